@@ -72,11 +72,11 @@ struct OpenImportRun {
     int64_t batchNumber = 0;
     int64_t processRecno = 0;
     std::string sourceCode;
-    std::string process;          // the process name, to find its row again
+    std::string process;  // the process name, to find its row again
     std::string logFile;
     std::vector<std::string> inputs;
-    int64_t done = 0;             // selected rows whose outcome is written
-    int64_t selected = 0;         // rows selected when the run was recorded
+    int64_t done = 0;      // selected rows whose outcome is written
+    int64_t selected = 0;  // rows selected when the run was recorded
 };
 [[nodiscard]] std::optional<OpenImportRun> openImportRun(core::Session& session);
 

@@ -57,10 +57,13 @@ std::vector<std::string> splitLines(const std::string& text) {
     size_t from = 0;
     while (from < text.size()) {
         size_t end = text.find('\n', from);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         std::string line = text.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(std::move(line));
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(std::move(line));
         from = end + 1;
     }
     return lines;
@@ -182,7 +185,7 @@ void dropShipSplit(core::Session& session) {
             continue;
         }
         std::vector<std::pair<std::string, Value>> changes = {{"subtotal", Value(kept)},
-                                                               {"recalc", Value(true)}};
+                                                              {"recalc", Value(true)}};
         if (own == groups.end()) {
             changes.emplace_back("import", Value(false));
         }
@@ -195,9 +198,8 @@ void dropShipSplit(core::Session& session) {
         if (carried < discount) {
             Decimal given;
             for (const auto& [recno, subtotal] : made) {
-                const Decimal share = running == Decimal()
-                                          ? Decimal()
-                                          : (subtotal / running * discount).round(2);
+                const Decimal share =
+                    running == Decimal() ? Decimal() : (subtotal / running * discount).round(2);
                 given += share;
                 if (orders.go(recno)) {
                     orders.replace("odr_disc", Value(share));
@@ -296,9 +298,9 @@ namespace {
 std::shared_ptr<const platform::TableSchema> specialSkuLayout() {
     platform::TableDef def{.name = "custodrs", .database = platform::DatabaseKind::Work};
     def.fields = {
-        {"custnum", 'N', 10, 0},   {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},
-        {"city", 'C', 60, 0},      {"phone", 'C', 60, 0},     {"ordernum", 'N', 10, 0},
-        {"oth_odrnum", 'C', 50, 0}, {"item", 'C', 18, 0},     {"desc", 'C', 50, 0},
+        {"custnum", 'N', 10, 0},    {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},
+        {"city", 'C', 60, 0},       {"phone", 'C', 60, 0},     {"ordernum", 'N', 10, 0},
+        {"oth_odrnum", 'C', 50, 0}, {"item", 'C', 18, 0},      {"desc", 'C', 50, 0},
     };
     def.tags = {{"custnum", "custnum"}};
     return std::make_shared<const platform::TableSchema>(std::move(def));
@@ -374,10 +376,14 @@ void registerImportEngineLayouts(platform::ReportCatalog& catalog) {
     layout.name = std::string(kSpecialSkuLayout);
     layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {platform::TextLine{.text = "Imported Orders with Special SKU's"}};
-    layout.columns = {column("Cust #", "custnum", 55),      column("First Name", "firstname", 90),
-                      column("Last Name", "lastname", 100), column("City", "city", 90),
-                      column("Phone", "phone", 90),         column("Order #", "ordernum", 60),
-                      column("Other Order #", "oth_odrnum", 90), column("Item", "item", 80),
+    layout.columns = {column("Cust #", "custnum", 55),
+                      column("First Name", "firstname", 90),
+                      column("Last Name", "lastname", 100),
+                      column("City", "city", 90),
+                      column("Phone", "phone", 90),
+                      column("Order #", "ordernum", 60),
+                      column("Other Order #", "oth_odrnum", 90),
+                      column("Item", "item", 80),
                       column("Description", "desc", 160)};
     catalog.add(std::move(layout));
 }
