@@ -459,11 +459,16 @@ std::optional<OpenImportRun> openImportRun(core::Session& session) {
     open.logFile = trimmed(latest->get("logfile"));
     open.inputs = splitLines(platform::textOf(latest->get("inputs")));
     open.selected = platform::integerOf(latest->get("selected"));
+    // Counted without keeping the staging table open: the finish holds it exclusively.
+    const bool held = session.area(kImportOrders) != nullptr;
     Table& orders = stagingTable(session, kImportOrders);
     for (orders.goTop(); !orders.eof(); orders.skip()) {
         if (platform::logicalOf(orders.get("imp_done"))) {
             ++open.done;
         }
+    }
+    if (!held) {
+        (void)session.closeArea(kImportOrders);
     }
     return open;
 }
