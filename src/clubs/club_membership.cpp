@@ -709,7 +709,10 @@ int ClubMembership::writeMembership() {
     if (m_adding) {
         (void)clubs->append(m_copy);
     } else {
-        if (!seekExact(*clubs, "ocnum", Value(ocnum()))) {
+        // The row is read again under its lock in the engine, so a comment another station
+        // appends meanwhile is either in what is read here or waits for this commit.
+        if (!seekExact(*clubs, "ocnum", Value(ocnum())) || !clubs->goLockingRow(clubs->recno())) {
+            m_session.ui().message(std::string(kMembershipGoneText));
             return -1;
         }
         std::vector<std::pair<std::string, Value>> changed;
@@ -937,6 +940,7 @@ void ClubMembership::shipTo() {
         m_session.setMemvar("custnum", customer);
 
         core::QX_Unlock_All(m_session);
+        (void)core::openedTable(m_session, "cust", m_session.dataSet.datadir);
         for (;;) {
             if (core::LockCust(m_session, m_custnum)) {
                 break;

@@ -31,6 +31,8 @@ inline constexpr std::string_view kNoLineNumberText =
     "Unable to get a unique record id for the CLUBITEM table.";
 inline constexpr std::string_view kLineGoneText =
     "Unable to locate original CLUBITEM record for ocitemnum = ";
+inline constexpr std::string_view kMembershipGoneText =
+    "This membership is no longer in the CLUBS table.";
 inline constexpr std::string_view kInvalidItemText = "Invalid item code.";
 inline constexpr std::string_view kBadSalesIdText = "Error 102: Invalid Sales ID!";
 inline constexpr std::string_view kBadAdvertText = "Error 100 - ADVERT not found!";

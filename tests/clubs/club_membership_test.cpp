@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/record_locks.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "platform/store/database.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
@@ -825,6 +827,99 @@ TEST_P(ClubMembershipTest, TheModuleAndTheWaysOut) {
     ASSERT_TRUE(s.modules.run(s, "clubords_rp", {Value("EDIT")}));
     EXPECT_EQ(*s.memvar("autoexit"), Value(false));
     EXPECT_EQ(platform::decimalOf(stored(1, "ocshipchrg")), Decimal(0));
+    finish();
+}
+
+// The figures follow every change of the lines and of the shipping charge; an only-once line
+// counts in the total but not in the ARP subtotal, a deleted one nowhere.
+TEST_P(ClubMembershipTest, TheTotalsFollowTheLines) {
+    appendRow(data(), "salestax", {{"txstate", Value("CA")}, {"txrate", Value(Decimal(10))}});
+    core::Session& s = begin();
+    ClubMembership screen(s, "ADD");
+    const auto figures = [&] {
+        const MembershipTotals& t = screen.totals();
+        return t.arptotal.toString(2) + "|" + t.taxamt.toString(2) + "|" + t.itemtotal.toString(2);
+    };
+    EXPECT_EQ(figures(), "0.00|0.00|0.00");
+    keyTea(screen);  // 2 x 12.50, taxable
+    EXPECT_EQ(figures(), "25.00|2.50|27.50");
+    screen.addLine();
+    screen.enterItem(1, "CUP", "");  // 1 x 4.00, not taxable
+    screen.setOnlyOnce(1, true);
+    EXPECT_EQ(figures(), "25.00|2.50|31.50");
+    ASSERT_TRUE(screen.setText("ocshipchrg", "5"));
+    EXPECT_EQ(figures(), "25.00|2.50|36.50");
+    ui().expectYesNo(std::string(kDeleteLineText), true);
+    screen.deleteLine(0);
+    EXPECT_EQ(figures(), "0.00|0.00|9.00");
+    finish();
+}
+
+// The ship-to step: the customer chosen, one that is not in cust, and a relock refused.
+TEST_P(ClubMembershipTest, TheShipToStep) {
+    addMembership(1);
+    int64_t chosen = kShipTo;
+    core::Session& s = begin();
+    s.modules.add("ship2src", [&](core::Session& session, const std::vector<Value>&) {
+        session.setMemvar("custnum", Value(chosen));
+    });
+    ClubMembership screen(s, "EDIT");
+    screen.shipTo();
+    EXPECT_EQ(platform::integerOf(screen.copy().get("ocshiptoct")), kShipTo);
+    EXPECT_EQ(screen.shipToName(), "Bo Ray");
+    EXPECT_EQ(platform::integerOf(*s.memvar("custnum")), kCustomer);
+    EXPECT_EQ(screen.ocnum(), 1);
+
+    screen.copy().set("ocshiptoct", Value(int64_t{0}));
+    chosen = 999;
+    screen.shipTo();
+    EXPECT_EQ(messages(), Strings{std::string(kShipToMissingText)});
+    EXPECT_EQ(platform::integerOf(screen.copy().get("ocshiptoct")), 0);
+    EXPECT_FALSE(screen.closed());
+
+    // Another workstation holds the customer: declining to retry leaves both screens.
+    testing::SessionRig& other = newDataSetSession();
+    core::QX_Unlock_All(s);
+    ASSERT_NE(core::openedTable(*other.session, "cust", other.session->dataSet.datadir), nullptr);
+    ASSERT_TRUE(core::LockCust(*other.session, kCustomer));
+    chosen = kShipTo;
+    ui().expectYesNo(std::string(kRelockText), true);
+    ui().expectYesNo(std::string(kRelockText), false);
+    screen.shipTo();
+    EXPECT_TRUE(screen.closed());
+    EXPECT_EQ(*s.memvar("autoexit"), Value(true));
+    EXPECT_EQ(platform::integerOf(stored(1, "ocshiptoct")), 0);
+    finish();
+}
+
+// Undo reloads a stored membership and closes a new one; a membership removed meanwhile
+// cannot be saved.
+TEST_P(ClubMembershipTest, UndoAndAMembershipRemovedMeanwhile) {
+    addMembership(1);
+    core::Session& s = begin();
+    ClubMembership screen(s, "EDIT");
+    ASSERT_TRUE(screen.setText("ocshipchrg", "8.5"));
+    screen.setQty(0, 9);
+    ui().expectYesNo(std::string(kUndoText), true);
+    screen.undo();
+    EXPECT_EQ(screen.text("ocshipchrg"), "0.00");
+    EXPECT_EQ(screen.lines()[0].qty, 1);
+    EXPECT_FALSE(screen.closed());
+
+    auto t = data().open(*m_registry.find("clubs"), "clubs_remove");
+    ASSERT_TRUE(t->setOrder("ocnum"));
+    ASSERT_TRUE(t->seek(Value(int64_t{1}), platform::SeekMode::Exact));
+    t->deleteRecord();
+    screen.setQty(0, 2);
+    EXPECT_EQ(screen.SaveRec(), -1);
+    EXPECT_EQ(messages(), Strings{std::string(kMembershipGoneText)});
+    EXPECT_EQ(storedLines(1), Strings{"TEA x 1 @ 5.00"});
+
+    ClubMembership fresh(s, "ADD");
+    ui().expectYesNo(std::string(kUndoText), true);
+    fresh.undo();
+    EXPECT_TRUE(fresh.closed());
+    EXPECT_EQ(*s.memvar("autoexit"), Value(false));
     finish();
 }
 
