@@ -45,7 +45,9 @@ bool seekExact(Table& table, std::string_view tag, const Value& key) {
     return table.setOrder(tag) && table.seek(key, platform::SeekMode::Exact);
 }
 
-std::string trimmed(const Value& value) { return platform::alltrim(platform::textOf(value)); }
+std::string trimmed(const Value& value) {
+    return platform::alltrim(platform::textOf(value));
+}
 
 std::string memText(core::Session& session, std::string_view name) {
     const Value* value = session.memvar(name);
@@ -68,7 +70,9 @@ Value setting(core::Session& session, std::string_view table, std::string_view f
     return settings->eof() ? Value() : settings->get(field);
 }
 
-Date dateOf(const Value& value) { return value.isDate() ? value.date() : Date(); }
+Date dateOf(const Value& value) {
+    return value.isDate() ? value.date() : Date();
+}
 
 /// The comment log as the save writes it: the text the screen added after what it loaded is
 /// appended to what is stored now, so entries another station added meanwhile stay; a log
@@ -117,7 +121,9 @@ ClubMembership::ClubMembership(core::Session& session, std::string_view aemode)
 
 ClubMembership::~ClubMembership() = default;
 
-int64_t ClubMembership::ocnum() const { return platform::integerOf(m_copy.get("ocnum")); }
+int64_t ClubMembership::ocnum() const {
+    return platform::integerOf(m_copy.get("ocnum"));
+}
 
 std::string ClubMembership::ocnumText() const {
     return ocnum() == 0 ? std::string("New") : std::to_string(ocnum());
@@ -212,8 +218,8 @@ std::vector<int64_t> ClubMembership::memberships() const {
     if (!clubs) {
         return numbers;
     }
-    clubs->setFilter(platform::TableFilter{
-        {{"custnum", platform::Comparison::Equal, Value(m_custnum)}}});
+    clubs->setFilter(
+        platform::TableFilter{{{"custnum", platform::Comparison::Equal, Value(m_custnum)}}});
     for (clubs->goTop(); !clubs->eof(); clubs->skip()) {
         numbers.push_back(platform::integerOf(clubs->get("ocnum")));
     }
@@ -240,10 +246,8 @@ void ClubMembership::blankMembership(bool withDueDate) {
     m_copy.set("ocmop", Value("R"));
     m_copy.set("ocadvert", Value(""));
     m_copy.set("forcecc", Value(false));
-    m_copy.set("ocshipvia",
-               Value(platform::integerOf(setting(m_session, "cfg", "dftshipvia"))));
-    const std::string unit =
-        platform::upper(trimmed(setting(m_session, "datacfg", "rclub_unit")));
+    m_copy.set("ocshipvia", Value(platform::integerOf(setting(m_session, "cfg", "dftshipvia"))));
+    const std::string unit = platform::upper(trimmed(setting(m_session, "datacfg", "rclub_unit")));
     m_copy.set("freq_unit", Value(unit == "D" || unit == "W" || unit == "M" ? unit : ""));
     m_copy.set("freq_weeks",
                Value(platform::integerOf(setting(m_session, "datacfg", "rclub_freq"))));
@@ -468,8 +472,8 @@ bool ClubMembership::leaveSalesId() {
     if (id.empty()) {
         return true;
     }
-    std::unique_ptr<Table> logins =
-        core::openApart(m_session, m_session.dataSet.originaldir, "logins", "logins_rp", "sales_id");
+    std::unique_ptr<Table> logins = core::openApart(m_session, m_session.dataSet.originaldir,
+                                                    "logins", "logins_rp", "sales_id");
     if (logins && logins->seek(Value(id), platform::SeekMode::Prefix)) {
         return true;
     }
@@ -734,9 +738,9 @@ int ClubMembership::writeMembership() {
     }
     for (ClubLine& line : m_lines) {
         const std::vector<std::pair<std::string, Value>> fields = {
-            {"item", Value(line.item)},          {"qty", Value(line.qty)},
-            {"price", Value(line.price)},        {"onlyonce", Value(line.onlyonce)},
-            {"ground", Value(line.ground)},      {"gndchgincl", Value(line.gndchgincl)},
+            {"item", Value(line.item)},     {"qty", Value(line.qty)},
+            {"price", Value(line.price)},   {"onlyonce", Value(line.onlyonce)},
+            {"ground", Value(line.ground)}, {"gndchgincl", Value(line.gndchgincl)},
         };
         if (line.ocitemnum == 0) {
             if (line.deleted) {
@@ -842,10 +846,18 @@ void ClubMembership::cancelChanges() {
     });
 }
 
-void ClubMembership::first() { step(-2); }
-void ClubMembership::previous() { step(-1); }
-void ClubMembership::next() { step(1); }
-void ClubMembership::last() { step(2); }
+void ClubMembership::first() {
+    step(-2);
+}
+void ClubMembership::previous() {
+    step(-1);
+}
+void ClubMembership::next() {
+    step(1);
+}
+void ClubMembership::last() {
+    step(2);
+}
 
 void ClubMembership::step(int direction) {
     guarded([&] {
@@ -1040,11 +1052,11 @@ void ClubMembershipHold::clearHold() {
 void ClubMembershipHold::save() {
     const bool pending = platform::logicalOf(m_membership.get("pending"));
     if (pending != m_pending) {
-        const std::string line = std::string(pending ? "Placed on Hold/Pending on "
-                                                     : "Removed from Hold/Pending on ") +
-                                 clubStamp(m_session.clock().now()) +
-                                 " by User: " + m_session.login.lastid;
-        m_membership.set("club_cmts", Value(core::appendedLine(m_membership.get("club_cmts"), line)));
+        const std::string line =
+            std::string(pending ? "Placed on Hold/Pending on " : "Removed from Hold/Pending on ") +
+            clubStamp(m_session.clock().now()) + " by User: " + m_session.login.lastid;
+        m_membership.set("club_cmts",
+                         Value(core::appendedLine(m_membership.get("club_cmts"), line)));
     }
     close();
 }
@@ -1076,7 +1088,9 @@ void ClubMembershipDetails::setComments(std::string_view text) {
     m_membership.set("club_cmts", Value(std::string(text)));
 }
 
-void ClubMembershipDetails::setSecondary(bool on) { m_membership.set("use_sec_fr", Value(on)); }
+void ClubMembershipDetails::setSecondary(bool on) {
+    m_membership.set("use_sec_fr", Value(on));
+}
 
 void ClubMembershipDetails::setSecondaryFrequency(int64_t weeks) {
     m_membership.set("freq_secnd", Value(std::clamp<int64_t>(weeks, 0, 999)));

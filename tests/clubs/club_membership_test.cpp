@@ -123,7 +123,9 @@ protected:
         }
         return t->get(field);
     }
-    int64_t rows(const char* table) { return data().open(*m_registry.find(table), "count")->count(); }
+    int64_t rows(const char* table) {
+        return data().open(*m_registry.find(table), "count")->count();
+    }
     /// The stored lines of a membership, "item x qty @ price", in number order.
     Strings storedLines(int64_t ocnum) {
         auto t = data().open(*m_registry.find("clubitem"), "clubitem_read");
@@ -171,8 +173,16 @@ TEST_P(ClubMembershipTest, OpensInAddModeWithDefaultsOrOnTheHighestMembership) {
     };
     const std::vector<Case> cases = {
         {"no membership: add mode", {}, "ADD", 0, "W", true, 0, "W", false, 0},
-        {"EDIT without memberships falls back to a blank one", {}, "EDIT", 0, "M", true, 0, "M",
-         false, 0},
+        {"EDIT without memberships falls back to a blank one",
+         {},
+         "EDIT",
+         0,
+         "M",
+         true,
+         0,
+         "M",
+         false,
+         0},
         {"an unknown default unit is left empty", {}, "ADD", 0, "X", true, 0, "", false, 0},
         {"client 64 schedules on the print date", {}, "ADD", 64, "D", true, 0, "D", true, 0},
         {"the highest number is shown", {5, 9, 7}, "EDIT", 0, "W", false, 9, "W", false, 3},
@@ -231,8 +241,15 @@ TEST_P(ClubMembershipTest, PreparingTheDisplayAndStoringItBack) {
     };
     const std::vector<Case> cases = {
         {"active", {}, "ACTIVE", " ", "Credit Card", 0, "A", "R", 3},
-        {"an end date of today cancels", {{"oc_end", Value(kToday)}}, "CANCELLED", " Cancelled ",
-         "Credit Card", 0, "D", "R", 3},
+        {"an end date of today cancels",
+         {{"oc_end", Value(kToday)}},
+         "CANCELLED",
+         " Cancelled ",
+         "Credit Card",
+         0,
+         "D",
+         "R",
+         3},
         {"an end date tomorrow does not",
          {{"oc_end", Value(kToday.addDays(1))}},
          "ACTIVE",
@@ -242,11 +259,25 @@ TEST_P(ClubMembershipTest, PreparingTheDisplayAndStoringItBack) {
          "A",
          "R",
          3},
-        {"on hold and pending", {{"ocodr_st", Value("H")}, {"pending", Value(true)}}, "ON HOLD",
-         " Pending ", "Credit Card", 0, "H", "R", 3},
+        {"on hold and pending",
+         {{"ocodr_st", Value("H")}, {"pending", Value(true)}},
+         "ON HOLD",
+         " Pending ",
+         "Credit Card",
+         0,
+         "H",
+         "R",
+         3},
         {"transfer", {{"ocodr_st", Value("T")}}, "TRANSFER", " ", "Credit Card", 0, "T", "R", 3},
-        {"an unknown status", {{"ocodr_st", Value("Q")}}, "UNKNOWN", " ", "Credit Card", 0, "Q",
-         "R", 3},
+        {"an unknown status",
+         {{"ocodr_st", Value("Q")}},
+         "UNKNOWN",
+         " ",
+         "Credit Card",
+         0,
+         "Q",
+         "R",
+         3},
         {"an unknown payment code is None and stored empty",
          {{"ocmop", Value("Z")}},
          "ACTIVE",
@@ -266,8 +297,15 @@ TEST_P(ClubMembershipTest, PreparingTheDisplayAndStoringItBack) {
          "A",
          "R",
          0},
-        {"the second ship method", {{"ocshipvia", Value(int64_t{7})}}, "ACTIVE", " ",
-         "Credit Card", 1, "A", "R", 7},
+        {"the second ship method",
+         {{"ocshipvia", Value(int64_t{7})}},
+         "ACTIVE",
+         " ",
+         "Credit Card",
+         1,
+         "A",
+         "R",
+         7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,14 +355,30 @@ TEST_P(ClubMembershipTest, SavesRefusedWithTheirMessages) {
          {std::string(kNoItemText)},
          false},
         {"frequency 0 blocks Save", zeroFrequency, save, {}, noFrequency, false},
-        {"frequency 0 blocks New", zeroFrequency, [](ClubMembership& m) { m.newMembership(); }, {},
-         noFrequency, false},
-        {"frequency 0 blocks Next", zeroFrequency, [](ClubMembership& m) { m.next(); }, {},
-         noFrequency, false},
-        {"frequency 0 blocks Save and Exit", zeroFrequency,
-         [](ClubMembership& m) { m.saveAndExit(); }, {}, noFrequency, false},
-        {"frequency 0 blocks Save and New Call", zeroFrequency,
-         [](ClubMembership& m) { m.saveAndNewCall(); }, {}, noFrequency, false},
+        {"frequency 0 blocks New",
+         zeroFrequency,
+         [](ClubMembership& m) { m.newMembership(); },
+         {},
+         noFrequency,
+         false},
+        {"frequency 0 blocks Next",
+         zeroFrequency,
+         [](ClubMembership& m) { m.next(); },
+         {},
+         noFrequency,
+         false},
+        {"frequency 0 blocks Save and Exit",
+         zeroFrequency,
+         [](ClubMembership& m) { m.saveAndExit(); },
+         {},
+         noFrequency,
+         false},
+        {"frequency 0 blocks Save and New Call",
+         zeroFrequency,
+         [](ClubMembership& m) { m.saveAndNewCall(); },
+         {},
+         noFrequency,
+         false},
         {"an empty due date asks; No stores nothing",
          [](ClubMembership& m) {
              keyTea(m);
@@ -386,8 +440,8 @@ TEST_P(ClubMembershipTest, ItemEntryAndKitExpansion) {
     EXPECT_EQ(shownLines(screen), Strings{"||0|0.00"});
 
     screen.enterItem(0, "kit", "");
-    EXPECT_EQ(shownLines(screen),
-              (Strings{"KIT|Tea kit|1|30.00", "TEA|Green tea|3|0.00", "GONE|SKU Not Found|1|0.00"}));
+    EXPECT_EQ(shownLines(screen), (Strings{"KIT|Tea kit|1|30.00", "TEA|Green tea|3|0.00",
+                                           "GONE|SKU Not Found|1|0.00"}));
     EXPECT_TRUE(screen.lines()[0].addedchild);
     // The same code again, and the code typed over a second time: nothing more is added.
     screen.enterItem(0, "KIT", "KIT");
@@ -769,8 +823,8 @@ TEST_P(ClubMembershipTest, TheDetailsDialog) {
         {"ship basis", false, true, DueBasis::ShipDate, DueBasis::ShipDate, false, true},
         {"order basis to ship basis", false, false, DueBasis::OrderDate, DueBasis::ShipDate, false,
          true},
-        {"print basis to order basis", true, false, DueBasis::PrintDate, DueBasis::OrderDate,
-         false, false},
+        {"print basis to order basis", true, false, DueBasis::PrintDate, DueBasis::OrderDate, false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -827,6 +881,17 @@ TEST_P(ClubMembershipTest, TheModuleAndTheWaysOut) {
     ASSERT_TRUE(s.modules.run(s, "clubords_rp", {Value("EDIT")}));
     EXPECT_EQ(*s.memvar("autoexit"), Value(false));
     EXPECT_EQ(platform::decimalOf(stored(1, "ocshipchrg")), Decimal(0));
+
+    // The next opening for another customer counts that customer's memberships only.
+    s.setMemvar("custnum", Value(kShipTo));
+    screens().expectForm<ClubMembership>([&](ClubMembership& m) {
+        EXPECT_TRUE(m.adding());
+        EXPECT_EQ(m.count(), 0);
+        EXPECT_EQ(m.customerName(), "Bo Ray");
+        ui().expectYesNo(std::string(kCancelChangesText), true);
+        m.cancelChanges();
+    });
+    ASSERT_TRUE(s.modules.run(s, "clubords_rp", {Value("EDIT")}));
     finish();
 }
 

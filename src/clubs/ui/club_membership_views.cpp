@@ -197,9 +197,9 @@ ClubMembershipView::ClubMembershipView(ClubMembership& model, QWidget* parent)
     auto* stepButtons = new QHBoxLayout;
     auto* commandButtons = new QHBoxLayout;
     for (const Shown& shown : buttons) {
-        QPushButton* made = platform::button(this, QString::fromLatin1(shown.name),
-                                             QString::fromLatin1(shown.text),
-                                             QString::fromLatin1(shown.tip));
+        QPushButton* made =
+            platform::button(this, QString::fromLatin1(shown.name), QString::fromLatin1(shown.text),
+                             QString::fromLatin1(shown.tip));
         m_buttons[shown.name] = made;
         connectCommand(made, shown.run);
         const std::string name = shown.name;
@@ -235,11 +235,19 @@ ClubMembershipView::ClubMembershipView(ClubMembership& model, QWidget* parent)
             (void)m_model.setField("forcecc", platform::Value(on));
         }
     });
-    connect(advert, &QLineEdit::returnPressed, this, [] {});
+    advert->setProperty("doubleClickLookup", true);
+    // A double click on an "Item" cell runs the item lookup of its line.
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == kItem) {
+            command([this, row] { m_model.itemLookup(row); });
+        }
+    });
     refresh();
 }
 
-int ClubMembershipView::currentRow() const { return m_grid->currentRow(); }
+int ClubMembershipView::currentRow() const {
+    return m_grid->currentRow();
+}
 
 void ClubMembershipView::leaveBox(const std::string& field) {
     if (m_filling) {
@@ -307,6 +315,11 @@ bool ClubMembershipView::eventFilter(QObject* watched, QEvent* event) {
             m_entered[stdText(edit->property("field").toString())] = stdText(edit->text());
         }
     }
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        watched->property("doubleClickLookup").toBool()) {
+        command([this] { m_model.advertLookup(); });
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F4) {
@@ -331,7 +344,8 @@ void ClubMembershipView::refresh() {
     showText(*m_customer, m_model.customerName());
     showText(*m_count, std::to_string(m_model.count()));
     showText(*m_status, m_model.statusText());
-    showText(*m_shipToName, platform::alltrim(m_model.shipToName() + "  " + m_model.shipToCompany()));
+    showText(*m_shipToName,
+             platform::alltrim(m_model.shipToName() + "  " + m_model.shipToCompany()));
     showText(*m_arp, m_model.totals().arptotal.toString(2));
     showText(*m_tax, m_model.totals().taxamt.toString(2));
     showText(*m_total, m_model.totals().itemtotal.toString(2));
@@ -376,8 +390,8 @@ void ClubMembershipView::refresh() {
     m_grid->setRowCount(static_cast<int>(lines.size()));
     for (size_t row = 0; row < lines.size(); ++row) {
         const ClubLine& line = lines[row];
-        const QString texts[] = {qtText(line.item), qtText(line.desc),
-                                 QString::number(line.qty), qtText(line.price.toString(2))};
+        const QString texts[] = {qtText(line.item), qtText(line.desc), QString::number(line.qty),
+                                 qtText(line.price.toString(2))};
         for (int column = 0; column < kColumns; ++column) {
             QTableWidgetItem* cell = m_grid->item(static_cast<int>(row), column);
             if (cell == nullptr) {
@@ -435,17 +449,16 @@ ClubMembershipHoldView::ClubMembershipHoldView(ClubMembershipHold& model, QWidge
     layout->addLayout(grid);
     QPushButton* clear =
         platform::button(this, QStringLiteral("cmdClearHold"), QStringLiteral("&Clear Hold"));
-    QPushButton* save =
-        platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton, std::string_view("Save"));
+    QPushButton* save = platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton,
+                                             std::string_view("Save"));
     QPushButton* cancel = platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton,
                                                std::string_view("Cancel"));
     platform::addButtonRow(*layout, {clear, save, cancel});
     connectCommand(clear, m_model, &ClubMembershipHold::clearHold);
     connectCommand(save, m_model, &ClubMembershipHold::save);
     connectCommand(cancel, m_model, &ClubMembershipHold::cancel);
-    connect(m_code, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_model.setHoldCode(stdText(text));
-    });
+    connect(m_code, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_model.setHoldCode(stdText(text)); });
     connect(m_reason, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_filling) {
             m_model.setReason(stdText(m_reason->toPlainText()));
@@ -472,8 +485,7 @@ void ClubMembershipHoldView::refresh() {
 
 // --- the details dialog ------------------------------------------------------------------------
 
-ClubMembershipDetailsView::ClubMembershipDetailsView(ClubMembershipDetails& model,
-                                                     QWidget* parent)
+ClubMembershipDetailsView::ClubMembershipDetailsView(ClubMembershipDetails& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(QStringLiteral("Replenishment Club Membership Details"));
     auto* layout = new QVBoxLayout(this);
@@ -508,8 +520,8 @@ ClubMembershipDetailsView::ClubMembershipDetailsView(ClubMembershipDetails& mode
     QPushButton* browse = platform::button(this, QStringLiteral("cmdBrowseSettings"),
                                            QStringLiteral("Browse Settings"));
     browse->setVisible(m_model.browseVisible());
-    QPushButton* exit =
-        platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, std::string_view("Exit"));
+    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
+                                             std::string_view("Exit"));
     platform::addButtonRow(*layout, {browse, exit});
     connectCommand(browse, m_model, &ClubMembershipDetails::browseSettings);
     connectCommand(exit, m_model, &ClubMembershipDetails::exit);
@@ -534,9 +546,8 @@ ClubMembershipDetailsView::ClubMembershipDetailsView(ClubMembershipDetails& mode
             m_model.setSecondary(on);
         }
     });
-    connect(m_secondFrequency, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_model.setSecondaryFrequency(text.toLongLong());
-    });
+    connect(m_secondFrequency, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_model.setSecondaryFrequency(text.toLongLong()); });
     refresh();
 }
 

@@ -36,7 +36,7 @@ private:
     int currentRow() const;
 
     ClubMembership& m_model;
-    std::map<std::string, QLineEdit*> m_boxes;  // by field
+    std::map<std::string, QLineEdit*> m_boxes;     // by field
     std::map<std::string, std::string> m_entered;  // what a box held as the cursor entered it
     QLabel* m_banner = nullptr;
     QLineEdit* m_ocnum = nullptr;
