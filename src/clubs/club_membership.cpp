@@ -1,7 +1,8 @@
 #include "clubs/club_membership.h"
 
+#include "clubs/club_membership_dialogs.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "core/memo_lines.h"
@@ -9,7 +10,6 @@
 #include "core/next_numbers.h"
 #include "core/record_locks.h"
 #include "core/session.h"
-#include "core/table_grid.h"
 #include "core/table_open.h"
 #include "platform/store/database.h"
 #include "platform/store/schema.h"
@@ -92,14 +92,6 @@ std::string mergedComments(const Value& stored, const Value& loaded, const Value
 }
 
 }  // namespace
-
-std::string clubStamp(const platform::DateTime& when) {
-    const int hour = when.hour() % 12 == 0 ? 12 : when.hour() % 12;
-    char text[32];
-    std::snprintf(text, sizeof text, "%s %02d:%02d:%02d %s", when.date().toMdy().c_str(), hour,
-                  when.minute(), when.second(), when.hour() < 12 ? "AM" : "PM");
-    return text;
-}
 
 // --- the membership screen ---------------------------------------------------------------
 
@@ -498,6 +490,9 @@ bool ClubMembership::leaveAdvert() {
 
 void ClubMembership::advertLookup() {
     guarded([&] {
+        if (!activeDisplay()) {
+            return;
+        }
         m_session.setMemvar("itemvalue", Value(""));
         if (!m_session.modules.run(m_session, "advtlkup")) {
             return;
@@ -513,11 +508,17 @@ void ClubMembership::advertLookup() {
 // --- lines ---
 
 void ClubMembership::addLine() {
+    if (!activeDisplay()) {
+        return;
+    }
     m_lines.push_back(ClubLine{});
     m_focus = "item";
 }
 
 void ClubMembership::enterItem(int row, std::string_view typed, std::string_view previous) {
+    if (!activeDisplay()) {
+        return;
+    }
     if (row < 0 || static_cast<size_t>(row) >= m_lines.size()) {
         return;
     }
@@ -592,7 +593,7 @@ void ClubMembership::enterItem(int row, std::string_view typed, std::string_view
 
 void ClubMembership::itemLookup(int row) {
     guarded([&] {
-        if (row < 0 || static_cast<size_t>(row) >= m_lines.size()) {
+        if (!activeDisplay() || row < 0 || static_cast<size_t>(row) >= m_lines.size()) {
             return;
         }
         const std::string previous = m_lines[static_cast<size_t>(row)].item;
@@ -608,34 +609,38 @@ void ClubMembership::itemLookup(int row) {
 }
 
 void ClubMembership::setQty(int row, int64_t qty) {
-    if (row >= 0 && static_cast<size_t>(row) < m_lines.size()) {
+    if (activeDisplay() && row >= 0 && static_cast<size_t>(row) < m_lines.size()) {
         m_lines[static_cast<size_t>(row)].qty = qty;
         recalc();
     }
 }
 
 void ClubMembership::setPrice(int row, Decimal price) {
-    if (row >= 0 && static_cast<size_t>(row) < m_lines.size()) {
+    if (activeDisplay() && row >= 0 && static_cast<size_t>(row) < m_lines.size()) {
         m_lines[static_cast<size_t>(row)].price = price.round(2);
         recalc();
     }
 }
 
 void ClubMembership::setOnlyOnce(int row, bool on) {
-    if (row >= 0 && static_cast<size_t>(row) < m_lines.size()) {
+    if (activeDisplay() && row >= 0 && static_cast<size_t>(row) < m_lines.size()) {
         m_lines[static_cast<size_t>(row)].onlyonce = on;
         recalc();
     }
 }
 
 void ClubMembership::setGround(int row, bool on) {
-    if (groundUsable() && row >= 0 && static_cast<size_t>(row) < m_lines.size()) {
+    if (activeDisplay() && groundUsable() && row >= 0 &&
+        static_cast<size_t>(row) < m_lines.size()) {
         m_lines[static_cast<size_t>(row)].ground = on;
         recalc();
     }
 }
 
 void ClubMembership::deleteLine(int row) {
+    if (!activeDisplay()) {
+        return;
+    }
     if (row < 0 || static_cast<size_t>(row) >= m_lines.size()) {
         return;
     }
@@ -935,6 +940,9 @@ void ClubMembership::cancelMembership() {
 
 void ClubMembership::shipTo() {
     guarded([&] {
+        if (!activeDisplay()) {
+            return;
+        }
         const int64_t current = platform::integerOf(m_copy.get("ocshiptoct"));
         // The ship-to search hands its choice back in `custnum`, which belongs to the
         // customer screen: it is put back afterwards.
@@ -1004,126 +1012,6 @@ void ClubMembership::details() {
         dialog.rethrowPending();
     });
 }
-
-// --- the hold dialog -----------------------------------------------------------------------
-
-ClubMembershipHold::ClubMembershipHold(core::Session& session, platform::Record& membership)
-    : m_session(session),
-      m_membership(membership),
-      m_code(platform::textOf(membership.get("hold_code"))),
-      m_reason(platform::textOf(membership.get("hold_reasn"))),
-      m_pending(platform::logicalOf(membership.get("pending"))) {}
-
-std::string ClubMembershipHold::ocnumText() const {
-    const int64_t number = platform::integerOf(m_membership.get("ocnum"));
-    return number == 0 ? std::string("New") : std::to_string(number);
-}
-
-void ClubMembershipHold::setHoldCode(std::string_view code) {
-    m_membership.set("hold_code", Value(platform::upper(code)));
-}
-
-void ClubMembershipHold::setReason(std::string_view reason) {
-    m_membership.set("hold_reasn", Value(std::string(reason)));
-}
-
-void ClubMembershipHold::setPending(bool on) {
-    m_membership.set("pending", Value(on));
-    if (!on) {
-        m_membership.set("hold_reasn", Value(""));
-    }
-}
-
-void ClubMembershipHold::clearHold() {
-    const std::string line = "Removed from Hold on " + clubStamp(m_session.clock().now()) +
-                             " by User: " + m_session.login.lastid + "  Hold Code:  [" +
-                             platform::alltrim(platform::textOf(m_membership.get("hold_code"))) +
-                             "] and Hold Reason:  [" +
-                             platform::alltrim(platform::textOf(m_membership.get("hold_reasn"))) +
-                             "] were cleared.";
-    const std::string log = platform::alltrim(platform::textOf(m_membership.get("club_cmts")));
-    m_membership.set("club_cmts", Value(log.empty() ? line : log + "\r" + line));
-    m_membership.set("hold_reasn", Value(""));
-    m_membership.set("hold_code", Value(""));
-    m_membership.set("pending", Value(false));
-    close();
-}
-
-void ClubMembershipHold::save() {
-    const bool pending = platform::logicalOf(m_membership.get("pending"));
-    if (pending != m_pending) {
-        const std::string line =
-            std::string(pending ? "Placed on Hold/Pending on " : "Removed from Hold/Pending on ") +
-            clubStamp(m_session.clock().now()) + " by User: " + m_session.login.lastid;
-        m_membership.set("club_cmts",
-                         Value(core::appendedLine(m_membership.get("club_cmts"), line)));
-    }
-    close();
-}
-
-void ClubMembershipHold::cancel() {
-    const bool changed = platform::textOf(m_membership.get("hold_code")) != m_code ||
-                         platform::textOf(m_membership.get("hold_reasn")) != m_reason ||
-                         platform::logicalOf(m_membership.get("pending")) != m_pending;
-    if (changed && m_session.ui().yesno("Cancel Changes?")) {
-        m_membership.set("hold_code", Value(m_code));
-        m_membership.set("hold_reasn", Value(m_reason));
-        m_membership.set("pending", Value(m_pending));
-    }
-    close();
-}
-
-// --- the details dialog --------------------------------------------------------------------
-
-ClubMembershipDetails::ClubMembershipDetails(core::Session& session, platform::Record& membership)
-    : m_session(session), m_membership(membership) {
-    if (platform::logicalOf(membership.get("use_prtdt"))) {
-        m_basis = DueBasis::PrintDate;
-    } else if (platform::logicalOf(membership.get("use_shipdt"))) {
-        m_basis = DueBasis::ShipDate;
-    }
-}
-
-void ClubMembershipDetails::setComments(std::string_view text) {
-    m_membership.set("club_cmts", Value(std::string(text)));
-}
-
-void ClubMembershipDetails::setSecondary(bool on) {
-    m_membership.set("use_sec_fr", Value(on));
-}
-
-void ClubMembershipDetails::setSecondaryFrequency(int64_t weeks) {
-    m_membership.set("freq_secnd", Value(std::clamp<int64_t>(weeks, 0, 999)));
-}
-
-bool ClubMembershipDetails::browseVisible() const {
-    return m_session.isSupportLogin() && m_session.login.debugmode;
-}
-
-void ClubMembershipDetails::browseSettings() {
-    guarded([&] {
-        if (!browseVisible()) {
-            return;
-        }
-        std::unique_ptr<Table> settings = openApart(m_session, "settings_replenishment_clubs");
-        if (!settings) {
-            return;
-        }
-        ReplenishmentSettingsBrowse grid(m_session, *settings);
-        m_session.screens().show(grid);
-        grid.rethrowPending();
-    });
-}
-
-void ClubMembershipDetails::exit() {
-    m_membership.set("use_prtdt", Value(m_basis == DueBasis::PrintDate));
-    m_membership.set("use_shipdt", Value(m_basis == DueBasis::ShipDate));
-    close();
-}
-
-ReplenishmentSettingsBrowse::ReplenishmentSettingsBrowse(core::Session& session, Table& settings)
-    : core::TableGrid(session, std::string(kFormName), "settings_replenishment_clubs",
-                      [&settings] { return &settings; }) {}
 
 // --- the module ----------------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "clubs/club_membership.h"
+#include "clubs/club_membership_dialogs.h"
 
 #include <functional>
 #include <string>

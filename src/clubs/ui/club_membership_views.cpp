@@ -213,6 +213,8 @@ ClubMembershipView::ClubMembershipView(ClubMembership& model, QWidget* parent)
     layout->addLayout(stepButtons);
     layout->addLayout(commandButtons);
 
+    m_buttons["cmdAdvert"] = advertButton;
+    m_buttons["cmdShipTo"] = shipTo;
     connectCommand(advertButton, [this] { m_model.advertLookup(); });
     connectCommand(shipTo, [this] { m_model.shipTo(); });
     connect(m_payment, &QComboBox::currentTextChanged, this, [this](const QString& text) {
@@ -376,7 +378,7 @@ void ClubMembershipView::refresh() {
                             static_cast<QWidget*>(m_grid)}) {
         widget->setEnabled(active);
     }
-    for (const char* name : {"cmdAdd", "cmdDelete", "cmdItem"}) {
+    for (const char* name : {"cmdAdd", "cmdDelete", "cmdItem", "cmdAdvert", "cmdShipTo"}) {
         m_buttons[name]->setEnabled(active);
     }
     m_buttons["cmdHold"]->setEnabled(m_model.holdEnabled());

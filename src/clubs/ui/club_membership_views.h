@@ -4,6 +4,7 @@
 #include <string>
 
 #include "clubs/club_membership.h"
+#include "clubs/club_membership_dialogs.h"
 #include "platform/ui/qt/qt_screens.h"
 
 class QCheckBox;
