@@ -297,11 +297,7 @@ platform::WorkTable& freshWorkTable(core::Session& session, std::string_view ali
 }
 
 std::vector<Record> rowsOf(Table& table) {
-    std::vector<Record> rows;
-    for (table.goTop(); !table.eof(); table.skip()) {
-        rows.push_back(table.record());
-    }
-    return rows;
+    return table.readAll();
 }
 
 std::string keyList(std::vector<Value>& values) {
