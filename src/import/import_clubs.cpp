@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/custom_code.h"
 #include "core/memo_lines.h"
 #include "core/next_numbers.h"
 #include "core/record_locks.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "customers/customer_card.h"
+#include "import/imported_orders.h"
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
 #include "platform/store/table.h"
@@ -167,6 +167,7 @@ core::ApartTable clubRow(core::Session& session, int64_t clubnum) {
 /// name of the table that lacks it when the item or its SKU is not there.
 struct SkuPrice {
     Decimal price;
+    std::string sku;
     bool kit = false;
     const char* missingFrom = nullptr;
 };
@@ -180,6 +181,7 @@ SkuPrice skuPrice(Table& skus, Table& skumast, const std::string& item) {
         return {.missingFrom = "SKUMAST"};
     }
     return {.price = platform::decimalOf(skumast.get("unlist")),
+            .sku = sku,
             .kit = platform::logicalOf(skumast.get("setsku"))};
 }
 
@@ -433,14 +435,19 @@ int Add_replishment_club_Items(ImportRun& run, int64_t clubnum) {
                                {"hold_reasn", Value(core::fittedText(*club, "hold_reasn", why))}});
             }
             (void)clubitem->append(clubLine);
-            (void)get_shipping_from_item_mapping(session, "CLUB", lineNumber);
+            if (const auto& programs = session.part<ImportClientPrograms>();
+                programs.shippingFromItemMapping) {
+                programs.shippingFromItemMapping(session, "CLUB");
+            }
             if (!found.kit) {
                 continue;
             }
             // The kit's components, each once (the kit's own quantity does not multiply them).
+            // A bill of materials is kept under the set's SKU, which is the line's item only
+            // where the two are spelt alike.
             std::vector<std::pair<std::string, Value>> components;
-            if (bom->seek(Value(item), SeekMode::Exact)) {
-                for (; !bom->eof() && trimmed(bom->get("parentsku")) == item; bom->skip()) {
+            if (bom->seek(Value(found.sku), SeekMode::Exact)) {
+                for (; !bom->eof() && trimmed(bom->get("parentsku")) == found.sku; bom->skip()) {
                     components.emplace_back(trimmed(bom->get("compsku")), bom->get("qty"));
                 }
             }
@@ -474,17 +481,6 @@ int Add_replishment_club_Items(ImportRun& run, int64_t clubnum) {
         (void)clubitem->append(clubLine);
     }
     return 0;
-}
-
-bool get_shipping_from_item_mapping(core::Session& session, std::string_view word,
-                                    int64_t lineNumber) {
-    const core::CustomPrograms::Program* program =
-        session.customPrograms.find(kClubClient, kProgramByNameHook, kItemMappingShippingProgram);
-    if (program == nullptr) {
-        return false;
-    }
-    (*program)(session, {Value(word), Value(lineNumber)});
-    return true;
 }
 
 }  // namespace quorvane::import

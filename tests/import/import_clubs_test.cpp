@@ -12,8 +12,10 @@
 
 #include "core/next_numbers.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "core/work_selections.h"
 #include "import/import_run.h"
+#include "import/imported_orders.h"
 #include "platform/context.h"
 #include "platform/crypto/card_vault.h"
 #include "platform/store/date.h"
@@ -576,21 +578,27 @@ TEST_P(ImportClubsTest, ASecondImportIsRecordedWithTheCardHolderAndInTheLog) {
 
 TEST_P(ImportClubsTest, Client64LinesArePricedFromTheSkusWithKitsAndTheMappingProgram) {
     client(64);
-    std::vector<std::vector<Value>> calls;
-    session().customPrograms.add(
-        64, import::kProgramByNameHook, "get_shipping_from_item_mapping",
-        [&](core::Session&, const std::vector<Value>& arguments) { calls.push_back(arguments); });
+    std::vector<std::pair<std::string, int64_t>> calls;  // the mode, and the lines made by then
+    session().part<import::ImportClientPrograms>().shippingFromItemMapping =
+        [&](core::Session& s, std::string_view mode) {
+            // The run's own connection sees the lines its transaction made so far.
+            calls.emplace_back(std::string(mode),
+                               core::openDataSetApart(s, "clubitem", "_probe")->count());
+        };
     sku("TEA", "TEA-SKU", "9.25");
-    sku("KIT", "KIT", "30.00", true);
+    sku("KIT", "KIT-SKU", "30.00", true);
     sku("CUP", "CUP", "4.00");
     sku("LID", "LID", "1.50");
     sku("BAG", "BAG", "2.00", false, false);  // a component without a stock record
+    for (const auto& [component, qty] :
+         std::vector<std::pair<const char*, int64_t>>{{"CUP", 2}, {"BAG", 1}, {"LID", 3}}) {
+        appendRow(
+            data(), "bom",
+            {{"parentsku", Value("KIT-SKU")}, {"compsku", Value(component)}, {"qty", Value(qty)}});
+    }
+    // A bill of materials under the kit's item rather than its SKU is not the kit's.
     appendRow(data(), "bom",
-              {{"parentsku", Value("KIT")}, {"compsku", Value("CUP")}, {"qty", Value(int64_t{2})}});
-    appendRow(data(), "bom",
-              {{"parentsku", Value("KIT")}, {"compsku", Value("BAG")}, {"qty", Value(int64_t{1})}});
-    appendRow(data(), "bom",
-              {{"parentsku", Value("KIT")}, {"compsku", Value("LID")}, {"qty", Value(int64_t{3})}});
+              {{"parentsku", Value("KIT")}, {"compsku", Value("CUP")}, {"qty", Value(int64_t{9})}});
     stage(101, {{"callreason", Value("CLUB+ORDER")}});
     line(101, "TEA", 2, {{"ground", Value(true)}, {"onlyonce", Value(true)}});
     line(101, "GIFT", 1, {{"add2rclub", Value(false)}});  // ordered now, not in the club
@@ -626,9 +634,8 @@ TEST_P(ImportClubsTest, Client64LinesArePricedFromTheSkusWithKitsAndTheMappingPr
         EXPECT_EQ(lines[i].get("onlyonce").logical(), expected[i].onlyonce);
     }
     EXPECT_FALSE(rows("clubs").at(0).get("pending").logical());
-    ASSERT_EQ(calls.size(), 2U);  // once per staged club line
-    EXPECT_EQ(calls[0], (std::vector<Value>{Value("CLUB"), Value(int64_t{901})}));
-    EXPECT_EQ(calls[1], (std::vector<Value>{Value("CLUB"), Value(int64_t{902})}));
+    // Once per staged club line, each just after the line is made.
+    EXPECT_EQ(calls, (std::vector<std::pair<std::string, int64_t>>{{"CLUB", 1}, {"CLUB", 2}}));
 }
 
 TEST_P(ImportClubsTest, Client64ItemsMissingFromTheSkuTablesPendTheClubAtZero) {
