@@ -674,7 +674,7 @@ TEST_P(ImportClubsTest, Client64ItemsMissingFromTheSkuTablesPendTheClubAtZero) {
         const Record made = rows("clubs").back();
         EXPECT_TRUE(made.get("pending").logical());
         EXPECT_EQ(text(made, "hold_code"), "ITEM IS ZERO");
-        EXPECT_EQ(text(made, "hold_reasn"), c.reason.substr(0, 50));
+        EXPECT_EQ(text(made, "hold_reasn"), c.reason);
         const std::vector<Record> lines = rows("clubitem");
         EXPECT_EQ(lines.at(lines.size() - 2).get("price").decimal(), Decimal(0));
         EXPECT_EQ(lines.back().get("price").decimal(), money("9.00"));
