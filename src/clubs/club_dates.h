@@ -22,8 +22,7 @@ inline constexpr std::string_view kTooFewArgumentsMessage =
 /// A membership's schedule step: `count` days ("D"), weeks ("W") or months ("M", the same
 /// day, or the month's last day when it is shorter) after `base`. Empty for an empty base or
 /// another unit.
-[[nodiscard]] platform::Date nextDueFrom(platform::Date base, std::string_view unit,
-                                         int64_t count);
+[[nodiscard]] platform::Date nextDueFrom(platform::Date base, std::string_view unit, int64_t count);
 
 /// A history entry's date and time: mm/dd/yyyy hh:mm:ss AM/PM.
 [[nodiscard]] std::string historyStamp(const platform::DateTime& when);
