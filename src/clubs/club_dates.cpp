@@ -73,8 +73,7 @@ struct Frequency {
 
 /// The frequency defaults: client code 64's (print basis always, "D" and 21 days, written
 /// into `datacfg` as well) when `client64`, else every other client code's.
-Frequency completedFrequency(core::Session& session, const platform::Record& club,
-                             bool client64) {
+Frequency completedFrequency(core::Session& session, const platform::Record& club, bool client64) {
     Frequency f{.unit = platform::upper(platform::alltrim(platform::textOf(club.get("freq_unit")))),
                 .count = platform::integerOf(club.get("freq_weeks")),
                 .usePrintDate = platform::logicalOf(club.get("use_prtdt"))};
@@ -198,16 +197,16 @@ void updateMembership(core::Session& session, int64_t ordernum, int64_t ocnum, b
     if (clubs == nullptr) {
         return;
     }
-    const auto order = order_entry::storedRows(
-        session, "orders", {{"ordernum", Value(ordernum)}},
-        {"psprtdate", "packslpdt", "shiptrack", "fxshipdate"}, 1);
+    const auto order =
+        order_entry::storedRows(session, "orders", {{"ordernum", Value(ordernum)}},
+                                {"psprtdate", "packslpdt", "shiptrack", "fxshipdate"}, 1);
     if (order.empty()) {
         return;
     }
     const bool packs = packingSlips(session);
     const bool printed = !dateOf(order[0][packs ? 1 : 0]).isEmpty();
-    const bool shipped = !platform::alltrim(platform::textOf(order[0][2])).empty() ||
-                         !dateOf(order[0][3]).isEmpty();
+    const bool shipped =
+        !platform::alltrim(platform::textOf(order[0][2])).empty() || !dateOf(order[0][3]).isEmpty();
     const bool client64 = session.startup.versioncode == kClient64;
 
     const KeptTablePlace kept(*clubs);
@@ -269,11 +268,11 @@ void updateMembership(core::Session& session, int64_t ordernum, int64_t ocnum, b
     }
 
     Fields changes = {
-        {"lastodrdt", Value(lastOrder)},  {"lastshipdt", Value(lastShip)},
-        {"lastprtdt", Value(lastPrint)},  {"freq_unit", Value(f.unit)},
-        {"freq_weeks", Value(f.count)},   {"use_prtdt", Value(f.usePrintDate)},
-        {"nextduedat", Value(next)},      {"prevnxtdat", Value(previous)},
-        {"pending", Value(pending)},      {"club_cmts", Value(history)},
+        {"lastodrdt", Value(lastOrder)}, {"lastshipdt", Value(lastShip)},
+        {"lastprtdt", Value(lastPrint)}, {"freq_unit", Value(f.unit)},
+        {"freq_weeks", Value(f.count)},  {"use_prtdt", Value(f.usePrintDate)},
+        {"nextduedat", Value(next)},     {"prevnxtdat", Value(previous)},
+        {"pending", Value(pending)},     {"club_cmts", Value(history)},
     };
     clubs->replace(changes);
     tx.commit();
@@ -327,8 +326,8 @@ int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum
         return 0;
     }
     const std::string selected = session.selected();
-    const auto order =
-        order_entry::storedRows(session, "orders", {{"ordernum", Value(ordernum)}}, {"rpclubnum"}, 1);
+    const auto order = order_entry::storedRows(session, "orders", {{"ordernum", Value(ordernum)}},
+                                               {"rpclubnum"}, 1);
     const int64_t ocnum = order.empty() ? 0 : platform::integerOf(order[0][0]);
     if (ocnum != 0) {
         updateMembership(session, ordernum, ocnum, clearNextDue, setNextDue);
@@ -358,7 +357,8 @@ bool UpdateNextDueDate(core::Session& session, int64_t ocnum) {
             } else {
                 const Frequency f = completedFrequency(session, club, false);
                 const size_t live = liveOrders(session, ocnum, packingSlips(session)).size();
-                const std::optional<Date> next = storableNext(club, due, f, stepCount(club, f, live));
+                const std::optional<Date> next =
+                    storableNext(club, due, f, stepCount(club, f, live));
                 changes.emplace_back("freq_unit", Value(f.unit));
                 changes.emplace_back("freq_weeks", Value(f.count));
                 changes.emplace_back("nextduedat", Value(next.value_or(Date())));

@@ -42,9 +42,8 @@ std::vector<MembershipLine> membershipLines(platform::Table& lines, std::string_
 TaxAddress deliveryAddress(core::Session& session, int64_t ocshiptoct, const TaxAddress& customer) {
     TaxAddress address = customer;
     if (ocshiptoct > 0) {
-        const auto rows =
-            order_entry::storedRows(session, "cust", {{"custnum", Value(ocshiptoct)}},
-                                    {"state", "country", "zipcode", "countycode"}, 1);
+        const auto rows = order_entry::storedRows(session, "cust", {{"custnum", Value(ocshiptoct)}},
+                                                  {"state", "country", "zipcode", "countycode"}, 1);
         if (!rows.empty()) {
             address = TaxAddress{.state = platform::textOf(rows[0][0]),
                                  .country = platform::textOf(rows[0][1]),

@@ -127,16 +127,15 @@ void Pend_Replenishment_Club(core::Session& session, int64_t clubnum, bool faile
     }
     int64_t custnum = 0;
     platform::Transaction tx(clubs->database().connection());
-    const bool found =
-        updateLockedRow(*clubs, "ocnum", clubnum, [&](const platform::Record& row) {
-            custnum = platform::integerOf(row.get("custnum"));
-            return Fields{
-                {"pending", Value(true)},
-                {"hold_code", Value(core::fittedText(*clubs, "hold_code", code))},
-                {"hold_reasn", Value(core::fittedText(*clubs, "hold_reasn", why))},
-                {"club_cmts", Value(core::appendedLine(row.get("club_cmts"), comment))},
-            };
-        });
+    const bool found = updateLockedRow(*clubs, "ocnum", clubnum, [&](const platform::Record& row) {
+        custnum = platform::integerOf(row.get("custnum"));
+        return Fields{
+            {"pending", Value(true)},
+            {"hold_code", Value(core::fittedText(*clubs, "hold_code", code))},
+            {"hold_reasn", Value(core::fittedText(*clubs, "hold_reasn", why))},
+            {"club_cmts", Value(core::appendedLine(row.get("club_cmts"), comment))},
+        };
+    });
     if (found) {
         Add_Comment_To_CUSTCMTS(session, custnum, true, title, comment);
         tx.commit();

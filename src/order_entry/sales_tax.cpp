@@ -84,8 +84,8 @@ int GetSalesTaxRate(core::Session& session, OrderState& order) {
     return 0;
 }
 
-Decimal taxRateOfAddress(core::Session& session, std::string_view state,
-                         std::string_view zipcode, int64_t countycode) {
+Decimal taxRateOfAddress(core::Session& session, std::string_view state, std::string_view zipcode,
+                         int64_t countycode) {
     const std::string taxstate = platform::upper(platform::alltrim(state));
     std::optional<Decimal> rate;
     if (countycode != 0) {

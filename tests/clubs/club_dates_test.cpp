@@ -42,7 +42,6 @@ Value day(int y, int m, int d) {
     return Value(Date(y, m, d));
 }
 
-
 /// A session on maindata with `datacfg` and `settings_ccbatch` rows open, and memberships,
 /// orders and packages written as an outside party.
 class ClubDatesTest : public DataSetScreenTest {
@@ -119,12 +118,10 @@ struct DueCase {
 };
 
 std::vector<DueCase> dueCases() {
-    const Fields shipMonthly = {{"use_shipdt", Value(true)},
-                                {"freq_unit", Value("M")},
-                                {"freq_weeks", Value(int64_t{1})}};
-    const Fields printWeekly = {{"use_prtdt", Value(true)},
-                                {"freq_unit", Value("W")},
-                                {"freq_weeks", Value(int64_t{1})}};
+    const Fields shipMonthly = {
+        {"use_shipdt", Value(true)}, {"freq_unit", Value("M")}, {"freq_weeks", Value(int64_t{1})}};
+    const Fields printWeekly = {
+        {"use_prtdt", Value(true)}, {"freq_unit", Value("W")}, {"freq_weeks", Value(int64_t{1})}};
     Fields secondary = {{"use_shipdt", Value(true)},
                         {"freq_unit", Value("W")},
                         {"freq_weeks", Value(int64_t{4})},
@@ -275,9 +272,9 @@ TEST_P(ClubDatesTest, DueDateTable) {
                            {"rclub_freq", Value(int64_t{0})}});
         setRow("datacfg", c.datacfg);
         Fields row = {{"ocnum", Value(ocnum)},
-                       {"custnum", Value(int64_t{500})},
-                       {"ocodr_st", Value("A")},
-                       {"prevnxtdat", day(1999, 1, 1)}};
+                      {"custnum", Value(int64_t{500})},
+                      {"ocodr_st", Value("A")},
+                      {"prevnxtdat", day(1999, 1, 1)}};
         row.insert(row.end(), c.club.begin(), c.club.end());
         appendRow(data(), "clubs", row);
         for (const CaseOrder& o : c.orders) {
@@ -334,10 +331,12 @@ TEST_P(ClubDatesTest, SetModeAgainStoresTheSameDateAndKeepsItAsPrevious) {
 
 TEST_P(ClubDatesTest, OrdersWithoutMembershipChangeNothingAndPlacesStay) {
     core::Session& s = open();
-    appendRow(data(), "clubs",
-              {{"ocnum", Value(int64_t{1})}, {"use_shipdt", Value(true)}, {"freq_unit", Value("W")}});
+    appendRow(
+        data(), "clubs",
+        {{"ocnum", Value(int64_t{1})}, {"use_shipdt", Value(true)}, {"freq_unit", Value("W")}});
     appendRow(data(), "clubs", {{"ocnum", Value(int64_t{2})}});
-    appendRow(data(), "orders", {{"ordernum", Value(int64_t{10})}, {"fxshipdate", day(2024, 3, 1)}});
+    appendRow(data(), "orders",
+              {{"ordernum", Value(int64_t{10})}, {"fxshipdate", day(2024, 3, 1)}});
     appendRow(data(), "orders",
               {{"ordernum", Value(int64_t{11})},
                {"rpclubnum", Value(int64_t{99})},
@@ -374,8 +373,9 @@ TEST_P(ClubDatesTest, OrdersWithoutMembershipChangeNothingAndPlacesStay) {
 TEST_P(ClubDatesTest, FewerThanThreeArgumentsLogTheMessageAndChangeNothing) {
     core::Session& s = open();
     setRow("datacfg", {{"useerrdbf", Value(true)}});
-    appendRow(data(), "clubs",
-              {{"ocnum", Value(int64_t{1})}, {"use_shipdt", Value(true)}, {"freq_unit", Value("W")}});
+    appendRow(
+        data(), "clubs",
+        {{"ocnum", Value(int64_t{1})}, {"use_shipdt", Value(true)}, {"freq_unit", Value("W")}});
     appendRow(data(), "orders",
               {{"ordernum", Value(int64_t{12})},
                {"rpclubnum", Value(int64_t{1})},
@@ -431,8 +431,11 @@ TEST_P(ClubDatesTest, RunMovesTheDueDateByItsBasis) {
         {"ShipBasisWaitsEmpty", shipBasis, 1, Value(Date()), day(2024, 1, 31)},
         {"FirstRunOrderTakesThePrimaryCount", secondary, 1, day(2024, 3, 29), day(2024, 3, 1)},
         {"LaterRunOrderTakesTheSecondaryCount", secondary, 2, day(2024, 3, 8), day(2024, 3, 1)},
-        {"MissingCountTakesTheDataSetDefault", {{"nextduedat", day(2024, 3, 1)}}, 1,
-         day(2024, 3, 15), day(2024, 3, 1)},
+        {"MissingCountTakesTheDataSetDefault",
+         {{"nextduedat", day(2024, 3, 1)}},
+         1,
+         day(2024, 3, 15),
+         day(2024, 3, 1)},
     };
     int64_t ocnum = 100;
     int64_t ordernum = 1000;
@@ -474,9 +477,9 @@ TEST_P(ClubDatesTest, OrderHoldForTheDeclineDaysWithHistoryAppended) {
     EXPECT_EQ(platform::textOf(stored("orders", "ordernum", 40, "odrstatus")),
               "Entered\rCard failed");
     EXPECT_EQ(platform::textOf(stored("orders", "ordernum", 41, "odrstatus")), "Card failed");
-    EXPECT_EQ(order_entry::storedRows(s, "orders", {{"holdcode", Value("DEC CC")}}, {"ordernum"})
-                  .size(),
-              2U);
+    EXPECT_EQ(
+        order_entry::storedRows(s, "orders", {{"holdcode", Value("DEC CC")}}, {"ordernum"}).size(),
+        2U);
 }
 
 TEST_P(ClubDatesTest, DeclinePendsWithTheBatchAndACustomerComment) {
@@ -486,7 +489,8 @@ TEST_P(ClubDatesTest, DeclinePendsWithTheBatchAndACustomerComment) {
               {{"ocnum", Value(int64_t{3})},
                {"custnum", Value(int64_t{77})},
                {"club_cmts", Value("Joined")}});
-    appendRow(data(), "orders", {{"ordernum", Value(int64_t{30})}, {"rpclubnum", Value(int64_t{3})}});
+    appendRow(data(), "orders",
+              {{"ordernum", Value(int64_t{30})}, {"rpclubnum", Value(int64_t{3})}});
     appendRow(data(), "ccbatch",
               {{"ordernum", Value(int64_t{30})}, {"ccbatchnum", Value(int64_t{812})}});
 
@@ -500,11 +504,12 @@ TEST_P(ClubDatesTest, DeclinePendsWithTheBatchAndACustomerComment) {
         "Replenishment Club # 3 was put on pending.";
     EXPECT_TRUE(platform::logicalOf(club(3, "pending")));
     EXPECT_EQ(clubText(3, "hold_code"), "CC DECLINED");
-    EXPECT_EQ(clubText(3, "hold_reasn"), "Credit card was declined for order # 30 in CC batch # 812");
+    EXPECT_EQ(clubText(3, "hold_reasn"),
+              "Credit card was declined for order # 30 in CC batch # 812");
     EXPECT_EQ(clubText(3, "club_cmts"), "Joined\r" + comment + "\r" + comment);
-    const auto comments = order_entry::storedRows(
-        s, "custcmts", {{"custnum", Value(int64_t{77})}},
-        {"title", "comments", "cstdisplay", "editable", "entdate", "time"});
+    const auto comments =
+        order_entry::storedRows(s, "custcmts", {{"custnum", Value(int64_t{77})}},
+                                {"title", "comments", "cstdisplay", "editable", "entdate", "time"});
     ASSERT_EQ(comments.size(), 2U);
     for (const auto& row : comments) {
         EXPECT_EQ(platform::textOf(row[0]), "Credit Card Declined");

@@ -254,6 +254,22 @@ TEST_P(OrderDocumentsTest, AFirstSlipPrintsStraightToThePrinterAndStampsTheOrder
     finish();
 }
 
+TEST_P(OrderDocumentsTest, APrintedSlipMovesThePrintBasisMembershipsDueDate) {
+    addOrder(kOrder, {{"rpclubnum", Value(int64_t{12})}});
+    appendRow(data(), "clubs",
+              {{"ocnum", Value(int64_t{12})},
+               {"custnum", Value(kBuyer)},
+               {"use_prtdt", Value(true)},
+               {"freq_unit", Value("W")},
+               {"freq_weeks", Value(int64_t{2})}});
+    core::Session& s = start();
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
+    const Record club = stored("clubs", "ocnum", 12);
+    EXPECT_EQ(club.get("lastprtdt").date(), kToday);
+    EXPECT_EQ(club.get("nextduedat").date(), Date(2024, 3, 19));
+    finish();
+}
+
 TEST_P(OrderDocumentsTest, AnEmptySlipSettingPrintsTheStandardSlip) {
     addOrder(kOrder);
     core::Session& s = start();
