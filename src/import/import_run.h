@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,13 +112,18 @@ struct ImportRun {
     void log(std::string_view text);
     /// Appends the validation's note form: tab + "==> Note:" + `message`.
     void note(std::string_view message);
-    /// Writes the held lines to the log and stops holding.
+    /// Work that must wait for the row's commit (an audit line): while a row's write is
+    /// open (holdLog) it waits in `pendingAfterCommit` and runs, in order, when the run
+    /// flushes the log after the commit; a rollback drops it. Otherwise it runs at once.
+    void afterCommit(std::function<void()> work);
+    /// Writes the held lines to the log, runs the held work and stops holding.
     void flushLog();
-    /// Forgets the held lines and stops holding.
+    /// Forgets the held lines and work and stops holding.
     void dropLog();
 
     bool holdLog = false;
     std::string pendingLog;
+    std::vector<std::function<void()>> pendingAfterCommit;
 };
 
 }  // namespace quorvane::import
