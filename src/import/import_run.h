@@ -46,6 +46,8 @@ struct CustomerDecision {
     bool decided = false;      // prepareCustomer ran for this row
     int64_t custnum = 0;       // the customer taken; 0 = a new customer is made
     bool update = false;       // the taken customer's fields are brought up to the row's
+    bool candidate = false;    // a duplicate candidate was taken: its fields follow the row
+    std::string refusal;       // set: the row is refused with this text (addcust gives -1)
 };
 
 /// The same for the ship-to customer (filled by prepareShipTo, used by addshiptocust).
@@ -54,6 +56,8 @@ struct ShipToDecision {
     bool none = false;         // the row has no ship-to customer
     int64_t custnum = 0;       // the ship-to customer taken; 0 = a new one is made
     bool update = false;
+    bool chosen = false;       // picked in the dialog: its sales id and a log line follow too
+    bool keepStaged = false;   // updated, yet the order keeps the staged `shiptocust` itself
 };
 
 /// The client whose orders keep the process's import code in front of their other-order
@@ -95,6 +99,7 @@ struct ImportRun {
     int64_t shipToCustomer = 0;           // mshiptocust: 0 = none
     int64_t savedOrder = 0;               // order and back order made for the current row
     int64_t savedBackOrder = 0;
+    int64_t savedClub = 0;                // club made for the current row
     bool backOrderFlag = false;           // some line of the row is back-ordered
     bool inStockFlag = false;             // some line of the row is in stock
     CustomerDecision customerDecision;
@@ -124,6 +129,10 @@ struct ImportRun {
     bool holdLog = false;
     std::string pendingLog;
     std::vector<std::function<void()>> pendingAfterCommit;
+    /// Audit lines (kind, line from core::auditLogLine) made by the row's write; the run
+    /// appends them with core::appendAuditLine after the commit and forgets them on a
+    /// rollback.
+    std::vector<std::pair<std::string, std::string>> pendingAudit;
 };
 
 }  // namespace quorvane::import

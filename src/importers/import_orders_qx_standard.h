@@ -1,0 +1,108 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "import/column_layout.h"
+#include "import/importer_support.h"
+#include "platform/store/date.h"
+
+namespace quorvane::core {
+class Session;
+}  // namespace quorvane::core
+
+namespace quorvane::import {
+class ImporterRegistry;
+}  // namespace quorvane::import
+
+namespace quorvane::importers {
+
+/// The program name a process row gives for the standard-format importer.
+inline constexpr std::string_view kQxStandardProgram = "import_orders_qx_standard";
+inline constexpr std::string_view kQxStandardProgressText =
+    " Importing QX Standard orders data ... ";
+inline constexpr std::string_view kQxStandardCancelText =
+    "QX Standard order import process cancelled.";
+/// The description of a source key the importer adds to `adverts`.
+inline constexpr std::string_view kQxStandardSourceDescription =
+    "Orders from the Standard Import program ";
+/// The custom-code hook run once for every row of the orders file.
+inline constexpr int kQxStandardRowHook = 13;
+
+inline constexpr std::string_view kQxItemNotFoundReason = "Item not found in SKUS table. Item: ";
+inline constexpr std::string_view kQxSkuNotFoundReason = "SKU not found in SKU table. SKU: ";
+inline constexpr std::string_view kQxNoItemsReason = "No items found in import file for this order";
+
+/// The layout tables the files are read into; their rows stay until the next run.
+inline constexpr std::string_view kQxOrdersLayoutTable = "import_orders_basic_format";
+inline constexpr std::string_view kQxItemsLayoutTable = "import_items_basic_format";
+/// The vault context of the card number kept in the orders layout table.
+inline constexpr std::string_view kQxLayoutCardContext = "import_orders_basic_format.cardnum";
+
+/// The two input files of a run and the kind they are read as.
+struct StandardImportFiles {
+    import::ImportFileType type;
+    std::filesystem::path orders;
+    std::filesystem::path items;
+};
+
+/// The orders file: one row per order, the columns of `import_orders_basic_format` (card
+/// number in the clear, its protected columns not read), by name in a DBF and by position in
+/// text; a text line carries all 59 values.
+[[nodiscard]] import::ColumnLayout standardOrdersLayout(import::ImportFileKind kind);
+/// The items file: `ordernum`, `sku`, `item`, `desc`, `qty`, `list_cost`, `ext_cost` and
+/// the alternative names `quanto`, `it_unlist`, `it_total`; a text line carries the first
+/// seven values at least.
+[[nodiscard]] import::ColumnLayout standardItemsLayout(import::ImportFileKind kind);
+
+/// The expiry as staged: a text of more than five characters (blanks around it dropped)
+/// becomes month + "/" + the year's last two characters, the month given a leading "0" when
+/// it has one digit ("1/2005" gives "01/05"); a shorter text, or one without "/", stays as
+/// the file gave it.
+[[nodiscard]] std::string normalizeStandardExpiry(std::string_view exp);
+
+/// Asks for the file kind and the two files as the standard-format importers do (the
+/// file-type window when `usetypesel` is set, else `importDbf`; a note and a file dialog
+/// for each file, starting in the session's current folder). nullopt after "Import
+/// aborted." (a dialog cancelled) or the unrecognised-kind message.
+[[nodiscard]] std::optional<StandardImportFiles> chooseStandardImportFiles(core::Session& session,
+                                                                           bool importDbf);
+
+/// Stages the two files: both are read whole first, so a bad line, a missing order number
+/// or an order number given twice shows a message naming the line(s) and stages nothing
+/// (the staging tables keep their rows). Then, in one transaction, with the staging tables
+/// held exclusively: the layout tables and the staging tables are emptied and filled, hook
+/// 13 runs on every orders layout row, and each staged order gets its totals, import flag,
+/// source key (appended to `adverts` when new), pending reason (the last failing line's),
+/// card digits, `credit_crd` and reference number. Card numbers are kept only through the
+/// vault. 0 when the staging tables hold the new rows (and stay open, held); -1 after a
+/// message.
+[[nodiscard]] int stageStandardImportFiles(core::Session& session,
+                                           const StandardImportFiles& files);
+
+/// `Get_Import_orders_ascii_Data`: chooseStandardImportFiles, then stageStandardImportFiles;
+/// the files chosen are left in `chosen`. 0 or -1 as the staging.
+[[nodiscard]] int Get_Import_orders_ascii_Data(core::Session& session, bool importDbf,
+                                               std::optional<StandardImportFiles>& chosen);
+
+/// Moves the run's input files to stamped backups in "backup_import_files" under
+/// `importDir` (made when missing), one stamp MMDDYYYYhhmmss (12-hour clock) for all. With
+/// an orders file whose extension is DBF in any case, each input's table, memo (.FPT) and
+/// index (.CDX) file become name + stamp + "_BACKUP.DBF", "_BACKUP.FPT" and "_BACKUP.CDX";
+/// otherwise each input becomes name + stamp + "_BACKUP." + its own extension. A file that
+/// is missing or whose backup name is taken stays where it is. Returns the moves made.
+std::vector<std::pair<std::filesystem::path, std::filesystem::path>> backupStandardImportFiles(
+    const StandardImportFiles& files, const std::filesystem::path& importDir,
+    platform::DateTime now);
+
+/// The importer program `import_orders_qx_standard`, run with its process row current.
+void import_orders_qx_standard(core::Session& session);
+
+/// Registers `import_orders_qx_standard` with the importer programs.
+void registerQxStandardImporter(import::ImporterRegistry& registry);
+
+}  // namespace quorvane::importers
