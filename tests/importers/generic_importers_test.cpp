@@ -604,6 +604,43 @@ TEST_P(WholeRunTest, NoBatchNumberStopsTheRunWithItsMessage) {
     }
 }
 
+TEST_P(WholeRunTest, AnInterruptedRunIsFinishedAtTheNextStartAndItsInputsBackedUp) {
+    const WholeRunCase& c = wholeRunCases()[0];
+    const int64_t process = processOf(c);
+    ASSERT_TRUE(makeDbfFixture(c.fixture, importFolder()));
+    // A run killed after its record was made and before its first row: its rows staged, its
+    // inputs not yet moved.
+    {
+        core::Session& s = sessionOnProcess(process);
+        import::ImporterRun run = runOn(s, {});
+        ui().expectOpenFile((importFolder() / c.inputs[0]).string());
+        ASSERT_EQ(GetProxyData(run), 0);
+        import::CloseImportTables(s);
+        finish();
+    }
+    appendRow(data(), "import_runs",
+              {{"batchnum", Value(int64_t{9})},
+               {"source", Value(std::string(c.sourcecode))},
+               {"process", Value(std::string(c.name) + " run")},
+               {"proc_recno", Value(process)},
+               {"logfile", Value((importFolder() / c.log).string())},
+               {"inputs", Value((importFolder() / c.inputs[0]).string() + "\n" +
+                                (importFolder() / c.inputs[1]).string())},
+               {"selected", Value(int64_t{2})},
+               {"closed", Value(false)}});
+    core::Session& s = sessionOnProcess(process);
+    ui().expectYesNo("An import run (batch 9) was interrupted after 0 of 2 orders. Finish it now?",
+                     true);
+    EXPECT_EQ(c.program(s), 0);
+    finish();
+    EXPECT_EQ(ordersOfBatch(9), 2);
+    // Nothing was staged again, and the finished run's inputs went to their backups.
+    for (size_t i = 0; i < c.inputs.size(); ++i) {
+        EXPECT_FALSE(fs::exists(importFolder() / c.inputs[i]));
+        EXPECT_TRUE(fs::exists(importFolder() / c.backups[i]));
+    }
+}
+
 QUORVANE_INSTANTIATE_ENGINES(WholeRunTest);
 
 }  // namespace quorvane::importers::testing
