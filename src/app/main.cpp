@@ -21,6 +21,8 @@
 #include "card_batches/batch_reports.h"
 #include "card_batches/card_batches_modules.h"
 #include "card_batches/ui/card_batches_views.h"
+#include "clubs/club_membership.h"
+#include "clubs/ui/club_membership_views.h"
 #include "customers/customer_modules.h"
 #include "customers/customer_print.h"
 #include "customers/ui/customer_views.h"
@@ -105,6 +107,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerShellViews(screens);
     config::registerConfigViews(screens);
     customers::registerCustomerViews(screens);
+    clubs::registerClubViews(screens);
     inventory::registerInventoryViews(screens);
     marketing::registerMarketingViews(screens);
     order_entry::registerOrderEntryViews(screens);
@@ -163,6 +166,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerPanels(session.modules);
     config::registerConfigModules(session.modules);
     customers::registerCustomerModules(session.modules);
+    clubs::registerClubMembershipModules(session.modules);
     inventory::registerInventoryModules(session.modules);
     marketing::registerMarketingModules(session.modules);
     order_entry::registerOrderEntryModules(session.modules);
