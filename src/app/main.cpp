@@ -29,6 +29,8 @@
 #include "import/import_modules.h"
 #include "import/importer_registry.h"
 #include "import/ui/import_views.h"
+#include "importers/import_proxy_orders.h"
+#include "importers/import_web_orders.h"
 #include "inventory/inventory_modules.h"
 #include "inventory/report_layouts.h"
 #include "inventory/ui/inventory_views.h"
@@ -152,6 +154,10 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
 
     // The importer programs a process row can name; a name not registered runs nothing.
     import::ImporterRegistry importers;
+    importers.add("import_proxy_orders",
+                  [](core::Session& s) { (void)quorvane::importers::import_proxy_orders(s); });
+    importers.add("import_web_orders",
+                  [](core::Session& s) { (void)quorvane::importers::import_web_orders(s); });
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);
