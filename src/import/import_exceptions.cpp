@@ -54,10 +54,10 @@ Record byName(const Record& from, const platform::TableSchema& into) {
     return row;
 }
 
-/// The card columns of a kept row: a clear number still in `field` goes through the vault,
-/// and only its mask stays in the field. A number already protected is kept as staged.
-void protectCard(Record& row, const std::string& field, std::string_view context,
-                 platform::CardVault* vault) {
+}  // namespace
+
+void protectCardField(Record& row, const std::string& field, std::string_view context,
+                      platform::CardVault* vault) {
     if (!row.has(field) || !row.has(field + "_enc")) {
         return;
     }
@@ -78,8 +78,6 @@ void protectCard(Record& row, const std::string& field, std::string_view context
     row.set(field + "_first6", Value(first6));
     row.set(field + "_last4", Value(platform::cardLast4(digits)));
 }
-
-}  // namespace
 
 ExceptionsCopy copyImportExceptions(core::Session& session, int64_t batchNumber) {
     Table& orders = openTable(session, "import_orders", "ordernum");
@@ -120,8 +118,8 @@ ExceptionsCopy copyImportExceptions(core::Session& session, int64_t batchNumber)
             std::string error;
             vault = session.context().cardVault(error);
         }
-        protectCard(row, "card_num", kStagedCardContext, vault);
-        protectCard(row, "ccnum_alt", kStagedAltCardContext, vault);
+        protectCardField(row, "card_num", kStagedCardContext, vault);
+        protectCardField(row, "ccnum_alt", kStagedAltCardContext, vault);
         // The security code goes to the order only: an exception never keeps it.
         for (const char* field : {"cvv2", "cvv2_enc"}) {
             if (row.has(field)) {

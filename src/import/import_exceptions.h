@@ -15,6 +15,8 @@ class Session;
 }  // namespace quorvane::core
 
 namespace quorvane::platform {
+class CardVault;
+class Record;
 class ReportCatalog;
 class Table;
 }  // namespace quorvane::platform
@@ -33,6 +35,14 @@ inline constexpr std::string_view kExceptionsPendingStatus = "PENDING";
 /// keep the staged ciphertext, so both tables share them.
 inline constexpr std::string_view kStagedCardContext = "import_orders.card_num";
 inline constexpr std::string_view kStagedAltCardContext = "import_orders.ccnum_alt";
+inline constexpr std::string_view kStagedCardnumContext = "import_orders.cardnum";
+
+/// The card columns of a staged or kept row: a clear number in `field` goes through the
+/// vault under `context` (`field`_enc, _hmac, _first6, _last4) and only its mask stays in the
+/// field. A row without those columns, an empty field, a mask or a marker is left as it is.
+/// Without a vault the ciphertext and hash stay empty.
+void protectCardField(platform::Record& row, const std::string& field, std::string_view context,
+                      platform::CardVault* vault);
 
 /// What the exceptions copy wrote.
 struct ExceptionsCopy {
