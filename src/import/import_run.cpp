@@ -31,20 +31,32 @@ void ImportRun::note(std::string_view message) {
     log(line);
 }
 
-void ImportRun::flushLog() {
-    holdLog = false;
-    if (pendingLog.empty() || logFile.empty()) {
-        pendingLog.clear();
+void ImportRun::afterCommit(std::function<void()> work) {
+    if (holdLog) {
+        pendingAfterCommit.push_back(std::move(work));
         return;
     }
-    std::ofstream out(logFile, std::ios::binary | std::ios::app);
-    out << pendingLog;
+    work();
+}
+
+void ImportRun::flushLog() {
+    holdLog = false;
+    if (!pendingLog.empty() && !logFile.empty()) {
+        std::ofstream out(logFile, std::ios::binary | std::ios::app);
+        out << pendingLog;
+    }
     pendingLog.clear();
+    std::vector<std::function<void()>> work;
+    work.swap(pendingAfterCommit);
+    for (const std::function<void()>& step : work) {
+        step();
+    }
 }
 
 void ImportRun::dropLog() {
     holdLog = false;
     pendingLog.clear();
+    pendingAfterCommit.clear();
 }
 
 }  // namespace quorvane::import

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,8 @@ struct CustomerDecision {
     bool decided = false;      // prepareCustomer ran for this row
     int64_t custnum = 0;       // the customer taken; 0 = a new customer is made
     bool update = false;       // the taken customer's fields are brought up to the row's
+    bool candidate = false;    // a duplicate candidate was taken: its fields follow the row
+    std::string refusal;       // set: the row is refused with this text (addcust gives -1)
 };
 
 /// The same for the ship-to customer (filled by prepareShipTo, used by addshiptocust).
@@ -53,6 +56,8 @@ struct ShipToDecision {
     bool none = false;         // the row has no ship-to customer
     int64_t custnum = 0;       // the ship-to customer taken; 0 = a new one is made
     bool update = false;
+    bool chosen = false;       // picked in the dialog: its sales id and a log line follow too
+    bool keepStaged = false;   // updated, yet the order keeps the staged `shiptocust` itself
 };
 
 /// The client whose orders keep the process's import code in front of their other-order
@@ -94,6 +99,7 @@ struct ImportRun {
     int64_t shipToCustomer = 0;           // mshiptocust: 0 = none
     int64_t savedOrder = 0;               // order and back order made for the current row
     int64_t savedBackOrder = 0;
+    int64_t savedClub = 0;                // club made for the current row
     bool backOrderFlag = false;           // some line of the row is back-ordered
     bool inStockFlag = false;             // some line of the row is in stock
     CustomerDecision customerDecision;
@@ -111,13 +117,22 @@ struct ImportRun {
     void log(std::string_view text);
     /// Appends the validation's note form: tab + "==> Note:" + `message`.
     void note(std::string_view message);
-    /// Writes the held lines to the log and stops holding.
+    /// Work that must wait for the row's commit (an audit line): while a row's write is
+    /// open (holdLog) it waits in `pendingAfterCommit` and runs, in order, when the run
+    /// flushes the log after the commit; a rollback drops it. Otherwise it runs at once.
+    void afterCommit(std::function<void()> work);
+    /// Writes the held lines to the log, runs the held work and stops holding.
     void flushLog();
-    /// Forgets the held lines and stops holding.
+    /// Forgets the held lines and work and stops holding.
     void dropLog();
 
     bool holdLog = false;
     std::string pendingLog;
+    std::vector<std::function<void()>> pendingAfterCommit;
+    /// Audit lines (kind, line from core::auditLogLine) made by the row's write; the run
+    /// appends them with core::appendAuditLine after the commit and forgets them on a
+    /// rollback.
+    std::vector<std::pair<std::string, std::string>> pendingAudit;
 };
 
 }  // namespace quorvane::import

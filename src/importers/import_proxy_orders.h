@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "import/run_importer.h"
+
+namespace quorvane::core {
+class Session;
+}  // namespace quorvane::core
+
+namespace quorvane::importers {
+
+/// The payment and card codes a call centre's payment word stands for.
+struct ProxyPayment {
+    std::string mop;
+    std::string cardtype;
+};
+
+/// The codes of a payment word (`credit_crd`), by the beginning of the word in capitals;
+/// any other word, an empty one too, is a card payment ("R") of no known type.
+[[nodiscard]] ProxyPayment proxyPayment(std::string_view word);
+
+/// `GetProxyData`: chooses the call centre's orders table (extension "o" and two
+/// characters) and its items table ("i" in place of the "o"), and stages them. 0 when
+/// staged; -1 after its message.
+[[nodiscard]] int GetProxyData(import::ImporterRun& run);
+
+/// The importer program `import_proxy_orders`: the common importer path with the call
+/// centre's texts, data step and day backups "PROXY_ORDERS_MMDD.DBF" and
+/// "PROXY_ITEMS_MMDD.DBF".
+int import_proxy_orders(core::Session& session);
+
+}  // namespace quorvane::importers
