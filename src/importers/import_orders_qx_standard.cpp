@@ -547,25 +547,27 @@ int stageStandardImportFiles(core::Session& session, const StandardImportFiles& 
     return 0;
 }
 
-int Get_Import_orders_ascii_Data(core::Session& session, bool importDbf,
-                                 std::optional<StandardImportFiles>& chosen) {
-    chosen = chooseStandardImportFiles(session, importDbf);
+int Get_Import_orders_ascii_Data(import::ImporterRun& run) {
+    const std::optional<StandardImportFiles> chosen =
+        chooseStandardImportFiles(run.session, run.importDbf);
     if (!chosen) {
         return -1;
     }
-    return stageStandardImportFiles(session, *chosen);
+    run.inputs = {chosen->orders, chosen->items};
+    return stageStandardImportFiles(run.session, *chosen);
 }
 
 std::vector<std::pair<fs::path, fs::path>> backupStandardImportFiles(
-    const StandardImportFiles& files, const fs::path& importDir, platform::DateTime now) {
+    const std::vector<fs::path>& inputs, const fs::path& importDir, platform::DateTime now) {
     std::vector<std::pair<fs::path, fs::path>> moved;
     const auto move = [&moved](const fs::path& from, const fs::path& to) {
         if (import::moveToBackup(from, to)) {
             moved.emplace_back(from, to);
         }
     };
-    const bool dbf = platform::upper(files.orders.extension().string()) == ".DBF";
-    for (const fs::path& input : {files.orders, files.items}) {
+    const bool dbf =
+        !inputs.empty() && platform::upper(inputs.front().extension().string()) == ".DBF";
+    for (const fs::path& input : inputs) {
         if (!dbf) {
             move(input, import::stampedBackupPath(importDir, input, now));
             continue;
@@ -583,12 +585,15 @@ std::vector<std::pair<fs::path, fs::path>> backupStandardImportFiles(
     return moved;
 }
 
-void import_orders_qx_standard(core::Session& session) {
-    (void)session;
-}
-
-void registerQxStandardImporter(import::ImporterRegistry& registry) {
-    registry.add(kQxStandardProgram, import_orders_qx_standard);
-}
+import::Importer qxStandardImporter(){import::Importer importer;
+importer.progressNote = std::string(kQxStandardProgressText);
+importer.kindWord = "QX Standard";
+importer.wording = import::StagingWording::StandardFormat;
+importer.dataStep = Get_Import_orders_ascii_Data;
+importer.backups = [](import::ImporterRun& run) {
+    (void)backupStandardImportFiles(run.inputs, run.importdir, run.session.clock().now());
+};
+return importer;
+}  // namespace quorvane::importers
 
 }  // namespace quorvane::importers

@@ -383,12 +383,10 @@ TEST_P(QxStandardKindTest, TheFilesAreChosenWithTheirKindsPromptsAndDialogs) {
     session().setCurrentFolder(m_files.path().string());
     ui().expectOpenFile(fixture("qx_standard_orders.txt").string(), "Orders (TXT) file");
     ui().expectOpenFile(fixture("qx_standard_items.txt").string(), "Items (TXT) file");
-    std::optional<StandardImportFiles> chosen;
-    EXPECT_EQ(importers::Get_Import_orders_ascii_Data(session(), false, chosen), 0)
-        << ui().lastMessage();
-    ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(chosen->type.label, "ASCII(Comma Delimited)");
-    EXPECT_EQ(chosen->orders, fixture("qx_standard_orders.txt"));
+    import::ImporterRun run(session());
+    EXPECT_EQ(importers::Get_Import_orders_ascii_Data(run), 0) << ui().lastMessage();
+    EXPECT_EQ(run.inputs, (std::vector<fs::path>{fixture("qx_standard_orders.txt"),
+                                                 fixture("qx_standard_items.txt")}));
     std::vector<std::string> notices;
     for (const platform::ShownEntry& entry : ui().shown()) {
         if (entry.kind == platform::ShownKind::TimedNotice) {
@@ -408,7 +406,10 @@ TEST_P(QxStandardKindTest, TheFilesAreChosenWithTheirKindsPromptsAndDialogs) {
             ui().expectOpenFile(fixture("qx_standard_orders.dbf").string(), "Orders (DBF) file");
         }
         ui().expectOpenFile(std::nullopt, cancelled == 0 ? "Orders (DBF)" : "Items (DBF)");
-        EXPECT_EQ(importers::Get_Import_orders_ascii_Data(session(), true, chosen), -1);
+        import::ImporterRun dbfRun(session());
+        dbfRun.importDbf = true;
+        EXPECT_EQ(importers::Get_Import_orders_ascii_Data(dbfRun), -1);
+        EXPECT_EQ(dbfRun.inputs, std::vector<fs::path>{});
         EXPECT_EQ(messages(), std::vector<std::string>{"Import aborted."});
         EXPECT_EQ(stagedOrders(), kStagedOrders);
     }
@@ -466,11 +467,10 @@ protected:
 
 TEST_F(QxStandardBackupTest, DbfInputsMoveWithTheirMemoAndIndexFiles) {
     const auto inputs = [this] {
-        return StandardImportFiles{fileType(ImportFileKind::Dbf),
-                                   put("QX_ORDERS.DBF", "qx_standard_orders.dbf"),
-                                   put("qx_items.dbf", "qx_standard_items.dbf")};
+        return std::vector<fs::path>{put("QX_ORDERS.DBF", "qx_standard_orders.dbf"),
+                                     put("qx_items.dbf", "qx_standard_items.dbf")};
     };
-    StandardImportFiles chosen = inputs();
+    std::vector<fs::path> chosen = inputs();
     put("QX_ORDERS.FPT", "qx_standard_orders.fpt");
     put("QX_ORDERS.CDX");
     put("qx_items.cdx");
@@ -484,7 +484,7 @@ TEST_F(QxStandardBackupTest, DbfInputsMoveWithTheirMemoAndIndexFiles) {
                   "qx_items.cdx > backup_import_files/qx_items03052024020709_BACKUP.CDX"}));
     EXPECT_EQ(readFile(m_dir.path() / "backup_import_files/QX_ORDERS03052024020709_BACKUP.FPT"),
               readFile(fixture("qx_standard_orders.fpt")));
-    EXPECT_FALSE(fs::exists(chosen.orders));
+    EXPECT_FALSE(fs::exists(chosen[0]));
 
     // A second run whose stamp agrees (the same second, or the same clock time twelve hours
     // earlier) finds the names taken: its inputs stay where they are.
@@ -493,8 +493,8 @@ TEST_F(QxStandardBackupTest, DbfInputsMoveWithTheirMemoAndIndexFiles) {
         put("QX_ORDERS.FPT", "qx_standard_orders.fpt");
         EXPECT_EQ(names(importers::backupStandardImportFiles(chosen, m_dir.path(), again)),
                   std::vector<std::string>{});
-        EXPECT_TRUE(fs::exists(chosen.orders));
-        EXPECT_TRUE(fs::exists(chosen.items));
+        EXPECT_TRUE(fs::exists(chosen[0]));
+        EXPECT_TRUE(fs::exists(chosen[1]));
         EXPECT_TRUE(fs::exists(m_dir.path() / "QX_ORDERS.FPT"));
     }
     // A second later the names are free again.
@@ -507,7 +507,7 @@ TEST_F(QxStandardBackupTest, DbfInputsMoveWithTheirMemoAndIndexFiles) {
 }
 
 TEST_F(QxStandardBackupTest, TextInputsKeepTheirOwnExtension) {
-    StandardImportFiles chosen{fileType(ImportFileKind::Csv), put("orders.csv"), put("Items.Txt")};
+    const std::vector<fs::path> chosen{put("orders.csv"), put("Items.Txt")};
     put("orders.FPT");  // a text file has no companions: left alone
     EXPECT_EQ(names(importers::backupStandardImportFiles(chosen, m_dir.path(),
                                                          DateTime(Date(2024, 12, 31), 0, 5, 59))),
