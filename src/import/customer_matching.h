@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/customer_duplicates.h"
 #include "import/import_run.h"
 #include "platform/store/record.h"
 #include "platform/store/value.h"
@@ -39,7 +40,7 @@ inline constexpr std::string_view kNamedCustomerLockedText =
 struct CustomerSettings {
     bool useExNos = false;
     bool useCcDedup = false;
-    std::string dedup;      // upper-cased, trimmed
+    std::string dedup;  // upper-cased, trimmed
     int64_t ddupeLvl = 0;
     std::string caddrcase;  // upper-cased, blanks removed
     std::string impCode;
@@ -78,6 +79,8 @@ public:
     void cardAgrees(std::string_view hashColumn, std::string_view stagedHash);
     /// The card's keyed hash column equal to the staged hash (two empty cards are the same).
     void cardSame(std::string_view hashColumn, std::string_view stagedHash);
+    /// A text column exactly equal to `value` (trailing blanks aside), case counting.
+    void exact(std::string_view column, std::string_view value);
     /// An integer column equal to `value`.
     void equals(std::string_view column, int64_t value);
 
@@ -107,7 +110,7 @@ platform::Table& buildTmpdups(core::Session& session, const MatchRule& rule);
 enum class CaseClass {
     NameOrAddress,  // names, addresses, city, company, province
     StateOrCountry,
-    Unchanged,      // ZIP code, phone
+    Unchanged,  // ZIP code, phone
 };
 /// `text` cased by `caddrcase` (upper-cased, blanks removed): "UPPERCASE..." upper case,
 /// "PROPERCASE..." proper case for names and upper for state and country; else unchanged.
@@ -119,6 +122,28 @@ enum class CaseClass {
 /// The first three characters of `oper_id`, or the process's sales id when those are blank.
 [[nodiscard]] std::string importSalesId(const platform::Record& row,
                                         const CustomerSettings& settings);
+
+/// The `field` values (`custnum` or `shiptocust`) of the orders that are not drop-ship
+/// orders and whose `oth_odrnum` begins with `dsOrderno` written as text, each once.
+[[nodiscard]] std::vector<int64_t> dropShipOriginValues(core::Session& session, int64_t dsOrderno,
+                                                        std::string_view field);
+/// The form the alternate customer number is stored and found in: the staged number padded
+/// to 47 characters (the customer's field less the import code), then the process's import
+/// code without blanks.
+[[nodiscard]] std::string storedAltCustNum(std::string_view altcustnum, std::string_view impCode);
+/// True when the customer `custnum` is on file.
+[[nodiscard]] bool customerExists(core::Session& session, int64_t custnum);
+/// The session's `cust` work area, opened when it is not, in `custnum` order.
+platform::Table& custArea(core::Session& session);
+/// Finds the customer in `cust` by number (in `custnum` order, whatever order the table
+/// was left in); true when found, the table on it.
+[[nodiscard]] bool seekCustomer(platform::Table& cust, int64_t custnum);
+
+/// What `custdups` is opened with for a staged row's bill-to: its values, its card masked
+/// (and its keyed hash for the comparison), the " Imported Name" line, and `where`.
+[[nodiscard]] CustDupsRequest billToDupsRequest(core::Session& session,
+                                                const platform::Record& stagedRow,
+                                                CallLocation where);
 
 /// Rebuilds `tmpdups` with the possible duplicates of the staged row's bill-to customer (the
 /// web rule, or the exact rule of the search and then the process's duplicate level) and

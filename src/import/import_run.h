@@ -129,10 +129,6 @@ struct ImportRun {
     bool holdLog = false;
     std::string pendingLog;
     std::vector<std::function<void()>> pendingAfterCommit;
-    /// Audit lines (kind, line from core::auditLogLine) made by the row's write; the run
-    /// appends them with core::appendAuditLine after the commit and forgets them on a
-    /// rollback.
-    std::vector<std::pair<std::string, std::string>> pendingAudit;
 };
 
 }  // namespace quorvane::import

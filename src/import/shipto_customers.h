@@ -26,8 +26,9 @@ void prepareShipTo(ImportRun& run);
 
 /// Writes what prepareShipTo decided inside the caller's transaction: the update of a taken
 /// customer or a new 'S' customer (its number drawn when the staged one is 0 or taken),
-/// `run.shipToCustomer`, `run.counts.newShipToCustomers`, the log line and the held audit
-/// line. 0 when done; -1 with `run.refusal` set when no number could be had.
+/// `run.shipToCustomer`, `run.counts.newShipToCustomers`, the log line, and the customer
+/// audit line through `run.afterCommit`. 0 when done; -1 with `run.refusal` set when no number
+/// could be had.
 [[nodiscard]] int addshiptocust(ImportRun& run);
 
 }  // namespace quorvane::import

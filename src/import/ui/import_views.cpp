@@ -20,6 +20,7 @@
 #include "core/date_pickers.h"
 #include "core/ui/date_boxes.h"
 #include "core/ui/table_grid_view.h"
+#include "import/ui/customer_duplicates_views.h"
 #include "import/ui/import_exception_views.h"
 #include "platform/ui/qt/view_helpers.h"
 
@@ -328,6 +329,7 @@ void registerImportViews(platform::QtScreens& screens) {
     screens.addView<ImportProgramsBrowse, core::TableGridView>(ImportProgramsBrowse::kProgramsForm);
     screens.addView<ImportProgramsBrowse, core::TableGridView>(ImportProgramsBrowse::kSettingsForm);
     registerImportExceptionViews(screens);
+    registerCustomerDuplicatesViews(screens);
 }
 
 }  // namespace quorvane::import
