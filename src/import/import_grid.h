@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/table_grid.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
 
@@ -27,7 +30,8 @@ inline constexpr std::string_view kInsufficientCustomerText = "Insufficient cust
 inline constexpr std::string_view kZipcodeMissingText = "Zipcode missing.";
 inline constexpr std::string_view kCityMissingText = "City missing.";
 inline constexpr std::string_view kProspectReason = "Prospect";
-inline constexpr std::string_view kItemTotalMismatchText = "Item total does not match order subtotal";
+inline constexpr std::string_view kItemTotalMismatchText =
+    "Item total does not match order subtotal";
 inline constexpr std::string_view kItemNotFoundText = "ITEM not found ITEMS (SKUs) table";
 inline constexpr std::string_view kSkuNotFoundText = "SKU not found in master SKU table";
 inline constexpr std::string_view kExactMatchText = " Exact match was found with customer number: ";
@@ -37,6 +41,9 @@ inline constexpr std::string_view kNotInDatabaseText =
 inline constexpr std::string_view kLevelTooltip =
     "0 (default) = Medium,           1 = loose (will show most potential dups), 2 = medium, "
     "3 = strict";
+
+/// The work table of candidate customers the duplicate check closes.
+inline constexpr std::string_view kDupsTable = "tmpdups";
 
 /// The background of a pending row of the order list, as red, green and blue.
 inline constexpr int kPendingRowRed = 255;
@@ -82,8 +89,8 @@ struct GridOrderLine {
     bool pending = false;  // drawn red
     std::string status;    // holdreason
     std::string refno;
-    std::string date;      // MM/DD/YYYY
-    std::string name;      // first name, a blank, last name
+    std::string date;  // MM/DD/YYYY
+    std::string name;  // first name, a blank, last name
     std::string city;
     std::string state;
     std::string zipcode;
@@ -113,6 +120,10 @@ enum class GridFilter {
 struct ImportGridCalls {
     /// The staged-orders report dialog.
     std::function<void(core::Session&)> report;
+    /// The exact rule of the duplicate check (last and first name, address and address 2 the
+    /// same, ZIP codes the same on five characters, card digits agreeing) into `tmpdups`:
+    /// the one customer found, nullopt for none or several.
+    std::function<std::optional<int64_t>(core::Session&, const platform::Record&)> exactMatch;
     /// need_select_cust with an empty source code: builds `tmpdups` for the row; true when it
     /// holds a candidate.
     std::function<bool(core::Session&, const platform::Record&)> needSelectCust;
@@ -122,6 +133,16 @@ struct ImportGridCalls {
 
 /// The standard calls: import_orders_report, need_select_cust and custdups From_grid.
 [[nodiscard]] ImportGridCalls standardImportGridCalls();
+
+/// The support login's read-only views of the staged orders and lines; card numbers and
+/// security codes masked, their safe forms left out.
+class StagedRowsBrowse : public core::TableGrid {
+public:
+    static constexpr std::string_view kOrdersForm = "import_orders_browse";
+    static constexpr std::string_view kItemsForm = "import_items_browse";
+    static constexpr std::array<std::string_view, 2> kFormNames{kOrdersForm, kItemsForm};
+    StagedRowsBrowse(core::Session& session, std::string_view formName, std::string alias);
+};
 
 /// The review grid `import_orders_grid` ("Import Orders") over the open staging tables and
 /// the current process row of `import_orders_programs`. Opening it evaluates every staged

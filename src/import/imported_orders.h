@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,17 @@ inline constexpr std::string_view kPendingCode = "PENDING";
 /// The staged item of an electronic gift certificate, and the item the line is stored as.
 inline constexpr std::string_view kElectronicCertificateSku = "77777";
 inline constexpr std::string_view kElectronicCertificateItem = "EGIFTCERT01";
+
+/// The installation programs the order step runs for some clients, compiled in for the
+/// client that has them (Session::part<ImportClientPrograms>()); one left empty is not run.
+struct ImportClientPrograms {
+    /// `SetShipZone_SZ` (clients 85 and 86): the ship method of a five-character ZIP code, 0
+    /// for none.
+    std::function<int64_t(core::Session&, const std::string& zip)> setShipZone;
+    /// `get_shipping_from_item_mapping` (client 64): run with "ORDER" (or "CLUB") while
+    /// `items` stands on the line just added.
+    std::function<void(core::Session&, std::string_view mode)> shippingFromItemMapping;
+};
 
 /// The order step for the current staged row (`run.row`, its lines in `import_items`): the
 /// order with the row's totals as staged, its lines, their reservations and catalog demand,
@@ -85,8 +97,5 @@ int calcsubtotal(core::Session& session, platform::Record& order);
 int gettaxrate(core::Session& session, platform::Record& order, const platform::Record& customer);
 /// `odr_total` of an `orders` record: `subtotal` + `tax` + `shipping`, rounded to cents. 0.
 int calcodrtotal(platform::Record& order);
-
-/// The clear card number of a staged row (its `card_num` columns); "" when none.
-[[nodiscard]] std::string stagedCardNumber(core::Session& session, const platform::Record& row);
 
 }  // namespace quorvane::import

@@ -22,7 +22,8 @@ inline constexpr std::string_view kCertificateShortText =
 inline constexpr std::string_view kFloozShortText = "Flooz amount is less than the order total.";
 
 /// The payment kind of a staged row: "U", "E", "C", with "G" (gift certificate) and "F"
-/// (Flooz) appended, or the staged `paymop`; `noPayDataSet` is `datacfg.set_no_pay`.
+/// (Flooz) appended, or the staged `paymop`; `noPayDataSet` is `datacfg.set_no_pay`, which
+/// makes it "U" whatever card the row names.
 [[nodiscard]] std::string paymentKind(const platform::Record& staged, bool noPayDataSet);
 
 /// The payment step for order `ordernum` of the current staged row (`run.row`): records the

@@ -22,6 +22,7 @@
 #include "core/ui/table_grid_view.h"
 #include "import/ui/customer_duplicates_views.h"
 #include "import/ui/import_exception_views.h"
+#include "import/ui/import_grid_view.h"
 #include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::import {
@@ -329,6 +330,7 @@ void registerImportViews(platform::QtScreens& screens) {
     screens.addView<ImportProgramsBrowse, core::TableGridView>(ImportProgramsBrowse::kProgramsForm);
     screens.addView<ImportProgramsBrowse, core::TableGridView>(ImportProgramsBrowse::kSettingsForm);
     registerImportExceptionViews(screens);
+    registerImportGridViews(screens);
     registerCustomerDuplicatesViews(screens);
 }
 

@@ -1,0 +1,969 @@
+#include "import/imported_orders.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/settings.h"
+#include "core/field_input.h"
+#include "core/next_numbers.h"
+#include "core/session.h"
+#include "import/customer_matching.h"
+#include "import/import_run.h"
+#include "import/import_steps_support.h"
+#include "import/imported_payments.h"
+#include "inventory/item_tables.h"
+#include "inventory/stock_counters.h"
+#include "marketing/catalogs.h"
+#include "order_entry/order_numbers.h"
+#include "order_entry/order_split.h"
+#include "order_entry/order_state.h"
+#include "payments/card_helpers.h"
+#include "payments/payment_values.h"
+#include "platform/context.h"
+#include "platform/crypto/card_vault.h"
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+#include "printing/order_procedures.h"
+
+namespace quorvane::import {
+
+using platform::Decimal;
+using platform::Record;
+using platform::SeekMode;
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+constexpr int kDeliveryClient = 85;
+constexpr int kShipZoneClient = 86;
+constexpr int kWizardClient = 54;
+constexpr int kOwnLabelsClient = 72;
+constexpr int kItemMappingClient = 64;
+constexpr int kCertificateWidth = 7;
+
+Value text(std::string_view s) {
+    return Value(std::string(s));
+}
+
+std::string firstThree(const std::string& s) {
+    return s.substr(0, std::min<size_t>(3, s.size()));
+}
+
+/// The staged lines of a staged order number, in the order they were staged.
+std::vector<Record> stagedLines(core::Session& session, int64_t stagedNumber) {
+    Table& items = stepTable(session, "import_items", "ordernum");
+    const platform::KeptPlace kept(items);
+    std::vector<Record> lines;
+    for (bool more = items.seek(Value(stagedNumber), SeekMode::Exact);
+         more && !items.eof() && platform::integerOf(items.get("ordernum")) == stagedNumber;
+         items.skip()) {
+        lines.push_back(items.record());
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const Record& a, const Record& b) { return a.recno() < b.recno(); });
+    return lines;
+}
+
+/// The stored, undeleted lines of an order.
+std::vector<Record> orderLines(core::Session& session, int64_t ordernum) {
+    Table& items = stepTable(session, "items", "ordernum");
+    const platform::KeptPlace kept(items);
+    (void)items.setOrder("ordernum");
+    std::vector<Record> lines;
+    for (bool more = ordernum > 0 && items.seek(Value(ordernum), SeekMode::Exact);
+         more && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
+         items.skip()) {
+        lines.push_back(items.record());
+    }
+    return lines;
+}
+
+/// The security code of a staged row in the clear; "" when none.
+std::string stagedCvv(core::Session& session, const Record& row) {
+    const std::string stored = fieldText(row, "cvv2_enc");
+    if (!stored.empty()) {
+        std::string error;
+        if (platform::CardVault* vault = session.context().cardVault(error); vault != nullptr) {
+            for (std::string_view context : {std::string_view(), payments::kPaymentCvvContext}) {
+                if (auto clear = vault->decrypt(stored, error, context)) {
+                    return platform::alltrim(clear->reveal());
+                }
+            }
+        }
+        return {};
+    }
+    const std::string code = fieldText(row, "cvv2");
+    return code.find('*') == std::string::npos ? code : std::string();
+}
+
+/// `state` of a customer on file; nullopt when there is none.
+std::optional<std::string> customerState(core::Session& session, int64_t custnum) {
+    if (custnum <= 0) {
+        return std::nullopt;
+    }
+    Table& cust = stepTable(session, "cust", "custnum");
+    const platform::KeptPlace kept(cust);
+    (void)cust.setOrder("custnum");
+    if (!cust.seek(Value(custnum), SeekMode::Exact)) {
+        return std::nullopt;
+    }
+    return platform::alltrim(platform::textOf(cust.get("state")));
+}
+
+/// The stock record of a SKU; nullopt when the SKU has none.
+std::optional<Record> stockRecord(core::Session& session, const std::string& sku) {
+    Table* stock = inventory::stockRecords(session);
+    if (stock == nullptr || sku.empty()) {
+        return std::nullopt;
+    }
+    const platform::KeptPlace kept(*stock);
+    (void)stock->setOrder("sku");
+    if (!stock->seek(Value(sku), SeekMode::Exact)) {
+        return std::nullopt;
+    }
+    return stock->record();
+}
+
+/// The item map row of an item; nullopt when there is none.
+std::optional<Record> itemRow(core::Session& session, const std::string& item) {
+    Table* map = inventory::itemMap(session);
+    if (map == nullptr || item.empty()) {
+        return std::nullopt;
+    }
+    const platform::KeptPlace kept(*map);
+    (void)map->setOrder("item");
+    if (!map->seek(Value(item), SeekMode::Exact)) {
+        return std::nullopt;
+    }
+    return map->record();
+}
+
+/// The components of a set SKU: (component SKU, units per set).
+std::vector<std::pair<std::string, int64_t>> components(core::Session& session,
+                                                        const std::string& sku) {
+    std::vector<std::pair<std::string, int64_t>> found;
+    if (sku.empty()) {
+        return found;
+    }
+    Table& bom = stepTable(session, "bom", "parentsku");
+    const platform::KeptPlace kept(bom);
+    for (bool more = bom.seek(Value(sku), SeekMode::Exact);
+         more && !bom.eof() && platform::alltrim(platform::textOf(bom.get("parentsku"))) == sku;
+         bom.skip()) {
+        found.emplace_back(platform::alltrim(platform::textOf(bom.get("compsku"))),
+                           platform::integerOf(bom.get("qty")));
+    }
+    return found;
+}
+
+Decimal available(const Record& stock) {
+    return fieldNumber(stock, "onhand") - fieldNumber(stock, "reserved") -
+           fieldNumber(stock, "safetystk");
+}
+
+/// Line numbers drawn as they are needed, in blocks of what the row still needs.
+class LineNumbers {
+public:
+    LineNumbers(core::Session& session, int64_t needed) : m_session(session), m_left(needed) {}
+
+    /// The next number; -1 when none could be drawn.
+    int64_t next() {
+        if (m_block == 0) {
+            const int64_t count = std::max<int64_t>(1, m_left);
+            const int64_t first = order_entry::GetItemnums(m_session, count);
+            if (first < 0) {
+                return -1;
+            }
+            m_next = first;
+            m_block = count;
+        }
+        --m_block;
+        if (m_left > 0) {
+            --m_left;
+        }
+        return m_next++;
+    }
+
+private:
+    core::Session& m_session;
+    int64_t m_left = 0;
+    int64_t m_next = 0;
+    int64_t m_block = 0;
+};
+
+/// What the lines left for the order step.
+struct LinesOutcome {
+    Decimal lastWrapCharge;
+};
+
+int refuse(ImportRun& run, std::string_view message) {
+    run.refusal = std::string(message);
+    return -1;
+}
+
+/// The lines of the current staged row for order `ordernum` (the current row of `orders`).
+int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
+    core::Session& session = run.session;
+    const Record& staged = *run.row;
+    const bool existing = usesExistingNumbers(session);
+    const bool store = run.sourceCode == "STORE";
+    const bool copy = store || existing;
+    const bool proxy = run.sourceCode == "PROXY";
+    const bool web = run.sourceCode == "WEB";
+    const bool yahoo = run.sourceCode == "YAHOO";
+    const bool noBackOrders = settingOn(session, "switches", "noboimport");
+    const int client = session.startup.versioncode;
+
+    Table& orders = stepTable(session, "orders", "ordernum");
+    if (!seekOrder(orders, ordernum)) {
+        return refuse(run, kAddItemsErrorText);
+    }
+    const int64_t orderRecno = orders.recno();
+    const int64_t catnum = fieldWhole(orders.record(), "catnum");
+    const std::string advert = fieldText(orders.record(), "advert");
+    Table& items = stepTable(session, "items", "itemnum");
+
+    const std::vector<Record> lines = stagedLines(session, fieldWhole(staged, "ordernum"));
+    int64_t needed = 0;
+    for (const Record& line : lines) {
+        if (!existing || fieldWhole(line, "itemnum") <= 0) {
+            ++needed;
+        }
+    }
+    LineNumbers numbers(session, needed);
+
+    Decimal proxyDiscount;
+    if (proxy && !advert.empty()) {
+        Table& adverts = stepTable(session, "adverts", "advert");
+        const platform::KeptPlace kept(adverts);
+        if (adverts.seek(text(advert), SeekMode::Exact) &&
+            fieldText(adverts.record(), "advert") == advert) {
+            proxyDiscount = fieldNumber(adverts.record(), "discpct");
+        }
+    }
+
+    int wrapCounter = 0;
+    std::set<std::string> chargedWraps;  // wrap groups that carry their charge already
+    const platform::Date orderDate =
+        staged.get("date").isDate() ? staged.get("date").date() : platform::Date();
+    const std::string salesId = firstThree(fieldText(staged, "oper_id"));
+
+    for (const Record& stagedLine : lines) {
+        Record line(items.schema());
+        if (copy) {
+            platform::copyShared(stagedLine, line);
+        }
+        int64_t itemnum = existing ? fieldWhole(stagedLine, "itemnum") : 0;
+        if (itemnum <= 0) {
+            itemnum = numbers.next();
+        }
+        if (itemnum < 0) {
+            return refuse(run, order_entry::kNoItemnumText);
+        }
+        line.set("itemnum", Value(itemnum));
+        line.set("ordernum", Value(ordernum));
+        if (!copy) {
+            line.set("item", text(platform::upper(fieldText(stagedLine, "sku"))));
+            line.set("quanto", Value(fieldWhole(stagedLine, "qty")));
+            line.set("quantf", Value(int64_t{0}));
+            line.set("quants", Value(int64_t{0}));
+            line.set("it_unlist", Value(fieldNumber(stagedLine, "list_cost")));
+            line.set("discount",
+                     Value(proxy ? proxyDiscount : fieldNumber(stagedLine, "line_dsc")));
+            line.set("dllrdisc", Value(!proxy && fieldFlag(stagedLine, "dllrdisc")));
+
+            const bool question = fieldFlag(stagedLine, "question");
+            bool gwcharge = question;
+            Decimal wrapCharge = fieldNumber(stagedLine, "gftwrapchg");
+            std::string wrap;
+            if (proxy) {
+                if (question) {
+                    wrap = "A";
+                    ++wrapCounter;
+                    gwcharge = wrapCounter == 1;
+                } else {
+                    gwcharge = false;
+                }
+                wrapCharge = Decimal();
+            } else {
+                if (web && question) {
+                    ++wrapCounter;
+                    wrap = std::string(1, static_cast<char>('A' + (wrapCounter - 1) % 26));
+                } else {
+                    wrap = fieldText(stagedLine, "giftwrap");
+                }
+                const std::string stagedWrap = fieldText(stagedLine, "giftwrap");
+                if (!stagedWrap.empty() && chargedWraps.count(wrap) == 0) {
+                    gwcharge = true;
+                }
+            }
+            if (!wrap.empty() && gwcharge) {
+                chargedWraps.insert(wrap);
+            }
+            line.set("giftwrap", text(wrap));
+            line.set("gwcharge", Value(gwcharge));
+            line.set("gftwrapchg", Value(wrapCharge));
+            line.set("it_total", Value(yahoo ? fieldNumber(stagedLine, "ext_cost")
+                                             : lineTotal(line, order_entry::kStandardOrder)));
+        }
+
+        // Stock, cost and the stock decision.
+        std::string item = fieldText(line, "item");
+        const int64_t quantity = fieldWhole(line, "quanto");
+        bool backOrdered = false;
+        std::string problem;
+        const std::optional<Record> mapRow = itemRow(session, item);
+        if (mapRow && fieldFlag(*mapRow, "active")) {
+            const std::string sku = fieldText(*mapRow, "sku");
+            const std::optional<Record> stock = stockRecord(session, sku);
+            if (stock && fieldFlag(*stock, "active")) {
+                line.set("it_uncost", Value(fieldNumber(*stock, "uncost")));
+                line.set("surcharge", stock->get("surcharge"));
+                const std::string resupdated = fieldText(stagedLine, "resupdated");
+                const bool reserve =
+                    (resupdated.empty() || resupdated == "N") && !fieldFlag(*stock, "nonmerch");
+                const auto parts = components(session, sku);
+                const bool byStatus = fieldText(stagedLine, "i_status") == "B" && !noBackOrders;
+                if (!parts.empty()) {
+                    if (reserve) {
+                        bool shortPart = false;
+                        for (const auto& [part, units] : parts) {
+                            if (const auto partStock = stockRecord(session, part)) {
+                                if (available(*partStock) - Decimal(quantity * units) < Decimal()) {
+                                    shortPart = true;
+                                }
+                            }
+                        }
+                        // A set reserves every component by its units per set.
+                        (void)inventory::UpdateReservedCounts(session, item, quantity, "ADD",
+                                                              ordernum);
+                        backOrdered = shortPart && !noBackOrders;
+                    } else {
+                        backOrdered = byStatus;
+                    }
+                } else if (reserve) {
+                    backOrdered =
+                        available(*stock) - Decimal(quantity) < Decimal() && !noBackOrders;
+                    (void)inventory::UpdateReservedCounts(session, item, quantity, "ADD", ordernum);
+                } else {
+                    backOrdered = byStatus;
+                }
+                (backOrdered ? run.backOrderFlag : run.inStockFlag) = true;
+                line.set("taxable", Value(fieldFlag(*stock, "taxable")));
+
+                if (item == kElectronicCertificateSku) {
+                    std::string certificate = fieldText(stagedLine, "gc_num");
+                    if (!certificate.empty()) {
+                        item = std::string(kElectronicCertificateItem);
+                        line.set("item", text(item));
+                    } else {
+                        const int64_t drawn =
+                            core::GetRecNoNoValidate(session, "giftcert", "gc_gcnum");
+                        if (drawn < 0) {
+                            return refuse(run, "Unable to get a unique gift certificate number");
+                        }
+                        certificate = std::to_string(drawn);
+                        if (certificate.size() < kCertificateWidth) {
+                            certificate.insert(0, kCertificateWidth - certificate.size(), ' ');
+                        }
+                    }
+                    Table& giftcert = stepTable(session, "giftcert", "");
+                    Record row(giftcert.schema());
+                    row.set("gc_itemnum", Value(itemnum));
+                    row.set("gc_gcnum", text(certificate));
+                    (void)giftcert.append(row);
+                }
+            } else {
+                problem = std::string(stock ? kSkumastInactiveText : kSkumastMissingText);
+            }
+        } else {
+            problem = std::string(mapRow ? kSkusInactiveText : kSkusMissingText);
+        }
+        if (!problem.empty()) {
+            (void)orders.go(orderRecno);
+            pendOrder(run, orders, problem, kPendingCode);
+            run.log("\t" + problem);
+        }
+        line.set("backorderd", Value(backOrdered));
+
+        // The catalog's demand, on the row of the item's size/colour root.
+        const Decimal total = fieldNumber(line, "it_total");
+        {
+            Table& catgskus = stepTable(session, "catgskus", "catnumitem");
+            const platform::KeptPlace kept(catgskus);
+            const std::string key =
+                marketing::catalogItemKey(catnum, printing::Find_SC_Item_to_Update(session, item));
+            if (catgskus.seek(text(key), SeekMode::Exact)) {
+                std::vector<std::pair<std::string, Value>> deltas = {{"q_demand", Value(quantity)},
+                                                                     {"s_demand", Value(total)}};
+                if (backOrdered) {
+                    deltas.emplace_back("q_backordr", Value(quantity));
+                    deltas.emplace_back("s_backordr", Value(total));
+                }
+                catgskus.add(deltas);
+            }
+        }
+
+        if (!copy) {
+            line.set("it_sdate", Value(orderDate));
+            line.set("it_salesid", text(salesId));
+            line.set("line_notes", stagedLine.get("line_notes"));
+        }
+        (void)items.append(line);
+        ++run.counts.newItems;
+        outcome.lastWrapCharge = fieldNumber(line, "gftwrapchg");
+
+        if (client == kItemMappingClient) {
+            if (const auto& programs = session.part<ImportClientPrograms>();
+                programs.shippingFromItemMapping) {
+                programs.shippingFromItemMapping(session, "ORDER");
+            }
+            // The set's components go on the order as lines of their own, for the picking.
+            const std::optional<Record> setRow = itemRow(session, item);
+            const std::string setSku = setRow ? fieldText(*setRow, "sku") : std::string();
+            for (const auto& [part, units] : components(session, setSku)) {
+                const std::optional<Record> partRow = itemRow(session, part);
+                const std::optional<Record> partStock =
+                    partRow ? stockRecord(session, fieldText(*partRow, "sku")) : std::nullopt;
+                if (!partStock) {
+                    continue;
+                }
+                const int64_t partNumber = core::GetRecNo(session, "items", "itemnum");
+                if (partNumber < 0) {
+                    return refuse(run, order_entry::kNoItemnumText);
+                }
+                Record partLine(items.schema());
+                partLine.set("itemnum", Value(partNumber));
+                partLine.set("ordernum", Value(ordernum));
+                partLine.set("item", text(part));
+                partLine.set("quanto", Value(units));
+                partLine.set("it_unlist", Value(fieldNumber(*partStock, "unlist")));
+                partLine.set("it_sdate", Value(orderDate));
+                partLine.set("it_salesid", text(salesId));
+                (void)items.append(partLine);
+            }
+        }
+    }
+    (void)orders.go(orderRecno);
+    return 0;
+}
+
+/// The quantity a staged line will be stored with.
+int64_t stagedQuantity(const Record& line, bool copy) {
+    return fieldWhole(line, copy ? "quanto" : "qty");
+}
+
+/// The fields an order takes from its staged row when the process keeps the source's
+/// numbers, and for every client that asks for them.
+void clientFields(ImportRun& run, const Record& staged, Record& order) {
+    const int client = run.session.startup.versioncode;
+    if (client == kDeliveryClient) {
+        order.set("delvy_date", staged.get("delvy_date"));
+        order.set("delvy_time", staged.get("delvy_time"));
+    }
+    if (client == kWizardClient) {
+        order.set("ps_shpmeth", text(fieldText(staged, "wiz_name")));
+        // The invoice number is a number on the order: a text that is none is left out.
+        const std::string invoice = fieldText(staged, "invno");
+        const auto number = Decimal::parse(invoice);
+        if (number) {
+            order.set("ps_invnum", Value(number->round(0)));
+        } else if (!invoice.empty()) {
+            run.note("Invoice no. " + invoice + " is not a number and was not stored.");
+        }
+    }
+    order.set("termsdesc", staged.get("termsdesc"));
+    order.set("odr_weight", staged.get("weight"));
+}
+
+/// The card number and security code of the order, through the vault.
+void cardFields(ImportRun& run, const Record& staged, Record& order) {
+    core::Session& session = run.session;
+    const std::string card = stagedCardNumber(session, staged);
+    if (!card.empty() && platform::cardFirst6(card).empty()) {
+        run.note("The card number is not a card number and was not stored.");
+    } else {
+        (void)payments::setCardColumns(session, order, "cardnum", card);
+    }
+    (void)payments::setCvvColumns(session, order, "cvv2", stagedCvv(session, staged));
+}
+
+/// The order record of the staged row (the order-field table).
+Record newOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
+    core::Session& session = run.session;
+    const Record& staged = *run.row;
+    const int client = session.startup.versioncode;
+    const platform::DateTime now = session.clock().now();
+    Record order(orders.schema());
+    order.set("ordernum", Value(ordernum));
+
+    platform::Date date;
+    if (staged.get("odr_date").isDate() && !staged.get("odr_date").date().isEmpty()) {
+        date = staged.get("odr_date").date();
+    } else if (staged.get("date").isDate() && !staged.get("date").date().isEmpty()) {
+        date = staged.get("date").date();
+    } else {
+        date = now.date();
+    }
+    order.set("odr_date", Value(date));
+    const std::string time = fieldText(staged, "time");
+    order.set("timeofsale", text(time.empty() ? now.timeText() : time));
+    order.set("custnum", Value(run.orderCustomer));
+    order.set("shiptocust", Value(run.shipToCustomer));
+    for (const char* zero : {"tcordernum", "tcbatchnum", "paynum"}) {
+        order.set(zero, Value(int64_t{0}));
+    }
+    order.set("printed", Value(false));
+    order.set("historical", Value(false));
+    order.set(
+        "odr_status",
+        text(client == kDeliveryClient && fieldText(staged, "odr_status") == "D" ? "D" : "A"));
+    order.set("odr_type", text("S"));
+    order.set("notaxcalc", Value(true));
+    order.set("noshpcost", Value(true));
+    order.set("createdate", Value(now.date()));
+    order.set("senttoweb", Value(now));
+
+    cardFields(run, staged, order);
+    const std::string card = stagedCardNumber(session, staged);
+    if (!card.empty()) {
+        order.set("cardtype", text(payments::GetMopValue(
+                                  session, "METHODKEY", payments::CCTypeByNum(card), "PMTMETHOD")));
+        order.set("exp", staged.get("exp_date"));
+    }
+    order.set("mop", staged.get("mop"));
+    order.set("approval", staged.get("approval"));
+    order.set("tax", Value(fieldNumber(staged, "taxtotal")));
+    order.set("shipping", Value(fieldNumber(staged, "shiptotal")));
+    order.set("odr_total", Value(fieldNumber(staged, "total")));
+    std::string salesId = firstThree(fieldText(staged, "oper_id"));
+    if (salesId.empty()) {
+        salesId = platform::alltrim(platform::textOf(processValue(session, "sales_id")));
+    }
+    order.set("sales_id", text(salesId));
+    order.set("oth_odrnum", text(storedOtherOrderNumber(
+                                client, platform::textOf(processValue(session, "imp_code")),
+                                fieldText(staged, "refno"), fieldWhole(staged, "ordernum"))));
+    if (client == kImportCodeInOrderNumberClient) {
+        order.set("user1", staged.get("user1"));
+    }
+    order.set("holiday", staged.get("holiday"));
+    order.set("odr_disc", Value(fieldNumber(staged, "odr_disc")));
+    order.set("giftmsg", text(fieldText(staged, "gift_msg")));
+    order.set("gftwrapchg", Value(Decimal()));
+    order.set("impbatch", Value(run.batchNumber));
+    for (const char* same : {"odr_source", "store_no", "refno", "holduntil", "pending",
+                             "holdreason", "processed", "overnight"}) {
+        order.set(same, staged.get(same));
+    }
+    const auto& programs = session.part<ImportClientPrograms>();
+    if ((client == kDeliveryClient || client == kShipZoneClient) && programs.setShipZone &&
+        fieldText(staged, "mop") != "R") {
+        std::string zip = fieldText(staged, "zip_alt");
+        if (zip.empty()) {
+            zip = fieldText(staged, "zipcode");
+        }
+        const int64_t zoned =
+            programs.setShipZone(session, zip.substr(0, std::min<size_t>(5, zip.size())));
+        if (zoned != 0) {
+            run.row->set("shipvia", Value(zoned));
+        }
+    }
+    int64_t shipvia = fieldWhole(staged, "shipvia");
+    if (shipvia == 0) {
+        shipvia = platform::integerOf(settingValue(session, "cfg", "dftshipvia"));
+    }
+    order.set("shipvia", Value(shipvia));
+    order.set("holdcode",
+              text(fieldFlag(staged, "pending") && !fieldText(staged, "holdreason").empty()
+                       ? kImportPendCode
+                       : ""));
+
+    const std::string source = platform::upper(fieldText(staged, "source"));
+    if (!source.empty()) {
+        order.set("advert", text(source));
+        int64_t catnum = 0;
+        Table& catalogs = stepTable(session, "catalogs", "catcode");
+        const platform::KeptPlace kept(catalogs);
+        // A catalog code is shorter than a source key: the key's beginning names it.
+        const platform::FieldDef* code = catalogs.schema().field("catcode");
+        const std::string key = code != nullptr
+                                    ? source.substr(0, std::min<size_t>(source.size(), code->width))
+                                    : source;
+        if (catalogs.seek(text(key), SeekMode::Exact)) {
+            catnum = fieldWhole(catalogs.record(), "catnum");
+        }
+        order.set("catnum", Value(catnum));
+    } else {
+        order.set("advert", text(platform::textOf(processValue(session, "advert"))));
+        const std::string catalog =
+            platform::alltrim(platform::textOf(processValue(session, "catnum")));
+        const auto number = Decimal::parse(catalog);
+        order.set("catnum", Value(number ? number->round(0) : Decimal()));
+    }
+    const Decimal subtotal = fieldNumber(staged, "subtotal") - fieldNumber(staged, "odr_disc");
+    order.set("subtotal", Value(subtotal));
+    const Decimal tax = fieldNumber(staged, "taxtotal");
+    order.set(
+        "taxrate",
+        Value(tax > Decimal() && subtotal > Decimal() ? tax / subtotal * Decimal(100) : Decimal()));
+    order.set("prtdollars", Value(run.shipToCustomer == 0 && client != kOwnLabelsClient));
+    if (run.sourceCode == "YAHOO") {
+        order.set("odr_comm", text(fieldText(staged, "comments")));
+        for (const char* same :
+             {"ip_addr", "ref_page", "ent_point", "link_from", "warning", "avs_code"}) {
+            order.set(same, staged.get(same));
+        }
+    } else {
+        order.set("odr_comm", text(fieldText(staged, "odr_comm")));
+    }
+    clientFields(run, staged, order);
+    return order;
+}
+
+/// A field-by-field copy of the staged row, for a process that keeps the source's numbers.
+Record copiedOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
+    const Record& staged = *run.row;
+    Record order(orders.schema());
+    platform::copyShared(staged, order);
+    order.set("ordernum", Value(ordernum));
+    order.set("impbatch", Value(run.batchNumber));
+    // The staged card columns are the staging's own stored forms: the order's are made anew.
+    cardFields(run, staged, order);
+    clientFields(run, staged, order);
+    return order;
+}
+
+}  // namespace
+
+Decimal lineTotal(const Record& line, char orderType) {
+    if (fieldFlag(line, "backorderd") && orderType != order_entry::kBackOrder) {
+        return Decimal();
+    }
+    const Decimal quantity(fieldWhole(line, "quanto"));
+    const Decimal price = fieldNumber(line, "it_unlist");
+    const Decimal discount = fieldNumber(line, "discount");
+    Decimal total;
+    if (fieldFlag(line, "dllrdisc")) {
+        total = (quantity * (price - discount)).round(2);
+    } else {
+        const Decimal amount = quantity * price;
+        total = amount - (amount * discount / Decimal(100)).round(2);
+    }
+    if (!fieldText(line, "giftwrap").empty() && fieldFlag(line, "gwcharge")) {
+        total += fieldNumber(line, "gftwrapchg");
+    }
+    return total;
+}
+
+int additems(ImportRun& run, int64_t ordernum) {
+    LinesOutcome outcome;
+    return addLines(run, ordernum, outcome);
+}
+
+int addorderanditems(ImportRun& run) {
+    core::Session& session = run.session;
+    if (!run.row) {
+        run.refusal = std::string(kOrderNumberMissingText);
+        return -1;
+    }
+    Record& staged = *run.row;
+    const bool existing = usesExistingNumbers(session);
+    const bool store = run.sourceCode == "STORE";
+    const int64_t stagedNumber = fieldWhole(staged, "ordernum");
+    run.savedOrder = 0;
+    run.savedBackOrder = 0;
+    run.backOrderFlag = false;
+    run.inStockFlag = false;
+
+    Table& orders = stepTable(session, "orders", "ordernum");
+    int64_t ordernum = 0;
+    if (existing) {
+        if (stagedNumber <= 0) {
+            run.refusal = std::string(kOrderNumberMissingText);
+            return -1;
+        }
+        if (seekOrder(orders, stagedNumber)) {
+            run.note(kOrderExistsText);
+            staged.set("import", Value(false));
+            staged.set("holdreason", text(kOrderExistsText));
+            return 0;
+        }
+        ordernum = stagedNumber;
+    }
+    // A line that would reserve nothing or a negative count refuses the whole row.
+    for (const Record& line : stagedLines(session, stagedNumber)) {
+        if (stagedQuantity(line, store || existing) <= 0) {
+            const std::string item = fieldText(line, store || existing ? "item" : "sku");
+            run.refusal = std::string(kLineQuantityText) + item + ".";
+            return -1;
+        }
+    }
+    if (!existing) {
+        run.log("\tProcessing Order# " + std::to_string(stagedNumber));
+        order_entry::OrderState numbering(session);
+        ordernum = order_entry::GetOrdernum(session, numbering);
+        if (ordernum <= 0) {
+            run.refusal = std::string(order_entry::kNoOrdernumText);
+            return -1;
+        }
+    }
+
+    Record order = existing ? copiedOrder(run, orders, ordernum) : newOrder(run, orders, ordernum);
+    const int64_t dropShipFrom = fieldWhole(staged, "ds_orderno");
+    if (dropShipFrom != 0) {
+        order.set("dropship", Value(true));
+        std::string history = platform::rtrim(platform::textOf(order.get("odrstatus")));
+        if (!history.empty()) {
+            history += "\r";
+        }
+        order.set("odrstatus",
+                  text(history + std::string(kDropShipNoteText) + std::to_string(dropShipFrom)));
+        order.set("oth_odrnum", text(std::to_string(dropShipFrom)));
+    }
+    (void)orders.append(order);
+    if (fieldFlag(order, "pending")) {
+        ++run.counts.pendingOrders;
+    }
+    run.counts.madeNumber(ordernum);
+    run.log("\tCreated Order# " + std::to_string(ordernum));
+    ++run.counts.newOrders;
+
+    LinesOutcome lines;
+    if (addLines(run, ordernum, lines) < 0) {
+        return -1;
+    }
+    if (!seekOrder(orders, ordernum)) {
+        run.refusal = std::string(kAddItemsErrorText);
+        return -1;
+    }
+    if (!store) {
+        std::vector<std::pair<std::string, Value>> fields;
+        if (lines.lastWrapCharge > Decimal()) {
+            fields.emplace_back("gftwrapchg", Value(lines.lastWrapCharge));
+        }
+        std::optional<std::string> state = customerState(session, run.shipToCustomer);
+        if (!state) {
+            state = customerState(session, run.orderCustomer);
+        }
+        fields.emplace_back("taxstate", text(state.value_or("")));
+        orders.replace(fields);
+    }
+    if (fieldFlag(staged, "recalc")) {
+        (void)recalctotals(session, ordernum);
+    }
+
+    run.savedOrder = ordernum;
+    run.savedBackOrder = 0;
+    if (run.backOrderFlag && !settingOn(session, "switches", "noboimport") && !existing) {
+        (void)seekOrder(orders, ordernum);
+        if (!run.inStockFlag && !platform::logicalOf(orders.get("pending"))) {
+            orders.replace({{"odr_type", text("E")}, {"odr_status", text("E")}});
+        }
+        order_entry::OrderState state(session);
+        int64_t backOrder = -1;
+        if (!order_entry::SplitOrder(session, state, &backOrder) || backOrder <= 0) {
+            run.refusal = platform::alltrim(order_entry::kSplitNoNumberText);
+            return -1;
+        }
+        run.savedBackOrder = backOrder;
+        ++run.counts.newBackOrders;
+        (void)updccinfo(session, ordernum, backOrder);
+        (void)splitodrdisc(session, ordernum, backOrder);
+        (void)splitodrtax(session, ordernum, backOrder);
+        (void)recalctotals(session, backOrder);
+        (void)recalctotals(session, ordernum);
+    }
+    if (addpayment(run, run.savedBackOrder) < 0 || addpayment(run, run.savedOrder) < 0) {
+        return -1;
+    }
+    for (const int64_t made : {run.savedOrder, run.savedBackOrder}) {
+        if (seekOrder(orders, made)) {
+            holdOrderAudit(run);
+        }
+    }
+    return 0;
+}
+
+int recalctotals(core::Session& session, int64_t ordernum) {
+    if (ordernum <= 0) {
+        return 0;
+    }
+    Table& orders = stepTable(session, "orders", "ordernum");
+    const platform::KeptPlace keptOrder(orders);
+    if (!seekOrder(orders, ordernum)) {
+        return -1;
+    }
+    const Record order = orders.record();
+    const char type = fieldText(order, "odr_type").empty() ? '\0' : fieldText(order, "odr_type")[0];
+    Decimal sum;
+    {
+        Table& items = stepTable(session, "items", "ordernum");
+        const platform::KeptPlace keptLine(items);
+        std::vector<std::pair<int64_t, Decimal>> changed;
+        for (const Record& line : orderLines(session, ordernum)) {
+            const Decimal total = lineTotal(line, type);
+            sum += total;
+            if (total != fieldNumber(line, "it_total")) {
+                changed.emplace_back(line.recno(), total);
+            }
+        }
+        for (const auto& [recno, total] : changed) {
+            if (items.go(recno)) {
+                items.replace("it_total", Value(total));
+            }
+        }
+    }
+    const Decimal subtotal = sum - fieldNumber(order, "odr_disc");
+    Decimal shipping = fieldNumber(order, "shipping");
+    if (type == order_entry::kBackOrder) {
+        const int64_t parent = fieldWhole(order, "backodrnum");
+        const platform::KeptPlace keptBack(orders);
+        if (seekOrder(orders, parent) && fieldText(orders.record(), "odr_type") != "E") {
+            shipping = Decimal();
+        }
+    }
+    (void)seekOrder(orders, ordernum);
+    orders.replace(
+        {{"subtotal", Value(subtotal)},
+         {"noshpcost", Value(true)},
+         {"notaxcalc", Value(true)},
+         {"shipping", Value(shipping)},
+         {"odr_total", Value((subtotal + fieldNumber(order, "tax") + shipping).round(2))}});
+    return 0;
+}
+
+namespace {
+
+struct LineSums {
+    Decimal all;
+    Decimal taxable;
+};
+
+LineSums lineSums(core::Session& session, int64_t ordernum) {
+    LineSums sums;
+    for (const Record& line : orderLines(session, ordernum)) {
+        const Decimal total = fieldNumber(line, "it_total");
+        sums.all += total;
+        if (fieldFlag(line, "taxable")) {
+            sums.taxable += total;
+        }
+    }
+    return sums;
+}
+
+}  // namespace
+
+int splitodrdisc(core::Session& session, int64_t mainOrder, int64_t backOrder) {
+    Table& orders = stepTable(session, "orders", "ordernum");
+    const platform::KeptPlace kept(orders);
+    const Decimal mainSum = lineSums(session, mainOrder).all;
+    const Decimal backSum = lineSums(session, backOrder).all;
+    const Decimal total = mainSum + backSum;
+    if (total == Decimal() || !seekOrder(orders, backOrder)) {
+        return 0;
+    }
+    const Decimal backDiscount = fieldNumber(orders.record(), "odr_disc");
+    if (!seekOrder(orders, mainOrder)) {
+        return 0;
+    }
+    const Decimal mainDiscount = fieldNumber(orders.record(), "odr_disc");
+    // The main order's share is rounded to cents and the back order takes the rest of the
+    // discount, so no cent is lost between them.
+    const Decimal mainShare = (mainDiscount * mainSum / total).round(2);
+    orders.replace({{"odr_disc", Value(mainShare)}, {"subtotal", Value(mainSum - mainShare)}});
+    const Decimal backShare = backDiscount - (backDiscount * mainSum / total).round(2);
+    (void)seekOrder(orders, backOrder);
+    orders.replace({{"odr_disc", Value(backShare)}, {"subtotal", Value(backSum - backShare)}});
+    return 0;
+}
+
+int splitodrtax(core::Session& session, int64_t mainOrder, int64_t backOrder) {
+    Table& orders = stepTable(session, "orders", "ordernum");
+    const platform::KeptPlace kept(orders);
+    if (!seekOrder(orders, mainOrder)) {
+        return 0;
+    }
+    const Decimal tax = fieldNumber(orders.record(), "tax");
+    const bool emptyParent = fieldText(orders.record(), "odr_type") == "E";
+    Decimal mainTax;
+    Decimal backTax;
+    if (emptyParent) {
+        backTax = tax;
+    } else {
+        const Decimal mainSum = lineSums(session, mainOrder).taxable;
+        const Decimal backSum = lineSums(session, backOrder).taxable;
+        const Decimal total = mainSum + backSum;
+        if (total == Decimal()) {
+            return 0;
+        }
+        mainTax = (tax * mainSum / total).round(2);
+        backTax = tax - mainTax;
+    }
+    (void)seekOrder(orders, mainOrder);
+    orders.replace("tax", Value(mainTax));
+    if (seekOrder(orders, backOrder)) {
+        orders.replace("tax", Value(backTax));
+    }
+    return 0;
+}
+
+int updccinfo(core::Session& session, int64_t mainOrder, int64_t backOrder) {
+    Table& orders = stepTable(session, "orders", "ordernum");
+    const platform::KeptPlace kept(orders);
+    if (!seekOrder(orders, mainOrder)) {
+        return 0;
+    }
+    std::vector<std::pair<std::string, Value>> fields;
+    for (const char* field :
+         {"mop", "cardtype", "cardnum", "cardnum_enc", "cardnum_hmac", "cardnum_first6",
+          "cardnum_last4", "exp", "approval", "sales_id", "gftwrapchg"}) {
+        fields.emplace_back(field, orders.get(field));
+    }
+    if (seekOrder(orders, backOrder)) {
+        orders.replace(fields);
+    }
+    return 0;
+}
+
+int calcsubtotal(core::Session& session, Record& order) {
+    Decimal sum;
+    for (const Record& line : orderLines(session, fieldWhole(order, "ordernum"))) {
+        sum += fieldNumber(line, "it_total");
+    }
+    order.set("subtotal", Value(sum - fieldNumber(order, "odr_disc")));
+    return 0;
+}
+
+int gettaxrate(core::Session& session, Record& order, const Record& customer) {
+    std::optional<std::string> state = customerState(session, fieldWhole(order, "shiptocust"));
+    if (!state) {
+        state = fieldText(customer, "state");
+    }
+    Decimal rate;
+    if (!state->empty()) {
+        Table& salestax = stepTable(session, "salestax", "txstate");
+        const platform::KeptPlace kept(salestax);
+        if (salestax.seek(text(*state), SeekMode::Exact)) {
+            rate = fieldNumber(salestax.record(), "txrate");
+        }
+    }
+    order.set("taxstate", text(*state));
+    order.set("taxrate", Value(rate));
+    return 0;
+}
+
+int calcodrtotal(Record& order) {
+    order.set("odr_total", Value((fieldNumber(order, "subtotal") + fieldNumber(order, "tax") +
+                                  fieldNumber(order, "shipping"))
+                                     .round(2)));
+    return 0;
+}
+
+}  // namespace quorvane::import
