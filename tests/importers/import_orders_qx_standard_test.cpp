@@ -396,6 +396,13 @@ TEST_P(QxStandardKindTest, TheFilesAreChosenWithTheirKindsPromptsAndDialogs) {
     EXPECT_EQ(notices, (std::vector<std::string>{
                            "Select the ASCII(Comma Delimited) Orders Import \"ORDERS\" file.",
                            "Select Items \"ITEMS\" ASCII(Comma Delimited) file."}));
+    // The staging tables stay held for the review; the layout tables are given back.
+    for (std::string_view held : {import::kImportOrders, import::kImportItems}) {
+        ASSERT_NE(session().area(held), nullptr) << held;
+        EXPECT_EQ(session().area(held)->mode(), platform::OpenMode::Exclusive) << held;
+    }
+    EXPECT_EQ(session().area(importers::kQxOrdersLayoutTable), nullptr);
+    EXPECT_EQ(session().area(importers::kQxItemsLayoutTable), nullptr);
     import::CloseImportTables(session());
     EXPECT_EQ(stagedOrders(), kStagedOrders);
 
