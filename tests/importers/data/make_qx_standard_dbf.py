@@ -39,8 +39,8 @@ ITEMS = (
 )
 
 
-def value(spec, text):
-    kind = spec.split()[1][0]
+def value(field, text):
+    kind = field.split()[1][0]
     if kind == "N":
         return decimal.Decimal(text) if text else decimal.Decimal(0)
     if kind == "D":
@@ -51,8 +51,8 @@ def value(spec, text):
     return text
 
 
-def write(name, specs, source, folder):
-    fields = [s.strip() for s in specs.split(";")]
+def write(name, declaration, source, folder):
+    fields = [f.strip() for f in declaration.split(";")]
     with open(os.path.join(HERE, source), newline="") as f:
         rows = list(csv.reader(f))[1:]
     table = dbf.Table(os.path.join(folder, name), "; ".join(fields), dbf_type="vfp",
