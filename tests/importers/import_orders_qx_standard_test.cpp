@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -421,6 +422,64 @@ TEST_P(QxStandardKindTest, TheFilesAreChosenWithTheirKindsPromptsAndDialogs) {
         EXPECT_EQ(stagedOrders(), kStagedOrders);
     }
     finish();
+}
+
+TEST_P(QxStandardKindTest, DamagedTextFilesNeverCrashAndARefusalLeavesTheStagingAsItWas) {
+    ASSERT_EQ(stage(fixtureFiles(ImportFileKind::CommaQuoted)), 0);
+    const auto snapshot = [this] {
+        std::vector<std::string> all;
+        for (const char* table : {"import_orders", "import_items"}) {
+            auto t = data().open(*m_registry.find(table), std::string(table) + "_dump");
+            for (t->goTop(); !t->eof(); t->skip()) {
+                std::string row;
+                for (const platform::FieldDef& field : t->schema().fields()) {
+                    row += t->get(field.name).display() + "|";
+                }
+                all.push_back(row);
+            }
+        }
+        return all;
+    };
+    std::vector<std::string> before = snapshot();
+    const std::string goodOrders = readFile(fixture("qx_standard_orders.txt"));
+    const std::string goodItems = readFile(fixture("qx_standard_items.txt"));
+    std::mt19937 random(20241229);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const bool damageOrders = round % 2 == 0;
+        std::string text = damageOrders ? goodOrders : goodItems;
+        const size_t at = std::uniform_int_distribution<size_t>(0, text.size() - 1)(random);
+        switch (round % 4) {
+            case 0:
+            case 1:  // cut short
+                text.resize(at);
+                break;
+            case 2:  // a byte changed
+                text[at] = static_cast<char>(std::uniform_int_distribution<int>(1, 255)(random));
+                break;
+            default:  // a piece repeated
+                text.insert(at, text.substr(at / 2, at - at / 2));
+                break;
+        }
+        const fs::path orders = m_files.path() / "orders.txt";
+        const fs::path items = m_files.path() / "items.txt";
+        writeFile(orders, damageOrders ? text : goodOrders);
+        writeFile(items, damageOrders ? goodItems : text);
+        ui().clear();
+        const int result = stage(files(ImportFileKind::CommaQuoted, orders, items));
+        if (result == 0) {
+            // Staged: the next round starts from the fixture's rows again (with ciphertexts
+            // of their own).
+            ASSERT_EQ(stage(fixtureFiles(ImportFileKind::CommaQuoted)), 0);
+            before = snapshot();
+            continue;
+        }
+        ASSERT_EQ(result, -1);
+        const std::string message = ui().lastMessage();
+        const std::string file = damageOrders ? "orders.txt" : "items.txt";
+        EXPECT_TRUE(message.find(file) != std::string::npos) << message;
+        EXPECT_TRUE(snapshot() == before) << "the staging tables changed: " << message;
+    }
 }
 
 QUORVANE_INSTANTIATE_ENGINES(QxStandardKindTest);
