@@ -99,16 +99,20 @@ std::string lineName(ImportFileKind kind, int64_t line, const fs::path& file) {
            " of " + file.filename().string();
 }
 
-/// The first fault of a file's order numbers: a row without one, or a number given twice
-/// (both lines named); "" when every row has its own. `unique` is false for the items file,
-/// whose lines share their order's number.
+/// The first fault of a file's order numbers: a row without one or with one below 1, or a
+/// number given twice (both lines named); "" when every row has its own. `unique` is false for the
+/// items file, whose lines share their order's number.
 std::string orderNumberFault(Table& rows, ImportFileKind kind, const fs::path& file, bool unique) {
     std::map<int64_t, int64_t> firstLine;
     for (rows.goTop(); !rows.eof(); rows.skip()) {
         const int64_t number = platform::integerOf(rows.get("ordernum"));
         const int64_t line = platform::integerOf(rows.get(ColumnLayout::kLineColumn));
-        if (number <= 0) {
+        if (number == 0) {
             return lineName(kind, line, file) + ": ordernum: the order number is missing";
+        }
+        if (number < 0) {
+            return lineName(kind, line, file) + ": ordernum: the order number " +
+                   std::to_string(number) + " is below 1";
         }
         if (!unique) {
             continue;

@@ -292,6 +292,8 @@ TEST_P(QxStandardKindTest, ABadLineStagesNothingAndNamesTheLine) {
          "Line 3 of orders.txt: ordernum: order 1001 is given twice, also on line 1"},
         {"OrderNumberMissing", true, 2, 3, "", false,
          "Line 2 of orders.txt: ordernum: the order number is missing"},
+        {"OrderNumberBelowOne", true, 4, 3, "-4", false,
+         "Line 4 of orders.txt: ordernum: the order number -4 is below 1"},
         {"ShortItemLine", false, 5, 6, "", true,
          "Line 5 of items.txt: ext_cost: the line ends before this column (6 values where at "
          "least 7 are needed)"},
