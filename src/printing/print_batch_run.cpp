@@ -240,7 +240,9 @@ bool buildRunTable(core::Session& session, bool overnightOnly) {
         return false;
     }
     std::vector<Record> rows;
-    for (const Record& row : detail::rowsOf(*selection)) {
+    // The rows at "No" are left to the engine; the test below judges the rest.
+    for (const Record& row : selection->readAll(
+             {{"selected", platform::Comparison::NotEqual, Value("No")}})) {
         if (platform::upper(trimmed(row.get("selected"))) != "YES" ||
             (overnightOnly && !isRush(session, row))) {
             continue;

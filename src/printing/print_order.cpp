@@ -318,8 +318,9 @@ platform::WorkTable* pickRows(core::Session& session) {
     if (picked == nullptr) {
         platform::Store& store = session.store();
         session.closeArea("itemp_pick");
-        picked = dynamic_cast<platform::WorkTable*>(&session.addArea(platform::WorkTable::create(
-            store.work(), store.registry().layout("itemp"), "itemp_pick")));
+        picked = dynamic_cast<platform::WorkTable*>(
+            &session.addArea(platform::WorkTable::createIndexing(
+                store.work(), store.registry().layout("itemp"), {}, "itemp_pick")));
     }
     return picked;
 }

@@ -291,17 +291,21 @@ platform::WorkTable& freshWorkTable(core::Session& session, std::string_view ali
         session.closeArea(alias);
     }
     platform::Store& store = session.store();
-    Table& made = session.addArea(platform::WorkTable::create(
-        store.work(), store.registry().layout(std::string(alias)), std::string(alias)));
+    // The tables of one order's printing hold a few rows and are filled anew for every
+    // order: their one-field tags order without an index of their own to keep up.
+    constexpr std::string_view kOrderTables[] = {"billcust", "tocust", "CurAdvert", "itemp",
+                                                 "bk_itemp"};
+    std::shared_ptr<const platform::TableSchema> layout =
+        store.registry().layout(std::string(alias));
+    Table& made = session.addArea(
+        std::ranges::find(kOrderTables, alias) != std::end(kOrderTables)
+            ? platform::WorkTable::createIndexing(store.work(), layout, {}, std::string(alias))
+            : platform::WorkTable::create(store.work(), layout, std::string(alias)));
     return dynamic_cast<platform::WorkTable&>(made);
 }
 
 std::vector<Record> rowsOf(Table& table) {
-    std::vector<Record> rows;
-    for (table.goTop(); !table.eof(); table.skip()) {
-        rows.push_back(table.record());
-    }
-    return rows;
+    return table.readAll();
 }
 
 std::string keyList(std::vector<Value>& values) {

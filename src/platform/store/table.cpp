@@ -1,6 +1,7 @@
 #include "platform/store/table.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/store/bulk_writer.h"
@@ -102,13 +103,19 @@ std::string Table::source() const {
     return m_showDeleted ? stored() : m_database.qualified(m_physical);
 }
 
+std::string Table::orderClause() const {
+    if (m_tag == nullptr) {
+        return "_recno";
+    }
+    const bool desc = m_tag->def.descending;
+    return m_tag->column + (desc ? " DESC" : "") + ", _recno" + (desc ? " DESC" : "");
+}
+
 void Table::buildOrderReads(OrderReads& reads) const {
     const std::string head = "SELECT " + selectList() + " FROM " + source();
     const std::string key = m_tag != nullptr ? m_tag->column : "_recno";
     const bool desc = m_tag != nullptr && m_tag->def.descending;
-    const std::string asc = m_tag != nullptr
-                                ? key + (desc ? " DESC" : "") + ", _recno" + (desc ? " DESC" : "")
-                                : "_recno";
+    const std::string asc = orderClause();
     const std::string rev = m_tag != nullptr
                                 ? key + (desc ? "" : " DESC") + ", _recno" + (desc ? "" : " DESC")
                                 : "_recno DESC";
@@ -635,6 +642,64 @@ void Table::goTop() {
             m_bof = true;
         }
     }
+}
+
+std::vector<Record> Table::readAll(const std::vector<FieldCondition>& also) {
+    constexpr int kEveryRow = std::numeric_limits<int>::max();
+    std::vector<Record> rows;
+    m_found = false;
+    if (!also.empty()) {
+        // The conditions go into a statement of their own; the rows it reads are not the
+        // table's top, which stays unkept.
+        const CompiledFilter extra(*m_schema, m_database.connection().dialect(),
+                                   TableFilter{also, {}});
+        std::string where = extra.sql();
+        if (!m_filter.sql().empty()) {
+            where += (where.empty() ? "" : " AND ") + m_filter.sql();
+        }
+        Statement& st = m_database.connection().cached(
+            "SELECT " + selectList() + " FROM " + source() +
+            (where.empty() ? std::string() : " WHERE " + where) + " ORDER BY " + orderClause());
+        int n = 1;
+        for (const Value& v : extra.params()) {
+            st.bind(n++, v);
+        }
+        bindFilter(st, n);
+        dropReadAhead();
+        if (takeRows(st, kEveryRow, 1, true)) {
+            rows.reserve(m_ahead.recnos.size());
+            do {
+                if (passes() && extra.passes(m_record)) {
+                    rows.push_back(m_record);
+                }
+            } while (advance(1));
+        }
+        setEof();
+        return rows;
+    }
+    if (!serveTop()) {
+        dropReadAhead();
+        Statement& st = read(Read::Top, kEveryRow);
+        bindFilter(st, 1);
+        const bool any = takeRows(st, kEveryRow, 1, true);
+        keepTop();
+        if (!any) {
+            setEof();
+            m_bof = true;
+            return rows;
+        }
+    } else if (m_eof) {
+        m_bof = true;
+        return rows;
+    }
+    rows.reserve(m_ahead.recnos.size());
+    do {
+        if (passes()) {
+            rows.push_back(m_record);
+        }
+    } while (advance(1));
+    setEof();
+    return rows;
 }
 
 void Table::goBottom() {

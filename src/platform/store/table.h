@@ -85,6 +85,11 @@ public:
 
     void goTop();
     void goBottom();
+    /// Every row from the top in the current order that passes the filter and meets the
+    /// conditions `also` (judged as a filter's), read by one statement (a scan's batches each
+    /// have the engine order the rows anew, which is a whole sort where the order has no
+    /// index). Leaves the table at eof. Throws as setFilter() for a condition it cannot judge.
+    std::vector<Record> readAll(const std::vector<FieldCondition>& also = {});
     /// Moves n rows in the current order (negative: back); past the end sets eof, before
     /// the beginning sets bof.
     void skip(int64_t n = 1);
@@ -233,6 +238,8 @@ private:
     /// last buildSql().
     void useOrderReads();
     void buildOrderReads(OrderReads& reads) const;
+    /// The ORDER BY list of the current order, ties in record-number order.
+    std::string orderClause() const;
     /// A declared tag, else one added by addFieldTag(); nullptr when there is neither.
     const CompiledTag* findTag(std::string_view name) const;
     /// `values` when it is a record of this table, else `scratch` (a record of this table)

@@ -390,6 +390,64 @@ TEST_P(TableReadAheadTest, ScansGiveTheEnginesOwnOrderInEveryTagBothWays) {
     }
 }
 
+// readAll() with conditions of its own: each case's filter, then the conditions.
+struct ReadAllCase {
+    const char* name;
+    std::function<TableFilter()> filter;
+    std::vector<FieldCondition> also;
+};
+
+const ReadAllCase kReadAllCases[] = {
+    {"NoFilterNoConditions", [] { return TableFilter{}; }, {}},
+    {"ConditionsOnly", [] { return TableFilter{}; },
+     {{"grp", Comparison::NotEqual, Value("B")}, {"name", Comparison::BeginsWith, Value("N1")}}},
+    {"SqlFilterAndConditions", inSql, {{"day", Comparison::Greater, Value(Date(2024, 1, 9))}}},
+    {"CppFilterAndConditions", inCpp, {{"num", Comparison::LessOrEqual, Value(int64_t{90})}}},
+    {"BothFiltersAndConditions", inBoth, {{"grp", Comparison::Equal, Value("A ")}}},
+    {"FilterNoConditions", inBoth, {}},
+};
+
+TEST_P(TableReadAheadTest, ReadAllGivesTheScansRowsThatMeetItsConditionsInEveryOrder) {
+    Database& db = dataSet();
+    auto table = filled(db, "rows_ahead");
+    table->addFieldTag("grpfield", "grp", true);
+    for (const ReadAllCase& c : kReadAllCases) {
+        SCOPED_TRACE(c.name);
+        table->setFilter(c.filter());
+        for (const char* tag : {"", "num", "name", "grpday", "numdesc", "grpfield"}) {
+            SCOPED_TRACE(tag);
+            ASSERT_TRUE(table->setOrder(tag));
+            std::vector<std::string> walked;
+            std::vector<std::string> expected;
+            for (table->goTop(); !table->eof(); table->skip()) {
+                walked.push_back(where(*table));
+                if (std::all_of(c.also.begin(), c.also.end(), [&](const FieldCondition& f) {
+                        return matches(table->record(), f);
+                    })) {
+                    expected.push_back(where(*table));
+                }
+            }
+            // The top read and a second read of the whole (kept) top alike.
+            for (int pass = 0; pass < 2; ++pass) {
+                std::vector<std::string> read;
+                for (const Record& row : table->readAll(c.also)) {
+                    read.push_back(std::to_string(row.recno()) + " " + row.get("name").text() +
+                                   " " + row.get("amt").display());
+                }
+                EXPECT_EQ(read, expected);
+                EXPECT_TRUE(table->eof());
+            }
+            EXPECT_FALSE(expected.empty());
+            // A scan after the reads of the whole sees what it saw before them.
+            std::vector<std::string> again;
+            for (table->goTop(); !table->eof(); table->skip()) {
+                again.push_back(where(*table));
+            }
+            EXPECT_EQ(again, walked);
+        }
+    }
+}
+
 struct LockCase {
     const char* name;
     bool lockFirst;
