@@ -21,12 +21,16 @@
 #include "card_batches/batch_reports.h"
 #include "card_batches/card_batches_modules.h"
 #include "card_batches/ui/card_batches_views.h"
+#include "clubs/club_membership.h"
+#include "clubs/ui/club_membership_views.h"
 #include "customers/customer_modules.h"
 #include "customers/customer_print.h"
 #include "customers/ui/customer_views.h"
 #include "import/import_modules.h"
 #include "import/importer_registry.h"
 #include "import/ui/import_views.h"
+#include "importers/import_proxy_orders.h"
+#include "importers/import_web_orders.h"
 #include "inventory/inventory_modules.h"
 #include "inventory/report_layouts.h"
 #include "inventory/ui/inventory_views.h"
@@ -103,6 +107,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerShellViews(screens);
     config::registerConfigViews(screens);
     customers::registerCustomerViews(screens);
+    clubs::registerClubViews(screens);
     inventory::registerInventoryViews(screens);
     marketing::registerMarketingViews(screens);
     order_entry::registerOrderEntryViews(screens);
@@ -149,6 +154,10 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
 
     // The importer programs a process row can name; a name not registered runs nothing.
     import::ImporterRegistry importers;
+    importers.add("import_proxy_orders",
+                  [](core::Session& s) { (void)quorvane::importers::import_proxy_orders(s); });
+    importers.add("import_web_orders",
+                  [](core::Session& s) { (void)quorvane::importers::import_web_orders(s); });
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);
@@ -157,6 +166,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerPanels(session.modules);
     config::registerConfigModules(session.modules);
     customers::registerCustomerModules(session.modules);
+    clubs::registerClubMembershipModules(session.modules);
     inventory::registerInventoryModules(session.modules);
     marketing::registerMarketingModules(session.modules);
     order_entry::registerOrderEntryModules(session.modules);

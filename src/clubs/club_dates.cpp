@@ -1,26 +1,374 @@
 #include "clubs/club_dates.h"
 
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "config/settings.h"
 #include "core/error_handler.h"
+#include "core/memo_lines.h"
 #include "core/session.h"
+#include "core/table_open.h"
+#include "order_entry/stored_lookups.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
 
 namespace quorvane::clubs {
+
+using platform::Date;
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+using Fields = std::vector<std::pair<std::string, Value>>;
+
+constexpr int kClient64 = 64;
+
+Date dateOf(const Value& value) {
+    if (value.isDate()) {
+        return value.date();
+    }
+    if (value.isDateTime()) {
+        return value.dateTime().date();
+    }
+    return Date();
+}
+
+bool isUnit(std::string_view unit) {
+    return unit == "D" || unit == "W" || unit == "M";
+}
+
+/// The data set's printed document: "PACK" counts packing slips, anything else pick tickets.
+bool packingSlips(core::Session& session) {
+    return platform::upper(platform::alltrim(config::rowText(session, "datacfg", "pckslptype"))) ==
+           "PACK";
+}
+
+Table* datacfgTable(core::Session& session) {
+    Table* datacfg = session.area("datacfg");
+    if (datacfg == nullptr) {
+        datacfg = core::openedTable(session, "datacfg", session.dataSet.datadir);
+    }
+    if (datacfg != nullptr && datacfg->eof()) {
+        datacfg->goTop();
+    }
+    return datacfg != nullptr && !datacfg->eof() ? datacfg : nullptr;
+}
+
+/// Writes one field of the data set's settings row, field by field.
+void setDatacfg(core::Session& session, std::string_view field, const Value& value) {
+    if (Table* datacfg = datacfgTable(session)) {
+        datacfg->replace(field, value);
+    }
+}
+
+/// The frequency of a membership made complete; the fields to write back when it changed.
+struct Frequency {
+    std::string unit;
+    int64_t count = 0;
+    bool usePrintDate = false;
+};
+
+/// The frequency defaults: client code 64's (print basis always, "D" and 21 days, written
+/// into `datacfg` as well) when `client64`, else every other client code's.
+Frequency completedFrequency(core::Session& session, const platform::Record& club,
+                             bool client64) {
+    Frequency f{.unit = platform::upper(platform::alltrim(platform::textOf(club.get("freq_unit")))),
+                .count = platform::integerOf(club.get("freq_weeks")),
+                .usePrintDate = platform::logicalOf(club.get("use_prtdt"))};
+    const std::string defaultUnit =
+        platform::upper(platform::alltrim(config::rowText(session, "datacfg", "rclub_unit")));
+    const int64_t defaultCount =
+        platform::integerOf(config::rowValue(session, "datacfg", "rclub_freq"));
+    if (client64) {
+        f.usePrintDate = true;
+        if (f.unit.empty()) {
+            f.unit = "D";
+            setDatacfg(session, "rclub_unit", Value(std::string("D")));
+        }
+        if (f.count == 0) {
+            if (defaultCount > 0) {
+                f.count = defaultCount;
+            } else {
+                f.count = 21;
+                setDatacfg(session, "rclub_freq", Value(int64_t{21}));
+            }
+        }
+        return f;
+    }
+    if (!isUnit(f.unit)) {
+        f.unit = !defaultUnit.empty() && isUnit(defaultUnit) ? defaultUnit : "W";
+    }
+    if (f.count == 0) {
+        f.count = defaultCount > 0 ? defaultCount : 1;
+    }
+    return f;
+}
+
+/// One order of a membership as the last dates read it.
+struct ClubOrder {
+    int64_t ordernum = 0;
+    Date orderDate;
+    Date shipDate;
+    Date printDate;  // pick ticket or packing slip, as the data set prints
+};
+
+/// The membership's orders that are not cancelled, any type, back orders included.
+std::vector<ClubOrder> liveOrders(core::Session& session, int64_t ocnum, bool packs) {
+    std::vector<ClubOrder> out;
+    for (const auto& row : order_entry::storedRows(
+             session, "orders", {{"rpclubnum", Value(ocnum)}},
+             {"ordernum", "odr_status", "odr_date", "fxshipdate", "psprtdate", "packslpdt"})) {
+        if (platform::upper(platform::alltrim(platform::textOf(row[1]))) == "D") {
+            continue;
+        }
+        ClubOrder order{.ordernum = platform::integerOf(row[0]),
+                        .orderDate = dateOf(row[2]),
+                        .shipDate = dateOf(row[3]),
+                        .printDate = dateOf(packs ? row[5] : row[4])};
+        for (const auto& package : order_entry::storedRows(
+                 session, "fdxtknos", {{"fd_orderno", Value(order.ordernum)}}, {"fd_shipdt"})) {
+            order.shipDate = std::max(order.shipDate, dateOf(package[0]));
+        }
+        out.push_back(order);
+    }
+    return out;
+}
+
+/// The count of the next step: the secondary one once the membership has more than one
+/// live order and asks for it (a secondary count of 0 keeps the first one).
+int64_t stepCount(const platform::Record& club, const Frequency& f, size_t liveOrderCount) {
+    const int64_t secondary = platform::integerOf(club.get("freq_secnd"));
+    if (platform::logicalOf(club.get("use_sec_fr")) && liveOrderCount > 1 && secondary > 0) {
+        return secondary;
+    }
+    return f.count;
+}
+
+/// The next date when it may be stored: on or before `oc_end`, or no end date.
+std::optional<Date> storableNext(const platform::Record& club, Date base, const Frequency& f,
+                                 int64_t count) {
+    const Date next = nextDueFrom(base, f.unit, count);
+    if (next.isEmpty()) {
+        return std::nullopt;
+    }
+    const Date end = dateOf(club.get("oc_end"));
+    if (!end.isEmpty() && next > end) {
+        return std::nullopt;
+    }
+    return next;
+}
+
+/// The `clubs` row of a membership, stood on and locked in the engine inside `tx`; false
+/// when there is none.
+bool lockMembership(Table& clubs, int64_t ocnum) {
+    if (!clubs.setOrder("ocnum") || !clubs.seek(Value(ocnum), platform::SeekMode::Exact)) {
+        return false;
+    }
+    return clubs.goLockingRow(clubs.recno());
+}
+
+/// Keeps a table's order and place; a place past the end comes back as the first record.
+class KeptTablePlace {
+public:
+    explicit KeptTablePlace(Table& table)
+        : m_table(table), m_order(table.order()), m_position(table.position()) {}
+    ~KeptTablePlace() {
+        (void)m_table.setOrder(m_order);
+        if (m_position.eof) {
+            m_table.goTop();
+        } else {
+            m_table.restore(m_position);
+        }
+    }
+    KeptTablePlace(const KeptTablePlace&) = delete;
+    KeptTablePlace& operator=(const KeptTablePlace&) = delete;
+
+private:
+    Table& m_table;
+    std::string m_order;
+    Table::Position m_position;
+};
+
+void updateMembership(core::Session& session, int64_t ordernum, int64_t ocnum, bool clearNextDue,
+                      bool setNextDue) {
+    Table* clubs = core::openedTable(session, "clubs", session.dataSet.datadir);
+    if (clubs == nullptr) {
+        return;
+    }
+    const auto order = order_entry::storedRows(
+        session, "orders", {{"ordernum", Value(ordernum)}},
+        {"psprtdate", "packslpdt", "shiptrack", "fxshipdate"}, 1);
+    if (order.empty()) {
+        return;
+    }
+    const bool packs = packingSlips(session);
+    const bool printed = !dateOf(order[0][packs ? 1 : 0]).isEmpty();
+    const bool shipped = !platform::alltrim(platform::textOf(order[0][2])).empty() ||
+                         !dateOf(order[0][3]).isEmpty();
+    const bool client64 = session.startup.versioncode == kClient64;
+
+    const KeptTablePlace kept(*clubs);
+    platform::Transaction tx(clubs->database().connection());
+    if (!lockMembership(*clubs, ocnum)) {
+        return;
+    }
+    const platform::Record club = clubs->record();
+    const std::string stamp = historyStamp(session.clock().now());
+    std::string history = platform::rtrim(platform::textOf(club.get("club_cmts")));
+    auto addHistory = [&](const std::string& line) {
+        history = core::appendedLine(Value(history), line);
+    };
+    bool pending = platform::logicalOf(club.get("pending"));
+
+    if (client64 && shipped && pending) {
+        pending = false;
+        addHistory("Club was unpended [" + stamp + "] because order # " + std::to_string(ordernum) +
+                   " has shipped.");
+    }
+
+    Date lastOrder = dateOf(club.get("lastodrdt"));
+    Date lastShip = dateOf(club.get("lastshipdt"));
+    Date lastPrint = dateOf(club.get("lastprtdt"));
+    const std::vector<ClubOrder> orders = liveOrders(session, ocnum, packs);
+    for (const ClubOrder& o : orders) {
+        lastOrder = std::max(lastOrder, o.orderDate);
+        lastShip = std::max(lastShip, o.shipDate);
+        lastPrint = std::max(lastPrint, o.printDate);
+    }
+
+    const Frequency f = completedFrequency(session, club, client64);
+    const int64_t count = stepCount(club, f, orders.size());
+    Date next = dateOf(club.get("nextduedat"));
+    Date previous = dateOf(club.get("prevnxtdat"));
+    auto step = [&](Date base, const char* historyText) {
+        previous = next;
+        if (base.isEmpty()) {
+            return;
+        }
+        if (const std::optional<Date> moved = storableNext(club, base, f, count)) {
+            next = *moved;
+            if (client64 && pending) {
+                pending = false;
+                addHistory(std::string(historyText) + stamp);
+            }
+        }
+    };
+    if (setNextDue && !clearNextDue) {
+        if (platform::logicalOf(club.get("use_shipdt")) && shipped) {
+            step(lastShip, "Club was unpended after shipping:  ");
+        }
+        if (f.usePrintDate && printed) {
+            step(lastPrint, "Club was unpended after printing:  ");
+        }
+    }
+    if (clearNextDue && !setNextDue) {
+        next = Date();
+    }
+
+    Fields changes = {
+        {"lastodrdt", Value(lastOrder)},  {"lastshipdt", Value(lastShip)},
+        {"lastprtdt", Value(lastPrint)},  {"freq_unit", Value(f.unit)},
+        {"freq_weeks", Value(f.count)},   {"use_prtdt", Value(f.usePrintDate)},
+        {"nextduedat", Value(next)},      {"prevnxtdat", Value(previous)},
+        {"pending", Value(pending)},      {"club_cmts", Value(history)},
+    };
+    clubs->replace(changes);
+    tx.commit();
+}
+
+}  // namespace
+
+Date nextDueFrom(Date base, std::string_view unit, int64_t count) {
+    if (base.isEmpty()) {
+        return Date();
+    }
+    if (unit == "D") {
+        return base.addDays(count);
+    }
+    if (unit == "W") {
+        return base.addDays(7 * count);
+    }
+    if (unit == "M") {
+        return base.addMonths(static_cast<int>(count));
+    }
+    return Date();
+}
+
+std::string historyStamp(const platform::DateTime& when) {
+    int hour = when.hour() % 12;
+    if (hour == 0) {
+        hour = 12;
+    }
+    const Date day = when.date();
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d %s", day.month(), day.day(),
+                  day.year(), hour, when.minute(), when.second(), when.hour() < 12 ? "AM" : "PM");
+    return text;
+}
 
 int Update_Last_Dates_And_Next_Due_Date(core::Session& session,
                                         const std::vector<platform::Value>& arguments) {
     if (arguments.size() < 3) {
-        core::AddRecordToErrorLogDBF(session, 0,
-                                     "Invalid parameter(s).  Update_Last_Dates_And_Next_Due_Date",
-                                     "", "Update_Last_Dates_And_Next_Due_Date", 0, "clubs", false);
+        core::AddRecordToErrorLogDBF(session, 0, kTooFewArgumentsMessage, "",
+                                     "Update_Last_Dates_And_Next_Due_Date", 0, "clubs", false);
         return -1;
     }
-    return 0;
+    return Update_Last_Dates_And_Next_Due_Date(session, platform::integerOf(arguments[0]),
+                                               platform::logicalOf(arguments[1]),
+                                               platform::logicalOf(arguments[2]));
 }
 
 int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum, bool clearNextDue,
                                         bool setNextDue) {
-    return Update_Last_Dates_And_Next_Due_Date(
-        session,
-        {platform::Value(ordernum), platform::Value(clearNextDue), platform::Value(setNextDue)});
+    if (clearNextDue && setNextDue) {
+        return 0;
+    }
+    const std::string selected = session.selected();
+    const auto order =
+        order_entry::storedRows(session, "orders", {{"ordernum", Value(ordernum)}}, {"rpclubnum"}, 1);
+    const int64_t ocnum = order.empty() ? 0 : platform::integerOf(order[0][0]);
+    if (ocnum != 0) {
+        updateMembership(session, ordernum, ocnum, clearNextDue, setNextDue);
+    }
+    session.select(selected);
+    return 0;
+}
+
+bool UpdateNextDueDate(core::Session& session, int64_t ocnum) {
+    const std::string selected = session.selected();
+    Table* clubs = core::openedTable(session, "clubs", session.dataSet.datadir);
+    if (clubs == nullptr) {
+        return false;
+    }
+    bool found = false;
+    {
+        const KeptTablePlace kept(*clubs);
+        platform::Transaction tx(clubs->database().connection());
+        if (lockMembership(*clubs, ocnum)) {
+            found = true;
+            const platform::Record club = clubs->record();
+            const Date due = dateOf(club.get("nextduedat"));
+            Fields changes = {{"prevnxtdat", Value(due)}};
+            if (platform::logicalOf(club.get("use_prtdt")) ||
+                platform::logicalOf(club.get("use_shipdt"))) {
+                changes.emplace_back("nextduedat", Value(Date()));
+            } else {
+                const Frequency f = completedFrequency(session, club, false);
+                const size_t live = liveOrders(session, ocnum, packingSlips(session)).size();
+                const std::optional<Date> next = storableNext(club, due, f, stepCount(club, f, live));
+                changes.emplace_back("freq_unit", Value(f.unit));
+                changes.emplace_back("freq_weeks", Value(f.count));
+                changes.emplace_back("nextduedat", Value(next.value_or(Date())));
+            }
+            clubs->replace(changes);
+            tx.commit();
+        }
+    }
+    session.select(selected);
+    return found;
 }
 
 }  // namespace quorvane::clubs

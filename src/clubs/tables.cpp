@@ -451,18 +451,18 @@ std::vector<platform::FieldDef> clubitemFields() {
 
 std::vector<platform::FieldDef> clubsFields() {
     return std::vector<platform::FieldDef>{
-        {"ocnum", 'N', 10, 0},      {"custnum", 'N', 10, 0},   {"ocshiptoct", 'N', 12, 2},
+        {"ocnum", 'N', 10, 0},      {"custnum", 'N', 10, 0},   {"ocshiptoct", 'N', 10, 0},
         {"oc_su", 'D', 8, 0},       {"oc_start", 'D', 8, 0},   {"oc_end", 'D', 8, 0},
         {"ocodr_st", 'C', 1, 0},    {"occanceldt", 'D', 8, 0}, {"occancelby", 'C', 3, 0},
         {"ocmop", 'C', 1, 0},       {"forcecc", 'L', 1, 0},    {"giftmember", 'L', 1, 0},
-        {"giftmsg", 'C', 200, 0},   {"ocshipvia", 'N', 12, 2}, {"ocshipchrg", 'N', 12, 2},
+        {"giftmsg", 'C', 200, 0},   {"ocshipvia", 'N', 10, 0}, {"ocshipchrg", 'N', 12, 2},
         {"ocadvert", 'C', 50, 0},   {"ocsales_id", 'C', 3, 0}, {"ocsalesid2", 'C', 3, 0},
         {"ocsalesid3", 'C', 3, 0},  {"freq_weeks", 'N', 4, 0}, {"freq_unit", 'C', 1, 0},
         {"freq_secnd", 'N', 3, 0},  {"use_sec_fr", 'L', 1, 0}, {"use_prtdt", 'L', 1, 0},
         {"use_shipdt", 'L', 1, 0},  {"nextduedat", 'D', 8, 0}, {"prevnxtdat", 'D', 8, 0},
         {"lastodrdt", 'D', 8, 0},   {"lastprtdt", 'D', 8, 0},  {"lastshipdt", 'D', 8, 0},
         {"past_first", 'L', 1, 0},  {"pending", 'L', 1, 0},    {"hold_code", 'C', 20, 0},
-        {"hold_reasn", 'C', 50, 0}, {"club_cmts", 'M', 10, 0}, {"impbatch", 'N', 10, 0},
+        {"hold_reasn", 'M', 10, 0}, {"club_cmts", 'M', 10, 0}, {"impbatch", 'N', 10, 0},
         {"comments", 'M', 10, 0},
     };
 }

@@ -7,10 +7,6 @@
 #include "import/import_run.h"
 #include "platform/store/record.h"
 
-namespace quorvane::core {
-class Session;
-}  // namespace quorvane::core
-
 namespace quorvane::import {
 
 /// The client whose imports refuse a second import of a club, price club lines from the SKU
@@ -57,18 +53,10 @@ inline constexpr std::string_view kNoClubLineNumberText = "Club line number coul
 [[nodiscard]] int Add_replishment_club_orders(ImportRun& run);
 
 /// Makes the `clubitem` rows of club `clubnum` from the staged lines of the current row
-/// (client 64: the lines with `add2rclub`, priced from the SKU tables, kit components added;
-/// others: the staged price). 0; -1 when a line number cannot be drawn.
+/// (client 64: the lines with `add2rclub`, priced from the SKU tables, the components of a kit
+/// SKU's `bom` added, and the client's `get_shipping_from_item_mapping` run with "CLUB" for
+/// each line when it is built in; others: the staged price). 0; -1 when a line number cannot
+/// be drawn.
 [[nodiscard]] int Add_replishment_club_Items(ImportRun& run, int64_t clubnum);
-
-/// Client programs run by name rather than through `custom_programs_map` are registered in
-/// the session's CustomPrograms under this hook number.
-inline constexpr int kProgramByNameHook = 0;
-inline constexpr std::string_view kItemMappingShippingProgram = "get_shipping_from_item_mapping";
-
-/// Runs client 64's `get_shipping_from_item_mapping` with `word` ("ORDER" for an order line,
-/// "CLUB" for a club line) and the new line's number, when it is built in; false when not.
-bool get_shipping_from_item_mapping(core::Session& session, std::string_view word,
-                                    int64_t lineNumber);
 
 }  // namespace quorvane::import

@@ -33,10 +33,6 @@ inline constexpr std::string_view kSpecialSkuQuestion =
 inline constexpr std::string_view kSpecialSkuLayout = "custodrs";
 inline constexpr std::string_view kExceptionsProgressText =
     "Copying problem orders to exceptions table.";
-/// The refusal of a row that asks for the staged numbers but has none.
-inline constexpr std::string_view kOrderNumberMissingText = "Order number is missing.";
-/// The refusal of a row with a line of no or a negative quantity.
-inline constexpr std::string_view kBadQuantityText = "Item quantity must be greater than 0.";
 /// The run record: one row per run of the engine, in `import_runs`.
 inline constexpr std::string_view kImportRuns = "import_runs";
 
@@ -74,17 +70,27 @@ enum class InterruptedRun {
 /// the question shows.
 struct OpenImportRun {
     int64_t batchNumber = 0;
+    int64_t processRecno = 0;
     std::string sourceCode;
-    std::string process;          // the process name, to find its row again
+    std::string process;  // the process name, to find its row again
     std::string logFile;
     std::vector<std::string> inputs;
-    int64_t done = 0;             // selected rows whose outcome is written
-    int64_t selected = 0;         // rows selected when the run was recorded
+    int64_t done = 0;      // selected rows whose outcome is written
+    int64_t selected = 0;  // rows selected when the run was recorded
 };
 [[nodiscard]] std::optional<OpenImportRun> openImportRun(core::Session& session);
 
 /// The finishing question's text.
 [[nodiscard]] std::string interruptedRunQuestion(const OpenImportRun& open);
+
+// --- the run record -----------------------------------------------------------------------
+
+/// Appends the run's record (batch, source, process, log, inputs, rows selected), inside the
+/// caller's transaction. A record still open is closed first: its rows were staged over.
+void recordImportRun(core::Session& session, const ImportRun& run, std::string_view process,
+                     int64_t processRecno, int64_t selected);
+/// Closes the record of batch `batchNumber`, inside the caller's transaction.
+void closeImportRunRecord(core::Session& session, int64_t batchNumber);
 
 // --- the steps of the run, for its callers and tests ---------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "import/import_engine.h"
 #include "import/import_exceptions.h"
 #include "import/import_orders_report.h"
 #include "import/import_processes.h"
@@ -27,6 +28,7 @@ void registerImportLayouts(platform::ReportCatalog& catalog) {
     registerImportProcessLayouts(catalog);
     registerStagedReportLayouts(catalog);
     registerImportExceptionsLayouts(catalog);
+    registerImportEngineLayouts(catalog);
 }
 
 }  // namespace quorvane::import

@@ -32,6 +32,7 @@ struct ImporterRun {
     core::Session& session;
     /// The process row (`import_orders_programs`) current when the program started.
     int64_t processRecno = 0;
+    std::string process;     // its name
     std::string importdir;   // the import folder
     std::string sourcecode;  // as stored; the engine gets it upper-cased
     bool importDbf = false;  // `import_dbf`: the file kind when no file-type window asks
@@ -40,6 +41,7 @@ struct ImporterRun {
     std::vector<std::filesystem::path> inputs;
     std::filesystem::path logFile;  // logfile
     int64_t batchNumber = 0;        // ln_import_batch_number, 0 until taken
+    std::string progressNote;       // the importer's progress note
 };
 
 /// What one importer program is made of: its texts, its data step and its backups.
@@ -51,9 +53,10 @@ struct Importer {
     std::string kindWord;
     /// The wording of the staging check.
     StagingWording wording = StagingWording::General;
-    /// Chooses the input files into `run.inputs` (orders file first) and stages them. 0
-    /// when the staging tables hold the new rows; -1 when the run is to stop, after the
-    /// step has shown its own message (the staging tables then keep their earlier rows).
+    /// Chooses the input files and stages them, recording them in `run.inputs` (orders
+    /// file first; stageImportFiles does). 0 when the staging tables hold the new rows; -1 when the
+    /// run is to stop, after the step has shown its own message (the staging tables then keep their
+    /// earlier rows).
     std::function<int(ImporterRun& run)> dataStep;
     /// Moves the inputs to their backup names; run only when the engine ran. A backup name
     /// already taken leaves that input where it is.
@@ -110,9 +113,11 @@ struct StagingSteps {
 /// Reads the items and orders files through their layouts into work tables of the session,
 /// checks that no two orders carry one `ordernum`, and only then, holding the staging
 /// tables exclusively, empties them and fills `import_items` then `import_orders` from the
-/// work tables by field name, applying `steps`; card numbers are staged through the vault.
-/// All of the writing is one transaction. 0 when staged; -1 after a message naming the file
-/// and line(s) at fault (or the open failure), with the staging tables as they were.
+/// work tables by field name, applying `steps`; card numbers and security codes are staged
+/// through the vault (masks in the fields). All of the writing is one transaction. 0 when
+/// staged, with the two files recorded as the run's inputs (orders first); -1 after a
+/// message naming the file and line(s) at fault (or the open failure), with the staging
+/// tables as they were.
 [[nodiscard]] int stageImportFiles(ImporterRun& run, const ColumnLayout& itemsLayout,
                                    const std::filesystem::path& itemsFile,
                                    const ColumnLayout& ordersLayout,

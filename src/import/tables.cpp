@@ -106,6 +106,32 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
                 {"process", "process"},
             },
     });
+    // One row per run of the engine, made before its first write and closed with its batch
+    // row, so a run that was killed or cancelled is found and finished.
+    registry.add(TableDef{
+        .name = "import_runs",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"batchnum", 'N', 10, 0},
+                {"source", 'C', 50, 0},
+                {"process", 'C', 50, 0},
+                {"proc_recno", 'N', 10, 0},
+                {"started", 'T', 8, 0},
+                {"startedby", 'C', 10, 0},
+                {"logfile", 'C', 254, 0},
+                {"inputs", 'M', 10, 0},
+                {"selected", 'N', 10, 0},
+                {"closed", 'L', 1, 0},
+                {"closedat", 'T', 8, 0},
+            },
+        .tags =
+            {
+                {"batchnum", "batchnum"},
+                {"closed", "closed"},
+            },
+        .createWhenMissing = true,
+    });
     registry.add(TableDef{
         .name = "yahoo_shipmeth",
         .database = DatabaseKind::DataSet,
@@ -395,6 +421,23 @@ std::vector<platform::FieldDef> importOrdersFields() {
         {"entdate", 'D', 8, 0},
         {"revdate", 'D', 8, 0},
         {"new_cust", 'L', 1, 0},
+        // The row's outcome, written by the engine in the row's own transaction: done, the
+        // numbers made, and what the row added to each of the run's counters.
+        {"imp_done", 'L', 1, 0},
+        {"imp_seq", 'N', 10, 0},
+        {"imp_order", 'N', 10, 0},
+        {"imp_bkodr", 'N', 10, 0},
+        {"imp_club", 'N', 10, 0},
+        {"imp_first", 'N', 10, 0},
+        {"imp_last", 'N', 10, 0},
+        {"imp_nproc", 'N', 10, 0},
+        {"imp_ncust", 'N', 10, 0},
+        {"imp_nship", 'N', 10, 0},
+        {"imp_nodr", 'N', 10, 0},
+        {"imp_nbko", 'N', 10, 0},
+        {"imp_nitem", 'N', 10, 0},
+        {"imp_npend", 'N', 10, 0},
+        {"imp_nclub", 'N', 10, 0},
     };
 }
 

@@ -80,6 +80,13 @@ int GetSalesTaxRate(core::Session& session, OrderState& order) {
     order.set("taxzipcode", Value(taxzipcode));
     order.set("txcountycd", Value(countycode));
 
+    order.set("taxrate", Value(taxRateOfAddress(session, taxstate, taxzipcode, countycode)));
+    return 0;
+}
+
+Decimal taxRateOfAddress(core::Session& session, std::string_view state,
+                         std::string_view zipcode, int64_t countycode) {
+    const std::string taxstate = platform::upper(platform::alltrim(state));
     std::optional<Decimal> rate;
     if (countycode != 0) {
         const auto county = storedRows(session, "salestax_by_county",
@@ -89,15 +96,14 @@ int GetSalesTaxRate(core::Session& session, OrderState& order) {
         }
     }
     if (!rate) {
-        rate = FindTaxByZip(session, taxzipcode);
+        rate = FindTaxByZip(session, zipcode);
     }
     if (rate->isZero() && !taxstate.empty()) {
         const auto stateRow =
             storedRows(session, "salestax", {{"txstate", Value(taxstate)}}, {"txrate"}, 1);
         rate = stateRow.empty() ? Decimal() : platform::decimalOf(stateRow[0][0]);
     }
-    order.set("taxrate", Value(rate->round(3)));
-    return 0;
+    return rate->round(3);
 }
 
 Decimal FindTaxByZip(core::Session& session, std::string_view zipcode) {

@@ -24,6 +24,12 @@ inline constexpr std::string_view kClearShipToQuestion = "Clear Ship-To customer
 /// Returns 0.
 int GetSalesTaxRate(core::Session& session, OrderState& order);
 
+/// The rate of a tax address: the county's rate when the county code has a
+/// `salestax_by_county` row, else the rate of the county that lists the ZIP code (its first
+/// five characters); when that gives 0, the state's rate, or 0.
+[[nodiscard]] platform::Decimal taxRateOfAddress(core::Session& session, std::string_view state,
+                                                 std::string_view zipcode, int64_t countycode);
+
 /// The rate of the first county (in `salestax_by_county` order) whose ZIP codes in
 /// `salestax_county_zipcodes` hold the five-character code; 0 when none does.
 [[nodiscard]] platform::Decimal FindTaxByZip(core::Session& session, std::string_view zipcode);

@@ -384,7 +384,7 @@ TEST_P(OrderSaveTest, DelItemsDeletesLinesGoneFromTheOrder) {
               (std::vector<std::vector<std::string>>{{"1", "700"}, {"3", "700"}, {"4", "701"}}));
 }
 
-TEST_P(OrderSaveTest, ClubStandInWantsThreeArguments) {
+TEST_P(OrderSaveTest, ClubDatesWantThreeArguments) {
     Session& s = start();
     setRow("datacfg", {{"useerrdbf", Value(true)}});
     EXPECT_EQ(clubs::Update_Last_Dates_And_Next_Due_Date(s, 5, false, true), 0);
@@ -392,7 +392,7 @@ TEST_P(OrderSaveTest, ClubStandInWantsThreeArguments) {
     EXPECT_EQ(clubs::Update_Last_Dates_And_Next_Due_Date(s, {Value(int64_t{5})}), -1);
     EXPECT_EQ(rows("errorlog", {"er_message"}),
               (std::vector<std::vector<std::string>>{
-                  {"Invalid parameter(s).  Update_Last_Dates_And_Next_"}}));
+                  {"UPDATE_LAST_DATES_AND_NEXT_DUE_DATE proc:   Less t"}}));
 }
 
 QUORVANE_INSTANTIATE_ENGINES(OrderSaveTest);

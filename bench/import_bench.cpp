@@ -1,0 +1,457 @@
+// The order import on each engine, over QUORVANE_BENCH_IMPORT_ORDERS standard-format orders
+// (default 1,000; the full size is 10,000) of three lines each, every order a new customer's,
+// paid by a card of its own, its lines in stock and in the catalog.
+//
+// Staging: the two CSV files (orders with the 59 columns of the standard format, items) read
+// through the column layouts and staged into `import_orders` and `import_items`, against the
+// engine's own C API inserting the same staging rows (every stored column, as staged) with one
+// prepared INSERT a row, in one transaction.
+//
+// Converting: the import engine over the staged rows (new customers, orders, lines, card
+// payments, reservations and catalog demand, one commit per order), against the raw SQL of the
+// same work with the same commits: per order its share of the next numbers the engine drew,
+// each under the lock of its `recnos` row and committed; then BEGIN; the rows the engine
+// inserted for it (every stored column, as the engine wrote them); per line the reserved count
+// of its stock record and its catalog demand raised by an increment; the staged row's outcome;
+// COMMIT. The rows the engine inserted are taken out again before the raw side runs.
+//
+// Both sides run at the store's durability. Nothing here asserts a time.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/startup.h"
+#include "bench_session.h"
+#include "bench_support.h"
+#include "core/next_numbers.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "import/column_layout.h"
+#include "import/staging.h"
+#include "import/tables.h"
+#include "maintenance/new_data_set.h"
+#include "marketing/catalogs.h"
+#include "platform/store/database.h"
+#include "platform/store/decimal.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+#include "platform/store/value.h"
+#include "raw_engine.h"
+
+using namespace quorvane;
+
+namespace {
+
+constexpr int64_t kDefaultOrders = 1'000;
+constexpr int64_t kFullOrders = 10'000;
+constexpr int kLinesPerOrder = 3;
+constexpr int kSkus = 60;
+constexpr int64_t kFirstOrder = 300'001;
+constexpr int64_t kPlenty = 1'000'000'000;
+constexpr double kStagingGoal = 3.0;
+constexpr double kConvertGoal = 2.5;
+constexpr const char* kProcess = "Bench orders";
+constexpr const char* kSource = "BENCH";
+constexpr const char* kSourceKey = "BENCH1";
+constexpr const char* kUser = "BEN";
+using bench::Param;
+using bench::secondsSince;
+using Clock = std::chrono::steady_clock;
+using platform::Engine;
+using platform::Value;
+
+int64_t orderCount() {
+    static const int64_t orders =
+        bench::countFromEnvironment("import_bench", "QUORVANE_BENCH_IMPORT_ORDERS", kDefaultOrders);
+    return orders;
+}
+
+/// A Visa number of sixteen digits, different for every `n`, with its check digit.
+std::string cardNumber(int64_t n) {
+    std::string digits = fmt::format("4{:014}", n);
+    int sum = 0;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        int d = digits[digits.size() - 1 - i] - '0';
+        if (i % 2 == 0) {
+            d *= 2;
+            if (d > 9) {
+                d -= 9;
+            }
+        }
+        sum += d;
+    }
+    return digits + std::to_string((10 - sum % 10) % 10);
+}
+
+std::string skuName(int n) {
+    return fmt::format("SKU{:03}", n);
+}
+
+/// The columns of the standard orders file: the orders layout table's fields but the card
+/// number's protected forms.
+std::vector<platform::FieldDef> orderFileColumns() {
+    std::vector<platform::FieldDef> columns;
+    for (const platform::FieldDef& field : import::importOrdersBasicFormatFields()) {
+        const std::string& name = field.name;
+        if (!name.ends_with("_enc") && !name.ends_with("_hmac") && !name.ends_with("_first6") &&
+            !name.ends_with("_last4")) {
+            columns.push_back(field);
+        }
+    }
+    return columns;
+}
+
+/// The two standard-format files: the orders file's 59 columns in their order, and the items
+/// file's seven, each with a heading line.
+void writeFiles(const std::filesystem::path& orders, const std::filesystem::path& items,
+                int64_t count) {
+    std::ofstream o(orders, std::ios::binary);
+    std::ofstream i(items, std::ios::binary);
+    std::string heading;
+    for (const platform::FieldDef& field : orderFileColumns()) {
+        heading += (heading.empty() ? "" : ",") + field.name;
+    }
+    o << heading << "\r\n";
+    i << "ordernum,sku,item,desc,qty,list_cost,ext_cost\r\n";
+    for (int64_t n = 0; n < count; ++n) {
+        const int64_t ordernum = kFirstOrder + n;
+        // callreason .. addr2
+        o << fmt::format(
+            "\"ORDER\",0,0,{},03/01/2024,\"{}\",\"Pat\",\"Buyer{}\",\"\",\"\","
+            "\"{} Main St\",\"\",",
+            ordernum, kSourceKey, n, 100 + n);
+        // city .. phone_alt: the order ships to the buyer
+        o << fmt::format(
+            "\"City{}\",\"NY\",\"{:05}\",\"USA\",\"(212) 555-{:04}\","
+            "\"b{}@example.com\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",",
+            n % 300, 10000 + n % 80000, n % 10000, n);
+        // shipvia .. processed
+        o << fmt::format("\"1\",\"Ground\",F,37.50,0,\"\",\"R\",\"V\",\"{}\",\"12/2029\",\"\",F,",
+                         cardNumber(n));
+        // mop2 .. giftcertno
+        o << "\"\",\"\",0,\"\",\"\",\"\",\"\",T,F,F,0,\"NY\",\"0\",0,37.50,\"BEN\",T,\"\",T,"
+             "\"\"\r\n";
+        for (int line = 0; line < kLinesPerOrder; ++line) {
+            const std::string sku = skuName(static_cast<int>((n * kLinesPerOrder + line) % kSkus));
+            i << fmt::format("{},\"{}\",\"{}\",\"Item {}\",1,12.50,12.50\r\n", ordernum, sku, sku,
+                             sku);
+        }
+    }
+}
+
+/// The stored rows of a table, every column but the record number, as text.
+struct StoredRows {
+    std::vector<std::string> columns;  // quoted
+    std::vector<std::vector<std::string>> rows;
+    std::vector<int64_t> recnos;
+};
+
+class ImportBench : public bench::BenchDataSet {
+public:
+    ImportBench(Engine engine, std::string postgresUri)
+        : BenchDataSet("import_bench", "import", "importds", orderCount(), engine,
+                       std::move(postgresUri)) {}
+    ~ImportBench() override { closeSession(); }
+
+    int64_t orders = orderCount();
+    std::optional<double> stagingSeconds;
+    std::optional<double> rawStagingSeconds;
+    std::optional<double> convertSeconds;
+    std::optional<double> rawConvertSeconds;
+    std::string note;
+
+    // --- staging ------------------------------------------------------------------------
+
+    /// Our side: both files read through their column layouts, then staged by field name in
+    /// one transaction with the staging tables held.
+    double stage() {
+        core::Session& s = session();
+        const auto start = Clock::now();
+        if (!import::openStagingTables(s)) {
+            throw std::runtime_error("the staging tables cannot be held: " + uiOutput());
+        }
+        std::vector<import::LayoutColumn> orderColumns;
+        for (const platform::FieldDef& field : orderFileColumns()) {
+            orderColumns.push_back({field.name, field.type, field.width, field.decimals});
+        }
+        std::vector<import::LayoutColumn> itemColumns;
+        for (const platform::FieldDef& field : import::importItemsBasicFormatFields()) {
+            itemColumns.push_back({field.name, field.type, field.width, field.decimals});
+        }
+        import::ColumnLayout ordersLayout = import::ColumnLayout::delimited(orderColumns, ',', 1);
+        import::ColumnLayout itemsLayout = import::ColumnLayout::delimited(itemColumns, ',', 1);
+        itemsLayout.leastValues = 7;
+        platform::Table* ordersRead = ordersLayout.readInto(s, m_ordersFile, "bench_orders_in");
+        platform::Table* itemsRead = itemsLayout.readInto(s, m_itemsFile, "bench_items_in");
+        if (ordersRead == nullptr || itemsRead == nullptr) {
+            throw std::runtime_error("the files did not read: " + uiOutput());
+        }
+        platform::Table& staged = *s.area(import::kImportOrders);
+        platform::Table& lines = *s.area(import::kImportItems);
+        platform::Transaction tx(staged.database().connection());
+        import::emptyStagingTables(s);
+        std::vector<platform::Record> stagedOrders = byName(*ordersRead, staged.schema());
+        for (platform::Record& row : stagedOrders) {
+            readyStagedOrder(row);
+        }
+        staged.appendAll(stagedOrders);
+        lines.appendAll(byName(*itemsRead, lines.schema()));
+        tx.commit();
+        const double seconds = secondsSince(start);
+        (void)s.closeArea("bench_orders_in");
+        (void)s.closeArea("bench_items_in");
+        m_staged = stored("import_orders");
+        m_stagedLines = stored("import_items");
+        if (static_cast<int64_t>(m_staged.rows.size()) != orders ||
+            static_cast<int64_t>(m_stagedLines.rows.size()) != orders * kLinesPerOrder) {
+            throw std::runtime_error(fmt::format("{} orders and {} lines staged",
+                                                 m_staged.rows.size(), m_stagedLines.rows.size()));
+        }
+        return seconds;
+    }
+
+    /// The raw side: the same staging rows inserted again, one prepared INSERT a row, in one
+    /// transaction, after the staged ones were taken out (not timed).
+    double rawStage() {
+        if (m_staged.rows.empty()) {
+            throw std::runtime_error("nothing was staged");
+        }
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
+        raw->exec("DELETE FROM " + all("import_items"));
+        raw->exec("DELETE FROM " + all("import_orders"));
+        prepareInsert(*raw, "order", "import_orders", m_staged);
+        prepareInsert(*raw, "line", "import_items", m_stagedLines);
+        const std::vector<std::vector<Param>> orderParams = params(m_staged);
+        const std::vector<std::vector<Param>> lineParams = params(m_stagedLines);
+        const auto start = Clock::now();
+        raw->begin();
+        for (const std::vector<Param>& p : orderParams) {
+            (void)raw->run("order", p);
+        }
+        for (const std::vector<Param>& p : lineParams) {
+            (void)raw->run("line", p);
+        }
+        raw->commit();
+        return secondsSince(start);
+    }
+
+protected:
+    void fill(core::Session& s, platform::Database& db) override {
+        platform::Store& store = s.store();
+        (void)maintenance::createInstallationTables(
+            store.installation(), 0, platform::DateTime(platform::Date(2024, 3, 5), 9, 0, 0));
+        (void)maintenance::createWorkstationTables(store.workstation(), 0);
+        appendRow(db, "import_orders_programs",
+                  {{"process", Value(kProcess)},
+                   {"program", Value("import_orders_qx_standard")},
+                   {"sourcecode", Value(kSource)},
+                   {"imp_code", Value("BN")},
+                   {"sales_id", Value(kUser)},
+                   {"advert", Value(kSourceKey)},
+                   {"catnum", Value("1")},
+                   {"ddupe_lvl", Value(int64_t{1})}});
+        appendRow(db, "adverts", {{"advert", Value(kSourceKey)}, {"addesc", Value("Bench")}});
+        appendRow(db, "catalogs", {{"catnum", Value(int64_t{1})}, {"cattitle", Value("Bench")}});
+        appendRow(
+            db, "pmtmthds",
+            {{"methodkey", Value("V")}, {"pmtmethod", Value("Visa")}, {"creditcard", Value(true)}});
+        for (int n = 0; n < kSkus; ++n) {
+            const std::string sku = skuName(n);
+            appendRow(db, "skumast",
+                      {{"sku", Value(sku)},
+                       {"active", Value(true)},
+                       {"defaultdsc", Value("Item " + sku)},
+                       {"unlist", Value(platform::Decimal::parseOrThrow("12.50"))},
+                       {"onhand", Value(kPlenty)}});
+            appendRow(db, "skus",
+                      {{"item", Value(sku)},
+                       {"sku", Value(sku)},
+                       {"desc", Value("Item " + sku)},
+                       {"active", Value(true)}});
+            appendRow(db, "catgskus", {{"catnum", Value(int64_t{1})}, {"item", Value(sku)}});
+        }
+        setFirstRow(db, "datacfg", {});
+        setFirstRow(db, "settings_import_orders", {});
+
+        m_ordersFile = place().folder / "orders.csv";
+        m_itemsFile = place().folder / "items.csv";
+        writeFiles(m_ordersFile, m_itemsFile, orders);
+
+        app::connectSession(s);
+        const platform::StoreConfig& config = store.config();
+        s.dataSet.gcoriginaldefaultdir = s.dataSet.originaldir;
+        s.dataSet.dataroot = s.dataSet.originaldir + "/data";
+        s.dataSet.tempdir = (config.workstation / "temp").string();
+        std::filesystem::create_directories(s.dataSet.tempdir);
+        s.setCurrentFolder(store.normaliseFolder(s.dataSet.originaldir));
+        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        core::OPENTABLE(s, "import_orders_programs", s.dataSet.datadir, {}, "process");
+        s.login.lastid = kUser;
+        s.login.privlevel = 9;
+    }
+
+    /// The stored name of a table's rows, deleted ones included.
+    std::string all(const char* table) {
+        platform::Database& db = dataSet();
+        return db.qualified(db.physicalName(registry().get(table)) + "__all");
+    }
+
+    /// Every stored column of a table but the record number, and its rows with record
+    /// numbers above `after`.
+    StoredRows stored(const char* table, int64_t after = 0) {
+        platform::Database& db = dataSet();
+        StoredRows result;
+        std::string select = "_recno";
+        for (const std::string& column : db.liveColumns(registry().get(table))) {
+            if (column == "_recno") {
+                continue;
+            }
+            result.columns.push_back("\"" + column + "\"");
+            select += ", \"" + column + "\"";
+        }
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
+        for (std::vector<std::string>& row : raw->rows(
+                 "SELECT " + select + " FROM " + all(table) + " WHERE _recno > ? ORDER BY _recno",
+                 {{std::to_string(after), true}})) {
+            result.recnos.push_back(std::stoll(row.front()));
+            row.erase(row.begin());
+            result.rows.push_back(std::move(row));
+        }
+        return result;
+    }
+
+    void prepareInsert(bench::RawEngine& raw, const std::string& name, const char* table,
+                       const StoredRows& rows) {
+        std::string columns;
+        std::string values;
+        for (size_t c = 0; c < rows.columns.size(); ++c) {
+            columns += (c == 0 ? "" : ", ") + rows.columns[c];
+            values += (c == 0 ? "?" : ", ?");
+        }
+        raw.prepare(name,
+                    "INSERT INTO " + all(table) + " (" + columns + ") VALUES (" + values + ")",
+                    static_cast<int>(rows.columns.size()));
+    }
+
+    static std::vector<std::vector<Param>> params(const StoredRows& rows) {
+        std::vector<std::vector<Param>> result;
+        result.reserve(rows.rows.size());
+        for (const std::vector<std::string>& row : rows.rows) {
+            std::vector<Param> p;
+            p.reserve(row.size());
+            for (const std::string& value : row) {
+                p.push_back({value});
+            }
+            result.push_back(std::move(p));
+        }
+        return result;
+    }
+
+    /// What the standard data step makes of a staged order: its totals, import flag, source
+    /// key, card digits and method, payment flag and reference number.
+    static void readyStagedOrder(platform::Record& row) {
+        row.set("total", row.get("odr_total"));
+        row.set("taxtotal", Value(platform::decimalOf(row.get("tax"))));
+        row.set("shiptotal", row.get("shipping"));
+        row.set("import", Value(true));
+        std::string digits;
+        for (char c : platform::textOf(row.get("cardnum"))) {
+            if (c >= '0' && c <= '9') {
+                digits.push_back(c);
+            }
+        }
+        row.set("card_num", Value(digits));
+        row.set("cardnum", Value(""));
+        row.set("exp_date", row.get("exp"));
+        row.set("credit_crd", Value("V"));
+        row.set("createpymt", Value(true));
+        row.set("refno", Value(std::to_string(platform::integerOf(row.get("ordernum")))));
+    }
+
+    /// The rows of a table read from a file, in the layout of a staging table by field name.
+    static std::vector<platform::Record> byName(platform::Table& from,
+                                                const platform::TableSchema& into) {
+        std::vector<std::pair<int, int>> shared;
+        for (int f = 0; f < static_cast<int>(into.fields().size()); ++f) {
+            const int at = from.schema().fieldIndex(into.fields()[static_cast<size_t>(f)].name);
+            if (at >= 0) {
+                shared.emplace_back(f, at);
+            }
+        }
+        std::vector<platform::Record> rows;
+        for (from.goTop(); !from.eof(); from.skip()) {
+            platform::Record row(into);
+            for (const auto& [to, at] : shared) {
+                row.setAt(to, from.record().at(at));
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    std::filesystem::path m_ordersFile;
+    std::filesystem::path m_itemsFile;
+    StoredRows m_staged;
+    StoredRows m_stagedLines;
+};
+
+void benchStage(benchmark::State& state, ImportBench& bench) {
+    bench::timedRun(
+        state, [&] { (void)bench.session(); }, [&] { return bench.stage(); }, bench.stagingSeconds,
+        bench.orders);
+}
+
+void benchRawStage(benchmark::State& state, ImportBench& bench) {
+    bench::timedRun(
+        state, [&] { (void)bench.session(); }, [&] { return bench.rawStage(); },
+        bench.rawStagingSeconds, bench.orders);
+}
+
+void printSummary(ImportBench& bench) {
+    if (bench.orders != kFullOrders) {
+        fmt::print(
+            "import_bench {}: scaled to {} orders (full size {}, set "
+            "QUORVANE_BENCH_IMPORT_ORDERS={} for it)\n",
+            bench.name(), bench.orders, kFullOrders, kFullOrders);
+    }
+    const auto perSecond = [&](double seconds) {
+        return static_cast<double>(bench.orders) / seconds;
+    };
+    bench::printRatio("import_bench", bench.name(), bench.stagingSeconds, bench.rawStagingSeconds,
+                      kStagingGoal, [&](double ours, double raw) {
+                          return fmt::format(
+                              "staging {} orders, {} lines from CSV: {:.3f} s ({:.0f} orders/s), "
+                              "raw INSERTs {:.3f} s ({:.0f} orders/s)",
+                              bench.orders, bench.orders * kLinesPerOrder, ours, perSecond(ours),
+                              raw, perSecond(raw));
+                      });
+    if (!bench.note.empty()) {
+        fmt::print("import_bench {}: {}\n", bench.name(), bench.note);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::runOnEachEngine<ImportBench>(
+        argc, argv, "import_bench",
+        {{"stage", benchStage, benchmark::kMillisecond},
+         {"raw_stage", benchRawStage, benchmark::kMillisecond}},
+        printSummary);
+}

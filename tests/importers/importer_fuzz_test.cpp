@@ -1,0 +1,290 @@
+// Every importer's data step over its fixture files with random damage: bytes of a record
+// changed, a record copied over another, a file cut short, and for text files lines
+// replaced, cut, repeated or split. The step never crashes; when it refuses the files it
+// names the file (and, for damage inside a record or line, that record or line), and the
+// staging tables are exactly as they were.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "import/run_importer.h"
+#include "import/staging.h"
+#include "importers/import_proxy_orders.h"
+#include "importers/import_web_orders.h"
+#include "importers/importer_fixture.h"
+
+namespace quorvane::importers::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// How an importer's files are read.
+enum class FileForm { Dbf, Text };
+
+/// The layouts of the delimited fixtures of the common staging.
+import::ColumnLayout delimitedOrdersLayout(){return import::ColumnLayout::delimited({
+    {.name = "ordernum", .type = 'N', .width = 11},
+    {.name = "refno", .type = 'C', .width = 50},
+    {.name = "firstname", .type = 'C', .width = 40},
+    {.name = "total", .type = 'N', .width = 12, .decimals = 2}});
+}  // namespace
+import::ColumnLayout delimitedItemsLayout(){return import::ColumnLayout::delimited({
+    {.name = "ordernum", .type = 'N', .width = 11},
+    {.name = "sku", .type = 'C', .width = 18},
+    {.name = "qty", .type = 'N', .width = 10},
+    {.name = "ext_cost", .type = 'N', .width = 12, .decimals = 2}});
+}  // namespace quorvane::importers::testing
+
+/// One importer under the fuzz: its fixture, the answers its dialogs need and its data step.
+/// An importer is added to the fuzz by adding its entry to fuzzedImporters().
+struct FuzzedImporter {
+    const char* name;
+    FileForm form;
+    /// Writes the fixture into the folder; the files its dialogs are answered with, in the
+    /// order they ask.
+    std::function<std::vector<fs::path>(ImporterTest&, const fs::path& folder)> fixture;
+    /// Queues the answers of its dialogs for those files.
+    std::function<void(platform::ScriptedUi&, const std::vector<fs::path>&)> answer;
+    std::function<int(import::ImporterRun&)> dataStep;
+};
+
+class FuzzFixture : public ImporterTest {
+public:
+    using ImporterTest::makeDbfFixture;
+};
+
+std::vector<FuzzedImporter> fuzzedImporters() {
+    return {
+        {"import_proxy_orders", FileForm::Dbf,
+         [](ImporterTest& test, const fs::path& folder) {
+             EXPECT_TRUE(static_cast<FuzzFixture&>(test).makeDbfFixture("proxy", folder));
+             return std::vector<fs::path>{folder / "ORDERS.O12", folder / "ORDERS.I12"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             // The items table beside the orders table is taken without a dialog.
+             ui.expectOpenFile(files[0].string());
+         },
+         GetProxyData},
+        {"import_web_orders", FileForm::Dbf,
+         [](ImporterTest& test, const fs::path& folder) {
+             EXPECT_TRUE(static_cast<FuzzFixture&>(test).makeDbfFixture("web", folder));
+             return std::vector<fs::path>{folder / "WEB0412.DBF", folder / "WEBITEMS.DBF"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         GetWebData},
+        // Delimited text through the staging every importer shares.
+        {"delimited text staging", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             for (const char* name : {"staged_orders.txt", "staged_items.txt"}) {
+                 fs::copy_file(fixtureFolder() / name, folder / name);
+             }
+             return std::vector<fs::path>{folder / "staged_orders.txt",
+                                          folder / "staged_items.txt"};
+         },
+         [](platform::ScriptedUi&, const std::vector<fs::path>&) {},
+         [](import::ImporterRun& run) {
+             return import::stageImportFiles(
+                 run, delimitedItemsLayout(), fs::path(run.importdir) / "staged_items.txt",
+                 delimitedOrdersLayout(), fs::path(run.importdir) / "staged_orders.txt", {});
+         }},
+    };
+}
+
+/// The damage done to one file.
+struct Damage {
+    std::string what;
+    bool insideARecord = false;  // the fault, when refused, names a record or line
+};
+
+uint32_t le32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    }
+    return value;
+}
+
+uint16_t le16(const std::string& bytes, size_t at) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                 (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+char randomByte(std::mt19937& random, bool printable) {
+    return printable ? static_cast<char>(std::uniform_int_distribution<int>(0x20, 0x7E)(random))
+                     : static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+}
+
+Damage damageDbf(std::string& bytes, std::mt19937& random) {
+    const uint32_t records = le32(bytes, 4);
+    const uint16_t header = le16(bytes, 8);
+    const uint16_t length = le16(bytes, 10);
+    const auto pick = [&random](size_t from, size_t to) {
+        return std::uniform_int_distribution<size_t>(from, to)(random);
+    };
+    switch (pick(0, 3)) {
+        case 0: {  // bytes of one record, skipping its deleted mark
+            const size_t record = pick(0, records - 1);
+            const size_t count = pick(1, 4);
+            const bool printable = pick(0, 1) == 0;
+            for (size_t i = 0; i < count; ++i) {
+                bytes[header + record * length + pick(1, length - 1)] =
+                    randomByte(random, printable);
+            }
+            return {"bytes of record " + std::to_string(record + 1), true};
+        }
+        case 1: {  // a record copied over another
+            const size_t from = pick(0, records - 1);
+            const size_t to = pick(0, records - 1);
+            bytes.replace(header + to * length, length,
+                          bytes.substr(header + from * length, length));
+            return {"record " + std::to_string(from + 1) + " over " + std::to_string(to + 1), true};
+        }
+        case 2: {  // the deleted mark of a record
+            const size_t record = pick(0, records - 1);
+            bytes[header + record * length] = randomByte(random, true);
+            return {"deleted mark of record " + std::to_string(record + 1), true};
+        }
+        default: {  // cut short anywhere
+            const size_t size = pick(0, bytes.size() - 1);
+            bytes.resize(size);
+            return {"cut at " + std::to_string(size), false};
+        }
+    }
+}
+
+Damage damageText(std::string& bytes, std::mt19937& random) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        lines.push_back(bytes.substr(at, end - at));
+        at = end;
+    }
+    if (lines.empty()) {
+        lines.emplace_back();
+    }
+    const auto pick = [&random](size_t from, size_t to) {
+        return std::uniform_int_distribution<size_t>(from, to)(random);
+    };
+    const size_t line = pick(0, lines.size() - 1);
+    Damage damage{"line " + std::to_string(line + 1), true};
+    switch (pick(0, 4)) {
+        case 0: {  // random bytes in place of the line
+            std::string noise(pick(1, 80), ' ');
+            for (char& c : noise) {
+                c = randomByte(random, pick(0, 3) != 0);
+            }
+            lines[line] = noise + "\r\n";
+            damage.what += " replaced";
+            break;
+        }
+        case 1:  // the line cut short
+            lines[line] = lines[line].substr(0, pick(0, lines[line].size())) + "\r\n";
+            damage.what += " cut";
+            break;
+        case 2:  // the line twice
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(line), lines[line]);
+            damage.what += " repeated";
+            break;
+        case 3: {  // a separator, a quote or a line break inside the line
+            static const char kBreaks[] = {',', '"', '\t', '\n', '\r'};
+            lines[line].insert(pick(0, lines[line].size()), 1, kBreaks[pick(0, 4)]);
+            damage.what += " split";
+            break;
+        }
+        default: {  // the file cut short
+            std::string whole;
+            for (const std::string& l : lines) {
+                whole += l;
+            }
+            bytes = whole.substr(0, pick(0, whole.size()));
+            return {"cut at " + std::to_string(bytes.size()), false};
+        }
+    }
+    bytes.clear();
+    for (const std::string& l : lines) {
+        bytes += l;
+    }
+    return damage;
+}
+
+constexpr int kSeedsPerImporter = 40;
+
+class ImporterFuzzTest : public FuzzFixture {};
+
+TEST_P(ImporterFuzzTest, DamagedFilesNeverCrashAndARefusalNamesItsLineAndStagesNothing) {
+    stageEarlierRows();
+    const int64_t process = addProcess("Fuzz", "fuzz", "FZZ", importFolder().string());
+    core::Session& s = sessionOnProcess(process);
+    for (const FuzzedImporter& importer : fuzzedImporters()) {
+        const fs::path pristine = m_dir.path() / (std::string("pristine_") + importer.name);
+        fs::create_directories(pristine);
+        std::vector<fs::path> files = importer.fixture(*this, pristine);
+        for (fs::path& file : files) {
+            file = importFolder() / file.filename();
+        }
+        int refused = 0;
+        for (int seed = 1; seed <= kSeedsPerImporter; ++seed) {
+            std::mt19937 random(static_cast<uint32_t>(seed));
+            for (const auto& entry : fs::directory_iterator(importFolder())) {
+                fs::remove_all(entry.path());
+            }
+            for (const auto& entry : fs::directory_iterator(pristine)) {
+                fs::copy_file(entry.path(), importFolder() / entry.path().filename());
+            }
+            const fs::path& damaged =
+                files[std::uniform_int_distribution<size_t>(0, files.size() - 1)(random)];
+            std::string bytes = fileText(damaged);
+            const Damage damage = importer.form == FileForm::Dbf ? damageDbf(bytes, random)
+                                                                 : damageText(bytes, random);
+            writeFile(damaged, bytes);
+            SCOPED_TRACE(std::string(importer.name) + " seed " + std::to_string(seed) + ": " +
+                         damaged.filename().string() + " " + damage.what);
+
+            const std::string before = stagingSnapshot();
+            ui().clear();
+            importer.answer(ui(), files);
+            import::ImporterRun run(s);
+            run.importdir = importFolder().string();
+            s.setCurrentFolder(importFolder().string());
+            const int result = importer.dataStep(run);
+            import::CloseImportTables(s);
+            EXPECT_EQ(ui().failures(), std::vector<std::string>{});
+            EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
+            ASSERT_TRUE(result == 0 || result == -1) << result;
+            if (result == -1) {
+                ++refused;
+                const std::string message = ui().lastMessage();
+                EXPECT_NE(message.find(damaged.filename().string()), std::string::npos) << message;
+                if (damage.insideARecord) {
+                    EXPECT_TRUE(message.find("Record ") != std::string::npos ||
+                                message.find("Line ") != std::string::npos)
+                        << message;
+                }
+                EXPECT_EQ(stagingSnapshot(), before);
+            } else {
+                // Staged whole: put the earlier rows back for the next seed.
+                emptyTable("import_orders");
+                emptyTable("import_items");
+                stageEarlierRows();
+            }
+        }
+        // The damage is meant to be refused often, or the fuzz tests little.
+        EXPECT_GT(refused, kSeedsPerImporter / 4) << importer.name;
+    }
+}
+
+QUORVANE_INSTANTIATE_ENGINES(ImporterFuzzTest);
+
+}  // namespace
+}  // namespace quorvane::importers::testing
