@@ -13,6 +13,7 @@
 #include "core/table_open.h"
 #include "import/import_exceptions.h"
 #include "import/importer_registry.h"
+#include "import/run_importer.h"
 #include "import/staging.h"
 #include "import/tables.h"
 #include "payments/card_helpers.h"
@@ -347,31 +348,25 @@ std::string normalizeStandardExpiry(std::string_view exp) {
     return month + "/" + year;
 }
 
-std::optional<StandardImportFiles> chooseStandardImportFiles(core::Session& session,
-                                                             bool importDbf) {
+std::optional<StandardImportFiles> chooseStandardImportFiles(import::ImporterRun& run) {
     const std::optional<import::ImportFileType> type =
-        import::chooseImportFileType(session, importDbf);
+        import::chooseImportFileType(run.session, run.importDbf);
     if (!type) {
         return std::nullopt;
     }
     const std::string filter(type->filter);
-    const std::vector<platform::FileFilter> filters{{filter, "*." + platform::lower(filter)}};
-    const auto ask = [&](const std::string& note, const std::string& kindText) {
-        session.ui().timedNotice(note, std::chrono::seconds(2));
-        return session.ui().openFile(kindText + " (" + filter + ") file", session.currentFolder(),
-                                     filters);
-    };
-    const std::optional<std::string> orders = ask(import::ordersFilePrompt(*type), "Orders");
-    if (!orders || platform::alltrim(*orders).empty()) {
-        session.ui().message(std::string(import::kImportAbortedText));
+    const std::string pattern = "*." + platform::lower(filter);
+    const std::optional<fs::path> orders = import::chooseInputFile(
+        run, import::ordersFilePrompt(*type), "Orders (" + filter + ") file", pattern);
+    if (!orders) {
         return std::nullopt;
     }
-    const std::optional<std::string> items = ask(import::itemsFilePrompt(*type), "Items");
-    if (!items || platform::alltrim(*items).empty()) {
-        session.ui().message(std::string(import::kImportAbortedText));
+    const std::optional<fs::path> items = import::chooseInputFile(
+        run, import::itemsFilePrompt(*type), "Items (" + filter + ") file", pattern);
+    if (!items) {
         return std::nullopt;
     }
-    return StandardImportFiles{*type, fs::path(*orders), fs::path(*items)};
+    return StandardImportFiles{*type, *orders, *items};
 }
 
 int stageStandardImportFiles(core::Session& session, const StandardImportFiles& files) {
@@ -521,7 +516,7 @@ int stageStandardImportFiles(core::Session& session, const StandardImportFiles& 
 
         const int64_t ordernum = platform::integerOf(row.get("ordernum"));
         const auto found = linesOf.find(ordernum);
-        const std::string reason = found == linesOf.end() ? std::string(kQxNoItemsReason)
+        const std::string reason = found == linesOf.end() ? std::string(import::kNoItemsReason)
                                                           : pendingReason(found->second, lookups);
         if (!reason.empty()) {
             row.set("pending", Value(true));
@@ -552,8 +547,7 @@ int stageStandardImportFiles(core::Session& session, const StandardImportFiles& 
 }
 
 int Get_Import_orders_ascii_Data(import::ImporterRun& run) {
-    const std::optional<StandardImportFiles> chosen =
-        chooseStandardImportFiles(run.session, run.importDbf);
+    const std::optional<StandardImportFiles> chosen = chooseStandardImportFiles(run);
     if (!chosen) {
         return -1;
     }
@@ -599,5 +593,14 @@ importer.backups = [](import::ImporterRun& run) {
 };
 return importer;
 }  // namespace quorvane::importers
+
+int import_orders_qx_standard(core::Session& session) {
+    return import::runImporter(session, qxStandardImporter());
+}
+
+void registerQxStandardImporter(import::ImporterRegistry& registry) {
+    registry.add(kQxStandardProgram,
+                 [](core::Session& session) { (void)import_orders_qx_standard(session); });
+}
 
 }  // namespace quorvane::importers

@@ -36,7 +36,6 @@ inline constexpr int kQxStandardRowHook = 13;
 
 inline constexpr std::string_view kQxItemNotFoundReason = "Item not found in SKUS table. Item: ";
 inline constexpr std::string_view kQxSkuNotFoundReason = "SKU not found in SKU table. SKU: ";
-inline constexpr std::string_view kQxNoItemsReason = "No items found in import file for this order";
 
 /// The layout tables the files are read into; their rows stay until the next run.
 inline constexpr std::string_view kQxOrdersLayoutTable = "import_orders_basic_format";
@@ -67,11 +66,11 @@ struct StandardImportFiles {
 [[nodiscard]] std::string normalizeStandardExpiry(std::string_view exp);
 
 /// Asks for the file kind and the two files as the standard-format importers do (the
-/// file-type window when `usetypesel` is set, else `importDbf`; a note and a file dialog
-/// for each file, starting in the session's current folder). nullopt after "Import
-/// aborted." (a dialog cancelled) or the unrecognised-kind message.
-[[nodiscard]] std::optional<StandardImportFiles> chooseStandardImportFiles(core::Session& session,
-                                                                           bool importDbf);
+/// file-type window when `usetypesel` is set, else the process's `import_dbf`; a note and a
+/// file dialog in the import folder for each file). nullopt after "Import aborted." (a
+/// dialog cancelled) or the unrecognised-kind message.
+[[nodiscard]] std::optional<StandardImportFiles> chooseStandardImportFiles(
+    import::ImporterRun& run);
 
 /// Stages the two files: both are read whole first, so a bad line, a missing order number
 /// or an order number given twice shows a message naming the line(s) and stages nothing
@@ -104,5 +103,12 @@ std::vector<std::pair<std::filesystem::path, std::filesystem::path>> backupStand
 /// The standard-format importer as the common importer path runs it: its texts, its data
 /// step and its stamped backups (at the session clock's time, in the run's import folder).
 [[nodiscard]] import::Importer qxStandardImporter();
+
+/// The importer program `import_orders_qx_standard`, run with its process row current: the
+/// common importer path with qxStandardImporter(). Its result is not used.
+int import_orders_qx_standard(core::Session& session);
+
+/// Registers `import_orders_qx_standard` with the importer programs.
+void registerQxStandardImporter(import::ImporterRegistry& registry);
 
 }  // namespace quorvane::importers

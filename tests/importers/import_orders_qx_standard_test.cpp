@@ -392,7 +392,7 @@ TEST_P(QxStandardKindTest, TheFilesAreChosenWithTheirKindsPromptsAndDialogs) {
                                                  fixture("qx_standard_items.txt")}));
     std::vector<std::string> notices;
     for (const platform::ShownEntry& entry : ui().shown()) {
-        if (entry.kind == platform::ShownKind::TimedNotice) {
+        if (entry.kind == platform::ShownKind::Wait && entry.text.starts_with("Select")) {
             notices.push_back(entry.text);
         }
     }
