@@ -10,8 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
+#include "core/work_selections.h"
+#include "import/import_grid.h"
+#include "import/importer_registry.h"
 #include "import/import_exceptions.h"
 #include "import/importer_support.h"
+#include "import/run_importer.h"
 #include "import/staging.h"
 #include "platform/crypto/card_vault.h"
 #include "platform/store/record.h"
@@ -485,6 +489,57 @@ TEST_P(QxStandardKindTest, DamagedTextFilesNeverCrashAndARefusalLeavesTheStaging
 }
 
 QUORVANE_INSTANTIATE_ENGINES(QxStandardKindTest);
+
+// --- the program through the common importer path -----------------------------------------
+
+class QxStandardRunTest : public QxStandardTest {
+protected:
+    /// The import folder with the comma-delimited fixture pair in it, and the process row of
+    /// the importer current in a session, as the batch window leaves it.
+    std::vector<fs::path> readyRun() {
+        const fs::path folder = m_files.path() / "import";
+        const std::vector<fs::path> inputs{folder / "ORDERS.TXT", folder / "ITEMS.TXT"};
+        writeFile(inputs[0], readFile(fixture("qx_standard_orders.txt")));
+        writeFile(inputs[1], readFile(fixture("qx_standard_items.txt")));
+        appendRow(data(), "import_orders_programs",
+                  {{"process", Value("QX Standard")},
+                   {"program", Value(std::string(importers::kQxStandardProgram))},
+                   {"sourcecode", Value("qx")},
+                   {"importdir", Value(folder.string())},
+                   {"import_dbf", Value(false)}});
+        platform::Table& programs = core::storedTable(session(), "import_orders_programs");
+        EXPECT_TRUE(programs.go(1));
+        importers::registerQxStandardImporter(m_importers);
+        ui().expectOpenFile(inputs[0].string(), "Orders (TXT) file");
+        ui().expectOpenFile(inputs[1].string(), "Items (TXT) file");
+        return inputs;
+    }
+    void runProgram() {
+        const import::ImporterRegistry::Program* program =
+            m_importers.find(importers::kQxStandardProgram);
+        ASSERT_NE(program, nullptr);
+        (*program)(session());
+    }
+    import::ImporterRegistry m_importers;
+};
+
+TEST_P(QxStandardRunTest, ACancelledReviewKeepsTheStagedRowsAndTheInputs) {
+    const std::vector<fs::path> inputs = readyRun();
+    ui().expectYesNo(std::string(import::kPendingFilterQuestion), false);
+    screens().expectForm<import::ImportOrdersGrid>(
+        [](import::ImportOrdersGrid& grid) { grid.cancel(); });
+    runProgram();
+    EXPECT_EQ(ui().lastMessage(), "QX Standard order import process cancelled.");
+    EXPECT_EQ(readFile(inputs[0].parent_path() / "ORDERS.LOG"), " ");
+    EXPECT_TRUE(fs::exists(inputs[0]));
+    EXPECT_TRUE(fs::exists(inputs[1]));
+    EXPECT_FALSE(fs::exists(inputs[0].parent_path() / "backup_import_files"));
+    EXPECT_EQ(rows("import_orders", {"ordernum", "refno"}),
+              (std::vector<std::string>{"1001|1001", "1002|1002", "1003|1003", "1004|1004"}));
+    finish();
+}
+
+QUORVANE_INSTANTIATE_ENGINES(QxStandardRunTest);
 
 // --- the expiry, alone --------------------------------------------------------------------
 
