@@ -253,7 +253,7 @@ std::vector<platform::FieldDef> importOrdersFields() {
         {"refno", 'C', 50, 0},
         {"import", 'L', 1, 0},
         {"pending", 'L', 1, 0},
-        {"holdreason", 'C', 150, 0},
+        {"holdreason", 'C', 50, 0},
         {"odrstatus", 'M', 10, 0},
         {"secondpass", 'L', 1, 0},
         {"custadded", 'L', 1, 0},
