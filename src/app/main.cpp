@@ -29,6 +29,7 @@
 #include "import/import_modules.h"
 #include "import/importer_registry.h"
 #include "import/ui/import_views.h"
+#include "importers/import_orders_qx_standard.h"
 #include "importers/import_proxy_orders.h"
 #include "importers/import_web_orders.h"
 #include "inventory/inventory_modules.h"
@@ -158,6 +159,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
                   [](core::Session& s) { (void)quorvane::importers::import_proxy_orders(s); });
     importers.add("import_web_orders",
                   [](core::Session& s) { (void)quorvane::importers::import_web_orders(s); });
+    quorvane::importers::registerQxStandardImporter(importers);
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);

@@ -19,13 +19,6 @@ namespace {
 constexpr std::string_view kProgram = "IMPORT_ORDERS";
 constexpr std::string_view kSettings = "settings_import_orders";
 
-/// Removes every row of a stored table, marked ones too, as ZAP does.
-void zap(platform::Table& table) {
-    platform::Database& db = table.database();
-    db.connection().exec("DELETE FROM " + db.qualified(table.physicalName() + "__all"));
-    table.goTop();
-}
-
 /// A flag of the settings row, read from the live table: false when the field or the row
 /// is missing.
 bool settingFlag(core::Session& session, std::string_view field) {
@@ -47,6 +40,12 @@ bool settingFlag(core::Session& session, std::string_view field) {
 }
 
 }  // namespace
+
+void zapStoredTable(platform::Table& table) {
+    platform::Database& db = table.database();
+    db.connection().exec("DELETE FROM " + db.qualified(table.physicalName() + "__all"));
+    table.goTop();
+}
 
 bool stagingTablesPresent(core::Session& session, StagingWording wording) {
     platform::Database* data = core::folderDatabase(session, session.dataSet.datadir);
@@ -86,7 +85,7 @@ bool openStagingTables(core::Session& session) {
 void emptyStagingTables(core::Session& session) {
     for (std::string_view name : {kImportItems, kImportOrders}) {
         if (platform::Table* table = session.area(name); table != nullptr) {
-            zap(*table);
+            zapStoredTable(*table);
         }
     }
 }

@@ -36,6 +36,10 @@ enum class StagingWording { General, StandardFormat };
 /// both are held; otherwise neither is left open.
 [[nodiscard]] bool openStagingTables(core::Session& session);
 
+/// Removes every row of a stored table, marked ones too, as ZAP does (inside the caller's
+/// transaction when one is open).
+void zapStoredTable(platform::Table& table);
+
 /// Empties the held staging tables, the lines first, then the orders.
 void emptyStagingTables(core::Session& session);
 

@@ -443,7 +443,7 @@ std::vector<platform::FieldDef> importOrdersFields() {
 
 std::vector<platform::FieldDef> importOrdersBasicFormatFields() {
     return std::vector<platform::FieldDef>{
-        {"callreason", 'C', 28, 0},   {"dvpcustnum", 'N', 10, 0},   {"altcustnum", 'N', 10, 0},
+        {"callreason", 'C', 28, 0},   {"dvpcustnum", 'N', 10, 0},   {"altcustnum", 'C', 50, 0},
         {"ordernum", 'N', 11, 0},     {"date", 'D', 8, 0},          {"sourcekey", 'C', 50, 0},
         {"firstname", 'C', 40, 0},    {"lastname", 'C', 40, 0},     {"title", 'C', 60, 0},
         {"company", 'C', 50, 0},      {"addr", 'C', 70, 0},         {"addr2", 'C', 70, 0},
@@ -452,7 +452,7 @@ std::vector<platform::FieldDef> importOrdersBasicFormatFields() {
         {"first_alt", 'C', 30, 0},    {"last_alt", 'C', 30, 0},     {"addr_alt", 'C', 40, 0},
         {"addr2_alt", 'C', 40, 0},    {"city_alt", 'C', 30, 0},     {"state_alt", 'C', 30, 0},
         {"zip_alt", 'C', 10, 0},      {"cntry_alt", 'C', 20, 0},    {"phone_alt", 'C', 20, 0},
-        {"shipvia", 'C', 25, 0},      {"shipviadsc", 'C', 25, 0},   {"overnight", 'L', 1, 0},
+        {"shipvia", 'N', 10, 0},      {"shipviadsc", 'C', 25, 0},   {"overnight", 'L', 1, 0},
         {"subtotal", 'N', 12, 2},     {"odr_disc", 'N', 12, 2},     {"gift_msg", 'C', 200, 0},
         {"mop", 'C', 1, 0},           {"cardtype", 'C', 16, 0},     {"cardnum", 'C', 20, 0},
         {"cardnum_enc", 'M', 10, 0},  {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
@@ -461,7 +461,7 @@ std::vector<platform::FieldDef> importOrdersBasicFormatFields() {
         {"paytotal2", 'N', 12, 2},    {"province", 'C', 50, 0},     {"odr_comm", 'M', 10, 0},
         {"salutation", 'C', 50, 0},   {"email_alt", 'C', 50, 0},    {"noshpcost", 'L', 1, 0},
         {"settled", 'L', 1, 0},       {"icvsettled", 'L', 1, 0},    {"taxrate", 'N', 12, 2},
-        {"taxstate", 'C', 2, 0},      {"tax", 'C', 9, 0},           {"shipping", 'N', 12, 2},
+        {"taxstate", 'C', 2, 0},      {"tax", 'N', 12, 2},           {"shipping", 'N', 12, 2},
         {"odr_total", 'N', 12, 2},    {"sales_id", 'C', 3, 0},      {"validcc", 'L', 1, 0},
         {"giftmsg", 'C', 200, 0},     {"notaxcalc", 'L', 1, 0},     {"giftcertno", 'C', 5, 0},
     };

@@ -9,6 +9,7 @@
 
 #include "import/column_layout.h"
 #include "import/importer_support.h"
+#include "import/run_importer.h"
 #include "platform/store/date.h"
 
 namespace quorvane::core {
@@ -35,7 +36,6 @@ inline constexpr int kQxStandardRowHook = 13;
 
 inline constexpr std::string_view kQxItemNotFoundReason = "Item not found in SKUS table. Item: ";
 inline constexpr std::string_view kQxSkuNotFoundReason = "SKU not found in SKU table. SKU: ";
-inline constexpr std::string_view kQxNoItemsReason = "No items found in import file for this order";
 
 /// The layout tables the files are read into; their rows stay until the next run.
 inline constexpr std::string_view kQxOrdersLayoutTable = "import_orders_basic_format";
@@ -66,11 +66,11 @@ struct StandardImportFiles {
 [[nodiscard]] std::string normalizeStandardExpiry(std::string_view exp);
 
 /// Asks for the file kind and the two files as the standard-format importers do (the
-/// file-type window when `usetypesel` is set, else `importDbf`; a note and a file dialog
-/// for each file, starting in the session's current folder). nullopt after "Import
-/// aborted." (a dialog cancelled) or the unrecognised-kind message.
-[[nodiscard]] std::optional<StandardImportFiles> chooseStandardImportFiles(core::Session& session,
-                                                                           bool importDbf);
+/// file-type window when `usetypesel` is set, else the process's `import_dbf`; a note and a
+/// file dialog in the import folder for each file). nullopt after "Import aborted." (a
+/// dialog cancelled) or the unrecognised-kind message.
+[[nodiscard]] std::optional<StandardImportFiles> chooseStandardImportFiles(
+    import::ImporterRun& run);
 
 /// Stages the two files: both are read whole first, so a bad line, a missing order number
 /// or an order number given twice shows a message naming the line(s) and stages nothing
@@ -84,23 +84,29 @@ struct StandardImportFiles {
 [[nodiscard]] int stageStandardImportFiles(core::Session& session,
                                            const StandardImportFiles& files);
 
-/// `Get_Import_orders_ascii_Data`: chooseStandardImportFiles, then stageStandardImportFiles;
-/// the files chosen are left in `chosen`. 0 or -1 as the staging.
-[[nodiscard]] int Get_Import_orders_ascii_Data(core::Session& session, bool importDbf,
-                                               std::optional<StandardImportFiles>& chosen);
+/// `Get_Import_orders_ascii_Data`, the importer's data step: chooseStandardImportFiles
+/// with the process's `import_dbf`, then stageStandardImportFiles; the files chosen go into
+/// `run.inputs`, the orders file first. 0 or -1 as the staging.
+[[nodiscard]] int Get_Import_orders_ascii_Data(import::ImporterRun& run);
 
-/// Moves the run's input files to stamped backups in "backup_import_files" under
-/// `importDir` (made when missing), one stamp MMDDYYYYhhmmss (12-hour clock) for all. With
-/// an orders file whose extension is DBF in any case, each input's table, memo (.FPT) and
-/// index (.CDX) file become name + stamp + "_BACKUP.DBF", "_BACKUP.FPT" and "_BACKUP.CDX";
-/// otherwise each input becomes name + stamp + "_BACKUP." + its own extension. A file that
-/// is missing or whose backup name is taken stays where it is. Returns the moves made.
+/// Moves a run's input files (the orders file first) to stamped backups in
+/// "backup_import_files" under `importDir` (made when missing), one stamp MMDDYYYYhhmmss
+/// (12-hour clock) for all. With an orders file whose extension is DBF in any case, each
+/// input's table, memo (.FPT) and index (.CDX) file become name + stamp + "_BACKUP.DBF",
+/// "_BACKUP.FPT" and "_BACKUP.CDX"; otherwise each input becomes name + stamp + "_BACKUP." +
+/// its own extension. A file that is missing or whose backup name is taken stays where it
+/// is. Returns the moves made.
 std::vector<std::pair<std::filesystem::path, std::filesystem::path>> backupStandardImportFiles(
-    const StandardImportFiles& files, const std::filesystem::path& importDir,
+    const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& importDir,
     platform::DateTime now);
 
-/// The importer program `import_orders_qx_standard`, run with its process row current.
-void import_orders_qx_standard(core::Session& session);
+/// The standard-format importer as the common importer path runs it: its texts, its data
+/// step and its stamped backups (at the session clock's time, in the run's import folder).
+[[nodiscard]] import::Importer qxStandardImporter();
+
+/// The importer program `import_orders_qx_standard`, run with its process row current: the
+/// common importer path with qxStandardImporter(). Its result is not used.
+int import_orders_qx_standard(core::Session& session);
 
 /// Registers `import_orders_qx_standard` with the importer programs.
 void registerQxStandardImporter(import::ImporterRegistry& registry);

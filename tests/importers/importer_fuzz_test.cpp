@@ -15,6 +15,7 @@
 
 #include "import/run_importer.h"
 #include "import/staging.h"
+#include "importers/import_orders_qx_standard.h"
 #include "importers/import_proxy_orders.h"
 #include "importers/import_web_orders.h"
 #include "importers/importer_fixture.h"
@@ -95,6 +96,40 @@ std::vector<FuzzedImporter> fuzzedImporters() {
              return import::stageImportFiles(
                  run, delimitedItemsLayout(), fs::path(run.importdir) / "staged_items.txt",
                  delimitedOrdersLayout(), fs::path(run.importdir) / "staged_orders.txt", {});
+         }},
+        // The standard format, as tables with a memo file and as comma-delimited text.
+        {"import_orders_qx_standard DBF", FileForm::Dbf,
+         [](ImporterTest&, const fs::path& folder) {
+             for (const char* name :
+                  {"qx_standard_orders.dbf", "qx_standard_orders.fpt", "qx_standard_items.dbf"}) {
+                 fs::copy_file(fixtureFolder() / name, folder / name);
+             }
+             return std::vector<fs::path>{folder / "qx_standard_orders.dbf",
+                                          folder / "qx_standard_items.dbf"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         [](import::ImporterRun& run) {
+             run.importDbf = true;
+             return Get_Import_orders_ascii_Data(run);
+         }},
+        {"import_orders_qx_standard text", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             for (const char* name : {"qx_standard_orders.txt", "qx_standard_items.txt"}) {
+                 fs::copy_file(fixtureFolder() / name, folder / name);
+             }
+             return std::vector<fs::path>{folder / "qx_standard_orders.txt",
+                                          folder / "qx_standard_items.txt"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         [](import::ImporterRun& run) {
+             run.importDbf = false;
+             return Get_Import_orders_ascii_Data(run);
          }},
     };
 }
