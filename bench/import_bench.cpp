@@ -39,6 +39,8 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "import/column_layout.h"
+#include "import/import_engine.h"
+#include "import/import_run.h"
 #include "import/staging.h"
 #include "import/tables.h"
 #include "maintenance/new_data_set.h"
@@ -250,6 +252,206 @@ public:
         return secondsSince(start);
     }
 
+    // --- converting ---------------------------------------------------------------------
+
+    /// Our side: the import engine over the staged rows, the process row current and the
+    /// staging tables held, as an importer leaves them. What it wrote is kept for the raw
+    /// side.
+    double convert() {
+        core::Session& s = session();
+        if (s.area(import::kImportOrders) == nullptr && !import::openStagingTables(s)) {
+            throw std::runtime_error("the staging tables cannot be held: " + uiOutput());
+        }
+        platform::Table* programs = s.area("import_orders_programs");
+        if (programs == nullptr || !programs->seek(Value(kProcess), platform::SeekMode::Exact)) {
+            throw std::runtime_error("the process row is missing");
+        }
+        const int64_t batch = core::GetRecNo(s, "orders", "impbatch");
+        if (batch <= 0) {
+            throw std::runtime_error("no batch number: " + uiOutput());
+        }
+        const std::map<std::string, int64_t> highestBefore = highestRecords();
+        const std::map<std::pair<std::string, std::string>, int64_t> numbersBefore = lastNumbers();
+        const StoredRows stagedBefore = stored("import_orders");
+        const std::map<std::string, platform::Decimal> reservedBefore =
+            columnByKey("skumast", "sku", "reserved");
+        const std::map<std::string, platform::Decimal> demandBefore =
+            columnByKey("catgskus", "item", "q_demand");
+
+        import::ImportRun run(s, kSource, batch, place().folder / "bench.log");
+        run.inputs = {m_ordersFile, m_itemsFile};
+        const auto start = Clock::now();
+        const int result = import::import_orders(run);
+        const double seconds = secondsSince(start);
+        if (result != 0) {
+            throw std::runtime_error("the engine answered " + std::to_string(result));
+        }
+
+        // What the run inserted, table by table, and the numbers it drew.
+        m_inserted.clear();
+        for (const auto& [table, highest] : highestRecords()) {
+            const int64_t before = highestBefore.count(table) != 0 ? highestBefore.at(table) : 0;
+            if (highest > before) {
+                m_inserted.push_back({table, before, stored(table.c_str(), before)});
+            }
+        }
+        m_draws.clear();
+        for (const auto& [key, last] : lastNumbers()) {
+            const int64_t before = numbersBefore.count(key) != 0 ? numbersBefore.at(key) : 0;
+            if (last > before && !(key.first == "orders" && key.second == "impbatch")) {
+                m_draws.push_back({key.first, key.second, last - before});
+            }
+        }
+        // The staged rows' outcome: the columns the run changed.
+        const StoredRows stagedAfter = stored("import_orders");
+        m_outcomeColumns.clear();
+        for (size_t c = 0; c < stagedAfter.columns.size(); ++c) {
+            for (size_t r = 0; r < stagedAfter.rows.size() && r < stagedBefore.rows.size(); ++r) {
+                if (stagedAfter.rows[r][c] != stagedBefore.rows[r][c]) {
+                    m_outcomeColumns.push_back(c);
+                    break;
+                }
+            }
+        }
+        m_stagedAfter = stagedAfter;
+
+        const int64_t made = countOf("orders");
+        m_reservedRaised = raised(reservedBefore, columnByKey("skumast", "sku", "reserved"));
+        m_demandRaised = raised(demandBefore, columnByKey("catgskus", "item", "q_demand"));
+        if (made != orders) {
+            throw std::runtime_error(
+                fmt::format("the engine made {} orders of {}: {}", made, orders, uiOutput()));
+        }
+        note = fmt::format("the engine inserted {} and drew {}; reserved +{}, demand +{}",
+                           insertedText(), drawsText(), m_reservedRaised, m_demandRaised);
+        return seconds;
+    }
+
+    /// The raw side: the rows the engine inserted taken out (not timed), then order by order
+    /// its share of the number draws, and in one transaction its share of the inserted rows,
+    /// the reservations and catalog demand of its staged lines, and the staged row's outcome.
+    double rawConvert() {
+        if (m_stagedAfter.rows.empty()) {
+            throw std::runtime_error("nothing was converted");
+        }
+        platform::Database& db = dataSet();
+        const bool pg = engine() == Engine::Postgres;
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
+        for (const Inserted& table : m_inserted) {
+            raw->exec("DELETE FROM " + all(table.name.c_str()) + " WHERE _recno > " +
+                      std::to_string(table.after));
+        }
+        RawNumbers numbers(*this);
+        for (const Draws& d : m_draws) {
+            const platform::TableSchema* numbered = registry().find(d.table);
+            if (numbered != nullptr && numbered->field(d.field) != nullptr && d.table != "orders") {
+                raw->prepare("highest_" + d.table + "_" + d.field,
+                             "SELECT max(" + numbered->field(d.field)->column() + ") FROM " +
+                                 all(d.table.c_str()),
+                             0);
+            }
+        }
+        // Each table's rows, and each counter's draws, shared out over the orders in turn.
+        const int64_t count = orders;
+        auto share = [count](size_t j, size_t total) {
+            return static_cast<int64_t>(static_cast<int64_t>(j) * count /
+                                        static_cast<int64_t>(total));
+        };
+        std::vector<std::vector<std::pair<std::string, std::vector<Param>>>> inserts(
+            static_cast<size_t>(count));
+        for (const Inserted& table : m_inserted) {
+            prepareInsert(*raw, "insert_" + table.name, table.name.c_str(), table.rows);
+            const std::vector<std::vector<Param>> rows = params(table.rows);
+            for (size_t j = 0; j < rows.size(); ++j) {
+                inserts[static_cast<size_t>(share(j, rows.size()))].emplace_back(
+                    "insert_" + table.name, rows[j]);
+            }
+        }
+        std::vector<std::vector<const Draws*>> draws(static_cast<size_t>(count));
+        for (const Draws& d : m_draws) {
+            for (int64_t j = 0; j < d.count; ++j) {
+                draws[static_cast<size_t>(
+                          share(static_cast<size_t>(j), static_cast<size_t>(d.count)))]
+                    .push_back(&d);
+            }
+        }
+        auto col = [&](const char* table, const char* field) {
+            return registry().get(table).field(field)->column();
+        };
+        raw->prepare("stock",
+                     "SELECT _recno, " + col("skumast", "reserved") + " FROM " +
+                         db.qualified(db.physicalName(registry().get("skumast"))) + " WHERE " +
+                         col("skumast", "sku") + " = ?" + (pg ? " FOR UPDATE" : ""),
+                     1);
+        raw->prepare("reserve",
+                     "UPDATE " + all("skumast") + " SET " + col("skumast", "reserved") + " = " +
+                         col("skumast", "reserved") + " + ? WHERE _recno = ?",
+                     2);
+        raw->prepare("demand",
+                     "UPDATE " + all("catgskus") + " SET " + col("catgskus", "q_demand") + " = " +
+                         col("catgskus", "q_demand") + " + ?, " + col("catgskus", "s_demand") +
+                         " = " + col("catgskus", "s_demand") + " + ? WHERE " +
+                         registry().get("catgskus").tag("catnumitem")->column + " = ?",
+                     3);
+        std::string outcome;
+        for (size_t c : m_outcomeColumns) {
+            outcome += (outcome.empty() ? "" : ", ") + m_stagedAfter.columns[c] + " = ?";
+        }
+        if (!outcome.empty()) {
+            raw->prepare("outcome",
+                         "UPDATE " + all("import_orders") + " SET " + outcome + " WHERE _recno = ?",
+                         static_cast<int>(m_outcomeColumns.size()) + 1);
+        }
+        // The staged lines of each order, and each order's outcome, in staging order.
+        const size_t skuAt = columnAt(m_stagedLines, "sku");
+        const size_t qtyAt = columnAt(m_stagedLines, "qty");
+        const size_t totalAt = columnAt(m_stagedLines, "ext_cost");
+        std::vector<std::vector<std::vector<Param>>> lineWork(static_cast<size_t>(count));
+        for (size_t j = 0; j < m_stagedLines.rows.size(); ++j) {
+            const std::vector<std::string>& line = m_stagedLines.rows[j];
+            lineWork[j / kLinesPerOrder].push_back({{line[skuAt]},
+                                                    {line[qtyAt], true},
+                                                    {line[totalAt]},
+                                                    {marketing::catalogItemKey(1, line[skuAt])}});
+        }
+        std::vector<std::vector<Param>> outcomes;
+        for (size_t r = 0; r < m_stagedAfter.rows.size(); ++r) {
+            std::vector<Param> p;
+            for (size_t c : m_outcomeColumns) {
+                p.push_back({m_stagedAfter.rows[r][c]});
+            }
+            p.push_back({std::to_string(m_stagedAfter.recnos[r]), true});
+            outcomes.push_back(std::move(p));
+        }
+
+        const auto start = Clock::now();
+        for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+            for (const Draws* d : draws[i]) {
+                const std::string highest = "highest_" + d->table + "_" + d->field;
+                const bool checked = d->table != "orders" && registry().find(d->table) != nullptr &&
+                                     registry().find(d->table)->field(d->field) != nullptr;
+                (void)numbers.draw(d->table.c_str(), d->field.c_str(), 1, raw.get(),
+                                   checked ? highest.c_str() : nullptr);
+            }
+            raw->begin();
+            for (const auto& [statement, p] : inserts[i]) {
+                (void)raw->run(statement, p);
+            }
+            for (const std::vector<Param>& line : lineWork[i]) {
+                std::vector<std::string> stock;
+                if (raw->first("stock", {line[0]}, &stock)) {
+                    (void)raw->run("reserve", {line[1], {stock.at(0), true}});
+                }
+                (void)raw->run("demand", {line[1], line[2], line[3]});
+            }
+            if (!outcome.empty() && i < outcomes.size()) {
+                (void)raw->run("outcome", outcomes[i]);
+            }
+            raw->commit();
+        }
+        return secondsSince(start);
+    }
+
 protected:
     void fill(core::Session& s, platform::Database& db) override {
         platform::Store& store = s.store();
@@ -304,6 +506,101 @@ protected:
         core::OPENTABLE(s, "import_orders_programs", s.dataSet.datadir, {}, "process");
         s.login.lastid = kUser;
         s.login.privlevel = 9;
+    }
+
+    /// A table's rows inserted by the run: those after record number `after`.
+    struct Inserted {
+        std::string name;
+        int64_t after = 0;
+        StoredRows rows;
+    };
+    /// The numbers the run drew of one counter.
+    struct Draws {
+        std::string table;
+        std::string field;
+        int64_t count = 0;
+    };
+
+    /// The highest record number of every data-set table the data set holds.
+    std::map<std::string, int64_t> highestRecords() {
+        platform::Database& db = dataSet();
+        std::map<std::string, int64_t> highest;
+        for (const platform::TableSchema* table :
+             registry().tables(platform::DatabaseKind::DataSet)) {
+            if (!db.hasTable(*table)) {
+                continue;
+            }
+            highest[table->sqlName()] = db.connection()
+                                            .queryInt("SELECT COALESCE(MAX(_recno), 0) FROM " +
+                                                      all(table->sqlName().c_str()))
+                                            .value_or(0);
+        }
+        return highest;
+    }
+
+    /// The last number of every counter of the data set, by table and field in lower case.
+    std::map<std::pair<std::string, std::string>, int64_t> lastNumbers() {
+        core::Session& s = session();
+        platform::Database& numbers = s.store().recnos("importds");
+        auto recnos = numbers.open(registry().get("recnos"), "recnos_bench");
+        std::map<std::pair<std::string, std::string>, int64_t> last;
+        for (recnos->goTop(); !recnos->eof(); recnos->skip()) {
+            last[{platform::lower(platform::alltrim(recnos->get("tablename").text())),
+                  platform::lower(platform::alltrim(recnos->get("fieldname").text()))}] =
+                platform::integerOf(recnos->get("lastnum"));
+        }
+        return last;
+    }
+
+    /// A numeric column of a table by the trimmed text of a key column.
+    std::map<std::string, platform::Decimal> columnByKey(const char* table, const char* key,
+                                                         const char* column) {
+        auto open = dataSet().open(registry().get(table), std::string(table) + "_bench");
+        std::map<std::string, platform::Decimal> values;
+        for (open->goTop(); !open->eof(); open->skip()) {
+            values[platform::alltrim(platform::textOf(open->get(key)))] +=
+                platform::decimalOf(open->get(column));
+        }
+        return values;
+    }
+
+    static std::string raised(const std::map<std::string, platform::Decimal>& before,
+                              const std::map<std::string, platform::Decimal>& after) {
+        platform::Decimal sum;
+        for (const auto& [key, value] : after) {
+            sum += value - (before.count(key) != 0 ? before.at(key) : platform::Decimal());
+        }
+        return sum.toString();
+    }
+
+    int64_t countOf(const char* table) {
+        return dataSet().connection().queryInt("SELECT COUNT(*) FROM " + all(table)).value_or(0);
+    }
+
+    std::string insertedText() const {
+        std::string text;
+        for (const Inserted& table : m_inserted) {
+            text += (text.empty() ? "" : ", ") +
+                    fmt::format("{} {}", table.rows.rows.size(), table.name);
+        }
+        return text.empty() ? "no rows" : text;
+    }
+
+    std::string drawsText() const {
+        std::string text;
+        for (const Draws& d : m_draws) {
+            text += (text.empty() ? "" : ", ") + fmt::format("{} {}.{}", d.count, d.table, d.field);
+        }
+        return text.empty() ? "no numbers" : text;
+    }
+
+    static size_t columnAt(const StoredRows& rows, const std::string& name) {
+        for (size_t c = 0; c < rows.columns.size(); ++c) {
+            if (rows.columns[c] == "\"" + name + "\"") {
+                return c;
+            }
+        }
+        throw std::runtime_error("no column " + name);
     }
 
     /// The stored name of a table's rows, deleted ones included.
@@ -409,6 +706,12 @@ protected:
     std::filesystem::path m_itemsFile;
     StoredRows m_staged;
     StoredRows m_stagedLines;
+    StoredRows m_stagedAfter;
+    std::vector<size_t> m_outcomeColumns;
+    std::vector<Inserted> m_inserted;
+    std::vector<Draws> m_draws;
+    std::string m_reservedRaised;
+    std::string m_demandRaised;
 };
 
 void benchStage(benchmark::State& state, ImportBench& bench) {
@@ -421,6 +724,18 @@ void benchRawStage(benchmark::State& state, ImportBench& bench) {
     bench::timedRun(
         state, [&] { (void)bench.session(); }, [&] { return bench.rawStage(); },
         bench.rawStagingSeconds, bench.orders);
+}
+
+void benchConvert(benchmark::State& state, ImportBench& bench) {
+    bench::timedRun(
+        state, [&] { (void)bench.session(); }, [&] { return bench.convert(); },
+        bench.convertSeconds, bench.orders);
+}
+
+void benchRawConvert(benchmark::State& state, ImportBench& bench) {
+    bench::timedRun(
+        state, [&] { (void)bench.session(); }, [&] { return bench.rawConvert(); },
+        bench.rawConvertSeconds, bench.orders);
 }
 
 void printSummary(ImportBench& bench) {
@@ -441,6 +756,13 @@ void printSummary(ImportBench& bench) {
                               bench.orders, bench.orders * kLinesPerOrder, ours, perSecond(ours),
                               raw, perSecond(raw));
                       });
+    bench::printRatio("import_bench", bench.name(), bench.convertSeconds, bench.rawConvertSeconds,
+                      kConvertGoal, [&](double ours, double raw) {
+                          return fmt::format(
+                              "converting {} orders, one commit each: engine {:.3f} s ({:.0f} "
+                              "orders/s), raw SQL {:.3f} s ({:.0f} orders/s)",
+                              bench.orders, ours, perSecond(ours), raw, perSecond(raw));
+                      });
     if (!bench.note.empty()) {
         fmt::print("import_bench {}: {}\n", bench.name(), bench.note);
     }
@@ -452,6 +774,8 @@ int main(int argc, char** argv) {
     return bench::runOnEachEngine<ImportBench>(
         argc, argv, "import_bench",
         {{"stage", benchStage, benchmark::kMillisecond},
-         {"raw_stage", benchRawStage, benchmark::kMillisecond}},
+         {"raw_stage", benchRawStage, benchmark::kMillisecond},
+         {"convert", benchConvert, benchmark::kMillisecond},
+         {"raw_convert", benchRawConvert, benchmark::kMillisecond}},
         printSummary);
 }
