@@ -30,6 +30,7 @@ inline constexpr std::string_view kItemTotalText = "Item total does not match or
 inline constexpr std::string_view kSpecialSkuProgressText = " Preparing the 'Special' SKU report ";
 inline constexpr std::string_view kSpecialSkuQuestion =
     "This batch contains orders that have the Special SKU's on it. Print report?";
+/// The customers and orders form of the customer filter, which prints these rows too.
 inline constexpr std::string_view kSpecialSkuLayout = "custodrs";
 inline constexpr std::string_view kExceptionsProgressText =
     "Copying problem orders to exceptions table.";
@@ -120,7 +121,5 @@ void cleanUpStagedRow(platform::Record& row);
 /// when any, the question and on Yes `custodrs` to the printer. True when it printed.
 bool specialSkuReport(core::Session& session);
 
-/// Registers the layout `custodrs`.
-void registerImportEngineLayouts(platform::ReportCatalog& catalog);
 
 }  // namespace quorvane::import

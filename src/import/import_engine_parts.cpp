@@ -301,6 +301,8 @@ std::shared_ptr<const platform::TableSchema> specialSkuLayout() {
         {"custnum", 'N', 10, 0},    {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},
         {"city", 'C', 60, 0},       {"phone", 'C', 60, 0},     {"ordernum", 'N', 10, 0},
         {"oth_odrnum", 'C', 50, 0}, {"item", 'C', 18, 0},      {"desc", 'C', 50, 0},
+        {"odr_date", 'D', 8, 0},    {"odr_type", 'C', 1, 0},   {"sales_id", 'C', 3, 0},
+        {"advert", 'C', 9, 0},      {"odr_total", 'N', 12, 2}, {"fxshipdate", 'D', 8, 0},
     };
     def.tags = {{"custnum", "custnum"}};
     return std::make_shared<const platform::TableSchema>(std::move(def));
@@ -324,7 +326,10 @@ bool specialSkuReport(core::Session& session) {
         col(cust, "c", "lastname") + ", " + col(cust, "c", "city") + ", " +
         col(cust, "c", "phone") + ", " + col(orders, "o", "ordernum") + ", " +
         col(orders, "o", "oth_odrnum") + ", " + col(items, "i", "item") + ", " +
-        col(skumast, "m", "defaultdsc") + " FROM " + core::sqlSource(orders) + " o JOIN " +
+        col(skumast, "m", "defaultdsc") + ", " + col(orders, "o", "odr_date") + ", " +
+        col(orders, "o", "odr_type") + ", " + col(orders, "o", "sales_id") + ", " +
+        col(orders, "o", "advert") + ", " + col(orders, "o", "odr_total") + ", " +
+        col(orders, "o", "fxshipdate") + " FROM " + core::sqlSource(orders) + " o JOIN " +
         core::sqlSource(cust) + " c ON " + col(cust, "c", "custnum") + " = " +
         col(orders, "o", "custnum") + " JOIN " + core::sqlSource(items) + " i ON " +
         col(items, "i", "ordernum") + " = " + col(orders, "o", "ordernum") + " JOIN " +
@@ -368,24 +373,6 @@ bool specialSkuReport(core::Session& session) {
     }
     session.closeArea(kSpecialSkuLayout);
     return printed;
-}
-
-void registerImportEngineLayouts(platform::ReportCatalog& catalog) {
-    const auto column = platform::fieldColumn;
-    platform::ReportLayout layout;
-    layout.name = std::string(kSpecialSkuLayout);
-    layout.page.orientation = platform::Orientation::Landscape;
-    layout.title = {platform::TextLine{.text = "Imported Orders with Special SKU's"}};
-    layout.columns = {column("Cust #", "custnum", 55),
-                      column("First Name", "firstname", 90),
-                      column("Last Name", "lastname", 100),
-                      column("City", "city", 90),
-                      column("Phone", "phone", 90),
-                      column("Order #", "ordernum", 60),
-                      column("Other Order #", "oth_odrnum", 90),
-                      column("Item", "item", 80),
-                      column("Description", "desc", 160)};
-    catalog.add(std::move(layout));
 }
 
 // --- run record ---------------------------------------------------------------------------

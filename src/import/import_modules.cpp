@@ -28,7 +28,6 @@ void registerImportLayouts(platform::ReportCatalog& catalog) {
     registerImportProcessLayouts(catalog);
     registerStagedReportLayouts(catalog);
     registerImportExceptionsLayouts(catalog);
-    registerImportEngineLayouts(catalog);
 }
 
 }  // namespace quorvane::import
