@@ -22,7 +22,6 @@ namespace quorvane::import {
 // --- texts --------------------------------------------------------------------------------
 
 inline constexpr std::string_view kDropShipProgressText = "Reassigning drop ship items...";
-inline constexpr std::string_view kInsufficientCustomerText = "Insufficient customer information.";
 inline constexpr std::string_view kCustomerFailedText = "Could not add customer record for Order.";
 inline constexpr std::string_view kShipToFailedText =
     "Could not add ship-to customer record for Order.";

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "import/import_run.h"
+
 #include "core/table_grid.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
@@ -26,7 +28,6 @@ namespace quorvane::import {
 inline constexpr std::string_view kPendingFilterQuestion =
     "There are orders in this import that have been marked as PENDING HOLD.\r\r"
     " Set filter to show pending orders only?";
-inline constexpr std::string_view kInsufficientCustomerText = "Insufficient customer information.";
 inline constexpr std::string_view kZipcodeMissingText = "Zipcode missing.";
 inline constexpr std::string_view kCityMissingText = "City missing.";
 inline constexpr std::string_view kProspectReason = "Prospect";

@@ -60,6 +60,10 @@ struct ShipToDecision {
     bool keepStaged = false;   // updated, yet the order keeps the staged `shiptocust` itself
 };
 
+/// The reason of a staged order without first name, last name and company, given by the
+/// review grid's evaluation and by the run.
+inline constexpr std::string_view kInsufficientCustomerText = "Insufficient customer information.";
+
 /// The client whose orders keep the process's import code in front of their other-order
 /// number.
 inline constexpr int kImportCodeInOrderNumberClient = 34;

@@ -13,6 +13,7 @@
 #include "core/work_selections.h"
 #include "import/import_engine.h"
 #include "import/import_exceptions.h"
+#include "import/import_grid.h"
 #include "import/import_run.h"
 #include "import/importer_support.h"
 #include "payments/card_helpers.h"
@@ -31,10 +32,6 @@
 #include "platform/ui/ui.h"
 
 namespace quorvane::import {
-
-// The review grid's entry point (import/import_grid.h, which cannot be included beside the
-// engine's header while both define the customer-information text).
-[[nodiscard]] bool import_orders_grid(core::Session& session, std::string_view sourceCode);
 
 using platform::Record;
 using platform::Table;

@@ -247,15 +247,10 @@ std::vector<Record> stagedLines(Table& file, const platform::TableSchema& stagin
     for (file.goTop(); !file.eof(); file.skip()) {
         Record line(staging);
         shared.copy(file.record(), line);
-        const std::string sku = platform::upper(platform::textOf(line.get("sku")));
-        std::string item = platform::upper(platform::textOf(line.get("item")));
-        if (platform::alltrim(item).empty()) {
-            item = sku;
-        }
-        line.set("sku", Value(sku));
-        line.set("item", Value(item));
+        import::itemCodeFromSku(line);
         if (platform::alltrim(platform::textOf(line.get("desc"))).empty()) {
-            line.set("desc", Value(lookups.description(platform::alltrim(item))));
+            line.set("desc",
+                     Value(lookups.description(platform::alltrim(platform::textOf(line.get("item"))))));
         }
         for (const auto& [field, alternative] :
              {std::pair<const char*, const char*>{"qty", "quanto"},
@@ -528,9 +523,7 @@ int stageStandardImportFiles(core::Session& session, const StandardImportFiles& 
         row.set("exp_date", row.get("exp"));
         row.set("createpymt", Value(true));
         row.set("credit_crd", Value(lookups.methodKey(digits)));
-        if (trimmedText(row.get("refno")).empty()) {
-            row.set("refno", Value(std::to_string(ordernum)));
-        }
+        import::setReferenceNumber(row, true);
         protect(row, "cardnum", import::kStagedCardnumContext);
         protect(row, "card_num", import::kStagedCardContext);
         staged.push_back(std::move(row));
