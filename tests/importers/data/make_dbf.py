@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Writes the DBF tables of an importer fixture with python3-dbf.
 
-    make_dbf.py SPEC.json FOLDER
+    make_dbf.py TABLES.json FOLDER
 
-SPEC holds {"tables": [{"file": "ORDERS.O12", "fields": "ordernum N(11,0); refno C(50); ...",
+TABLES.json holds {"tables": [{"file": "ORDERS.O12", "fields": "ordernum N(11,0); refno C(50); ...",
 "records": [[value, ...], ...]}, ...]}: each table is written into FOLDER under its file name
 (whatever its extension) as a dBase III table in code page 1252. Values are given as JSON:
 texts for C, numbers as texts or numbers for N, "YYYY-MM-DD" for D, true/false for L.
@@ -43,8 +43,8 @@ def write(folder, table):
 
 
 def main():
-    with open(sys.argv[1], encoding="utf-8") as spec:
-        tables = json.load(spec)["tables"]
+    with open(sys.argv[1], encoding="utf-8") as described:
+        tables = json.load(described)["tables"]
     for table in tables:
         write(sys.argv[2], table)
 
