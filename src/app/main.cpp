@@ -21,6 +21,7 @@
 #include "card_batches/batch_reports.h"
 #include "card_batches/card_batches_modules.h"
 #include "card_batches/ui/card_batches_views.h"
+#include "clubs/club_analysis_report.h"
 #include "clubs/club_membership.h"
 #include "clubs/ui/club_membership_views.h"
 #include "customers/customer_modules.h"
@@ -135,6 +136,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());
+    clubs::registerClubReportLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
@@ -169,6 +171,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     config::registerConfigModules(session.modules);
     customers::registerCustomerModules(session.modules);
     clubs::registerClubMembershipModules(session.modules);
+    clubs::registerClubReportModules(session.modules);
     inventory::registerInventoryModules(session.modules);
     marketing::registerMarketingModules(session.modules);
     order_entry::registerOrderEntryModules(session.modules);

@@ -1,0 +1,59 @@
+#include <string>
+#include <utility>
+
+#include "clubs/club_analysis_report.h"
+#include "platform/report/report_layout.h"
+#include "platform/store/record.h"
+#include "platform/store/value.h"
+
+namespace quorvane::clubs {
+
+using platform::Value;
+
+void registerClubReportLayouts(platform::ReportCatalog& catalog) {
+    const auto column = platform::fieldColumn;
+    platform::ReportLayout layout;
+    layout.name = std::string(kClubAnalysisLayout);
+    layout.page.orientation = platform::Orientation::Landscape;
+    layout.title = {platform::TextLine{.text = std::string(kClubAnalysisHeading)}};
+    platform::ReportColumn name = column("Name", "", 120);
+    name.name = "name";
+    name.expression = [](const platform::Record& row, const platform::ReportValues&) {
+        return Value(platform::alltrim(platform::textOf(row.get("lastname"))) + ", " +
+                     platform::alltrim(platform::textOf(row.get("firstname"))));
+    };
+    platform::ReportColumn total = column("Total", "odr_total", 60);
+    total.format.decimals = 2;
+    total.format.thousands = true;
+    layout.columns = {column("Cust #", "custnum", 55),
+                      std::move(name),
+                      column("Zip", "zipcode", 55),
+                      column("Phone", "phone", 75),
+                      column("Order #", "ordernum", 55),
+                      column("Ordered", "odr_date", 55),
+                      std::move(total),
+                      column("Printed", "psprtdate", 55),
+                      column("Shipped", "fxshipdate", 55),
+                      column("Club Run", "rpordernum", 50),
+                      column("Next Due", "nextduedat", 55),
+                      column("Ended", "oc_end", 55),
+                      column("Cancelled By", "occancelby", 60)};
+    layout.groups = {platform::GroupLevel{
+        .field = "clubst",
+        .header =
+            [](const platform::Record& row, const platform::ReportValues&) {
+                return platform::rtrim(platform::textOf(row.get("clubst")));
+            },
+        .footer =
+            [](const platform::Record& row, const platform::ReportValues&) {
+                return "Total " + platform::rtrim(platform::textOf(row.get("clubst")));
+            },
+        .totals = {{"ordernum", platform::Aggregate::Count},
+                   {"odr_total", platform::Aggregate::Sum}},
+    }};
+    layout.totals = {{"ordernum", platform::Aggregate::Count},
+                     {"odr_total", platform::Aggregate::Sum}};
+    catalog.add(std::move(layout));
+}
+
+}  // namespace quorvane::clubs
