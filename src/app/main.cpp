@@ -23,6 +23,7 @@
 #include "card_batches/ui/card_batches_views.h"
 #include "clubs/club_analysis_report.h"
 #include "clubs/club_membership.h"
+#include "clubs/ui/club_analysis_report_views.h"
 #include "clubs/ui/club_membership_views.h"
 #include "customers/customer_modules.h"
 #include "customers/customer_print.h"
@@ -110,6 +111,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     config::registerConfigViews(screens);
     customers::registerCustomerViews(screens);
     clubs::registerClubViews(screens);
+    clubs::registerClubReportViews(screens);
     inventory::registerInventoryViews(screens);
     marketing::registerMarketingViews(screens);
     order_entry::registerOrderEntryViews(screens);
