@@ -16,8 +16,12 @@
 #include "platform/store/decimal.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
+#include "platform/context.h"
+#include "platform/report/report_service.h"
 #include "support/data_set_screen_fixture.h"
+#include "support/gui_application.h"
 #include "support/outside_tools.h"
+#include "support/pdf_instead.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -238,6 +242,36 @@ TEST_P(ClubAnalysisTest, PreviewThenTheSpreadsheetOfEveryRowAndColumn) {
                         "110|2024-02-10|12.5|-|2024-02-11|-|False|-|7|False|-|-|2024-02-01|-|-|"
                         "D|-|1|Ann|Lee|02001|-|Cancelled"}));
     EXPECT_TRUE(platform::logicalOf(loginField("JOE", "rpttoxls")) == false);
+    finish();
+}
+
+TEST_P(ClubAnalysisTest, TheReportReadsBackFromThePdfGroupedByStatusWord) {
+    ensureGuiApplication();
+    core::Session& s = open();
+    platform::ReportCatalog& catalog = m_rig->context->reportLayouts();
+    clubs::registerClubReportLayouts(catalog);
+    TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "analysis.pdf";
+    PdfInstead service(catalog, ui(), pdf.string());
+    m_rig->context->setReports(&service);
+    {
+        clubs::ClubAnalysisReport report(s);
+        report.setClubNumber(7);
+        report.print();
+    }
+    m_rig->context->setReports(&m_rig->reports);
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << ui().lastMessage();
+
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    int status = 0;
+    const std::string text = pdfText(pdf, status);
+    ASSERT_EQ(status, 0);
+    for (const char* expected : {"Replenishment Club Analysis Report", "Lee, Ann", "Lee, Bob",
+                                 "Total Active", "Total Cancelled", "Total Not Shipped", "62.50"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    EXPECT_LT(text.find("Total Active"), text.find("Total Cancelled"));
+    EXPECT_LT(text.find("Total Cancelled"), text.find("Total Not Shipped"));
     finish();
 }
 
