@@ -8,6 +8,7 @@
 #include "core/modules.h"
 #include "core/report_services.h"
 #include "core/session.h"
+#include "core/user_login.h"
 #include "core/work_selections.h"
 #include "platform/report/report_service.h"
 #include "platform/store/schema.h"
@@ -40,37 +41,6 @@ std::string padded(std::string_view word) {
     std::string text(word);
     text.resize(kStatusWidth, ' ');
     return text;
-}
-
-/// The user's `logins` row, found by the user's ID; false when the user has none.
-bool userRpttoxls(core::Session& session) {
-    Table* logins = session.area("logins");
-    if (logins == nullptr) {
-        return false;
-    }
-    const std::string id = platform::rtrim(session.login.lastid);
-    platform::KeptPlace kept(*logins);
-    for (logins->goTop(); !logins->eof(); logins->skip()) {
-        if (platform::rtrim(platform::textOf(logins->get("sales_id"))) == id) {
-            return platform::logicalOf(logins->get("rpttoxls"));
-        }
-    }
-    return false;
-}
-
-void storeRpttoxls(core::Session& session, bool on) {
-    Table* logins = session.area("logins");
-    if (logins == nullptr) {
-        return;
-    }
-    const std::string id = platform::rtrim(session.login.lastid);
-    platform::KeptPlace kept(*logins);
-    for (logins->goTop(); !logins->eof(); logins->skip()) {
-        if (platform::rtrim(platform::textOf(logins->get("sales_id"))) == id) {
-            logins->replace("rpttoxls", Value(on));
-            return;
-        }
-    }
 }
 
 }  // namespace
@@ -158,7 +128,7 @@ core::ReportRange openingRange(core::Session& session) {
 ClubAnalysisReport::ClubAnalysisReport(core::Session& session)
     : m_session(session),
       m_dates(session, openingRange(session), Date(1980, 1, 1)),
-      m_exporttoexcel(userRpttoxls(session)) {}
+      m_exporttoexcel(core::userRpttoxls(session)) {}
 
 void ClubAnalysisReport::pickBegdate() {
     guarded([this] { m_dates.pickBegin(); });
@@ -170,7 +140,7 @@ void ClubAnalysisReport::pickEnddate() {
 
 void ClubAnalysisReport::setExporttoexcel(bool on) {
     m_exporttoexcel = on;
-    storeRpttoxls(m_session, on);
+    core::storeRpttoxls(m_session, on);
 }
 
 int ClubAnalysisReport::runreport(Output output) {
@@ -199,7 +169,7 @@ int ClubAnalysisReport::runreport(Output output) {
                                  : platform::ReportRequest::Output::PreviewPrintDialog;
             (void)reports->run(request);
         }
-        if (userRpttoxls(m_session) && ui.yesno(std::string(kClubAnalysisExportQuestion), true)) {
+        if (core::userRpttoxls(m_session) && ui.yesno(std::string(kClubAnalysisExportQuestion), true)) {
             const std::optional<std::string> file =
                 ui.saveFile(std::string(kClubAnalysisExportPrompt), std::string(kClubAnalysisFile),
                             {{"Excel", "*.XLS"}});

@@ -34,4 +34,24 @@ Table* userLoginRow(Session& session) {
     return seekLoginId(*logins, id) ? logins : nullptr;
 }
 
+bool userRpttoxls(Session& session) {
+    Table* logins = session.area("logins");
+    if (logins == nullptr) {
+        return false;
+    }
+    platform::KeptPlace kept(*logins);
+    return userLoginRow(session) != nullptr && platform::logicalOf(logins->get("rpttoxls"));
+}
+
+void storeRpttoxls(Session& session, bool on) {
+    Table* logins = session.area("logins");
+    if (logins == nullptr) {
+        return;
+    }
+    platform::KeptPlace kept(*logins);
+    if (userLoginRow(session) != nullptr) {
+        logins->replace("rpttoxls", Value(on));
+    }
+}
+
 }  // namespace quorvane::core

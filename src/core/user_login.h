@@ -17,4 +17,12 @@ namespace quorvane::core {
 /// had to seek is left on tag `sales_id`.
 [[nodiscard]] platform::Table* userLoginRow(Session& session);
 
+/// `rpttoxls` of the user's `logins` row, read fresh: whether reports offer their
+/// spreadsheet copy; false for a user without a row. The table keeps its place.
+[[nodiscard]] bool userRpttoxls(Session& session);
+
+/// Stores `on` as the user's `rpttoxls`; nothing for a user without a row. The table keeps
+/// its place.
+void storeRpttoxls(Session& session, bool on);
+
 }  // namespace quorvane::core

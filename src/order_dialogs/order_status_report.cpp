@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "core/report_services.h"
 #include "core/session.h"
+#include "core/user_login.h"
 #include "core/work_selections.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_service.h"
@@ -58,39 +59,6 @@ const ReportBucket& reportBucket(Bucket bucket) {
 
 Date dateOf(const Value& value) {
     return value.isDate() ? value.date() : Date();
-}
-
-/// The user's `logins` row, found by the user's ID; the table's place is kept.
-void storeRpttoxls(core::Session& session, bool on) {
-    Table* logins = session.area("logins");
-    if (logins == nullptr) {
-        return;
-    }
-    const std::string id = platform::rtrim(session.login.lastid);
-    const Table::Position kept = logins->position();
-    for (logins->goTop(); !logins->eof(); logins->skip()) {
-        if (platform::rtrim(platform::textOf(logins->get("sales_id"))) == id) {
-            logins->replace("rpttoxls", Value(on));
-            break;
-        }
-    }
-    logins->restore(kept);
-}
-
-/// `rpttoxls` of the user's `logins` row, read afresh; false for a user without a row.
-bool userRpttoxls(core::Session& session) {
-    Table* logins = session.area("logins");
-    if (logins == nullptr) {
-        return false;
-    }
-    const std::string id = platform::rtrim(session.login.lastid);
-    platform::KeptPlace kept(*logins);
-    for (logins->goTop(); !logins->eof(); logins->skip()) {
-        if (platform::rtrim(platform::textOf(logins->get("sales_id"))) == id) {
-            return platform::logicalOf(logins->get("rpttoxls"));
-        }
-    }
-    return false;
 }
 
 platform::ReportColumn column(std::string caption, std::string field, double width) {
@@ -199,7 +167,7 @@ Table& orderStatusExportRows(core::Session& session, bool summary) {
 // --- the screen -----------------------------------------------------------------------------
 
 OrderStatusReport::OrderStatusReport(core::Session& session)
-    : m_session(session), m_exporttoexcel(userRpttoxls(session)) {
+    : m_session(session), m_exporttoexcel(core::userRpttoxls(session)) {
     (void)orderStatusSettings(session);
 }
 
@@ -233,7 +201,7 @@ void OrderStatusReport::setDaysqueue(int64_t days) {
 
 void OrderStatusReport::setExporttoexcel(bool on) {
     m_exporttoexcel = on;
-    storeRpttoxls(m_session, on);
+    core::storeRpttoxls(m_session, on);
 }
 
 int OrderStatusReport::runreport(Output output) {
@@ -261,7 +229,7 @@ int OrderStatusReport::runreport(Output output) {
                                  : platform::ReportRequest::Output::PreviewPrintDialog;
             (void)reports->run(request);
         }
-        if (userRpttoxls(m_session) && ui.yesno(std::string(kExportQuestion), true)) {
+        if (core::userRpttoxls(m_session) && ui.yesno(std::string(kExportQuestion), true)) {
             const std::optional<std::string> file =
                 ui.saveFile(std::string(kExportPrompt), std::string(kExportFileName),
                             {{"Excel Workbook", "*.xlsx"}});
