@@ -606,6 +606,24 @@ TEST_P(QxStandardRunTest, ARunImportsTheStagedOrdersAndBacksUpItsInputsStamped) 
     EXPECT_EQ(readFile(backups / "ORDERS03052024020709_BACKUP.TXT"), ordersText);
     EXPECT_EQ(readFile(backups / "ITEMS03052024020709_BACKUP.TXT"), itemsText);
     EXPECT_EQ(ui().messages(platform::MessageKind::MessBig).size(), 1U);
+
+    // The same files again in the same second: the review finds the orders imported and
+    // leaves them out, and the backup names are taken, so the new files stay where they are.
+    writeFile(inputs[0], ordersText);
+    writeFile(inputs[1], itemsText);
+    ui().expectOpenFile(inputs[0].string(), "Orders (TXT) file");
+    ui().expectOpenFile(inputs[1].string(), "Items (TXT) file");
+    ui().expectYesNo(std::string(import::kPendingFilterQuestion), false);
+    screens().expectForm<import::ImportOrdersGrid>(
+        [](import::ImportOrdersGrid& grid) { grid.importButton(); });
+    ui().expectYesNo("There are 0 orders marked to be imported from a total of 4.", true);
+    runProgram();
+    finish();
+    EXPECT_EQ(rows("orders", {"ordernum"}).size(), 5U);
+    EXPECT_EQ(rows("cust", {"custnum"}).size(), 5U);
+    EXPECT_TRUE(fs::exists(inputs[0]));
+    EXPECT_TRUE(fs::exists(inputs[1]));
+    EXPECT_EQ(readFile(backups / "ORDERS03052024020709_BACKUP.TXT"), ordersText);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(QxStandardRunTest);
