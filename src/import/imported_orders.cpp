@@ -901,10 +901,13 @@ int splitodrtax(core::Session& session, int64_t mainOrder, int64_t backOrder) {
         const Decimal backSum = lineSums(session, backOrder).taxable;
         const Decimal total = mainSum + backSum;
         if (total == Decimal()) {
-            return 0;
+            // No taxable line to share by: the order keeps its tax and the back order, which
+            // came out of the split with a copy of it, carries none, so it is not charged twice.
+            mainTax = tax;
+        } else {
+            mainTax = (tax * mainSum / total).round(2);
+            backTax = tax - mainTax;
         }
-        mainTax = (tax * mainSum / total).round(2);
-        backTax = tax - mainTax;
     }
     (void)seekOrder(orders, mainOrder);
     orders.replace("tax", Value(mainTax));

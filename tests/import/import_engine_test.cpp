@@ -1,6 +1,8 @@
 #include "import/import_engine.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -638,6 +640,107 @@ TEST_P(ImportEngineRunTest, KeptNumbersBringTheCountersUpToDate) {
     EXPECT_EQ(core::GetRecNo(s, "orders", "ordernum"), 5002);
     EXPECT_EQ(core::GetRecNo(s, "cust", "custnum"), 3002);
     EXPECT_EQ(core::GetRecNo(s, "items", "itemnum"), 7002);
+    finish();
+}
+
+// With drop-ship items separated, the run splits before it converts: an order of two
+// vendors' lines and an ordinary line becomes three orders, an order of one vendor's lines
+// stays one order carrying its own number, and an order of vendors' lines only is not
+// converted itself while its vendors' parts are.
+TEST_P(ImportEngineRunTest, DropShipOrdersAreSplitBeforeTheyAreConverted) {
+    {
+        auto settings = data().open(*m_registry.find("settings_import_orders"), "settings_set");
+        settings->goTop();
+        if (settings->eof()) {
+            appendRow(data(), "settings_import_orders", {{"sep_ds_itm", Value(true)}});
+        } else {
+            settings->replace("sep_ds_itm", Value(true));
+        }
+    }
+    for (const auto& [code, vendor] :
+         {std::pair{"TENT", int64_t{7}}, std::pair{"STOVE", int64_t{9}}}) {
+        appendRow(data(), "skus",
+                  {{"item", Value(code)},
+                   {"sku", Value(code)},
+                   {"active", Value(true)},
+                   {"desc", Value(code)}});
+        appendRow(data(), "skumast",
+                  {{"sku", Value(code)},
+                   {"active", Value(true)},
+                   {"defaultdsc", Value(code)},
+                   {"dropship", Value(true)},
+                   {"vendornum", Value(vendor)},
+                   {"unlist", Value(money("10.00"))},
+                   {"onhand", Value(int64_t{100})}});
+        appendRow(data(), "catgskus", {{"catnum", Value(int64_t{1})}, {"item", Value(code)}});
+    }
+    // The references are the order numbers, as a part finds its order's customer by them.
+    order(1, "Adams",
+          {{"refno", Value("1")},
+           {"subtotal", Value(money("38.50"))},
+           {"total", Value(money("38.50"))}});
+    order(2, "Baker",
+          {{"refno", Value("2")},
+           {"subtotal", Value(money("20.00"))},
+           {"total", Value(money("20.00"))}});
+    order(3, "Cole",
+          {{"refno", Value("3")},
+           {"subtotal", Value(money("30.00"))},
+           {"total", Value(money("30.00"))}});
+    emptyTable("import_items");
+    line(1, "MUG", 1, "8.50");
+    line(1, "TENT", 1, "10.00");
+    line(1, "STOVE", 2, "10.00");
+    line(2, "TENT", 2, "10.00");
+    line(3, "TENT", 1, "10.00");
+    line(3, "STOVE", 2, "10.00");
+    core::Session& s = begin();
+    ui().expectYesNo(std::string(kPrintExceptionsQuestion), false);
+    EXPECT_EQ(run(s), 0);
+
+    EXPECT_EQ(rows("import_orders",
+                   {"ordernum", "import", "ds_orderno", "subtotal", "pending", "imp_done"}),
+              (std::vector<std::string>{
+                  "1|T|0|8.50|F|T",
+                  "2|T|2|20.00|F|T",
+                  "3|F|0|0.00|F|F",
+                  "4|T|1|10.00|F|T",
+                  "5|T|1|20.00|F|T",
+                  "6|T|3|10.00|F|T",
+                  "7|T|3|20.00|F|T",
+              }));
+    // Six orders, each with the lines of one vendor, under one customer per staged order.
+    std::vector<std::string> lines;
+    auto orders = data().open(*m_registry.find("orders"), "orders_read");
+    auto items = data().open(*m_registry.find("items"), "items_read");
+    auto cust = data().open(*m_registry.find("cust"), "cust_read");
+    std::map<int64_t, std::string> lastnames;
+    for (cust->goTop(); !cust->eof(); cust->skip()) {
+        lastnames[platform::integerOf(cust->get("custnum"))] =
+            platform::rtrim(platform::textOf(cust->get("lastname")));
+    }
+    for (orders->goTop(); !orders->eof(); orders->skip()) {
+        const int64_t ordernum = platform::integerOf(orders->get("ordernum"));
+        std::string text = lastnames[platform::integerOf(orders->get("custnum"))] + ":";
+        for (items->goTop(); !items->eof(); items->skip()) {
+            if (platform::integerOf(items->get("ordernum")) == ordernum) {
+                text += " " + platform::rtrim(platform::textOf(items->get("item"))) + "x" +
+                        std::to_string(platform::integerOf(items->get("quanto")));
+            }
+        }
+        text += " " + platform::decimalOf(orders->get("subtotal")).toString(2);
+        lines.push_back(text);
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"Adams: MUGx1 8.50", "Adams: STOVEx2 20.00",
+                                               "Adams: TENTx1 10.00", "Baker: TENTx2 20.00",
+                                               "Cole: STOVEx2 20.00", "Cole: TENTx1 10.00"}));
+    // A part finds its customer through its origin order; an origin order not converted
+    // gives none, so each part of it makes its own.
+    EXPECT_EQ(rows("cust", {"lastname"}),
+              (std::vector<std::string>{"Adams", "Baker", "Cole", "Cole"}));
+    EXPECT_EQ(rows("import_orders_batches", {"imported", "pending", "notimport"}),
+              (std::vector<std::string>{"6|0|1"}));
     finish();
 }
 

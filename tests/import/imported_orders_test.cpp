@@ -146,6 +146,27 @@ TEST_P(ImportedOrdersTest, DiscountAndTaxSharesLoseNoCent) {
     EXPECT_EQ(numberAt(*main, "odr_total") + numberAt(*back, "odr_total"), money("20.00"));
 }
 
+// Without a taxable line on either side the order keeps the tax and its back order gets
+// none: the tax is charged once.
+TEST_P(ImportedOrdersTest, UntaxedLinesLeaveTheTaxWithTheOrder) {
+    replaceStock("MUG", {{"taxable", Value(false)}});
+    replaceStock("CAP", {{"taxable", Value(false)}});
+    stage(1, {{"MUG", 1, "10.00"}, {"CAP", 1, "10.00"}},
+          {{"subtotal", Value(money("20.00"))},
+           {"taxtotal", Value(money("2.00"))},
+           {"total", Value(money("22.00"))}});
+    start();
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+
+    const auto main = order(run().savedOrder);
+    const auto back = order(run().savedBackOrder);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(numberAt(*main, "tax"), money("2.00"));
+    EXPECT_EQ(numberAt(*back, "tax"), money("0.00"));
+    EXPECT_EQ(numberAt(*main, "odr_total") + numberAt(*back, "odr_total"), money("22.00"));
+}
+
 TEST_P(ImportedOrdersTest, ElectronicCertificateLinesTakeTheStagedNumberOrDrawOne) {
     stage(1, {{"77777", 1, "25.00"}, {"77777", 1, "25.00", {{"gc_num", Value("4455667")}}}},
           {{"subtotal", Value(money("50.00"))}, {"total", Value(money("50.00"))}});

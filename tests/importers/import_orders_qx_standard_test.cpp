@@ -539,6 +539,93 @@ TEST_P(QxStandardRunTest, ACancelledReviewKeepsTheStagedRowsAndTheInputs) {
     finish();
 }
 
+// The whole run with "Import" pressed: the review, the confirmation, the engine and the
+// stamped backups; the orders, customers and payments it made.
+TEST_P(QxStandardRunTest, ARunImportsTheStagedOrdersAndBacksUpItsInputsStamped) {
+    const std::vector<fs::path> inputs = readyRun();
+    const std::string ordersText = readFile(inputs[0]);
+    const std::string itemsText = readFile(inputs[1]);
+    platform::Table& programs = core::storedTable(session(), "import_orders_programs");
+    programs.replace("sales_id", Value("IMP"));
+    programs.replace("dedup", Value("No"));
+    programs.replace("caddrcase", Value("As Is"));
+    for (const char* table : {"skus", "skumast"}) {
+        auto t = data().open(*m_registry.find(table), std::string(table) + "_active");
+        for (t->goTop(); !t->eof(); t->skip()) {
+            t->replace("active", Value(true));
+        }
+    }
+    ui().expectYesNo(std::string(import::kPendingFilterQuestion), false);
+    screens().expectForm<import::ImportOrdersGrid>(
+        [](import::ImportOrdersGrid& grid) { grid.importButton(); });
+    ui().expectYesNo(
+        "There are 4 orders marked to be imported from a total of 4.\r\r"
+        "Continue with process?",
+        true);
+    ui().expectYesNo(std::string(import::kPrintExceptionsQuestion), false);
+    runProgram();
+    finish();
+
+    EXPECT_EQ(rows("import_orders", {"ordernum", "import", "imp_done", "imp_order"}),
+              (std::vector<std::string>{"1001|T|T|1", "1002|T|T|2", "1003|T|T|3", "1004|T|T|4"}));
+    // Every staged order became an order of the batch under its reference, the first with a
+    // back order for the line out of stock that carries its share of the tax (none of its
+    // lines is taxable: the order keeps the tax) and is paid first.
+    EXPECT_EQ(rows("orders", {"ordernum", "custnum", "shiptocust", "backodrnum", "oth_odrnum",
+                              "subtotal", "tax", "shipping", "odr_total", "pending", "impbatch",
+                              "mop", "cardtype", "exp", "paynum", "cardnum"}),
+              (std::vector<std::string>{
+                  "1|1|0|0|1001|20.00|2.00|5.95|27.95|T|1|R|V|01/27|2|************1111",
+                  "1010000001|1|0|1|1001|10.00|0.00|0.00|10.00|T|1|R|V|01/27|1|************1111",
+                  "2|2|3|0|1002|35.00|0.00|0.00|35.00|T|1|R|M|12/05|3|************0004",
+                  "3|4|0|0|1003|30.00|2.40|7.50|39.90|T|1|R|A|12/26|4|***********8431",
+                  "4|5|0|0|1004|0.00|1.10|0.00|1.10|T|1|R|||5|****",
+              }));
+    EXPECT_EQ(rows("items", {"ordernum", "item", "quanto", "backorderd", "it_unlist", "it_total"}),
+              (std::vector<std::string>{"1|A100S|2|F|10.00|20.00", "1010000001|B200|2|T|5.00|10.00",
+                                        "2|ZZ1|1|F|20.00|20.00", "2|ZZ2|1|F|15.00|15.00",
+                                        "3|C300S|1|F|30.00|30.00"}));
+    EXPECT_EQ(
+        rows("cust", {"custnum", "custtype", "firstname", "lastname", "city", "email"}),
+        (std::vector<std::string>{"1|O|Ann|Adams|Albany|ann@example.com",
+                                  "2|O|Bob|Brown|Boston|bob@example.com", "3|S|Bea|Brown|Salem|",
+                                  "4|O|Cy|Cole|Troy|cy@example.com", "5|O|Di|Dean|Utica|"}));
+    EXPECT_EQ(
+        rows("payments", {"paynum", "paymop", "paycctype", "payccexp", "payccnum", "prime_amt"}),
+        (std::vector<std::string>{"1|R|V|01/27|************1111|10.00",
+                                  "2|R|V|01/27|************1111|27.95",
+                                  "3|R|M|12/05|************0004|35.00",
+                                  "4|R|A|12/26|***********8431|39.90", "5|R|N||****|1.10"}));
+    EXPECT_EQ(
+        rows("import_orders_batches", {"source", "batchnum", "imported", "pending", "notimport"}),
+        (std::vector<std::string>{"QX|1|4|4|0"}));
+    // The inputs moved to backups stamped with the run's date and time.
+    const fs::path backups = inputs[0].parent_path() / "backup_import_files";
+    EXPECT_FALSE(fs::exists(inputs[0]));
+    EXPECT_FALSE(fs::exists(inputs[1]));
+    EXPECT_EQ(readFile(backups / "ORDERS03052024020709_BACKUP.TXT"), ordersText);
+    EXPECT_EQ(readFile(backups / "ITEMS03052024020709_BACKUP.TXT"), itemsText);
+    EXPECT_EQ(ui().messages(platform::MessageKind::MessBig).size(), 1U);
+
+    // The same files again in the same second: the review finds the orders imported and
+    // leaves them out, and the backup names are taken, so the new files stay where they are.
+    writeFile(inputs[0], ordersText);
+    writeFile(inputs[1], itemsText);
+    ui().expectOpenFile(inputs[0].string(), "Orders (TXT) file");
+    ui().expectOpenFile(inputs[1].string(), "Items (TXT) file");
+    ui().expectYesNo(std::string(import::kPendingFilterQuestion), false);
+    screens().expectForm<import::ImportOrdersGrid>(
+        [](import::ImportOrdersGrid& grid) { grid.importButton(); });
+    ui().expectYesNo("There are 0 orders marked to be imported from a total of 4.", true);
+    runProgram();
+    finish();
+    EXPECT_EQ(rows("orders", {"ordernum"}).size(), 5U);
+    EXPECT_EQ(rows("cust", {"custnum"}).size(), 5U);
+    EXPECT_TRUE(fs::exists(inputs[0]));
+    EXPECT_TRUE(fs::exists(inputs[1]));
+    EXPECT_EQ(readFile(backups / "ORDERS03052024020709_BACKUP.TXT"), ordersText);
+}
+
 QUORVANE_INSTANTIATE_ENGINES(QxStandardRunTest);
 
 // --- the expiry, alone --------------------------------------------------------------------
