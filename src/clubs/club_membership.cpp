@@ -804,7 +804,7 @@ void ClubMembership::leave(bool autoexit) {
     close();
 }
 
-void ClubMembership::saveAndExit() {
+void ClubMembership::saveAndLeave(bool autoexit) {
     guarded([&] {
         if (!frequencyOk()) {
             return;
@@ -813,21 +813,16 @@ void ClubMembership::saveAndExit() {
             m_session.ui().message(std::string(kNotSavedText));
             return;
         }
-        leave(false);
+        leave(autoexit);
     });
 }
 
+void ClubMembership::saveAndExit() {
+    saveAndLeave(false);
+}
+
 void ClubMembership::saveAndNewCall() {
-    guarded([&] {
-        if (!frequencyOk()) {
-            return;
-        }
-        if (SaveRec() != 0) {
-            m_session.ui().message(std::string(kNotSavedText));
-            return;
-        }
-        leave(true);
-    });
+    saveAndLeave(true);
 }
 
 void ClubMembership::undo() {

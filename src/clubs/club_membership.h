@@ -166,6 +166,8 @@ public:
     void save();
     void saveAndExit();
     void saveAndNewCall();
+    /// Save, then leave with `autoexit` when the save went through.
+    void saveAndLeave(bool autoexit);
     void undo();
     void cancelChanges();
     void first();

@@ -37,6 +37,24 @@ std::string columnCaptions() {
                        "", "", "Phone");
 }
 
+// The candidates' column captions, their list and the read-only imported line below it, the
+// same in both dialogs.
+QListWidget* addCandidateList(QWidget* parent, QVBoxLayout& layout, const std::string& imported) {
+    QLabel* captions = fixedLine(parent, "lblColumns");
+    captions->setText(qtText(columnCaptions()));
+    layout.addWidget(captions);
+    QListWidget* list = platform::fixedList(parent, "lstDuplicates", 110);
+    layout.addWidget(list, 1);
+    auto* importedRow = new QHBoxLayout;
+    importedRow->addWidget(new QLabel(qtText(CustDups::kImportedLabel), parent));
+    QLineEdit* line = platform::displayBox(parent, "txtTshipcust");
+    line->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    line->setText(qtText(imported));
+    importedRow->addWidget(line, 1);
+    layout.addLayout(importedRow);
+    return list;
+}
+
 // Enter on a line of the list takes it, as a double-click does.
 class EnterFilter : public QObject {
 public:
@@ -68,18 +86,7 @@ CustDupsView::CustDupsView(CustDups& model, QWidget* parent)
     setWindowTitle(qtText(CustDups::kCaption));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(CustDups::kListHeading)));
-    QLabel* captions = fixedLine(this, "lblColumns");
-    captions->setText(qtText(columnCaptions()));
-    layout->addWidget(captions);
-    m_list = platform::fixedList(this, "lstDuplicates", 110);
-    layout->addWidget(m_list, 1);
-    auto* importedRow = new QHBoxLayout;
-    importedRow->addWidget(new QLabel(qtText(CustDups::kImportedLabel), this));
-    QLineEdit* imported = platform::displayBox(this, "txtTshipcust");
-    imported->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    imported->setText(qtText(m_model.tshipcust()));
-    importedRow->addWidget(imported, 1);
-    layout->addLayout(importedRow);
+    m_list = addCandidateList(this, *layout, m_model.tshipcust());
 
     auto* panel = new QGridLayout;
     panel->addWidget(new QLabel(qtText(CustDups::kImportColumn), this), 0, 1);
@@ -156,18 +163,7 @@ ShipDupsView::ShipDupsView(ShipDups& model, QWidget* parent)
     platform::frameWithoutCloseBox(*this, false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(ShipDups::kHeading)));
-    QLabel* captions = fixedLine(this, "lblColumns");
-    captions->setText(qtText(columnCaptions()));
-    layout->addWidget(captions);
-    m_list = platform::fixedList(this, "lstDuplicates", 110);
-    layout->addWidget(m_list, 1);
-    auto* importedRow = new QHBoxLayout;
-    importedRow->addWidget(new QLabel(qtText(CustDups::kImportedLabel), this));
-    QLineEdit* imported = platform::displayBox(this, "txtTshipcust");
-    imported->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    imported->setText(qtText(m_model.tshipcust()));
-    importedRow->addWidget(imported, 1);
-    layout->addLayout(importedRow);
+    m_list = addCandidateList(this, *layout, m_model.tshipcust());
     QPushButton* select = platform::button(this, "cmdSelect", qtText(ShipDups::kSelectCaption),
                                            qtText(ShipDups::kSelectTip));
     QPushButton* proceed = platform::button(this, "cmdContinue", qtText(ShipDups::kContinueCaption),
