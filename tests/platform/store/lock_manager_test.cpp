@@ -277,7 +277,8 @@ public:
 
     /// How the survivor asks after a holder was killed. A killed process's lock file
     /// descriptions are closed before it can be reaped, so one request must do; the server
-    /// ends a dead client's session a moment after its socket closes.
+    /// ends a dead client's session a moment after its socket closes, and frees that
+    /// session's locks a partition at a time, so one may be free while another is not yet.
     LockRetry afterDeath() const {
         return m_engine == Engine::Postgres ? LockRetry{2500, std::chrono::milliseconds(2)} : kOnce;
     }
@@ -310,6 +311,19 @@ protected:
         return LockTable{m_backend.get(), key(n), "table" + std::to_string(n)};
     }
     uint64_t key(int n) const { return m_site->key(n); }
+    /// Table locks take no retry of their own; this asks as the survivor asks for records.
+    bool openExclusiveAfterDeath(const LockTable& table) {
+        const LockRetry retry = m_site->afterDeath();
+        for (int attempt = 1;; ++attempt) {
+            if (m_locks->openExclusive(table)) {
+                return true;
+            }
+            if (attempt >= retry.attempts) {
+                return false;
+            }
+            std::this_thread::sleep_for(retry.pause);
+        }
+    }
     std::unique_ptr<LockChild> child() const {
         const LockSite* site = m_site.get();
         return std::make_unique<LockChild>([site] { return site->newBackend(); });
@@ -354,8 +368,8 @@ TEST_P(LockManagerTest, KilledHolderFreesItsLocksAtOnce) {
 
     EXPECT_TRUE(m_locks->lockRecord(table(1), 5, m_site->afterDeath()));
     EXPECT_TRUE(m_locks->lockRecord(table(2), 1, m_site->afterDeath()));
-    EXPECT_TRUE(m_locks->openExclusive(table(3)));
-    EXPECT_TRUE(m_locks->openExclusive(table(4)));
+    EXPECT_TRUE(openExclusiveAfterDeath(table(3)));
+    EXPECT_TRUE(openExclusiveAfterDeath(table(4)));
 }
 
 TEST_P(LockManagerTest, ReentrantRecordLockNeedsOneUnlockPerGrant) {
