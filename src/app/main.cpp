@@ -22,8 +22,10 @@
 #include "card_batches/card_batches_modules.h"
 #include "card_batches/ui/card_batches_views.h"
 #include "clubs/club_analysis_report.h"
+#include "clubs/club_batches.h"
 #include "clubs/club_membership.h"
 #include "clubs/ui/club_analysis_report_views.h"
+#include "clubs/ui/club_batch_views.h"
 #include "clubs/ui/club_membership_views.h"
 #include "customers/customer_modules.h"
 #include "customers/customer_print.h"
@@ -112,6 +114,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     customers::registerCustomerViews(screens);
     clubs::registerClubViews(screens);
     clubs::registerClubReportViews(screens);
+    clubs::registerClubBatchViews(screens);
     inventory::registerInventoryViews(screens);
     marketing::registerMarketingViews(screens);
     order_entry::registerOrderEntryViews(screens);
@@ -174,6 +177,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     customers::registerCustomerModules(session.modules);
     clubs::registerClubMembershipModules(session.modules);
     clubs::registerClubReportModules(session.modules);
+    clubs::registerClubBatchModules(session.modules);
     inventory::registerInventoryModules(session.modules);
     marketing::registerMarketingModules(session.modules);
     order_entry::registerOrderEntryModules(session.modules);
