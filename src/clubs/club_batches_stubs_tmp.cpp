@@ -9,6 +9,8 @@ namespace quorvane::clubs {
 
 int64_t clubmktpRedo(core::Session&, int64_t) { throw std::logic_error("clubmktpRedo stub"); }
 bool clubopts(core::Session&, ClubRunRange&) { throw std::logic_error("clubopts stub"); }
+void ClubOptions::continueRun() { throw std::logic_error("clubopts stub"); }
+void ClubOptions::cancel() { throw std::logic_error("clubopts stub"); }
 int clubaddo(core::Session&, ClubRun&) { throw std::logic_error("clubaddo stub"); }
 int clubrep(core::Session&, int64_t) { throw std::logic_error("clubrep stub"); }
 int64_t showRunExceptions(core::Session&, int64_t, std::string_view) {

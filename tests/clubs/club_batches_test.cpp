@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "clubs/club_options.h"
 #include "clubs/club_run_reports.h"
 #include "core/modules.h"
 #include "core/session.h"
@@ -492,6 +493,143 @@ TEST_P(ClubBatchesTest, ExceptionsBeforeARunAskForARunAndTheListClosesItsSelecti
 }
 
 QUORVANE_INSTANTIATE_ENGINES(ClubBatchesTest);
+
+// --- with the options screen and the run ---------------------------------------------------
+
+/// One member due on 03/01/2024, paying by check, with one line of an item in stock.
+class ClubBatchesRunTest : public ClubBatchesTest {
+protected:
+    void dueMember() {
+        appendRow(data(), "skus",
+                  {{"item", Value("TEA")}, {"sku", Value("TEA")}, {"active", Value(true)}});
+        appendRow(data(), "skumast",
+                  {{"sku", Value("TEA")},
+                   {"active", Value(true)},
+                   {"onhand", num(100)},
+                   {"uncost", Value(platform::Decimal::parseOrThrow("1.00"))}});
+        appendRow(data(), "cust",
+                  {{"custnum", num(21)},
+                   {"firstname", Value("Ann")},
+                   {"lastname", Value("Lee")},
+                   {"state", Value("NV")}});
+        appendRow(data(), "clubs",
+                  {{"ocnum", num(5)},
+                   {"custnum", num(21)},
+                   {"ocodr_st", Value("A")},
+                   {"freq_weeks", num(4)},
+                   {"freq_unit", Value("W")},
+                   {"ocmop", Value("C")},
+                   {"nextduedat", day(3, 1)}});
+        appendRow(data(), "clubitem",
+                  {{"ocitemnum", num(1)},
+                   {"ocnum", num(5)},
+                   {"item", Value("TEA")},
+                   {"qty", num(2)},
+                   {"price", Value(platform::Decimal::parseOrThrow("4.50"))}});
+    }
+
+    int64_t ordersOfRun(int64_t run) {
+        auto orders = data().open(*m_registry.find("orders"), "orders_read");
+        int64_t count = 0;
+        for (orders->goTop(); !orders->eof(); orders->skip()) {
+            count += platform::integerOf(orders->get("rpordernum")) == run ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_P(ClubBatchesRunTest, TheLoopMakesARunOnceFromTheOptionsAndReviewsIt) {
+    dueMember();
+    core::Session& s = open();
+    screens().expectForm<clubs::ClubList>([](clubs::ClubList& list) {
+        EXPECT_TRUE(list.rows().empty());
+        list.processNewBatch();
+    });
+    screens().expectForm<clubs::ClubOptions>([](clubs::ClubOptions& options) {
+        // The begin date moves from today less 28 days to the earliest due date.
+        EXPECT_EQ(options.begdate(), Date(2024, 3, 1));
+        EXPECT_EQ(options.enddate(), Date(2024, 3, 5));
+        options.continueRun();
+    });
+    int64_t run = 0;
+    screens().expectForm<clubs::ClubPick>([this, &run](clubs::ClubPick& pick) {
+        ASSERT_EQ(pick.rows().size(), 1U);
+        EXPECT_EQ(pick.countLine(), "Number of Orders Selected: 1 of 1");
+        ui().expectYesNo("Add orders for selected members?", true);
+        pick.addOrders();
+        EXPECT_FALSE(pick.addOrdersEnabled());
+        run = pick.currbatchno();
+        EXPECT_GT(run, 0);
+        // A second Add Orders asks nothing and runs nothing.
+        pick.addOrders();
+        pick.exceptionsReport();
+        EXPECT_EQ(ui().lastMessage(), "There are no exceptions for this batch.");
+        pick.exit();
+    });
+    screens().expectForm<clubs::ClubList>([](clubs::ClubList& list) {
+        ASSERT_EQ(list.rows().size(), 1U);
+        EXPECT_NE(list.rows()[0].descline.find("OK"), std::string::npos) << list.rows()[0].descline;
+        list.chooseRun(0);
+    });
+    screens().expectForm<clubs::ClubEdit>([this, &run](clubs::ClubEdit& review) {
+        EXPECT_EQ(review.clubatchno(), run);
+        EXPECT_EQ(review.ordsadded(), 1);
+        EXPECT_FALSE(review.firstonumText().empty());
+        EXPECT_EQ(review.firstonumText(), review.lastonumText());
+        m_rig->reports.clear();
+        ui().expectYesNo("Print a summary of all orders created in this batch?", true);
+        review.printDetails();
+        ASSERT_FALSE(m_rig->reports.requests().empty());
+        EXPECT_EQ(m_rig->reports.requests().back().layout, "clubsumm");
+        EXPECT_EQ(m_rig->reports.requests().back().records.size(), 1U);
+        review.exit();
+    });
+    screens().expectForm<clubs::ClubList>([](clubs::ClubList& list) { list.exit(); });
+    EXPECT_TRUE(s.modules.run(s, "clublist"));
+    EXPECT_EQ(ordersOfRun(run), 1);
+    EXPECT_EQ(s.area("srchtemp"), nullptr);
+    EXPECT_EQ(s.area("clubtemp"), nullptr);
+    EXPECT_EQ(s.locks().recordLockCount(), 0);
+    finish();
+}
+
+TEST_P(ClubBatchesRunTest, CancelOnTheOptionsMakesNoRunAndNoPickList) {
+    dueMember();
+    core::Session& s = open();
+    screens().expectForm<clubs::ClubList>([](clubs::ClubList& list) { list.processNewBatch(); });
+    screens().expectForm<clubs::ClubOptions>([](clubs::ClubOptions& options) { options.cancel(); });
+    screens().expectForm<clubs::ClubList>([](clubs::ClubList& list) {
+        EXPECT_TRUE(list.rows().empty());
+        list.exit();
+    });
+    EXPECT_TRUE(s.modules.run(s, "clublist"));
+    EXPECT_EQ(ordersOfRun(1), 0);
+    finish();
+}
+
+TEST_P(ClubBatchesRunTest, AllNoThenAddOrdersIsRefusedAndTheButtonStaysDisabled) {
+    dueMember();
+    core::Session& s = open();
+    (void)selection(s, {{21, "Lee", 1, day(2, 1), 33, "Order", "     21  Lee, Ann"}});
+    clubs::ClubRun run;
+    clubs::ClubPick pick(s, "NEW", run);
+    pick.allNo();
+    ui().expectYesNo("Add orders for selected members?", true);
+    pick.addOrders();
+    EXPECT_EQ(ui().lastMessage(), "You must select at least one member to process.");
+    EXPECT_FALSE(pick.addOrdersEnabled());
+    pick.allYes();
+    pick.addOrders();
+    EXPECT_EQ(run.currbatchno, 0);
+    EXPECT_EQ(ordersOfRun(0), 0);
+    pick.exceptionsReport();
+    EXPECT_EQ(ui().lastMessage(), "You must add orders before viewing the exceptions report.");
+    finish();
+}
+
+QUORVANE_INSTANTIATE_ENGINES(ClubBatchesRunTest);
+
+
 
 }  // namespace
 }  // namespace quorvane::testing
