@@ -322,6 +322,8 @@ ClubPick::ClubPick(core::Session& session, std::string_view mode, ClubRun& run)
     (void)mode;  // "NEW" is the only mode the run list opens it in.
     Table& table = srchtemp();
     m_sort = table.order() == "num_days" ? Sort::NumDays : Sort::CustNum;
+    const platform::FieldDef* descline = table.schema().field("descline");
+    m_descriptionWidth = descline == nullptr ? 0 : descline->width;
     load();
 }
 

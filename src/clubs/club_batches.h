@@ -227,6 +227,9 @@ public:
     /// "Add Orders": enabled until the screen's one run was started.
     [[nodiscard]] bool addOrdersEnabled() const { return m_addEnabled; }
     [[nodiscard]] int64_t currbatchno() const { return m_run.currbatchno; }
+    /// Where the columns after the selection's line start in a row's text (the width of
+    /// `descline`), for the captions above them.
+    [[nodiscard]] int descriptionWidth() const { return m_descriptionWidth; }
 
     void setCurrent(int row);
     /// Clicking a row: its `selected` flips between "Yes" and "No ".
@@ -257,6 +260,7 @@ private:
     int64_t m_numselected = 0;
     Sort m_sort = Sort::CustNum;
     bool m_addEnabled = true;
+    int m_descriptionWidth = 0;
 };
 
 /// `clubpick` (mode): the pick list over `srchtemp`, which is closed when it closes. 0.

@@ -1,5 +1,6 @@
 #include "clubs/ui/club_batch_views.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,19 +175,35 @@ ClubPickView::ClubPickView(ClubPick& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(qtText(ClubList::kTitle));
     auto* layout = new QVBoxLayout(this);
-    // The captions stand over the columns of the list line.
+    // The captions stand over the columns of the row text, each as wide as its column.
     auto* captions = new QHBoxLayout;
-    captions->addWidget(fixedCaption(this, "lblListCaption", qtText(ClubPick::kListCaption)));
-    captions->addWidget(fixedCaption(this, "lblItemCount", QStringLiteral("Item Count")));
-    captions->addWidget(fixedCaption(this, "lblDateType", QStringLiteral("Date Type")));
-    QLabel* lastDate = fixedCaption(this, "lblLastDate", QStringLiteral("Last Date"));
-    lastDate->setToolTip(QStringLiteral("Last order, print or ship date"));
-    captions->addWidget(lastDate);
-    QLabel* days = fixedCaption(this, "lblNumDays", QStringLiteral("# of Days"));
-    days->setToolTip(
-        QStringLiteral("Number of days since the \"last date\" (print, ship or order)"));
-    captions->addWidget(days);
-    captions->addWidget(fixedCaption(this, "lblInclude", QStringLiteral("Include?")));
+    captions->setSpacing(0);
+    const int description = m_model.descriptionWidth();
+    struct Column {
+        const char* name;
+        QString text;
+        int characters;
+        const char* tip;
+    };
+    const Column columns[] = {
+        {"lblListCaption", qtText(ClubPick::kListCaption), description, nullptr},
+        {"lblItemCount", QStringLiteral("Item Count"), 10, nullptr},
+        {"lblDateType", QStringLiteral("Date Type"), 10, nullptr},
+        {"lblLastDate", QStringLiteral("Last Date"), 13, "Last order, print or ship date"},
+        {"lblNumDays", QStringLiteral("# of Days"), 10,
+         "Number of days since the \"last date\" (print, ship or order)"},
+        {"lblInclude", QStringLiteral("Include?"), 8, nullptr},
+    };
+    captions->addSpacing(4);
+    for (const Column& column : columns) {
+        QLabel* label = fixedCaption(this, column.name, column.text);
+        label->setFixedWidth(
+            label->fontMetrics().horizontalAdvance(QString(std::max(column.characters, 1), 'W')));
+        if (column.tip != nullptr) {
+            label->setToolTip(QString::fromLatin1(column.tip));
+        }
+        captions->addWidget(label);
+    }
     captions->addStretch();
     layout->addLayout(captions);
     m_list = platform::fixedList(this, "lstSrchtemp", kPickLineWidth);
