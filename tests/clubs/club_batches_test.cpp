@@ -593,6 +593,35 @@ TEST_P(ClubBatchesRunTest, TheLoopMakesARunOnceFromTheOptionsAndReviewsIt) {
     finish();
 }
 
+TEST_P(ClubBatchesRunTest, AddOrdersRunsOnceOverTheSelectionAndKeepsThePlace) {
+    dueMember();
+    core::Session& s = open();
+    ASSERT_EQ(clubs::clubmktpNew(s, {.begdate = Date(2024, 2, 6), .enddate = Date(2024, 3, 5)}), 1);
+    clubs::ClubRun run;
+    run.range = {.begdate = Date(2024, 2, 6), .enddate = Date(2024, 3, 5)};
+    clubs::ClubPick pick(s, "NEW", run);
+    ASSERT_EQ(pick.rows().size(), 1U);
+    EXPECT_EQ(pick.rows()[0].custnum, 21);
+    // No: the button stays for a later Yes.
+    ui().expectYesNo("Add orders for selected members?", false);
+    pick.addOrders();
+    EXPECT_TRUE(pick.addOrdersEnabled());
+    EXPECT_EQ(ordersOfRun(1), 0);
+    ui().expectYesNo("Add orders for selected members?", true);
+    pick.addOrders();
+    EXPECT_FALSE(pick.addOrdersEnabled());
+    ASSERT_GT(run.currbatchno, 0);
+    EXPECT_EQ(pick.currbatchno(), run.currbatchno);
+    EXPECT_EQ(ordersOfRun(run.currbatchno), 1);
+    EXPECT_EQ(pick.rows().size(), 1U);
+    EXPECT_EQ(pick.current(), 0);
+    pick.addOrders();
+    EXPECT_EQ(ordersOfRun(run.currbatchno), 1);
+    pick.exceptionsReport();
+    EXPECT_EQ(ui().lastMessage(), "There are no exceptions for this batch.");
+    finish();
+}
+
 TEST_P(ClubBatchesRunTest, CancelOnTheOptionsMakesNoRunAndNoPickList) {
     dueMember();
     core::Session& s = open();
