@@ -8,6 +8,7 @@
 namespace quorvane::clubs {
 
 int64_t clubmktpRedo(core::Session&, int64_t) { throw std::logic_error("clubmktpRedo stub"); }
+int64_t clubmktpNew(core::Session&, const ClubRunRange&) { throw std::logic_error("clubmktpNew stub"); }
 bool clubopts(core::Session&, ClubRunRange&) { throw std::logic_error("clubopts stub"); }
 void ClubOptions::continueRun() { throw std::logic_error("clubopts stub"); }
 void ClubOptions::cancel() { throw std::logic_error("clubopts stub"); }
