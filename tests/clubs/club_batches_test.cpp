@@ -12,6 +12,7 @@
 
 #include "clubs/club_options.h"
 #include "clubs/club_run_reports.h"
+#include "config/settings.h"
 #include "core/modules.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -24,6 +25,8 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "platform/report/report_service.h"
+#include "shell/batch_processing_panel.h"
+#include "shell/panels.h"
 #include "support/data_set_screen_fixture.h"
 #include "support/outside_tools.h"
 #include "support/temp_dir.h"
@@ -276,6 +279,30 @@ TEST_P(ClubBatchesTest, TheModulesAnswerTheClubTypeAndRunTheListLoop) {
     });
     EXPECT_TRUE(s.modules.run(s, "clublist"));
     EXPECT_EQ(s.area("clubtemp"), nullptr);
+    finish();
+}
+
+TEST_P(ClubBatchesTest, FromTheBatchPanelTheReplenishmentChoiceOpensTheRunList) {
+    setInstallationRow("switches", {{"cont_club", Value(true)}, {"repl_club", Value(true)}});
+    core::Session& s = open();
+    for (const char* table : {"cfg", "switches"}) {
+        core::OPENTABLE(s, table, s.dataSet.originaldir);
+    }
+    ASSERT_TRUE(config::selectClientSwitches(s));
+    s.area("cfg")->goTop();
+    shell::registerBatchProcessingPanel(s.modules);
+    addRun(2, day(3, 1), "09:00:00", 1, 1, day(2, 1), day(3, 1));
+    screens().expectForm<shell::BatchProcessingPanel>(
+        [](shell::BatchProcessingPanel& panel) { EXPECT_TRUE(panel.press("cmdClubs")); });
+    screens().expectForm<clubs::ProcClubPick>(
+        [](clubs::ProcClubPick& dialog) { dialog.replenishmentClub(); });
+    screens().expectForm<clubs::ClubList>([](clubs::ClubList& list) {
+        EXPECT_EQ(list.rows().size(), 1U);
+        list.exit();
+    });
+    screens().expectForm<shell::BatchProcessingPanel>(
+        [](shell::BatchProcessingPanel& panel) { EXPECT_TRUE(panel.press("cmdExit")); });
+    EXPECT_TRUE(s.modules.run(s, "procmenu"));
     finish();
 }
 
