@@ -111,11 +111,11 @@ int LoadClubTemp(core::Session& session) {
         const int64_t added = platform::integerOf(clubtemp.get("ordsadded"));
         clubtemp.replace("procstatus",
                          Value(std::string(added == attempted ? kRunComplete : kRunIncomplete)));
-        clubtemp.replace("descline",
-                         Value(clubTempLine(platform::integerOf(clubtemp.get("clubatchno")),
-                                            dateOf(clubtemp.get("batchdate")),
-                                            dateOf(clubtemp.get("begdate")),
-                                            dateOf(clubtemp.get("enddate")), attempted, added)));
+        clubtemp.replace(
+            "descline",
+            Value(clubTempLine(platform::integerOf(clubtemp.get("clubatchno")),
+                               dateOf(clubtemp.get("batchdate")), dateOf(clubtemp.get("begdate")),
+                               dateOf(clubtemp.get("enddate")), attempted, added)));
     }
     clubtemp.goTop();
     return 0;
@@ -417,8 +417,7 @@ void ClubPick::allNo() {
 
 void ClubPick::setSort(Sort sort) {
     guarded([this, sort] {
-        const int64_t recno =
-            m_rows.empty() ? 0 : m_rows[static_cast<size_t>(m_current)].recno;
+        const int64_t recno = m_rows.empty() ? 0 : m_rows[static_cast<size_t>(m_current)].recno;
         (void)srchtemp().setOrder(sort == Sort::NumDays ? "num_days" : "custnum");
         m_sort = sort;
         load();
@@ -451,11 +450,10 @@ void ClubPick::printReport() {
         platform::ReportRequest request;
         request.layout = std::string(kRunSummaryLayout);
         request.output = platform::ReportRequest::Output::PreviewPrintDialog;
-        (void)core::reportOverRows(m_session, std::move(request), srchtemp(),
-                                   [](const platform::Record& row) {
-                                       return platform::rtrim(platform::textOf(
-                                                  row.get("selected"))) == kSelected;
-                                   });
+        (void)core::reportOverRows(
+            m_session, std::move(request), srchtemp(), [](const platform::Record& row) {
+                return platform::rtrim(platform::textOf(row.get("selected"))) == kSelected;
+            });
     });
 }
 
@@ -501,12 +499,10 @@ int clubpick(core::Session& session, std::string_view mode, ClubRun& run) {
 }
 
 void registerClubBatchModules(core::Modules& modules) {
-    modules.add("ProcClubPick", [](core::Session& session, const std::vector<Value>&) {
-        procclubpick(session);
-    });
-    modules.add("clublist", [](core::Session& session, const std::vector<Value>&) {
-        (void)clublist(session);
-    });
+    modules.add("ProcClubPick",
+                [](core::Session& session, const std::vector<Value>&) { procclubpick(session); });
+    modules.add("clublist",
+                [](core::Session& session, const std::vector<Value>&) { (void)clublist(session); });
 }
 
 }  // namespace quorvane::clubs

@@ -82,8 +82,8 @@ public:
         std::string_view bottom;
     };
     static constexpr Caption kCaptions[] = {
-        {"Batch", "No."},       {"Date and Time", "Processed"}, {"Date range", ""},
-        {"Orders", "Attempted"}, {"Orders", "Created"},         {"Status", ""},
+        {"Batch", "No."},        {"Date and Time", "Processed"}, {"Date range", ""},
+        {"Orders", "Attempted"}, {"Orders", "Created"},          {"Status", ""},
     };
 
     /// 1 a new run, 2 the review of the chosen run, -1 leave (also the close box).

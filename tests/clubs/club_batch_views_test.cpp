@@ -102,7 +102,7 @@ TEST_P(ClubBatchViewsTest, TheClubTypeDialogKeyed) {
 TEST_P(ClubBatchViewsTest, ThePickListKeyed) {
     core::Session& s = open();
     platform::TableDef def{.name = "srchtemp", .database = platform::DatabaseKind::Work};
-    def.fields = {{"custnum", 'N', 10, 0},   {"itemcnt", 'N', 4, 0},  {"selected", 'C', 3, 0},
+    def.fields = {{"custnum", 'N', 10, 0},  {"itemcnt", 'N', 4, 0},  {"selected", 'C', 3, 0},
                   {"last_date", 'D', 8, 0}, {"num_days", 'N', 5, 0}, {"date_type", 'C', 5, 0},
                   {"descline", 'C', 30, 0}};
     def.tags = {{"num_days", "num_days"}, {"custnum", "custnum"}};

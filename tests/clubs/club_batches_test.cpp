@@ -121,14 +121,15 @@ protected:
     /// customer-number order.
     platform::Table& selection(core::Session& s, const std::vector<DueMember>& members) {
         platform::TableDef def{.name = "srchtemp", .database = platform::DatabaseKind::Work};
-        def.fields = {{"custnum", 'N', 10, 0},  {"lastname", 'C', 20, 0},
-                      {"firstname", 'C', 15, 0}, {"phone", 'C', 14, 0},
-                      {"ocnum", 'N', 10, 0},    {"itemcnt", 'N', 4, 0},
-                      {"odr_total", 'N', 12, 2}, {"selected", 'C', 3, 0},
-                      {"last_date", 'D', 8, 0}, {"num_days", 'N', 5, 0},
-                      {"date_type", 'C', 5, 0}, {"descline", 'C', 40, 0}};
-        def.tags = {{"ocnum", "ocnum"},       {"selected", "selected"},
-                    {"num_days", "num_days"}, {"custnum", "custnum"}};
+        def.fields = {
+            {"custnum", 'N', 10, 0},   {"lastname", 'C', 20, 0}, {"firstname", 'C', 15, 0},
+            {"phone", 'C', 14, 0},     {"ocnum", 'N', 10, 0},    {"itemcnt", 'N', 4, 0},
+            {"odr_total", 'N', 12, 2}, {"selected", 'C', 3, 0},  {"last_date", 'D', 8, 0},
+            {"num_days", 'N', 5, 0},   {"date_type", 'C', 5, 0}, {"descline", 'C', 40, 0}};
+        def.tags = {{"ocnum", "ocnum"},
+                    {"selected", "selected"},
+                    {"num_days", "num_days"},
+                    {"custnum", "custnum"}};
         auto layout = std::make_shared<const platform::TableSchema>(std::move(def));
         platform::Table& table =
             s.addArea(platform::WorkTable::create(s.store().work(), layout, "srchtemp"));
@@ -212,8 +213,7 @@ TEST_P(ClubBatchesTest, TheRunListNewestFirstWithStatusAndLine) {
         EXPECT_EQ(std::string(c.line).size(), 80U);
         EXPECT_EQ(clubs::clubTempLine(c.run, dateOf(clubtemp.get("batchdate")),
                                       dateOf(clubtemp.get("begdate")),
-                                      dateOf(clubtemp.get("enddate")), c.attempted,
-                                      c.added),
+                                      dateOf(clubtemp.get("enddate")), c.attempted, c.added),
                   c.line);
         clubtemp.skip();
     }
@@ -364,8 +364,8 @@ TEST_P(ClubBatchesTest, TheReviewShowsTheHeaderAndTheRunsOrdersReadOnly) {
                               grid.cell(row, column("shiptrack")) + "|" +
                               grid.cell(row, column("firstname")));
             }
-            EXPECT_EQ(got, (std::vector<std::string>{"1|1003|1Z999|Ann", "2|1001||Bob",
-                                                     "2|1002||Bob"}));
+            EXPECT_EQ(got,
+                      (std::vector<std::string>{"1|1003|1Z999|Ann", "2|1001||Bob", "2|1002||Bob"}));
             EXPECT_FALSE(grid.edit(0, column("firstname"), "Zed"));
             grid.exit();
         });
@@ -513,8 +513,8 @@ TEST_P(ClubBatchesTest, ExceptionsBeforeARunAskForARunAndTheListClosesItsSelecti
         pick.exit();
     });
     EXPECT_EQ(clubs::clubpick(s, "NEW", run), 0);
-    EXPECT_EQ(messages(),
-              std::vector<std::string>{"You must add orders before viewing the exceptions report."});
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "You must add orders before viewing the exceptions report."});
     EXPECT_EQ(s.area("srchtemp"), nullptr);
     finish();
 }
@@ -684,8 +684,6 @@ TEST_P(ClubBatchesRunTest, AllNoThenAddOrdersIsRefusedAndTheButtonStaysDisabled)
 }
 
 QUORVANE_INSTANTIATE_ENGINES(ClubBatchesRunTest);
-
-
 
 }  // namespace
 }  // namespace quorvane::testing

@@ -46,8 +46,7 @@ QLabel* fixedCaption(QWidget* parent, const char* name, const QString& text) {
 
 // --- the club type --------------------------------------------------------------------------
 
-ProcClubPickView::ProcClubPickView(ProcClubPick& model, QWidget* parent)
-    : FormView(model, parent) {
+ProcClubPickView::ProcClubPickView(ProcClubPick& model, QWidget* parent) : FormView(model, parent) {
     setWindowTitle(qtText(ProcClubPick::kTitle));
     auto* layout = new QVBoxLayout(this);
     QPushButton* continuity = platform::button(this, "cmdContinuity", "Continuity Club");
@@ -86,8 +85,8 @@ ClubListView::ClubListView(ClubList& model, QWidget* parent)
     layout->addWidget(m_list);
     QPushButton* processNew = platform::button(this, "cmdProcessNew", "Process New Batch",
                                                QStringLiteral("Start a new club run."));
-    QPushButton* exit = platform::button(this, "cmdExit", "Exit",
-                                         QStringLiteral("Leave club processing."));
+    QPushButton* exit =
+        platform::button(this, "cmdExit", "Exit", QStringLiteral("Leave club processing."));
     platform::addButtonRow(*layout, {processNew, exit});
     platform::chainTabOrder({m_list, processNew, exit});
 
@@ -224,12 +223,12 @@ ClubPickView::ClubPickView(ClubPick& model, QWidget* parent)
     QPushButton* allYes = platform::button(this, "cmdAllYes", "All Yes");
     QPushButton* allNo = platform::button(this, "cmdAllNo", "All No");
     m_addOrders = platform::button(this, "cmdAddOrders", "Add Orders");
-    QPushButton* print = platform::button(this, "cmdPrintReport", "Print Report",
-                                          qtText(ClubPick::kPrintHint));
+    QPushButton* print =
+        platform::button(this, "cmdPrintReport", "Print Report", qtText(ClubPick::kPrintHint));
     QPushButton* exportRows = platform::button(this, "cmdExportExcel", "Export to Excel");
-    QPushButton* exceptions = platform::button(this, "cmdExceptions",
-                                               qtText(ClubPick::kExceptionsCaption),
-                                               qtText(ClubPick::kExceptionsHint));
+    QPushButton* exceptions =
+        platform::button(this, "cmdExceptions", qtText(ClubPick::kExceptionsCaption),
+                         qtText(ClubPick::kExceptionsHint));
     QPushButton* close = platform::iconButton(this, "cmdClose", QStyle::SP_DialogCloseButton,
                                               std::string_view("Close screen."));
     platform::addButtonRow(*layout,
