@@ -75,7 +75,7 @@ ClubListView::ClubListView(ClubList& model, QWidget* parent)
     // The captions stand over the columns of the list line.
     QString top;
     QString bottom;
-    const int starts[] = {0, 9, 22, 58, 68, 77};
+    const int starts[] = {0, 9, 22, 50, 60, 70};
     for (size_t i = 0; i < std::size(ClubList::kCaptions); ++i) {
         top = top.leftJustified(starts[i]) + qtText(ClubList::kCaptions[i].top);
         bottom = bottom.leftJustified(starts[i]) + qtText(ClubList::kCaptions[i].bottom);
