@@ -89,6 +89,20 @@ void ClubOptions::setEnddate(Date date) {
     });
 }
 
+void ClubOptions::pickBegdate() {
+    if (const std::optional<Date> chosen =
+            m_session.ui().chooseDate("Select Date", m_range.begdate)) {
+        setBegdate(*chosen);
+    }
+}
+
+void ClubOptions::pickEnddate() {
+    if (const std::optional<Date> chosen =
+            m_session.ui().chooseDate("Select Date", m_range.enddate)) {
+        setEnddate(*chosen);
+    }
+}
+
 void ClubOptions::continueRun() {
     guarded([this] {
         const int64_t rows = clubmktpNew(m_session, m_range);

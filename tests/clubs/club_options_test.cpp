@@ -187,6 +187,16 @@ TEST_P(ClubOptionsTest, LeavingTheDatesRecountsAndWarnsOfAFutureEnd) {
     EXPECT_EQ(screen.enddate(), Date(2024, 3, 6));
     EXPECT_EQ(screen.pendedCount(), 2);
     EXPECT_EQ(messages(), std::vector<std::string>{std::string(clubs::kFutureEndDateText)});
+    // F4: the date selector, then as leaving the box; cancelled, nothing changes.
+    ui().expectChooseDate(Date(2024, 3, 4), "Select Date");
+    screen.pickEnddate();
+    EXPECT_EQ(screen.enddate(), Date(2024, 3, 4));
+    ui().expectChooseDate(std::nullopt);
+    screen.pickBegdate();
+    EXPECT_EQ(screen.begdate(), Date(2024, 2, 1));
+    ui().expectChooseDate(Date(2024, 3, 2));
+    screen.pickBegdate();
+    EXPECT_EQ(screen.pendedCount(), 1);
     finish();
 }
 

@@ -78,15 +78,21 @@ TEST_P(ClubOptionsViewsTest, TheOptionsScreenKeyed) {
         testing::typeInto(view, "txtBegDate", QStringLiteral("02012024"));
         QTest::keyClick(&child<QLineEdit>(view, "txtBegDate"), Qt::Key_Tab);
         EXPECT_EQ(pended.text().toStdString(), "1");
+        // F4 in the end box: the date selector.
+        rig.ui.expectChooseDate(Date(2024, 3, 4), "Select Date");
+        QTest::keyClick(&testing::focusField(view, "txtEndDate"), Qt::Key_F4);
+        EXPECT_EQ(child<QLineEdit>(view, "txtEndDate").text().toStdString(), "03/04/2024");
         EXPECT_TRUE(testing::saveScreenshot(view, "clubopts"));
         child<QPushButton>(view, "cmdContinue").click();
     };
     ClubRunRange range{Date(2024, 2, 6), Date(2024, 3, 5)};
     EXPECT_TRUE(clubopts(s, range));
     EXPECT_EQ(range.begdate, Date(2024, 2, 1));
+    EXPECT_EQ(range.enddate, Date(2024, 3, 4));
     ASSERT_NE(s.area(kClubSelectionArea), nullptr);
     EXPECT_EQ(s.area(kClubSelectionArea)->count(), 1);
     EXPECT_EQ(rig.ui.failures(), std::vector<std::string>{});
+    EXPECT_EQ(rig.ui.remainingExpectations(), std::vector<std::string>{});
 }
 
 // The on-hold report screen keyed: the preference box is stored for the user, the reason box

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,10 +78,22 @@ ClubOptionsView::ClubOptionsView(ClubOptions& model, QWidget* parent)
             [this] { command([this] { m_model.setBegdate(typedDate(*m_begin)); }); });
     connect(m_end, &QLineEdit::editingFinished, this,
             [this] { command([this] { m_model.setEnddate(typedDate(*m_end)); }); });
+    m_begin->installEventFilter(this);
+    m_end->installEventFilter(this);
     connectCommand(proceed, m_model, &ClubOptions::continueRun);
     connectCommand(cancel, m_model, &ClubOptions::cancel);
     connectCommand(report, m_model, &ClubOptions::pendedClubsReport);
     refresh();
+}
+
+bool ClubOptionsView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4 &&
+        (watched == m_begin || watched == m_end)) {
+        const bool begin = watched == m_begin;
+        command([this, begin] { begin ? m_model.pickBegdate() : m_model.pickEnddate(); });
+        return true;
+    }
+    return FormView::eventFilter(watched, event);
 }
 
 void ClubOptionsView::refresh() {

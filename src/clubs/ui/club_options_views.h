@@ -15,6 +15,9 @@ public:
     explicit ClubOptionsView(ClubOptions& model, QWidget* parent = nullptr);
     void refresh() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     ClubOptions& m_model;
     QLineEdit* m_lastDate = nullptr;
