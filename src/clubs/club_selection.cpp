@@ -58,12 +58,15 @@ std::string m(const Sources& s, std::string_view field) {
     return core::columnOf(s.clubs, "m", field);
 }
 
-/// The membership's lines that are not deleted, counted and totalled per membership.
-std::string lineTotalsJoin(const Sources& s) {
+/// `itemcnt` or the line total of the membership's lines that are not deleted, looked up
+/// per membership through the lines' `ocnum` index (a join to the grouped lines leaves the
+/// engine free to rescan them for every membership).
+std::string lineColumn(const Sources& s, bool total) {
     const auto i = [&](std::string_view field) { return core::columnOf(s.clubitem, "i", field); };
-    return " LEFT JOIN (SELECT " + i("ocnum") + " AS ocnum, COUNT(*) AS n, SUM(" + i("price") +
-           " * " + i("qty") + ") AS t FROM " + core::sqlSource(s.clubitem) + " i GROUP BY " +
-           i("ocnum") + ") l ON l.ocnum = " + m(s, "ocnum");
+    const std::string from =
+        " FROM " + core::sqlSource(s.clubitem) + " i WHERE " + i("ocnum") + " = " + m(s, "ocnum");
+    return total ? "COALESCE((SELECT SUM(" + i("price") + " * " + i("qty") + ")" + from + "), 0)"
+                 : "(SELECT COUNT(*)" + from + ")";
 }
 
 /// `date_type` and `last_date` by the membership's basis. `present` is the SQL that tells a
@@ -224,16 +227,16 @@ int64_t clubmktpNew(core::Session& session, const ClubRunRange& range) {
     for (std::string_view field : kMembershipFields) {
         list.add(m(s, field));
     }
-    list.add("COALESCE(l.n, 0)");
+    list.add(lineColumn(s, false));
     list.add("0");
-    list.add("COALESCE(l.t, 0)");
+    list.add(lineColumn(s, true));
     list.add("?");
     list.params.emplace_back(std::string(kSelected));
     addBasisColumns(s, list, "1 = 1");
     list.add("''");
     std::vector<Value> params = list.params;
     const std::string select = "SELECT " + list.text + " FROM " + core::sqlSource(s.clubs) + " m" +
-                               custJoin(s, m(s, "custnum")) + lineTotalsJoin(s) +
+                               custJoin(s, m(s, "custnum")) +
                                dueConditions(s, range, false, params);
     Table& table = selectInto(session, kClubSelectionLayout, select, params);
     return completeRows(session, table, false).count();
@@ -261,7 +264,7 @@ int64_t clubmktpRedo(core::Session& session, int64_t runNumber) {
     }
     list.add("?");
     list.params.emplace_back(std::string(kSelected));
-    list.add("COALESCE(l.n, 0)");
+    list.add(lineColumn(s, false));
     addBasisColumns(s, list, m(s, "ocnum") + " IS NOT NULL");
     list.add("''");
     std::vector<Value> params = list.params;
@@ -269,8 +272,8 @@ int64_t clubmktpRedo(core::Session& session, int64_t runNumber) {
     const std::string select = "SELECT " + list.text + " FROM " + core::sqlSource(orders) + " o" +
                                custJoin(s, o("custnum")) + " LEFT JOIN " +
                                core::sqlSource(s.clubs) + " m ON " + m(s, "ocnum") + " = " +
-                               o("rpclubnum") + lineTotalsJoin(s) + " WHERE " + o("rpordernum") +
-                               " = ? ORDER BY " + o("ordernum");
+                               o("rpclubnum") + " WHERE " + o("rpordernum") + " = ? ORDER BY " +
+                               o("ordernum");
     Table& table = selectInto(session, kRedoSelectionLayout, select, params);
     return completeRows(session, table, true).count();
 }
