@@ -11,6 +11,8 @@
 #include "core/user_login.h"
 #include "core/work_selections.h"
 #include "platform/report/report_service.h"
+#include "platform/store/connection.h"
+#include "platform/store/database.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -52,14 +54,20 @@ void runOnHoldLayout(core::Session& session, Table& rows, platform::ReportReques
 
 ClubOptions::ClubOptions(core::Session& session, const ClubRunRange& defaults)
     : m_session(session), m_range(defaults) {
-    Table& headers = core::storedTable(session, "clubinfo");
-    (void)headers.setOrder("clubatchno");
-    headers.goBottom();
-    if (!headers.eof()) {
-        m_lastRunDate = dateOf(headers.get("batchdate"));
-        m_lastRunTime = platform::rtrim(platform::textOf(headers.get("batchtime")));
-        m_lastRunBegin = dateOf(headers.get("begdate"));
-        m_lastRunEnd = dateOf(headers.get("enddate"));
+    // Read by SQL so that a `clubinfo` area the caller holds keeps its order and row.
+    const Table& headers = core::storedTable(session, "clubinfo");
+    {
+        const auto h = [&](std::string_view field) { return core::columnOf(headers, "h", field); };
+        std::unique_ptr<platform::Statement> newest = headers.database().connection().prepare(
+            "SELECT " + h("batchdate") + ", " + h("batchtime") + ", " + h("begdate") + ", " +
+            h("enddate") + " FROM " + core::sqlSource(headers) + " h ORDER BY " + h("clubatchno") +
+            " DESC LIMIT 1");
+        if (newest->step()) {
+            m_lastRunDate = dateOf(newest->column(0, platform::ValueKind::Date));
+            m_lastRunTime = platform::rtrim(newest->columnText(1));
+            m_lastRunBegin = dateOf(newest->column(2, platform::ValueKind::Date));
+            m_lastRunEnd = dateOf(newest->column(3, platform::ValueKind::Date));
+        }
     }
     if (const Date earliest = earliestDueDate(session); !earliest.isEmpty()) {
         m_range.begdate = earliest;

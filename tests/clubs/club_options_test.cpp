@@ -14,6 +14,7 @@
 #include "core/modules.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "platform/context.h"
 #include "platform/report/report_service.h"
 #include "platform/store/date.h"
@@ -146,7 +147,16 @@ protected:
 
 TEST_P(ClubOptionsTest, OpeningShowsTheLastRunAndStartsAtTheEarliestDueDate) {
     core::Session& s = open();
+    // The run list's `clubinfo` keeps its order and row.
+    platform::Table& headers = core::storedTable(s, "clubinfo");
+    (void)headers.setOrder("");
+    headers.goTop();
+    headers.skip();
+    const int64_t row = headers.recno();
     clubs::ClubOptions screen(s, defaults());
+    EXPECT_EQ(headers.order(), "");
+    EXPECT_EQ(headers.recno(), row);
+    EXPECT_EQ(platform::integerOf(headers.get("clubatchno")), 3);
     EXPECT_EQ(screen.lastRunDate(), Date(2024, 2, 28));
     EXPECT_EQ(screen.lastRunTime(), "09:15:02");
     EXPECT_EQ(screen.lastRunBegin(), Date(2024, 1, 31));
