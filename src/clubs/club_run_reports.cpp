@@ -92,20 +92,29 @@ int64_t buildRunSummary(core::Session& session, int64_t runNumber) {
                      core::columnOf(items, "i", "ordernum") + " = " + o("ordernum") + ")";
         } else if (selection != nullptr &&
                    (name == "last_date" || name == "num_days" || name == "date_type")) {
-            // REDO selections hold a row per order, so one membership may have several.
-            column = "COALESCE((SELECT " + core::columnOf(*selection, "s", name) + " FROM " +
-                     core::sqlSource(*selection) + " s WHERE " +
-                     core::columnOf(*selection, "s", "ocnum") + " = " + o("rpclubnum") +
-                     " LIMIT 1), " + core::blankColumnSql(field, params) + ")";
+            column = "COALESCE(s." + core::fieldOf(*selection, name).column() + ", " +
+                     core::blankColumnSql(field, params) + ")";
         } else {
             column = core::blankColumnSql(field, params);
         }
         list += (list.empty() ? "" : ", ") + column;
     }
+    std::string from = core::sqlSource(orders) + " o LEFT JOIN " + core::sqlSource(cust) +
+                       " c ON " + c("custnum") + " = " + o("custnum");
+    if (selection != nullptr) {
+        // One row per membership: a selection rebuilt from a run's orders holds a row per
+        // order, each with the membership's same dates.
+        const std::string ocnum = core::fieldOf(*selection, "ocnum").column();
+        std::string grouped = ocnum;
+        for (std::string_view name : kSelectionFields) {
+            const std::string column = core::fieldOf(*selection, name).column();
+            grouped += ", MIN(" + column + ") AS " + column;
+        }
+        from += " LEFT JOIN (SELECT " + grouped + " FROM " + core::sqlSource(*selection) +
+                " GROUP BY " + ocnum + ") s ON s." + ocnum + " = " + o("rpclubnum");
+    }
     // Orders of no run carry 0, so a run number below 1 selects nothing.
-    const std::string select = "SELECT " + list + " FROM " + core::sqlSource(orders) +
-                               " o LEFT JOIN " + core::sqlSource(cust) + " c ON " + c("custnum") +
-                               " = " + o("custnum") + " WHERE " + o("rpordernum") +
+    const std::string select = "SELECT " + list + " FROM " + from + " WHERE " + o("rpordernum") +
                                " = ? AND ? > 0 ORDER BY " + o("custnum") + ", " + o("ordernum");
     params.emplace_back(runNumber);
     params.emplace_back(runNumber);
