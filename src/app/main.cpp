@@ -24,6 +24,7 @@
 #include "clubs/club_analysis_report.h"
 #include "clubs/club_membership.h"
 #include "clubs/club_options.h"
+#include "clubs/club_run_reports.h"
 #include "clubs/ui/club_analysis_report_views.h"
 #include "clubs/ui/club_membership_views.h"
 #include "clubs/ui/club_options_views.h"
@@ -142,6 +143,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shipping::registerShippingLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());
     clubs::registerClubReportLayouts(context.reportLayouts());
+    clubs::registerClubRunLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
