@@ -24,6 +24,7 @@
 #include "customers/customer_record.h"
 #include "import/imported_orders.h"
 #include "inventory/item_tables.h"
+#include "inventory/sku_work_tables.h"
 #include "inventory/stock_counters.h"
 #include "order_entry/order_numbers.h"
 #include "order_entry/order_shipping.h"
@@ -32,6 +33,7 @@
 #include "order_entry/stored_lookups.h"
 #include "payments/card_helpers.h"
 #include "payments/payment_values.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
@@ -81,6 +83,9 @@ constexpr std::string_view kExceptionsQuestion =
     "Some orders were not created because there are existing open orders for the same club.  "
     "Show exceptions?";
 constexpr std::string_view kInvalidExpiryText = "Invalid credit card expiration date.";
+constexpr std::string_view kClubInUseText = "Replenishment club # ";
+constexpr std::string_view kClubInUseTail =
+    " is in use at another workstation.  No order was created for it.";
 
 Value text(std::string_view s) {
     return Value(std::string(s));
@@ -221,6 +226,7 @@ private:
     void appendHeader(int64_t attempted);
     void releaseCustomer(const Picked& member);
     void releaseAll(const std::vector<Picked>& picked, size_t from);
+    void prepareWorkTables();
 
     // --- one member, inside its transaction
     MemberOutcome member(const Picked& picked);
@@ -356,6 +362,16 @@ void ClubRunner::releaseCustomer(const Picked& member) {
 void ClubRunner::releaseAll(const std::vector<Picked>& picked, size_t from) {
     for (size_t n = from; n < picked.size(); ++n) {
         releaseCustomer(picked[n]);
+    }
+}
+
+void ClubRunner::prepareWorkTables() {
+    // The work tables the members' steps fill are made here, outside every member's
+    // transaction: one made inside it would go with its rollback while the session still
+    // holds it open.
+    (void)order_entry::lineTable(m_s);
+    if (!m_s.sql.glsql) {
+        (void)inventory::SetSKUMAST_SKUCursorBySKU(m_s, {Value(std::string())});
     }
 }
 
@@ -816,6 +832,7 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     // has moved on since the selection was made (an earlier run over the same range), is
     // left alone, so no member is billed twice.
     if (alreadyBilled(picked.ocnum) || !stillDue(club)) {
+        m_log.drop();
         return MemberOutcome::Skipped;
     }
     if (m_client == kClient64) {
@@ -891,6 +908,7 @@ int ClubRunner::run() {
         return -1;
     }
     appendHeader(static_cast<int64_t>(picked.size()));
+    prepareWorkTables();
 
     platform::WaitNotice wait(m_s.ui(), std::string(kAddingText));
     const auto progress = m_s.ui().progress(std::string(kAddingText),
@@ -910,6 +928,19 @@ int ClubRunner::run() {
         } catch (const RunStop& error) {
             stopped = true;
             stop = error.what();
+        } catch (const platform::StoreError& error) {
+            if (error.code() != platform::StoreErrorCode::RecordLocked) {
+                throw;
+            }
+            // A row of the member's (its membership on a screen elsewhere) is held: the
+            // member's work is rolled back whole and the run goes on without it.
+            m_log.drop();
+            m_notices.clear();
+            m_clearCard.clear();
+            const std::string busy = std::string(kClubInUseText) +
+                                     std::to_string(picked[n].ocnum) + std::string(kClubInUseTail);
+            notice(busy);
+            m_log.line(busy);
         }
         if (stopped) {
             m_log.drop();

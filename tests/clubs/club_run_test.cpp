@@ -613,6 +613,63 @@ TEST_P(ClubRunCasesTest, StopsWithTheirMessagesAndKeepWhatWasDone) {
     finish();
 }
 
+// A customer on file no longer: the run stops there with its message.
+TEST_P(ClubRunCasesTest, AMemberWithoutItsCustomerStopsTheRun) {
+    membership(1, 101, Date(2005, 3, 1), {{"TEA", 1, "10.00"}});
+    membership(2, 999, Date(2005, 3, 1), {{"TEA", 1, "10.00"}});
+    core::Session& s = start();
+    ClubRun run{.range = kRange};
+    EXPECT_EQ(clubaddo(s, run), -1);
+    EXPECT_EQ(messages(), Strings{"ERROR: Unable to locate CUST record #        999"});
+    EXPECT_EQ(ordersOf(1).size(), 1U);
+    EXPECT_EQ(ordersOf(2), Strings{});
+    EXPECT_EQ(row("clubs", "ocnum", 2).get("nextduedat").date(), Date(2005, 3, 1));
+    EXPECT_EQ(readFile(logFile(s)),
+              " ERROR: Unable to locate CUST record #        999\r\n");
+    finish();
+}
+
+// Escape stops between members: the one done is whole, the run shows as incomplete.
+TEST_P(ClubRunCasesTest, EscapeStopsBetweenMembers) {
+    membership(1, 101, Date(2005, 3, 1), {{"TEA", 1, "10.00"}});
+    membership(2, 102, Date(2005, 3, 1), {{"TEA", 1, "10.00"}});
+    core::Session& s = start();
+    ui().cancelProgressAfter(2);  // the second update, before the second member
+    ClubRun run{.range = kRange};
+    EXPECT_EQ(clubaddo(s, run), -1);
+    EXPECT_EQ(ordersOf(1).size(), 1U);
+    EXPECT_EQ(ordersOf(2), Strings{});
+    const Record header = row("clubinfo", "clubatchno", run.currbatchno);
+    EXPECT_EQ(platform::integerOf(header.get("ordsattmpt")), 2);
+    EXPECT_EQ(platform::integerOf(header.get("ordsadded")), 1);
+    EXPECT_EQ(s.locks().recordLockCount(), 0);
+    finish();
+}
+
+// A membership held on a screen elsewhere: its member is left out whole, the others go on.
+TEST_P(ClubRunCasesTest, AMembershipInUseElsewhereIsLeftOutWhole) {
+    membership(1, 101, Date(2005, 3, 1), {{"TEA", 1, "10.00"}});
+    membership(2, 102, Date(2005, 3, 1), {{"TEA", 1, "10.00"}});
+    core::Session& other = begin();
+    platform::Table* held = core::dataSetTable(other, "clubs", "ocnum");
+    ASSERT_TRUE(held->seek(Value(int64_t{1}), platform::SeekMode::Exact));
+    ASSERT_TRUE(held->lock());
+    core::Session& s = start();
+    ClubRun run{.range = kRange};
+    ASSERT_EQ(clubaddo(s, run), 0);
+    EXPECT_EQ(ordersOf(1), Strings{});
+    EXPECT_EQ(ordersOf(2).size(), 1U);
+    EXPECT_EQ(reserved("TEA"), Decimal(1));
+    EXPECT_EQ(row("clubs", "ocnum", 1).get("nextduedat").date(), Date(2005, 3, 1));
+    const Record header = row("clubinfo", "clubatchno", run.currbatchno);
+    EXPECT_EQ(platform::integerOf(header.get("ordsadded")), 1);
+    EXPECT_EQ(messages(),
+              (Strings{"Replenishment club # 1 is in use at another workstation.  No order was "
+                       "created for it.",
+                       "Process complete.  1 orders were added."}));
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(ClubRunCasesTest);
 
 }  // namespace
