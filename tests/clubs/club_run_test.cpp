@@ -613,6 +613,22 @@ TEST_P(ClubRunCasesTest, StopsWithTheirMessagesAndKeepWhatWasDone) {
     finish();
 }
 
+// Order basis past its end date: the due date is emptied, so no later run bills the day
+// just run again; within the end date it moves one step.
+TEST_P(ClubRunCasesTest, AnOrderBasisStepPastTheEndDateEmptiesTheDueDate) {
+    membership(1, 101, Date(2005, 3, 1), {{"TEA", 1, "10.00"}},
+               {{"oc_end", Value(Date(2005, 3, 15))}});
+    membership(2, 102, Date(2005, 3, 1), {{"TEA", 1, "10.00"}},
+               {{"oc_end", Value(Date(2005, 3, 29))}});
+    core::Session& s = start();
+    ClubRun run{.range = kRange};
+    ASSERT_EQ(clubaddo(s, run), 0);
+    EXPECT_EQ(row("clubs", "ocnum", 1).get("nextduedat").date(), Date());
+    EXPECT_EQ(row("clubs", "ocnum", 1).get("prevnxtdat").date(), Date(2005, 3, 1));
+    EXPECT_EQ(row("clubs", "ocnum", 2).get("nextduedat").date(), Date(2005, 3, 29));
+    finish();
+}
+
 // A customer on file no longer: the run stops there with its message.
 TEST_P(ClubRunCasesTest, AMemberWithoutItsCustomerStopsTheRun) {
     membership(1, 101, Date(2005, 3, 1), {{"TEA", 1, "10.00"}});
