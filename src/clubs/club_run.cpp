@@ -70,8 +70,7 @@ constexpr std::string_view kNoClubText = "ERROR: Unable to locate CLUBS record #
 constexpr std::string_view kNoCustText = "ERROR: Unable to locate CUST record # ";
 constexpr std::string_view kNoOrderNumberText = "ERROR: Unable to get a unique orders.ordernum.";
 constexpr std::string_view kNoLineNumberText = "ERROR: Unable to get a unique items.itemnum.";
-constexpr std::string_view kNoPaymentNumberText =
-    "ERROR: Unable to get a unique payments.paynum.";
+constexpr std::string_view kNoPaymentNumberText = "ERROR: Unable to get a unique payments.paynum.";
 constexpr std::string_view kOrderHistoryText =
     "Order was created by CLUBADDO which creates orders from replenishment club records.";
 constexpr std::string_view kOpenOrderCode = "OPEN ORDER FOUND";
@@ -128,8 +127,8 @@ public:
     void open(core::Session& session) {
         const std::string temp = core::localFolder(session, session.dataSet.tempdir);
         m_fallback = std::filesystem::path(temp) / std::string(kRunLogFile);
-        m_file = std::filesystem::path(core::loginLogFolder(session, temp)) /
-                 std::string(kRunLogFile);
+        m_file =
+            std::filesystem::path(core::loginLogFolder(session, temp)) / std::string(kRunLogFile);
         write(" ");
     }
     void line(std::string_view message) {
@@ -458,8 +457,8 @@ int64_t ClubRunner::CreateOrder(const Record& club, const Picked& picked) {
     }
     cust.refresh();
     std::string expiry = trimmed(cust.get("exp"));
-    if (config::rowLogical(m_s, "datacfg", "cb_bumpexp") && !expiry.empty() &&
-        expiry != "/" && !payments::validexpire(m_s, expiry, false)) {
+    if (config::rowLogical(m_s, "datacfg", "cb_bumpexp") && !expiry.empty() && expiry != "/" &&
+        !payments::validexpire(m_s, expiry, false)) {
         notice(std::string(kInvalidExpiryText));
         const std::string bumped = payments::AddAYearExp(expiry);
         if (bumped != expiry) {
@@ -518,19 +517,18 @@ int64_t ClubRunner::CreateOrder(const Record& club, const Picked& picked) {
 LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64_t ordernum) {
     LineStock found;
     Table* map = inventory::itemMap(m_s);
-    const auto mapRows = map != nullptr ? inventory::rowsByKey(*map, "item", item,
-                                                               {"sku", "active"}, 1)
-                                        : std::vector<std::vector<Value>>{};
+    const auto mapRows = map != nullptr
+                             ? inventory::rowsByKey(*map, "item", item, {"sku", "active"}, 1)
+                             : std::vector<std::vector<Value>>{};
     if (mapRows.empty() || !platform::logicalOf(mapRows[0][1])) {
-        found.problem = std::string(mapRows.empty() ? import::kSkusMissingText
-                                                    : import::kSkusInactiveText);
+        found.problem =
+            std::string(mapRows.empty() ? import::kSkusMissingText : import::kSkusInactiveText);
         return found;
     }
     const std::string sku = trimmed(mapRows[0][0]);
     Table* stock = inventory::stockRecords(m_s);
-    const std::vector<std::string_view> stockFields = {"active", "uncost",   "taxable",
-                                                       "nonmerch", "onhand", "reserved",
-                                                       "safetystk"};
+    const std::vector<std::string_view> stockFields = {"active", "uncost",   "taxable",  "nonmerch",
+                                                       "onhand", "reserved", "safetystk"};
     const auto stockRows = stock != nullptr && !sku.empty()
                                ? inventory::rowsByKey(*stock, "sku", sku, stockFields, 1)
                                : std::vector<std::vector<Value>>{};
@@ -628,8 +626,7 @@ void ClubRunner::AddItems(const Record& club, int64_t ordernum) {
 
         if (platform::logicalOf(clubLine[4])) {
             Table& clubitem = *m_clubitem;
-            if (clubitem.setOrder("ocitemnum") &&
-                clubitem.seek(clubLine[0], SeekMode::Exact)) {
+            if (clubitem.setOrder("ocitemnum") && clubitem.seek(clubLine[0], SeekMode::Exact)) {
                 clubitem.deleteRecord();
             }
         }
@@ -643,8 +640,8 @@ Decimal ClubRunner::shippingCharge(int64_t ordernum) {
     if (auto* work = dynamic_cast<platform::WorkTable*>(&lines)) {
         work->zap();
     }
-    for (const auto& row : order_entry::storedRows(m_s, "items", {{"ordernum", Value(ordernum)}},
-                                                   {"itemnum"})) {
+    for (const auto& row :
+         order_entry::storedRows(m_s, "items", {{"ordernum", Value(ordernum)}}, {"itemnum"})) {
         Table& items = *m_items;
         if (items.setOrder("itemnum") && items.seek(row[0], SeekMode::Exact)) {
             Record copy(lines.schema());
@@ -787,16 +784,15 @@ void ClubRunner::pendOnOrder(int64_t ocnum) {
     if (!lockMembership(ocnum)) {
         return;
     }
-    const std::string history = core::appendedLine(
-        m_clubs->get("club_cmts"),
-        std::string(kPendedOnOrderText) + historyStamp(m_s.clock().now()));
+    const std::string history =
+        core::appendedLine(m_clubs->get("club_cmts"),
+                           std::string(kPendedOnOrderText) + historyStamp(m_s.clock().now()));
     m_clubs->replace({{"pending", Value(true)}, {"club_cmts", text(history)}});
 }
 
 void ClubRunner::UpdateClubInfo(int64_t ordernum) {
     Table& header = *m_clubinfo;
-    if (!header.setOrder("clubatchno") ||
-        !header.seek(Value(m_run.currbatchno), SeekMode::Exact) ||
+    if (!header.setOrder("clubatchno") || !header.seek(Value(m_run.currbatchno), SeekMode::Exact) ||
         !header.goLockingRow(header.recno())) {
         return;
     }
@@ -911,8 +907,8 @@ int ClubRunner::run() {
     prepareWorkTables();
 
     platform::WaitNotice wait(m_s.ui(), std::string(kAddingText));
-    const auto progress = m_s.ui().progress(std::string(kAddingText),
-                                            static_cast<long long>(picked.size()), true);
+    const auto progress =
+        m_s.ui().progress(std::string(kAddingText), static_cast<long long>(picked.size()), true);
     for (size_t n = 0; n < picked.size(); ++n) {
         if (progress &&
             !progress->update(static_cast<long long>(n),
@@ -937,8 +933,8 @@ int ClubRunner::run() {
             m_log.drop();
             m_notices.clear();
             m_clearCard.clear();
-            const std::string busy = std::string(kClubInUseText) +
-                                     std::to_string(picked[n].ocnum) + std::string(kClubInUseTail);
+            const std::string busy = std::string(kClubInUseText) + std::to_string(picked[n].ocnum) +
+                                     std::string(kClubInUseTail);
             notice(busy);
             m_log.line(busy);
         }

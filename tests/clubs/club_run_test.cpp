@@ -172,11 +172,10 @@ protected:
     /// reads, in customer order.
     void selection(core::Session& s) {
         (void)s.closeArea(kClubSelectionArea);
-        platform::TableDef def{.name = std::string(kClubSelectionArea),
-                               .database = platform::DatabaseKind::Work,
-                               .fields = {{"custnum", 'N', 10, 0},
-                                          {"ocnum", 'N', 10, 0},
-                                          {"selected", 'C', 3, 0}}};
+        platform::TableDef def{
+            .name = std::string(kClubSelectionArea),
+            .database = platform::DatabaseKind::Work,
+            .fields = {{"custnum", 'N', 10, 0}, {"ocnum", 'N', 10, 0}, {"selected", 'C', 3, 0}}};
         platform::Table& srch = s.addArea(platform::WorkTable::create(
             s.store().work(), std::make_shared<const platform::TableSchema>(std::move(def)),
             std::string(kClubSelectionArea)));
@@ -244,8 +243,8 @@ protected:
                 lines += (lines.empty() ? "" : ",") + l;
             }
             const int64_t paynum = platform::integerOf(o.get("paynum"));
-            out.push_back(text(o, "odr_type") + "/" + text(o, "odr_status") + " [" + lines +
-                          "] " + platform::decimalOf(o.get("subtotal")).toString(2) + " " +
+            out.push_back(text(o, "odr_type") + "/" + text(o, "odr_status") + " [" + lines + "] " +
+                          platform::decimalOf(o.get("subtotal")).toString(2) + " " +
                           platform::decimalOf(o.get("tax")).toString(2) + " " +
                           platform::decimalOf(o.get("shipping")).toString(2) + " " +
                           platform::decimalOf(o.get("odr_total")).toString(2) + " paid " +
@@ -255,8 +254,7 @@ protected:
     }
     int64_t mainOrderOf(int64_t ocnum) {
         for (const Record& o : rows("orders")) {
-            if (platform::integerOf(o.get("rpclubnum")) == ocnum &&
-                text(o, "odr_type") != "B") {
+            if (platform::integerOf(o.get("rpclubnum")) == ocnum && text(o, "odr_type") != "B") {
                 return platform::integerOf(o.get("ordernum"));
             }
         }
@@ -296,13 +294,10 @@ protected:
         membership(1, 101, Date(2005, 3, 1), {{"MUG", 5, "6.00"}});
         membership(2, 102, Date(2005, 1, 31), {{"KIT", 1, "30.00"}, {"TEA", 1, "10.00"}},
                    {{"freq_unit", Value("M")}, {"freq_weeks", Value(1)}});
-        membership(3, 103, Date(2005, 3, 1),
-                   {{"TEA", 2, "10.00"}, {"SAMPLE", 1, "1.50", true}},
+        membership(3, 103, Date(2005, 3, 1), {{"TEA", 2, "10.00"}, {"SAMPLE", 1, "1.50", true}},
                    {{"past_first", Value(true)}});
-        membership(4, 104, Date(2005, 3, 1), {{"TEA", 1, "10.00"}},
-                   {{"forcecc", Value(true)}});
-        membership(5, 105, Date(2005, 3, 1), {{"TEA", 1, "10.00"}},
-                   {{"use_prtdt", Value(true)}});
+        membership(4, 104, Date(2005, 3, 1), {{"TEA", 1, "10.00"}}, {{"forcecc", Value(true)}});
+        membership(5, 105, Date(2005, 3, 1), {{"TEA", 1, "10.00"}}, {{"use_prtdt", Value(true)}});
         membership(6, 106, Date(2005, 3, 1), {{"TEA", 1, "10.00"}, {"GONE", 1, "3.00"}},
                    {{"ocshiptoct", Value(int64_t{200})}, {"ocmop", Value("C")}});
         setDatacfg({{"cb_bumpexp", Value(true)}});
@@ -329,9 +324,13 @@ TEST_P(ClubRunSixMembersTest, MakesEveryMembersOrderLinesBackOrderPaymentsAndCou
     };
     const std::vector<Expect> expected = {
         // Only line short (an exact match): an empty parent and the back order.
-        {1, {"E/E [] 0.00 0.00 0.00 0.00 paid 0.00", "B/A [MUGx5(B)] 30.00 2.48 0.00 32.48 paid 32.48"}},
+        {1,
+         {"E/E [] 0.00 0.00 0.00 0.00 paid 0.00",
+          "B/A [MUGx5(B)] 30.00 2.48 0.00 32.48 paid 32.48"}},
         // The kit short on P2: the main order keeps the tea, the back order takes the kit.
-        {2, {"S/A [TEAx1] 10.00 0.83 0.00 10.83 paid 10.83", "B/A [KITx1(B)] 30.00 2.48 0.00 32.48 paid 32.48"}},
+        {2,
+         {"S/A [TEAx1] 10.00 0.83 0.00 10.83 paid 10.83",
+          "B/A [KITx1(B)] 30.00 2.48 0.00 32.48 paid 32.48"}},
         // Past its first order: item-count shipping 4.95 + 2 counted units.
         {3, {"S/A [TEAx2,SAMPLEx1] 21.50 1.65 6.95 30.10 paid 30.10"}},
         {4, {"S/A [TEAx1] 10.00 0.83 0.00 10.83 paid 10.83"}},
@@ -382,9 +381,9 @@ TEST_P(ClubRunSixMembersTest, MakesEveryMembersOrderLinesBackOrderPaymentsAndCou
     EXPECT_EQ(text(cardPayment, "paycctype"), "V");
     EXPECT_EQ(text(cardPayment, "paymop"), "R");
     EXPECT_EQ(text(cardPayment, "paycvv2"), "");
-    const Record otherPayment = row("payments", "paynum",
-                                    platform::integerOf(row("orders", "ordernum", mainOrderOf(6))
-                                                            .get("paynum")));
+    const Record otherPayment =
+        row("payments", "paynum",
+            platform::integerOf(row("orders", "ordernum", mainOrderOf(6)).get("paynum")));
     EXPECT_EQ(text(otherPayment, "payothmop"), "C");
     EXPECT_EQ(text(otherPayment, "payccnum"), "");
 
@@ -521,8 +520,10 @@ TEST_P(ClubRunCasesTest, Client64SkipsAMemberWithAnOpenOrderAndPendsTheOthers) {
                {{"ocshipchrg", Value(money("3.50"))}});
     membership(2, 102, Date(2005, 3, 1), {{"TEA", 1, "10.00"}});
     appendRow(data(), "orders",
-              {{"ordernum", Value(int64_t{9000})}, {"custnum", Value(int64_t{102})},
-               {"rpclubnum", Value(int64_t{2})}, {"odr_type", Value("S")},
+              {{"ordernum", Value(int64_t{9000})},
+               {"custnum", Value(int64_t{102})},
+               {"rpclubnum", Value(int64_t{2})},
+               {"odr_type", Value("S")},
                {"odr_status", Value("A")}});
     core::Session& s = start(64);
     ClubRun run{.range = kRange};
@@ -629,6 +630,56 @@ TEST_P(ClubRunCasesTest, AnOrderBasisStepPastTheEndDateEmptiesTheDueDate) {
     finish();
 }
 
+// The user's log folder: an empty one becomes the temporary folder in the user's row; a
+// folder that is there takes the log.
+TEST_P(ClubRunCasesTest, TheLogGoesToTheUsersFolderOrTheTemporaryFolder) {
+    membership(1, 101, Date(2005, 3, 1), {{"TEA", 1, "10.00"}});
+    const std::filesystem::path own = m_dir.path() / "ownlogs";
+    std::filesystem::create_directories(own);
+    struct Case {
+        const char* name;
+        std::string logdir;
+        bool inTemp;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"empty: the temporary folder", "", true},
+                           {"an existing folder", own.string(), false},
+                           {"a folder that is not there", "/no/such/folder", true}}) {
+        SCOPED_TRACE(c.name);
+        emptyTable("orders");
+        emptyTable("clubs");
+        membership(1, 101, Date(2005, 3, 1), {{"TEA", 1, "10.00"}});
+        m_members.resize(1);
+        {
+            auto t = store().installation().open(*m_registry.find("logins"), "logins_set");
+            for (t->goTop(); !t->eof(); t->skip()) {
+                if (platform::alltrim(platform::textOf(t->get("sales_id"))) == "ABC") {
+                    t->replace("logdir", Value(c.logdir));
+                }
+            }
+        }
+        core::Session& s = start();
+        platform::Table* logins = core::openedTable(s, "logins", s.dataSet.originaldir);
+        ASSERT_NE(logins, nullptr);
+        for (logins->goTop(); !logins->eof(); logins->skip()) {
+            if (platform::alltrim(platform::textOf(logins->get("sales_id"))) == "ABC") {
+                break;
+            }
+        }
+        std::filesystem::remove(logFile(s));
+        std::filesystem::remove(own / std::string(kRunLogFile));
+        ClubRun run{.range = kRange};
+        ASSERT_EQ(clubaddo(s, run), 0);
+        const std::filesystem::path written =
+            c.inTemp ? logFile(s) : own / std::string(kRunLogFile);
+        EXPECT_EQ(readFile(written), " Process complete.  1 orders were added.\r\n");
+        if (c.inTemp) {
+            EXPECT_EQ(platform::alltrim(platform::textOf(loginField("ABC", "logdir"))),
+                      s.dataSet.tempdir);
+        }
+    }
+}
+
 // A customer on file no longer: the run stops there with its message.
 TEST_P(ClubRunCasesTest, AMemberWithoutItsCustomerStopsTheRun) {
     membership(1, 101, Date(2005, 3, 1), {{"TEA", 1, "10.00"}});
@@ -640,8 +691,7 @@ TEST_P(ClubRunCasesTest, AMemberWithoutItsCustomerStopsTheRun) {
     EXPECT_EQ(ordersOf(1).size(), 1U);
     EXPECT_EQ(ordersOf(2), Strings{});
     EXPECT_EQ(row("clubs", "ocnum", 2).get("nextduedat").date(), Date(2005, 3, 1));
-    EXPECT_EQ(readFile(logFile(s)),
-              " ERROR: Unable to locate CUST record #        999\r\n");
+    EXPECT_EQ(readFile(logFile(s)), " ERROR: Unable to locate CUST record #        999\r\n");
     finish();
 }
 
