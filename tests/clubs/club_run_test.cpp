@@ -526,6 +526,7 @@ TEST_P(ClubRunCasesTest, Client64SkipsAMemberWithAnOpenOrderAndPendsTheOthers) {
                {"odr_type", Value("S")},
                {"odr_status", Value("A")}});
     core::Session& s = start(64);
+    ui().expectYesNo("Show exceptions?", false);
     ClubRun run{.range = kRange};
     ASSERT_EQ(clubaddo(s, run), 0);
     EXPECT_EQ(run.exceptions, 1);
