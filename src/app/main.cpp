@@ -23,8 +23,10 @@
 #include "card_batches/ui/card_batches_views.h"
 #include "clubs/club_analysis_report.h"
 #include "clubs/club_membership.h"
+#include "clubs/club_options.h"
 #include "clubs/ui/club_analysis_report_views.h"
 #include "clubs/ui/club_membership_views.h"
+#include "clubs/ui/club_options_views.h"
 #include "customers/customer_modules.h"
 #include "customers/customer_print.h"
 #include "customers/ui/customer_views.h"
@@ -112,6 +114,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     customers::registerCustomerViews(screens);
     clubs::registerClubViews(screens);
     clubs::registerClubReportViews(screens);
+    clubs::registerClubOptionsViews(screens);
     inventory::registerInventoryViews(screens);
     marketing::registerMarketingViews(screens);
     order_entry::registerOrderEntryViews(screens);
@@ -174,6 +177,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     customers::registerCustomerModules(session.modules);
     clubs::registerClubMembershipModules(session.modules);
     clubs::registerClubReportModules(session.modules);
+    clubs::registerClubOptionsModules(session.modules);
     inventory::registerInventoryModules(session.modules);
     marketing::registerMarketingModules(session.modules);
     order_entry::registerOrderEntryModules(session.modules);
