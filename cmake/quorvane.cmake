@@ -2,6 +2,10 @@
 
 set(QUORVANE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
+# Test programs spend their time in the libraries and the databases, not in their own code:
+# in a Release build they are optimised less, which saves a sixth of their compile time.
+set(QUORVANE_TEST_OPTIMISATION $<$<CONFIG:Release>:-O1>)
+
 # quorvane_library(NAME SOURCES ... LINKS ...)
 # The layers are shared libraries: the several hundred test programs each link them, and
 # static copies of the whole application in every one of them would fill tens of
@@ -19,7 +23,7 @@ endfunction()
 function(quorvane_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS})
+    target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS} ${QUORVANE_TEST_OPTIMISATION})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE quorvane_test_support ${ARG_LINKS} GTest::gtest_main GTest::gmock)
     add_test(NAME ${name} COMMAND ${name})
@@ -45,7 +49,7 @@ set(QUORVANE_SQLITE_ONLY_TESTS
 function(quorvane_store_test name)
     cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS})
+    target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS} ${QUORVANE_TEST_OPTIMISATION})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE quorvane_test_support ${ARG_LINKS} GTest::gtest_main GTest::gmock)
     add_test(NAME ${name}_sqlite COMMAND ${name})

@@ -24,9 +24,12 @@
 #include "clubs/club_analysis_report.h"
 #include "clubs/club_batches.h"
 #include "clubs/club_membership.h"
+#include "clubs/club_options.h"
+#include "clubs/club_run_reports.h"
 #include "clubs/ui/club_analysis_report_views.h"
 #include "clubs/ui/club_batch_views.h"
 #include "clubs/ui/club_membership_views.h"
+#include "clubs/ui/club_options_views.h"
 #include "customers/customer_modules.h"
 #include "customers/customer_print.h"
 #include "customers/ui/customer_views.h"
@@ -114,6 +117,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     customers::registerCustomerViews(screens);
     clubs::registerClubViews(screens);
     clubs::registerClubReportViews(screens);
+    clubs::registerClubOptionsViews(screens);
     clubs::registerClubBatchViews(screens);
     inventory::registerInventoryViews(screens);
     marketing::registerMarketingViews(screens);
@@ -142,6 +146,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shipping::registerShippingLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());
     clubs::registerClubReportLayouts(context.reportLayouts());
+    clubs::registerClubRunLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
@@ -177,6 +182,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     customers::registerCustomerModules(session.modules);
     clubs::registerClubMembershipModules(session.modules);
     clubs::registerClubReportModules(session.modules);
+    clubs::registerClubOptionsModules(session.modules);
     clubs::registerClubBatchModules(session.modules);
     inventory::registerInventoryModules(session.modules);
     marketing::registerMarketingModules(session.modules);

@@ -359,7 +359,10 @@ void BatchBuild::setRowCard(Record& row, std::string_view paymentField, bool for
     for (std::string_view suffix : kCardSuffixes) {
         row.set("cardnum" + std::string(suffix), m_payments->get(field + std::string(suffix)));
     }
-    if (!forceDuplicate) {
+    // A payment whose masked number carries the forced-duplicate mark "F" in front (a club
+    // order of a membership that forces its card) is sent forced whatever the batch says.
+    const std::string masked = platform::alltrim(platform::textOf(m_payments->get(field)));
+    if (!forceDuplicate && !(masked.size() > 1 && masked[0] == 'F')) {
         return;
     }
     const std::string clear = payments::clearCardNumber(m_session, m_payments->record(), field);

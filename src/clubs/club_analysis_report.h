@@ -99,7 +99,7 @@ void rep_club_analysis_rep(core::Session& session);
 /// Registers the club report modules.
 void registerClubReportModules(core::Modules& modules);
 
-/// Registers the club report layouts (`REP_CLUB_ANALYSIS`).
+/// Registers the club report layouts (`REP_CLUB_ANALYSIS`, `rep_club_on_hold_rep`).
 void registerClubReportLayouts(platform::ReportCatalog& catalog);
 
 }  // namespace quorvane::clubs

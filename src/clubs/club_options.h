@@ -66,6 +66,9 @@ public:
     /// Leaving "and": a date after today shows the warning first (the date stays), then the
     /// pended count is taken again.
     void setEnddate(platform::Date date);
+    /// F4 in a date box: the date selector, then as leaving the box with the date chosen.
+    void pickBegdate();
+    void pickEnddate();
 
     /// "No. of Pended Clubs for selected date range:".
     [[nodiscard]] int64_t pendedCount() const { return m_pendedCount; }

@@ -29,8 +29,11 @@ struct ClubRun {
 /// `clubaddo`: the run over the picked rows of the selection area (`selected` "Yes"), in
 /// its current order. Writes the run header, locks the members' customers, and makes each
 /// member's order, lines, back order, payments, reserved counts, customer totals and
-/// membership changes in one transaction of its own; a member already billed in this run
-/// (an order with its `rpclubnum` and this run number) is skipped. Prints the run summary,
+/// membership changes in one transaction of its own. Inside it the membership is read again
+/// under its lock and skipped when already billed in this run (an order with its
+/// `rpclubnum` and this run number) or no longer due in the range (an earlier run moved its
+/// due date, it went pending or ended); a membership held at another workstation is left
+/// out whole with a message and the run goes on. Prints the run summary,
 /// offers the exceptions, shows the closing message and logs to the user's run log.
 /// 0 when the run ends normally, -1 when it stops (every member done so far stays whole).
 int clubaddo(core::Session& session, ClubRun& run);

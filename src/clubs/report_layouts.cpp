@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "clubs/club_analysis_report.h"
+#include "clubs/club_options.h"
 #include "platform/report/report_layout.h"
 #include "platform/store/record.h"
 #include "platform/store/value.h"
@@ -54,6 +55,50 @@ void registerClubReportLayouts(platform::ReportCatalog& catalog) {
     layout.totals = {{"ordernum", platform::Aggregate::Count},
                      {"odr_total", platform::Aggregate::Sum}};
     catalog.add(std::move(layout));
+
+    // The memberships on hold: the pended ones of a run's range or every pending one.
+    platform::ReportLayout onHold;
+    onHold.name = std::string(kOnHoldLayout);
+    onHold.page.orientation = platform::Orientation::Landscape;
+    onHold.title = {platform::TextLine{.text = std::string(kOnHoldHeading)}};
+    platform::ReportColumn member = column("Name", "", 110);
+    member.name = "name";
+    member.expression = [](const platform::Record& row, const platform::ReportValues&) {
+        const std::string last = platform::alltrim(platform::textOf(row.get("lastname")));
+        const std::string first = platform::alltrim(platform::textOf(row.get("firstname")));
+        return Value(last.empty() && first.empty() ? std::string() : last + ", " + first);
+    };
+    platform::ReportColumn reason = column("Hold Reason", "", 190);
+    reason.name = "reason";
+    reason.expression = [](const platform::Record& row, const platform::ReportValues& values) {
+        const auto shown = values.find(std::string(kPrintReasonValue));
+        const bool print = shown != values.end() && platform::logicalOf(shown->second);
+        return Value(print ? platform::alltrim(platform::textOf(row.get("hold_reasn")))
+                           : std::string());
+    };
+    onHold.columns = {column("Cust #", "custnum", 50),
+                      std::move(member),
+                      column("Phone", "phone", 75),
+                      column("Club #", "ocnum", 45),
+                      column("Started", "oc_start", 62),
+                      column("Ends", "oc_end", 62),
+                      column("Next Due", "nextduedat", 62),
+                      column("Prev. Due", "prevnxtdat", 62),
+                      std::move(reason)};
+    onHold.groups = {platform::GroupLevel{
+        .field = "hold_code",
+        .header =
+            [](const platform::Record& row, const platform::ReportValues&) {
+                return "Hold Code: " + platform::rtrim(platform::textOf(row.get("hold_code")));
+            },
+        .footer =
+            [](const platform::Record& row, const platform::ReportValues&) {
+                return "Total " + platform::rtrim(platform::textOf(row.get("hold_code")));
+            },
+        .totals = {{"ocnum", platform::Aggregate::Count}},
+    }};
+    onHold.totals = {{"ocnum", platform::Aggregate::Count}};
+    catalog.add(std::move(onHold));
 }
 
 }  // namespace quorvane::clubs

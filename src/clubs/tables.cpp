@@ -14,6 +14,9 @@ using platform::TableDef;
 
 namespace {
 
+// The pended and on-hold lists' order.
+constexpr const char* kHoldNameKey = "upper(hold_code)+upper(lastname)+upper(firstname)";
+
 std::vector<platform::TagDef> clubitemTags() {
     return std::vector<platform::TagDef>{
         {"ocitemnum", "ocitemnum"},
@@ -331,7 +334,7 @@ void registerClubOrderTables(platform::SchemaRegistry& registry) {
                 {"phone", 'C', 60, 0},
             },
         }),
-        .tags = clubsTags(),
+        .tags = platform::joinTags({clubsTags(), {{"holdname", kHoldNameKey}}}),
     });
     registry.add(TableDef{
         .name = "temp_pended",
@@ -348,10 +351,11 @@ void registerClubOrderTables(platform::SchemaRegistry& registry) {
                 {"ocnum", 'N', 10, 0},        {"oc_start", 'D', 8, 0},
                 {"oc_end", 'D', 8, 0},        {"freq_weeks", 'N', 4, 0},
                 {"nextduedat", 'D', 8, 0},    {"ocmop", 'C', 1, 0},
-                {"forcecc", 'L', 1, 0},       {"ocshiptoct", 'N', 12, 2},
+                {"forcecc", 'L', 1, 0},       {"ocshiptoct", 'N', 10, 0},
                 {"giftmember", 'L', 1, 0},    {"prevnxtdat", 'D', 8, 0},
-                {"hold_code", 'C', 20, 0},    {"hold_reasn", 'C', 50, 0},
+                {"hold_code", 'C', 20, 0},    {"hold_reasn", 'M', 10, 0},
             },
+        .tags = {{"holdname", kHoldNameKey}},
     });
     registry.add(TableDef{
         .name = "TempOrd",
@@ -430,6 +434,87 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                                       {.name = "UpsTemp", .database = DatabaseKind::Work}));
 }
 
+// The selections of a club run: due memberships and the orders of an earlier run.
+std::vector<platform::FieldDef> pickFields(const std::vector<platform::FieldDef>& from,
+                                           std::initializer_list<std::string_view> names) {
+    std::vector<platform::FieldDef> picked;
+    for (std::string_view name : names) {
+        for (const platform::FieldDef& field : from) {
+            if (field.name == name) {
+                picked.push_back(field);
+            }
+        }
+    }
+    return picked;
+}
+
+std::vector<platform::FieldDef> selectionMembershipFields() {
+    return pickFields(clubsFields(), {"ocnum", "oc_start", "oc_end", "freq_weeks", "nextduedat",
+                                      "ocmop", "forcecc", "ocshiptoct", "giftmember"});
+}
+
+std::vector<platform::FieldDef> selectionDateFields() {
+    return {
+        {"last_date", 'D', 8, 0},
+        {"num_days", 'N', 5, 0},
+        {"date_type", 'C', 5, 0},
+        {"descline", 'C', 100, 0},
+    };
+}
+
+std::vector<platform::TagDef> selectionTags() {
+    return {
+        {"ocnum", "ocnum"},       {"selected", "selected"}, {"nextduedat", "nextduedat"},
+        {"num_days", "num_days"}, {"custnum", "custnum"},
+    };
+}
+
+void registerSelectionTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "club_srchtemp",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            pickFields(customers::custFields(),
+                       {"custnum", "cardtype", "cardnum", "exp", "lastname", "firstname", "company",
+                        "phone", "city", "state"}),
+            std::vector<platform::FieldDef>{{"custname", 'C', 30, 0}},
+            selectionMembershipFields(),
+            std::vector<platform::FieldDef>{
+                {"itemcnt", 'N', 4, 0},
+                {"ordernum", 'N', 8, 0},
+                // As wide as orders.odr_total: a sum of lines may pass six digits.
+                {"odr_total", 'N', 12, 2},
+                {"selected", 'C', 3, 0},
+            },
+            selectionDateFields(),
+        }),
+        .tags = selectionTags(),
+    });
+    // The customer's card ciphertext, keyed hash and security code stay in `cust`.
+    std::vector<platform::FieldDef> customer = customers::custFields();
+    std::erase_if(customer, [](const platform::FieldDef& field) {
+        return field.name == "cardnum_enc" || field.name == "cardnum_hmac" ||
+               field.name == "cvv2" || field.name == "cvv2_enc";
+    });
+    registry.add(TableDef{
+        .name = "club_srchtemp_redo",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            customer,
+            pickFields(order_entry::ordersFields(),
+                       {"ordernum", "overnight", "odr_total", "odr_date", "processed", "advert",
+                        "ccbatchnum", "fxshipdate", "shiptrack"}),
+            selectionMembershipFields(),
+            std::vector<platform::FieldDef>{
+                {"selected", 'C', 3, 0},
+                {"itemcnt", 'N', 4, 0},
+            },
+            selectionDateFields(),
+        }),
+        .tags = selectionTags(),
+    });
+}
+
 }  // namespace
 
 std::vector<platform::FieldDef> clubinfoFields() {
@@ -472,6 +557,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registerClubBatchTables(registry);
     registerClubOrderTables(registry);
     registerWorkTables(registry);
+    registerSelectionTables(registry);
 }
 
 }  // namespace quorvane::clubs

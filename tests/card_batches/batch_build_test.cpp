@@ -308,6 +308,18 @@ TEST_P(BatchBuildTest, ForcedDuplicatesSendTheCardWithAnF) {
     EXPECT_EQ(textIn(r, "cardnum").substr(0, 2), "F*");
 }
 
+TEST_P(BatchBuildTest, APaymentMarkedForcedIsSentWithAnFInAnyBatch) {
+    cardOrder(951, 1, "10.00");
+    const std::string masked = textIn(paymentRow(951), "payccnum");
+    update("payments", "paynum", whole(951), {{"payccnum", text("F" + masked)}});
+    cardOrder(952, 1, "10.00");
+    startBatch(900);
+    EXPECT_EQ(build({951, 952}), 0);
+    EXPECT_EQ(clearCard(batchRow(900, 951)), std::string("F") + kVisa);
+    EXPECT_EQ(textIn(batchRow(900, 951), "cardnum").substr(0, 2), "F*");
+    EXPECT_EQ(clearCard(batchRow(900, 952)), kVisa);
+}
+
 QUORVANE_INSTANTIATE_ENGINES(BatchBuildTest);
 
 // UnlinkOdrs: the split of shared payments.

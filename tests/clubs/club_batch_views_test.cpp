@@ -17,6 +17,7 @@
 #include "clubs/club_batches.h"
 #include "clubs/club_options.h"
 #include "clubs/club_run_reports.h"
+#include "clubs/ui/club_options_views.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/ui/table_grid_view.h"
@@ -47,6 +48,7 @@ protected:
         InstallationTest::SetUp();
         createInstallation({"maindata"});
         registerClubBatchViews(m_screens);
+        registerClubOptionsViews(m_screens);
         addLogin("JOE", "pw");
     }
 
@@ -193,6 +195,83 @@ TEST_P(ClubBatchViewsTest, TheRunReviewKeyed) {
     ClubEdit review(s);
     s.screens().show(review);
     EXPECT_EQ(s.area("tempord"), nullptr);
+}
+
+// Options, pick list and Add Orders keyed: from the run list a new run over the one member
+// due, its order made once, the button disabled after; the list shows the run at the top.
+TEST_P(ClubBatchViewsTest, OptionsThenThePickListThenAddOrdersKeyed) {
+    appendRow(data(), "skus",
+              {{"item", Value("TEA")}, {"sku", Value("TEA")}, {"active", Value(true)}});
+    appendRow(data(), "skumast",
+              {{"sku", Value("TEA")},
+               {"active", Value(true)},
+               {"onhand", num(100)},
+               {"uncost", Value(platform::Decimal::parseOrThrow("1.00"))}});
+    appendRow(data(), "cust",
+              {{"custnum", num(21)},
+               {"firstname", Value("Ann")},
+               {"lastname", Value("Lee")},
+               {"state", Value("NV")}});
+    appendRow(data(), "clubs",
+              {{"ocnum", num(5)},
+               {"custnum", num(21)},
+               {"ocodr_st", Value("A")},
+               {"freq_weeks", num(4)},
+               {"freq_unit", Value("W")},
+               {"ocmop", Value("C")},
+               {"nextduedat", Value(Date(2024, 3, 1))}});
+    appendRow(data(), "clubitem",
+              {{"ocitemnum", num(1)},
+               {"ocnum", num(5)},
+               {"item", Value("TEA")},
+               {"qty", num(2)},
+               {"price", Value(platform::Decimal::parseOrThrow("4.50"))}});
+    core::Session& s = open();
+    int lists = 0;
+    testing::FormSteps steps(m_screens);
+    steps["clublist"] = [this, &lists](platform::FormView& view) {
+        ++lists;
+        EXPECT_EQ(view.windowTitle().toStdString(), "Replenishment Club Processing");
+        const std::vector<std::string> shown = lines(view, "lstClubTemp");
+        if (lists == 1) {
+            EXPECT_TRUE(shown.empty());
+            child<QPushButton>(view, "cmdProcessNew").click();
+            return;
+        }
+        ASSERT_EQ(shown.size(), 1U);
+        EXPECT_NE(shown[0].find("OK"), std::string::npos) << shown[0];
+        EXPECT_TRUE(testing::saveScreenshot(view, "clublist"));
+        child<QPushButton>(view, "cmdExit").click();
+    };
+    steps["clubopts"] = [](platform::FormView& view) {
+        EXPECT_EQ(child<QLineEdit>(view, "txtBegDate").text().toStdString(), "03/01/2024");
+        EXPECT_EQ(child<QLineEdit>(view, "txtEndDate").text().toStdString(), "03/05/2024");
+        child<QPushButton>(view, "cmdContinue").click();
+    };
+    steps["clubpick"] = [this](platform::FormView& view) {
+        EXPECT_EQ(child<QLabel>(view, "lblSelected").text().toStdString(),
+                  "Number of Orders Selected: 1 of 1");
+        auto& add = child<QPushButton>(view, "cmdAddOrders");
+        EXPECT_TRUE(add.isEnabled());
+        m_rig->ui.expectYesNo("Add orders for selected members?", true);
+        add.click();
+        EXPECT_FALSE(add.isEnabled());
+        EXPECT_EQ(m_rig->ui.lastMessage(), "Process complete.  1 orders were added.");
+        child<QPushButton>(view, "cmdExceptions").click();
+        EXPECT_EQ(m_rig->ui.lastMessage(), "There are no exceptions for this batch.");
+        EXPECT_TRUE(testing::saveScreenshot(view, "clubpick_after_run"));
+        child<QPushButton>(view, "cmdClose").click();
+    };
+    ASSERT_TRUE(s.modules.run(s, "clublist"));
+    EXPECT_EQ(lists, 2);
+    auto orders = data().open(*m_registry.find("orders"), "orders_read");
+    int64_t count = 0;
+    for (orders->goTop(); !orders->eof(); orders->skip()) {
+        count += platform::integerOf(orders->get("rpclubnum")) == 5 ? 1 : 0;
+    }
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(m_rig->ui.failures().empty()) << ::testing::PrintToString(m_rig->ui.failures());
+    EXPECT_TRUE(m_rig->ui.remainingExpectations().empty());
 }
 
 QUORVANE_INSTANTIATE_ENGINES(ClubBatchViewsTest);
