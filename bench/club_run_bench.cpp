@@ -2,16 +2,16 @@
 // (default 300; the full size is 5,000) of three lines each, every member a customer of its
 // own paying by check, the lines in stock.
 //
-// The run: clubaddo over the selection of every member (the run header, the customers'
-// locks, and per member its order, lines, payment, reservations, customer totals, membership
-// dates and the header's counts, one commit per member, then the run summary), against the
-// raw SQL of the same work with the same commits: first the run's number and its header; then
-// per member its share of the next numbers the run drew, each under the lock of its `recnos`
-// row and committed; then BEGIN; the rows the run inserted for it (every stored column, as the
-// run wrote them); per line the reserved count of its stock record raised; the columns the run
-// changed of the member's customer and membership rows, and the header's counts; COMMIT. The
-// run's summary work table is ours alone. The rows the run inserted are taken out again before
-// the raw side runs.
+// The run: clubaddo over the options screen's selection of every member (made by clubmktp
+// "NEW", not timed): the run header, the customers' locks, and per member its order, lines,
+// payment, reservations, customer totals, membership dates and the header's counts, one commit
+// per member, then the run summary. Against it the raw SQL of the same work with the same
+// commits: first the run's number and its header; then per member its share of the next
+// numbers the run drew, each under the lock of its `recnos` row and committed; then BEGIN; the
+// rows the run inserted for it (every stored column, as the run wrote them); per line the
+// reserved count of its stock record raised; the columns the run changed of the member's
+// customer and membership rows, and the header's counts; COMMIT. The run's summary work table
+// is ours alone. The rows the run inserted are taken out again before the raw side runs.
 //
 // Both sides run at the store's durability. Nothing here asserts a time.
 #include <benchmark/benchmark.h>
@@ -107,23 +107,19 @@ public:
     std::optional<double> rawRunSeconds;
     std::string note;
 
-    /// The selection as the options screen leaves it: every membership, picked, in
-    /// membership order (not timed).
+    /// The selection as the options screen leaves it: every due membership, picked (not
+    /// timed).
     void select() {
         core::Session& s = session();
-        (void)s.closeArea(clubs::kClubSelectionArea);
-        platform::TableDef def{
-            .name = std::string(clubs::kClubSelectionArea),
-            .database = platform::DatabaseKind::Work,
-            .fields = {{"custnum", 'N', 10, 0}, {"ocnum", 'N', 10, 0}, {"selected", 'C', 3, 0}}};
-        platform::Table& memberships = core::storedTable(s, "clubs");
-        const std::string select = "SELECT " + core::columnOf(memberships, "m", "custnum") + ", " +
-                                   core::columnOf(memberships, "m", "ocnum") + ", ? FROM " +
-                                   core::sqlSource(memberships) + " m ORDER BY " +
-                                   core::columnOf(memberships, "m", "ocnum");
-        (void)core::selectIntoWorkTable(
-            s, std::make_shared<const platform::TableSchema>(std::move(def)), select,
-            {Value(std::string(clubs::kSelected))}, "");
+        const int64_t selected = clubs::clubmktpNew(s, range());
+        if (selected != members) {
+            throw std::runtime_error(
+                fmt::format("{} of {} members selected: {}", selected, members, uiOutput()));
+        }
+    }
+
+    [[nodiscard]] clubs::ClubRunRange range() const {
+        return {.begdate = m_today.addDays(-28), .enddate = m_today};
     }
 
     /// Our side: clubaddo over the selection. What it wrote is kept for the raw side.
@@ -136,7 +132,7 @@ public:
             updatedBefore[table] = stored(table);
         }
 
-        clubs::ClubRun run{.range = {.begdate = m_today.addDays(-28), .enddate = m_today}};
+        clubs::ClubRun run{.range = range()};
         const auto start = Clock::now();
         const int result = clubs::clubaddo(s, run);
         const double seconds = secondsSince(start);
