@@ -1,0 +1,653 @@
+// A replenishment club run on each engine, over QUORVANE_BENCH_CLUB_MEMBERS due memberships
+// (default 300; the full size is 5,000) of three lines each, every member a customer of its
+// own paying by check, the lines in stock.
+//
+// The run: clubaddo over the options screen's selection of every member (made by clubmktp
+// "NEW", not timed): the run header, the customers' locks, and per member its order, lines,
+// payment, reservations, customer totals, membership dates and the header's counts, one commit
+// per member, then the run summary. Against it the raw SQL of the same work with the same
+// commits: first the run's number and its header; then per member its share of the next
+// numbers the run drew, each under the lock of its `recnos` row and committed; then BEGIN; the
+// rows the run inserted for it (every stored column, as the run wrote them); per line the
+// reserved count of its stock record raised; the columns the run changed of the member's
+// customer and membership rows, and the header's counts; COMMIT. The run's summary work table
+// is ours alone. The rows the run inserted are taken out again before the raw side runs.
+//
+// Both sides run at the store's durability. Nothing here asserts a time.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/startup.h"
+#include "bench_session.h"
+#include "bench_support.h"
+#include "clubs/club_run.h"
+#include "clubs/club_selection.h"
+#include "config/settings.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "core/work_selections.h"
+#include "maintenance/new_data_set.h"
+#include "platform/store/database.h"
+#include "platform/store/decimal.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+#include "platform/store/work_table.h"
+#include "raw_engine.h"
+
+using namespace quorvane;
+
+namespace {
+
+constexpr int64_t kDefaultMembers = 300;
+constexpr int64_t kFullMembers = 5'000;
+constexpr int kLinesPerMember = 3;
+constexpr int kSkus = 60;
+constexpr int64_t kFirstClub = 1'001;
+constexpr int64_t kPlenty = 1'000'000'000;
+constexpr double kRunGoal = 2.5;
+constexpr const char* kUser = "BEN";
+/// The tables whose rows the run changes in place; the raw side writes the changed columns.
+const std::vector<const char*> kUpdated = {"cust", "clubs"};
+using bench::Param;
+using bench::secondsSince;
+using Clock = std::chrono::steady_clock;
+using platform::Engine;
+using platform::Value;
+
+int64_t memberCount() {
+    static const int64_t members = bench::countFromEnvironment(
+        "club_run_bench", "QUORVANE_BENCH_CLUB_MEMBERS", kDefaultMembers);
+    return members;
+}
+
+std::string skuName(int n) {
+    return fmt::format("SKU{:03}", n);
+}
+
+/// The stored rows of a table, every column but the record number, as text.
+struct StoredRows {
+    std::vector<std::string> columns;  // quoted
+    std::vector<std::vector<std::string>> rows;
+    std::vector<int64_t> recnos;
+
+    [[nodiscard]] size_t at(const std::string& name) const {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (columns[c] == "\"" + name + "\"") {
+                return c;
+            }
+        }
+        throw std::runtime_error("no column " + name);
+    }
+};
+
+class ClubRunBench : public bench::BenchDataSet {
+public:
+    ClubRunBench(Engine engine, std::string postgresUri)
+        : BenchDataSet("club_run_bench", "club_run", "clubds", memberCount(), engine,
+                       std::move(postgresUri)) {}
+    ~ClubRunBench() override { closeSession(); }
+
+    int64_t members = memberCount();
+    std::optional<double> runSeconds;
+    std::optional<double> rawRunSeconds;
+    std::string note;
+
+    /// The selection as the options screen leaves it: every due membership, picked (not
+    /// timed).
+    void select() {
+        core::Session& s = session();
+        const int64_t selected = clubs::clubmktpNew(s, range());
+        if (selected != members) {
+            throw std::runtime_error(
+                fmt::format("{} of {} members selected: {}", selected, members, uiOutput()));
+        }
+    }
+
+    [[nodiscard]] clubs::ClubRunRange range() const {
+        return {.begdate = m_today.addDays(-28), .enddate = m_today};
+    }
+
+    /// Our side: clubaddo over the selection. What it wrote is kept for the raw side.
+    double run() {
+        core::Session& s = session();
+        const std::map<std::string, int64_t> highestBefore = highestRecords();
+        const std::map<std::pair<std::string, std::string>, int64_t> numbersBefore = lastNumbers();
+        std::map<std::string, StoredRows> updatedBefore;
+        for (const char* table : kUpdated) {
+            updatedBefore[table] = stored(table);
+        }
+
+        clubs::ClubRun run{.range = range()};
+        const auto start = Clock::now();
+        const int result = clubs::clubaddo(s, run);
+        const double seconds = secondsSince(start);
+        if (result != 0) {
+            throw std::runtime_error("the run answered " + std::to_string(result) + ": " +
+                                     uiOutput());
+        }
+        m_runNumber = run.currbatchno;
+
+        m_inserted.clear();
+        for (const auto& [table, highest] : highestRecords()) {
+            const int64_t before = highestBefore.count(table) != 0 ? highestBefore.at(table) : 0;
+            if (highest > before) {
+                m_inserted.push_back({table, before, stored(table.c_str(), before)});
+            }
+        }
+        m_draws.clear();
+        for (const auto& [key, last] : lastNumbers()) {
+            const int64_t before = numbersBefore.count(key) != 0 ? numbersBefore.at(key) : 0;
+            if (last > before && !(key.first == "clubinfo" && key.second == "clubatchno")) {
+                m_draws.push_back({key.first, key.second, last - before});
+            }
+        }
+        // The columns the run changed in the rows of each updated table.
+        m_changed.clear();
+        for (const char* table : kUpdated) {
+            const StoredRows& before = updatedBefore[table];
+            StoredRows after = stored(table);
+            Changed changed{.table = table};
+            for (size_t c = 0; c < after.columns.size(); ++c) {
+                for (size_t r = 0; r < after.rows.size() && r < before.rows.size(); ++r) {
+                    if (after.rows[r][c] != before.rows[r][c]) {
+                        changed.columns.push_back(c);
+                        break;
+                    }
+                }
+            }
+            changed.after = std::move(after);
+            m_changed.push_back(std::move(changed));
+        }
+        const int64_t made = countOf("orders");
+        if (made != members) {
+            throw std::runtime_error(
+                fmt::format("the run made {} orders of {}: {}", made, members, uiOutput()));
+        }
+        note = fmt::format("the run inserted {}, drew {} and changed {}", insertedText(),
+                           drawsText(), changedText());
+        return seconds;
+    }
+
+    /// The raw side: the rows the run inserted taken out (not timed); the run's number and
+    /// header; then member by member its share of the number draws and, in one transaction,
+    /// its rows, the reservations of its lines, its customer's and membership's changed
+    /// columns and the header's counts.
+    double rawRun() {
+        if (m_inserted.empty()) {
+            throw std::runtime_error("the run inserted nothing");
+        }
+        platform::Database& db = dataSet();
+        const bool pg = engine() == Engine::Postgres;
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
+        for (const Inserted& table : m_inserted) {
+            raw->exec("DELETE FROM " + all(table.name.c_str()) + " WHERE _recno > " +
+                      std::to_string(table.after));
+        }
+        RawNumbers numbers(*this);
+        for (const Draws& d : m_draws) {
+            const platform::TableSchema* numbered = registry().find(d.table);
+            if (numbered != nullptr && numbered->field(d.field) != nullptr) {
+                raw->prepare("highest_" + d.table + "_" + d.field,
+                             "SELECT max(" + numbered->field(d.field)->column() + ") FROM " +
+                                 all(d.table.c_str()),
+                             0);
+            }
+        }
+
+        // Which member each inserted row belongs to: orders by their membership, lines and
+        // payments by their order; the header and anything else before the members.
+        std::map<int64_t, size_t> memberOfClub;
+        for (int64_t n = 0; n < members; ++n) {
+            memberOfClub[kFirstClub + n] = static_cast<size_t>(n);
+        }
+        std::map<std::string, size_t> memberOfOrder;
+        std::map<std::string, size_t> memberOfPayment;
+        for (const Inserted& table : m_inserted) {
+            if (table.name != sqlName("orders")) {
+                continue;
+            }
+            const size_t ordernum = table.rows.at(field("orders", "ordernum"));
+            const size_t paynum = table.rows.at(field("orders", "paynum"));
+            const size_t club = table.rows.at(field("orders", "rpclubnum"));
+            for (const std::vector<std::string>& row : table.rows.rows) {
+                const size_t member = memberOfClub.at(std::stoll(row[club]));
+                memberOfOrder[row[ordernum]] = member;
+                memberOfPayment[row[paynum]] = member;
+            }
+        }
+        const size_t count = static_cast<size_t>(members);
+        std::vector<std::pair<std::string, std::vector<Param>>> before;
+        std::vector<std::vector<std::pair<std::string, std::vector<Param>>>> inserts(count);
+        std::vector<std::vector<std::vector<Param>>> reservations(count);
+        for (const Inserted& table : m_inserted) {
+            prepareInsert(*raw, "insert_" + table.name, table.name.c_str(), table.rows);
+            const std::vector<std::vector<Param>> rows = params(table.rows);
+            // Lines by their order, payments by the order that names them.
+            std::optional<size_t> key;
+            const std::map<std::string, size_t>* owners = &memberOfOrder;
+            if (table.name == sqlName("orders") || table.name == sqlName("items")) {
+                key = table.rows.at(field(table.name, "ordernum"));
+            } else if (table.name == sqlName("payments")) {
+                key = table.rows.at(field(table.name, "paynum"));
+                owners = &memberOfPayment;
+            }
+            for (size_t j = 0; j < rows.size(); ++j) {
+                const auto member = key ? owners->find(table.rows.rows[j][*key]) : owners->end();
+                if (member == owners->end()) {
+                    before.emplace_back("insert_" + table.name, rows[j]);
+                    continue;
+                }
+                inserts[member->second].emplace_back("insert_" + table.name, rows[j]);
+                if (table.name == sqlName("items")) {
+                    reservations[member->second].push_back(
+                        {{table.rows.rows[j][table.rows.at(field("items", "item"))]},
+                         {table.rows.rows[j][table.rows.at(field("items", "quanto"))], true}});
+                }
+            }
+        }
+        // The changed columns of each member's customer and membership rows.
+        std::vector<std::vector<std::pair<std::string, std::vector<Param>>>> updates(count);
+        for (const Changed& changed : m_changed) {
+            if (changed.columns.empty()) {
+                continue;
+            }
+            std::string set;
+            for (size_t c : changed.columns) {
+                set += (set.empty() ? "" : ", ") + changed.after.columns[c] + " = ?";
+            }
+            const std::string name = "update_" + changed.table;
+            raw->prepare(
+                name, "UPDATE " + all(changed.table.c_str()) + " SET " + set + " WHERE _recno = ?",
+                static_cast<int>(changed.columns.size()) + 1);
+            const bool club = changed.table == "clubs";
+            const size_t key = changed.after.at(field(changed.table, club ? "ocnum" : "custnum"));
+            for (size_t r = 0; r < changed.after.rows.size(); ++r) {
+                const int64_t keyValue = std::stoll(changed.after.rows[r][key]);
+                const size_t member =
+                    static_cast<size_t>(club ? keyValue - kFirstClub : keyValue - 1);
+                if (member >= count) {
+                    continue;
+                }
+                std::vector<Param> p;
+                for (size_t c : changed.columns) {
+                    p.push_back({changed.after.rows[r][c]});
+                }
+                p.push_back({std::to_string(changed.after.recnos[r]), true});
+                updates[member].emplace_back(name, std::move(p));
+            }
+        }
+        std::vector<std::vector<const Draws*>> draws(count);
+        for (const Draws& d : m_draws) {
+            for (int64_t j = 0; j < d.count; ++j) {
+                draws[static_cast<size_t>(j * members / d.count)].push_back(&d);
+            }
+        }
+        auto col = [&](const char* table, const char* name) {
+            return registry().get(table).field(name)->column();
+        };
+        raw->prepare("stock",
+                     "SELECT _recno, " + col("skumast", "reserved") + " FROM " +
+                         db.qualified(db.physicalName(registry().get("skumast"))) + " WHERE " +
+                         col("skumast", "sku") + " = ?" + (pg ? " FOR UPDATE" : ""),
+                     1);
+        raw->prepare("reserve",
+                     "UPDATE " + all("skumast") + " SET " + col("skumast", "reserved") + " = " +
+                         col("skumast", "reserved") + " + ? WHERE _recno = ?",
+                     2);
+        raw->prepare("header",
+                     "UPDATE " + all("clubinfo") + " SET " + col("clubinfo", "ordsadded") +
+                         " = ?, " + col("clubinfo", "firstonum") + " = ?, " +
+                         col("clubinfo", "lastonum") + " = ? WHERE " +
+                         col("clubinfo", "clubatchno") + " = ?",
+                     4);
+        raw->prepare("highest_clubinfo_clubatchno",
+                     "SELECT max(" + col("clubinfo", "clubatchno") + ") FROM " + all("clubinfo"),
+                     0);
+        std::vector<std::string> mainOrder(count);
+        for (const Inserted& table : m_inserted) {
+            if (table.name == sqlName("orders")) {
+                const size_t ordernum = table.rows.at(field("orders", "ordernum"));
+                for (const std::vector<std::string>& row : table.rows.rows) {
+                    std::string& first = mainOrder[memberOfOrder.at(row[ordernum])];
+                    if (first.empty()) {
+                        first = row[ordernum];
+                    }
+                }
+            }
+        }
+        const std::string runNumber = std::to_string(m_runNumber);
+
+        const auto start = Clock::now();
+        (void)numbers.draw("clubinfo", "clubatchno", 1, raw.get(), "highest_clubinfo_clubatchno");
+        raw->begin();
+        for (const auto& [statement, p] : before) {
+            (void)raw->run(statement, p);
+        }
+        raw->commit();
+        for (size_t i = 0; i < count; ++i) {
+            for (const Draws* d : draws[i]) {
+                const std::string highest = "highest_" + d->table + "_" + d->field;
+                const bool checked = registry().find(d->table) != nullptr &&
+                                     registry().find(d->table)->field(d->field) != nullptr;
+                (void)numbers.draw(d->table.c_str(), d->field.c_str(), 1, raw.get(),
+                                   checked ? highest.c_str() : nullptr);
+            }
+            raw->begin();
+            for (const auto& [statement, p] : inserts[i]) {
+                (void)raw->run(statement, p);
+            }
+            for (const std::vector<Param>& line : reservations[i]) {
+                std::vector<std::string> stock;
+                if (raw->first("stock", {line[0]}, &stock)) {
+                    (void)raw->run("reserve", {line[1], {stock.at(0), true}});
+                }
+            }
+            for (const auto& [statement, p] : updates[i]) {
+                (void)raw->run(statement, p);
+            }
+            (void)raw->run("header", {{std::to_string(i + 1), true},
+                                      {mainOrder.front(), true},
+                                      {mainOrder[i], true},
+                                      {runNumber, true}});
+            raw->commit();
+        }
+        return secondsSince(start);
+    }
+
+protected:
+    void fill(core::Session& s, platform::Database& db) override {
+        platform::Store& store = s.store();
+        (void)maintenance::createInstallationTables(
+            store.installation(), 0, platform::DateTime(platform::Date(2024, 3, 5), 9, 0, 0));
+        (void)maintenance::createWorkstationTables(store.workstation(), 0);
+        m_today = s.clock().today();
+        for (int n = 0; n < kSkus; ++n) {
+            const std::string sku = skuName(n);
+            appendRow(db, "skumast",
+                      {{"sku", Value(sku)},
+                       {"active", Value(true)},
+                       {"defaultdsc", Value("Item " + sku)},
+                       {"uncost", Value(platform::Decimal::parseOrThrow("3.00"))},
+                       {"taxable", Value(true)},
+                       {"onhand", Value(kPlenty)}});
+            appendRow(db, "skus",
+                      {{"item", Value(sku)},
+                       {"sku", Value(sku)},
+                       {"desc", Value("Item " + sku)},
+                       {"active", Value(true)}});
+        }
+        appendRow(
+            db, "salestax",
+            {{"txstate", Value("NY")}, {"txrate", Value(platform::Decimal::parseOrThrow("8.00"))}});
+        int64_t line = 0;
+        for (int64_t n = 0; n < members; ++n) {
+            const int64_t custnum = n + 1;
+            appendRow(db, "cust",
+                      {{"custnum", Value(custnum)},
+                       {"firstname", Value("Pat")},
+                       {"lastname", Value(fmt::format("Member{}", n))},
+                       {"addr", Value(fmt::format("{} Main St", 100 + n))},
+                       {"city", Value("Albany")},
+                       {"state", Value("NY")},
+                       {"zipcode", Value("12207")}});
+            appendRow(db, "clubs",
+                      {{"ocnum", Value(kFirstClub + n)},
+                       {"custnum", Value(custnum)},
+                       {"ocodr_st", Value("A")},
+                       {"freq_weeks", Value(int64_t{1})},
+                       {"freq_unit", Value("M")},
+                       {"ocmop", Value("C")},
+                       {"ocshipvia", Value(int64_t{1})},
+                       {"nextduedat", Value(m_today.addDays(-1 - n % 20))},
+                       {"ocadvert", Value("CLUB")}});
+            for (int k = 0; k < kLinesPerMember; ++k) {
+                appendRow(
+                    db, "clubitem",
+                    {{"ocitemnum", Value(++line)},
+                     {"ocnum", Value(kFirstClub + n)},
+                     {"item", Value(skuName(static_cast<int>((n * kLinesPerMember + k) % kSkus)))},
+                     {"qty", Value(int64_t{1 + k % 2})},
+                     {"price", Value(platform::Decimal::parseOrThrow("12.50"))}});
+            }
+        }
+        setFirstRow(db, "datacfg", {});
+
+        app::connectSession(s);
+        const platform::StoreConfig& config = store.config();
+        s.dataSet.gcoriginaldefaultdir = s.dataSet.originaldir;
+        s.dataSet.dataroot = s.dataSet.originaldir + "/data";
+        s.dataSet.tempdir = (config.workstation / "temp").string();
+        std::filesystem::create_directories(s.dataSet.tempdir);
+        s.setCurrentFolder(store.normaliseFolder(s.dataSet.originaldir));
+        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        core::OPENTABLE(s, "switches", s.dataSet.originaldir);
+        (void)config::selectClientSwitches(s);
+        s.login.lastid = kUser;
+        s.login.privlevel = 9;
+    }
+
+    /// A table's rows inserted by the run: those after record number `after`.
+    struct Inserted {
+        std::string name;
+        int64_t after = 0;
+        StoredRows rows;
+    };
+    /// The numbers the run drew of one counter.
+    struct Draws {
+        std::string table;
+        std::string field;
+        int64_t count = 0;
+    };
+    /// The columns the run changed of a table's rows, and the rows after the run.
+    struct Changed {
+        std::string table;
+        std::vector<size_t> columns;
+        StoredRows after;
+    };
+
+    /// A data-set table by its declared or its SQL name.
+    const platform::TableSchema& schemaOf(const std::string& table) const {
+        if (const platform::TableSchema* schema = registry().find(table)) {
+            return *schema;
+        }
+        for (const platform::TableSchema* each :
+             registry().tables(platform::DatabaseKind::DataSet)) {
+            if (each->sqlName() == table) {
+                return *each;
+            }
+        }
+        throw std::runtime_error("no table " + table);
+    }
+    std::string sqlName(const char* table) const { return schemaOf(table).sqlName(); }
+    std::string field(const std::string& table, const char* name) const {
+        return schemaOf(table).field(name)->column();
+    }
+
+    /// The highest record number of every data-set table the data set holds.
+    std::map<std::string, int64_t> highestRecords() {
+        platform::Database& db = dataSet();
+        std::map<std::string, int64_t> highest;
+        for (const platform::TableSchema* table :
+             registry().tables(platform::DatabaseKind::DataSet)) {
+            if (!db.hasTable(*table)) {
+                continue;
+            }
+            highest[table->sqlName()] = db.connection()
+                                            .queryInt("SELECT COALESCE(MAX(_recno), 0) FROM " +
+                                                      all(table->sqlName().c_str()))
+                                            .value_or(0);
+        }
+        return highest;
+    }
+
+    /// The last number of every counter of the data set, by table and field in lower case.
+    std::map<std::pair<std::string, std::string>, int64_t> lastNumbers() {
+        core::Session& s = session();
+        platform::Database& numbers = s.store().recnos("clubds");
+        auto recnos = numbers.open(registry().get("recnos"), "recnos_bench");
+        std::map<std::pair<std::string, std::string>, int64_t> last;
+        for (recnos->goTop(); !recnos->eof(); recnos->skip()) {
+            last[{platform::lower(platform::alltrim(recnos->get("tablename").text())),
+                  platform::lower(platform::alltrim(recnos->get("fieldname").text()))}] =
+                platform::integerOf(recnos->get("lastnum"));
+        }
+        return last;
+    }
+
+    int64_t countOf(const char* table) {
+        return dataSet().connection().queryInt("SELECT COUNT(*) FROM " + all(table)).value_or(0);
+    }
+
+    std::string insertedText() const {
+        std::string text;
+        for (const Inserted& table : m_inserted) {
+            text += (text.empty() ? "" : ", ") +
+                    fmt::format("{} {}", table.rows.rows.size(), table.name);
+        }
+        return text.empty() ? "no rows" : text;
+    }
+
+    std::string drawsText() const {
+        std::string text;
+        for (const Draws& d : m_draws) {
+            text += (text.empty() ? "" : ", ") + fmt::format("{} {}.{}", d.count, d.table, d.field);
+        }
+        return text.empty() ? "no numbers" : text;
+    }
+
+    std::string changedText() const {
+        std::string text;
+        for (const Changed& changed : m_changed) {
+            text += (text.empty() ? "" : ", ") +
+                    fmt::format("{} columns of {}", changed.columns.size(), changed.table);
+        }
+        return text;
+    }
+
+    /// The stored name of a table's rows, deleted ones included.
+    std::string all(const std::string& table) {
+        platform::Database& db = dataSet();
+        return db.qualified(db.physicalName(schemaOf(table)) + "__all");
+    }
+
+    /// Every stored column of a table but the record number, and its rows with record
+    /// numbers above `after`.
+    StoredRows stored(const char* table, int64_t after = 0) {
+        platform::Database& db = dataSet();
+        StoredRows result;
+        std::string select = "_recno";
+        for (const std::string& column : db.liveColumns(schemaOf(table))) {
+            if (column == "_recno") {
+                continue;
+            }
+            result.columns.push_back("\"" + column + "\"");
+            select += ", \"" + column + "\"";
+        }
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
+        for (std::vector<std::string>& row : raw->rows(
+                 "SELECT " + select + " FROM " + all(table) + " WHERE _recno > ? ORDER BY _recno",
+                 {{std::to_string(after), true}})) {
+            result.recnos.push_back(std::stoll(row.front()));
+            row.erase(row.begin());
+            result.rows.push_back(std::move(row));
+        }
+        return result;
+    }
+
+    void prepareInsert(bench::RawEngine& raw, const std::string& name, const char* table,
+                       const StoredRows& rows) {
+        std::string columns;
+        std::string values;
+        for (size_t c = 0; c < rows.columns.size(); ++c) {
+            columns += (c == 0 ? "" : ", ") + rows.columns[c];
+            values += (c == 0 ? "?" : ", ?");
+        }
+        raw.prepare(name,
+                    "INSERT INTO " + all(table) + " (" + columns + ") VALUES (" + values + ")",
+                    static_cast<int>(rows.columns.size()));
+    }
+
+    static std::vector<std::vector<Param>> params(const StoredRows& rows) {
+        std::vector<std::vector<Param>> result;
+        result.reserve(rows.rows.size());
+        for (const std::vector<std::string>& row : rows.rows) {
+            std::vector<Param> p;
+            p.reserve(row.size());
+            for (const std::string& value : row) {
+                p.push_back({value});
+            }
+            result.push_back(std::move(p));
+        }
+        return result;
+    }
+
+    platform::Date m_today;
+    int64_t m_runNumber = 0;
+    std::vector<Inserted> m_inserted;
+    std::vector<Draws> m_draws;
+    std::vector<Changed> m_changed;
+};
+
+void benchRun(benchmark::State& state, ClubRunBench& bench) {
+    bench::timedRun(
+        state,
+        [&] {
+            (void)bench.session();
+            bench.select();
+        },
+        [&] { return bench.run(); }, bench.runSeconds, bench.members);
+}
+
+void benchRawRun(benchmark::State& state, ClubRunBench& bench) {
+    bench::timedRun(
+        state, [&] { (void)bench.session(); }, [&] { return bench.rawRun(); }, bench.rawRunSeconds,
+        bench.members);
+}
+
+void printSummary(ClubRunBench& bench) {
+    if (bench.members != kFullMembers) {
+        fmt::print(
+            "club_run_bench {}: scaled to {} members (full size {}, set "
+            "QUORVANE_BENCH_CLUB_MEMBERS={} for it)\n",
+            bench.name(), bench.members, kFullMembers, kFullMembers);
+    }
+    const auto perSecond = [&](double seconds) {
+        return static_cast<double>(bench.members) / seconds;
+    };
+    bench::printRatio("club_run_bench", bench.name(), bench.runSeconds, bench.rawRunSeconds,
+                      kRunGoal, [&](double ours, double raw) {
+                          return fmt::format(
+                              "a run over {} members of {} lines, one commit each: clubaddo "
+                              "{:.3f} s ({:.0f} members/s), raw SQL {:.3f} s ({:.0f} members/s)",
+                              bench.members, kLinesPerMember, ours, perSecond(ours), raw,
+                              perSecond(raw));
+                      });
+    if (!bench.note.empty()) {
+        fmt::print("club_run_bench {}: {}\n", bench.name(), bench.note);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::runOnEachEngine<ClubRunBench>(argc, argv, "club_run_bench",
+                                                {{"run", benchRun, benchmark::kMillisecond},
+                                                 {"raw_run", benchRawRun, benchmark::kMillisecond}},
+                                                printSummary);
+}
