@@ -50,11 +50,18 @@ std::string trimmed(const Value& value) {
     return platform::alltrim(platform::textOf(value));
 }
 
-/// The record number of each order of `ordernums` in `orders` (its first row, as a seek on
-/// the order number finds it); an order not there has no entry. One query for a few hundred.
-std::map<int64_t, int64_t> orderRows(Table& orders, const std::vector<int64_t>& ordernums) {
+/// Where an order of the batch is stored, and its club membership.
+struct StoredOrder {
+    int64_t recno = 0;
+    int64_t rpclubnum = 0;
+};
+
+/// The record number and club membership of each order of `ordernums` in `orders` (its
+/// first row, as a seek on the order number finds it); an order not there has no entry. One
+/// query for a few hundred.
+std::map<int64_t, StoredOrder> orderRows(Table& orders, const std::vector<int64_t>& ordernums) {
     constexpr size_t kPerQuery = 256;
-    std::map<int64_t, int64_t> rows;
+    std::map<int64_t, StoredOrder> rows;
     const std::string column = core::columnOf(orders, "o", "ordernum");
     for (size_t first = 0; first < ordernums.size(); first += kPerQuery) {
         const size_t count = std::min(kPerQuery, ordernums.size() - first);
@@ -62,11 +69,13 @@ std::map<int64_t, int64_t> orderRows(Table& orders, const std::vector<int64_t>& 
                                   ordernums.begin() + static_cast<std::ptrdiff_t>(first + count));
         const std::string list = detail::keyList(params);
         platform::Statement& statement = orders.database().connection().cached(
-            "SELECT " + column + ", o._recno FROM " + core::sqlSource(orders) + " o WHERE " +
-            column + " IN (" + list + ") ORDER BY o._recno");
+            "SELECT " + column + ", o._recno, " + core::columnOf(orders, "o", "rpclubnum") +
+            " FROM " + core::sqlSource(orders) + " o WHERE " + column + " IN (" + list +
+            ") ORDER BY o._recno");
         statement.bindAll(params);
         while (statement.step()) {
-            rows.emplace(statement.columnInt(0), statement.columnInt(1));
+            rows.emplace(statement.columnInt(0),
+                         StoredOrder{statement.columnInt(1), statement.columnInt(2)});
         }
         statement.reset();
     }
@@ -161,7 +170,7 @@ private:
         for (const PreparedOrder& order : job) {
             numbers.push_back(order.ordernum);
         }
-        const std::map<int64_t, int64_t> rows = orderRows(*orders, numbers);
+        const std::map<int64_t, StoredOrder> rows = orderRows(*orders, numbers);
         platform::Transaction transaction(orders->database().connection());
         // Orders stamped alike are written together.
         std::vector<std::pair<std::vector<std::pair<std::string, Value>>, std::vector<int64_t>>>
@@ -183,12 +192,12 @@ private:
                 if (same == alike.end()) {
                     same = alike.insert(alike.end(), {fields, {}});
                 }
-                same->second.push_back(row->second);
+                same->second.push_back(row->second.recno);
             }
             if (!order.stamps.empty()) {
                 ++printed;
-                (void)clubs::Update_Last_Dates_And_Next_Due_Date(m_session, order.ordernum, false,
-                                                                 true);
+                (void)clubs::Update_Last_Dates_And_Next_Due_Date(
+                    m_session, order.ordernum, row->second.rpclubnum, false, true);
             }
         }
         for (const auto& [fields, recnos] : alike) {
@@ -623,8 +632,8 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
                 }
             }
             std::vector<int64_t> recnos;
-            for (const auto& [ordernum, recno] : orderRows(*orders, printed)) {
-                recnos.push_back(recno);
+            for (const auto& [ordernum, stored] : orderRows(*orders, printed)) {
+                recnos.push_back(stored.recno);
             }
             orders->replaceRows(recnos, {{"sendtoweb", now}});
             transaction.commit();
