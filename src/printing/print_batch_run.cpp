@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,10 +160,8 @@ private:
     }
 
     void stamp(const std::vector<PreparedOrder>& job) {
-        std::unique_ptr<Table> orders =
-            core::openDataSetApart(m_session, "orders", "_stamps", "ordernum");
-        std::unique_ptr<Table> psinfo =
-            core::openDataSetApart(m_session, "psinfo", "_stamps", "psbatchnum");
+        core::ApartTable orders = core::dataSetApart(m_session, "orders", "_stamps", "ordernum");
+        core::ApartTable psinfo = core::dataSetApart(m_session, "psinfo", "_stamps", "psbatchnum");
         if (orders == nullptr || psinfo == nullptr) {
             return;
         }
@@ -278,13 +277,15 @@ bool groupWaiting(core::Session& session, char group) {
     const auto o = [&orders](std::string_view f) { return core::columnOf(*orders, "o", f); };
     const std::string b = core::columnOf(*run, "b", "ordernum");
     // An order number's first row in `orders` is the order, as a seek finds it.
-    auto statement = orders->database().connection().prepare(
+    platform::Statement& statement = orders->database().connection().cached(
         "SELECT 1 FROM " + core::sqlSource(*run) + " b JOIN " + core::sqlSource(*orders) +
         " o ON " + o("ordernum") + " = " + b + " AND o._recno = (SELECT MIN(f._recno) FROM " +
         core::sqlSource(*orders) + " f WHERE " + core::columnOf(*orders, "f", "ordernum") + " = " +
         b + ") WHERE " + o("psgroup") + " = ? AND " + o("psprtdate") + " = ?");
-    statement->bindAll({Value(std::string(1, group)), Value(platform::Date())});
-    return statement->step();
+    statement.bindAll({Value(std::string(1, group)), Value(platform::Date())});
+    const bool waiting = statement.step();
+    statement.reset();
+    return waiting;
 }
 
 /// Every order of the batch, read from `orders`.
@@ -474,6 +475,8 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
         ui.message(std::string(kPrbatchLocked));
         return -1;
     }
+    // The tables the run reads and writes apart are opened once for the whole run.
+    core::ReusedApartTables reused(session);
     // Every way out frees the customers the selection and the printing locked.
     struct ReleaseLocks {
         core::Session& session;
@@ -616,17 +619,19 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
 
     printGiftCards(session, batchno);
 
-    // The header's recount and the orders' status moment: one transaction.
+    // The header's recount and the orders' status moment: one transaction. The batch's
+    // orders it reads also give the totals; the status moment is not among their fields.
     platform::crashPoint("print_batch_end");
+    std::optional<std::vector<Record>> finalOrders;
     {
-        std::unique_ptr<Table> orders =
-            core::openDataSetApart(session, "orders", "_runend", "ordernum");
+        core::ApartTable orders = core::dataSetApart(session, "orders", "_runend", "ordernum");
         if (orders != nullptr) {
             platform::Transaction transaction(orders->database().connection());
             (void)UpdatePSInfo(session, batchno);
             const Value now(session.clock().now());
             std::vector<int64_t> printed;
-            for (const Record& order : batchOrders(session, batchno)) {
+            finalOrders = batchOrders(session, batchno);
+            for (const Record& order : *finalOrders) {
                 if (!order.get("psprtdate").isEmpty()) {
                     printed.push_back(platform::integerOf(order.get("ordernum")));
                 }
@@ -642,7 +647,10 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
 
     BatchTotals totals;
     totals.grouped = byDept || (isNew && delivery);
-    for (const Record& order : batchOrders(session, batchno)) {
+    if (!finalOrders) {
+        finalOrders = batchOrders(session, batchno);
+    }
+    for (const Record& order : *finalOrders) {
         if (order.get("psprtdate").isEmpty()) {
             continue;
         }
