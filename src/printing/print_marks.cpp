@@ -352,21 +352,23 @@ std::vector<RunRow> runRows(Table& bchpstmp, std::vector<Record>* records = null
     std::vector<RunRow> rows;
     const std::string order = bchpstmp.order();
     (void)bchpstmp.setOrder("");
-    for (bchpstmp.goTop(); !bchpstmp.eof(); bchpstmp.skip()) {
-        if (records != nullptr) {
-            records->push_back(bchpstmp.record());
-        }
+    std::vector<Record> all = bchpstmp.readAll();
+    (void)bchpstmp.setOrder(order);
+    rows.reserve(all.size());
+    for (const Record& record : all) {
         RunRow row;
-        row.workRecno = bchpstmp.recno();
-        row.entry.ordernum = platform::integerOf(bchpstmp.get("ordernum"));
-        row.entry.dept = platform::rtrim(platform::textOf(bchpstmp.get("dept")));
+        row.workRecno = record.recno();
+        row.entry.ordernum = platform::integerOf(record.get("ordernum"));
+        row.entry.dept = platform::rtrim(platform::textOf(record.get("dept")));
         row.entry.delvyDate =
-            bchpstmp.get("delvy_date").isDate() ? bchpstmp.get("delvy_date").date() : Date();
-        row.entry.shipvia = platform::integerOf(bchpstmp.get("shipvia"));
-        row.entry.delvyTime = platform::rtrim(platform::textOf(bchpstmp.get("delvy_time")));
+            record.get("delvy_date").isDate() ? record.get("delvy_date").date() : Date();
+        row.entry.shipvia = platform::integerOf(record.get("shipvia"));
+        row.entry.delvyTime = platform::rtrim(platform::textOf(record.get("delvy_time")));
         rows.push_back(std::move(row));
     }
-    (void)bchpstmp.setOrder(order);
+    if (records != nullptr) {
+        *records = std::move(all);
+    }
     return rows;
 }
 
