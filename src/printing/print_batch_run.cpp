@@ -240,14 +240,16 @@ platform::WorkTable& freshRunTable(core::Session& session) {
         store.work(), store.registry().layout("bchpstmp"), {"ordernum"}, "bchpstmp")));
 }
 
-/// `bchpstmp` from the rows of `srchtemp` at "Yes"; false when there is none.
-bool buildRunTable(core::Session& session, bool overnightOnly) {
+/// The rows of `bchpstmp`, emptied, from the rows of `srchtemp` at "Yes"; none when there is
+/// none. They are not written yet.
+std::vector<Record> runTableRows(core::Session& session, bool overnightOnly) {
     platform::WorkTable& run = freshRunTable(session);
+    (void)run.setOrder("ordernum");
     Table* selection = session.area("srchtemp");
-    if (selection == nullptr) {
-        return false;
-    }
     std::vector<Record> rows;
+    if (selection == nullptr) {
+        return rows;
+    }
     // The rows at "No" are left to the engine; the test below judges the rest.
     for (const Record& row : selection->readAll(
              {{"selected", platform::Comparison::NotEqual, Value("No")}})) {
@@ -261,9 +263,14 @@ bool buildRunTable(core::Session& session, bool overnightOnly) {
         copy.set("itemlot", Value(std::string(12, ' ')));
         rows.push_back(std::move(copy));
     }
-    detail::rewrite(run, rows);
-    (void)run.setOrder("ordernum");
-    return !rows.empty();
+    return rows;
+}
+
+/// Writes the run's rows to `bchpstmp`, which holds none.
+void writeRunTable(core::Session& session, const std::vector<Record>& rows) {
+    if (auto* run = dynamic_cast<platform::WorkTable*>(session.area("bchpstmp"))) {
+        detail::rewrite(*run, rows);
+    }
 }
 
 /// True while an order of the run's work table is in `group` in `orders` without a print
@@ -486,9 +493,14 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
         }
     } releaseLocks{session};
 
-    if (!buildRunTable(session, choices.overnightonly)) {
+    // A new batch's rows are written to `bchpstmp` once, with their marks.
+    std::vector<Record> selectedRows = runTableRows(session, choices.overnightonly);
+    if (selectedRows.empty()) {
         ui.message(std::string(kNoMatchingRecords));
         return 0;
+    }
+    if (!isNew) {
+        writeRunTable(session, selectedRows);
     }
     (void)core::openedTable(session, "psinfo", session.dataSet.datadir, core::ModeClause::SHARED,
                             "psbatchnum");
@@ -501,6 +513,7 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
         separate = config::rowLogical(session, "settings_batch_printing", "sep_batch");
         const int64_t number = core::GetRecNo(session, "psinfo", "psbatchnum");
         if (number == -1) {
+            writeRunTable(session, selectedRows);
             return -1;
         }
         batchno = number;
@@ -515,7 +528,8 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
                                    .sep_batch = separate,
                                    .byDept = byDept,
                                    .separateSecondDay = choices.l_separate_second_day,
-                                   .byDeliveryDate = delivery && choices.usedatefilters});
+                                   .byDeliveryDate = delivery && choices.usedatefilters},
+            std::move(selectedRows));
         ui.clearWait();
         for (int64_t missing : marked.missing) {
             ui.message(orderMissingMessage(missing));
