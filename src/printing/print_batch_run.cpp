@@ -240,8 +240,8 @@ platform::WorkTable& freshRunTable(core::Session& session) {
         store.work(), store.registry().layout("bchpstmp"), {"ordernum"}, "bchpstmp")));
 }
 
-/// The rows of `bchpstmp`, emptied, from the rows of `srchtemp` at "Yes"; none when there is
-/// none. They are not written yet.
+/// Empties `bchpstmp` and gives its rows, not written yet, made from the rows of `srchtemp`
+/// at "Yes"; none when there is none.
 std::vector<Record> runTableRows(core::Session& session, bool overnightOnly) {
     platform::WorkTable& run = freshRunTable(session);
     (void)run.setOrder("ordernum");
