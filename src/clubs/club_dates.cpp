@@ -329,9 +329,18 @@ int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum
     const auto order = order_entry::storedRows(session, "orders", {{"ordernum", Value(ordernum)}},
                                                {"rpclubnum"}, 1);
     const int64_t ocnum = order.empty() ? 0 : platform::integerOf(order[0][0]);
-    if (ocnum != 0) {
-        updateMembership(session, ordernum, ocnum, clearNextDue, setNextDue);
+    (void)Update_Last_Dates_And_Next_Due_Date(session, ordernum, ocnum, clearNextDue, setNextDue);
+    session.select(selected);
+    return 0;
+}
+
+int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum, int64_t ocnum,
+                                        bool clearNextDue, bool setNextDue) {
+    if (ocnum == 0 || (clearNextDue && setNextDue)) {
+        return 0;
     }
+    const std::string selected = session.selected();
+    updateMembership(session, ordernum, ocnum, clearNextDue, setNextDue);
     session.select(selected);
     return 0;
 }

@@ -41,6 +41,10 @@ int Update_Last_Dates_And_Next_Due_Date(core::Session& session,
 /// The typed form.
 int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum, bool clearNextDue,
                                         bool setNextDue);
+/// The typed form for a caller that has just read the order's `rpclubnum` (`ocnum`) itself,
+/// as a run reading many orders at once does: 0 changes nothing.
+int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum, int64_t ocnum,
+                                        bool clearNextDue, bool setNextDue);
 
 /// The club run's move of the membership `ocnum` after its order: `prevnxtdat` takes the
 /// due date; print and ship basis empty it (printing or shipping sets it again); order

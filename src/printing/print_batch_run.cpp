@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,11 +51,18 @@ std::string trimmed(const Value& value) {
     return platform::alltrim(platform::textOf(value));
 }
 
-/// The record number of each order of `ordernums` in `orders` (its first row, as a seek on
-/// the order number finds it); an order not there has no entry. One query for a few hundred.
-std::map<int64_t, int64_t> orderRows(Table& orders, const std::vector<int64_t>& ordernums) {
+/// Where an order of the batch is stored, and its club membership.
+struct StoredOrder {
+    int64_t recno = 0;
+    int64_t rpclubnum = 0;
+};
+
+/// The record number and club membership of each order of `ordernums` in `orders` (its
+/// first row, as a seek on the order number finds it); an order not there has no entry. One
+/// query for a few hundred.
+std::map<int64_t, StoredOrder> orderRows(Table& orders, const std::vector<int64_t>& ordernums) {
     constexpr size_t kPerQuery = 256;
-    std::map<int64_t, int64_t> rows;
+    std::map<int64_t, StoredOrder> rows;
     const std::string column = core::columnOf(orders, "o", "ordernum");
     for (size_t first = 0; first < ordernums.size(); first += kPerQuery) {
         const size_t count = std::min(kPerQuery, ordernums.size() - first);
@@ -62,11 +70,13 @@ std::map<int64_t, int64_t> orderRows(Table& orders, const std::vector<int64_t>& 
                                   ordernums.begin() + static_cast<std::ptrdiff_t>(first + count));
         const std::string list = detail::keyList(params);
         platform::Statement& statement = orders.database().connection().cached(
-            "SELECT " + column + ", o._recno FROM " + core::sqlSource(orders) + " o WHERE " +
-            column + " IN (" + list + ") ORDER BY o._recno");
+            "SELECT " + column + ", o._recno, " + core::columnOf(orders, "o", "rpclubnum") +
+            " FROM " + core::sqlSource(orders) + " o WHERE " + column + " IN (" + list +
+            ") ORDER BY o._recno");
         statement.bindAll(params);
         while (statement.step()) {
-            rows.emplace(statement.columnInt(0), statement.columnInt(1));
+            rows.emplace(statement.columnInt(0),
+                         StoredOrder{statement.columnInt(1), statement.columnInt(2)});
         }
         statement.reset();
     }
@@ -150,10 +160,8 @@ private:
     }
 
     void stamp(const std::vector<PreparedOrder>& job) {
-        std::unique_ptr<Table> orders =
-            core::openDataSetApart(m_session, "orders", "_stamps", "ordernum");
-        std::unique_ptr<Table> psinfo =
-            core::openDataSetApart(m_session, "psinfo", "_stamps", "psbatchnum");
+        core::ApartTable orders = core::dataSetApart(m_session, "orders", "_stamps", "ordernum");
+        core::ApartTable psinfo = core::dataSetApart(m_session, "psinfo", "_stamps", "psbatchnum");
         if (orders == nullptr || psinfo == nullptr) {
             return;
         }
@@ -161,7 +169,7 @@ private:
         for (const PreparedOrder& order : job) {
             numbers.push_back(order.ordernum);
         }
-        const std::map<int64_t, int64_t> rows = orderRows(*orders, numbers);
+        const std::map<int64_t, StoredOrder> rows = orderRows(*orders, numbers);
         platform::Transaction transaction(orders->database().connection());
         // Orders stamped alike are written together.
         std::vector<std::pair<std::vector<std::pair<std::string, Value>>, std::vector<int64_t>>>
@@ -183,12 +191,12 @@ private:
                 if (same == alike.end()) {
                     same = alike.insert(alike.end(), {fields, {}});
                 }
-                same->second.push_back(row->second);
+                same->second.push_back(row->second.recno);
             }
             if (!order.stamps.empty()) {
                 ++printed;
-                (void)clubs::Update_Last_Dates_And_Next_Due_Date(m_session, order.ordernum, false,
-                                                                 true);
+                (void)clubs::Update_Last_Dates_And_Next_Due_Date(
+                    m_session, order.ordernum, row->second.rpclubnum, false, true);
             }
         }
         for (const auto& [fields, recnos] : alike) {
@@ -232,14 +240,16 @@ platform::WorkTable& freshRunTable(core::Session& session) {
         store.work(), store.registry().layout("bchpstmp"), {"ordernum"}, "bchpstmp")));
 }
 
-/// `bchpstmp` from the rows of `srchtemp` at "Yes"; false when there is none.
-bool buildRunTable(core::Session& session, bool overnightOnly) {
+/// Empties `bchpstmp` and gives its rows, not written yet, made from the rows of `srchtemp`
+/// at "Yes"; none when there is none.
+std::vector<Record> runTableRows(core::Session& session, bool overnightOnly) {
     platform::WorkTable& run = freshRunTable(session);
+    (void)run.setOrder("ordernum");
     Table* selection = session.area("srchtemp");
-    if (selection == nullptr) {
-        return false;
-    }
     std::vector<Record> rows;
+    if (selection == nullptr) {
+        return rows;
+    }
     // The rows at "No" are left to the engine; the test below judges the rest.
     for (const Record& row : selection->readAll(
              {{"selected", platform::Comparison::NotEqual, Value("No")}})) {
@@ -253,9 +263,14 @@ bool buildRunTable(core::Session& session, bool overnightOnly) {
         copy.set("itemlot", Value(std::string(12, ' ')));
         rows.push_back(std::move(copy));
     }
-    detail::rewrite(run, rows);
-    (void)run.setOrder("ordernum");
-    return !rows.empty();
+    return rows;
+}
+
+/// Writes the run's rows to `bchpstmp`, which holds none.
+void writeRunTable(core::Session& session, const std::vector<Record>& rows) {
+    if (auto* run = dynamic_cast<platform::WorkTable*>(session.area("bchpstmp"))) {
+        detail::rewrite(*run, rows);
+    }
 }
 
 /// True while an order of the run's work table is in `group` in `orders` without a print
@@ -269,13 +284,15 @@ bool groupWaiting(core::Session& session, char group) {
     const auto o = [&orders](std::string_view f) { return core::columnOf(*orders, "o", f); };
     const std::string b = core::columnOf(*run, "b", "ordernum");
     // An order number's first row in `orders` is the order, as a seek finds it.
-    auto statement = orders->database().connection().prepare(
+    platform::Statement& statement = orders->database().connection().cached(
         "SELECT 1 FROM " + core::sqlSource(*run) + " b JOIN " + core::sqlSource(*orders) +
         " o ON " + o("ordernum") + " = " + b + " AND o._recno = (SELECT MIN(f._recno) FROM " +
         core::sqlSource(*orders) + " f WHERE " + core::columnOf(*orders, "f", "ordernum") + " = " +
         b + ") WHERE " + o("psgroup") + " = ? AND " + o("psprtdate") + " = ?");
-    statement->bindAll({Value(std::string(1, group)), Value(platform::Date())});
-    return statement->step();
+    statement.bindAll({Value(std::string(1, group)), Value(platform::Date())});
+    const bool waiting = statement.step();
+    statement.reset();
+    return waiting;
 }
 
 /// Every order of the batch, read from `orders`.
@@ -465,6 +482,8 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
         ui.message(std::string(kPrbatchLocked));
         return -1;
     }
+    // The tables the run reads and writes apart are opened once for the whole run.
+    core::ReusedApartTables reused(session);
     // Every way out frees the customers the selection and the printing locked.
     struct ReleaseLocks {
         core::Session& session;
@@ -474,9 +493,14 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
         }
     } releaseLocks{session};
 
-    if (!buildRunTable(session, choices.overnightonly)) {
+    // A new batch's rows are written to `bchpstmp` once, with their marks.
+    std::vector<Record> selectedRows = runTableRows(session, choices.overnightonly);
+    if (selectedRows.empty()) {
         ui.message(std::string(kNoMatchingRecords));
         return 0;
+    }
+    if (!isNew) {
+        writeRunTable(session, selectedRows);
     }
     (void)core::openedTable(session, "psinfo", session.dataSet.datadir, core::ModeClause::SHARED,
                             "psbatchnum");
@@ -489,6 +513,7 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
         separate = config::rowLogical(session, "settings_batch_printing", "sep_batch");
         const int64_t number = core::GetRecNo(session, "psinfo", "psbatchnum");
         if (number == -1) {
+            writeRunTable(session, selectedRows);
             return -1;
         }
         batchno = number;
@@ -503,7 +528,8 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
                                    .sep_batch = separate,
                                    .byDept = byDept,
                                    .separateSecondDay = choices.l_separate_second_day,
-                                   .byDeliveryDate = delivery && choices.usedatefilters});
+                                   .byDeliveryDate = delivery && choices.usedatefilters},
+            std::move(selectedRows));
         ui.clearWait();
         for (int64_t missing : marked.missing) {
             ui.message(orderMissingMessage(missing));
@@ -607,24 +633,26 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
 
     printGiftCards(session, batchno);
 
-    // The header's recount and the orders' status moment: one transaction.
+    // The header's recount and the orders' status moment: one transaction. The batch's
+    // orders it reads also give the totals; the status moment is not among their fields.
     platform::crashPoint("print_batch_end");
+    std::optional<std::vector<Record>> finalOrders;
     {
-        std::unique_ptr<Table> orders =
-            core::openDataSetApart(session, "orders", "_runend", "ordernum");
+        core::ApartTable orders = core::dataSetApart(session, "orders", "_runend", "ordernum");
         if (orders != nullptr) {
             platform::Transaction transaction(orders->database().connection());
             (void)UpdatePSInfo(session, batchno);
             const Value now(session.clock().now());
             std::vector<int64_t> printed;
-            for (const Record& order : batchOrders(session, batchno)) {
+            finalOrders = batchOrders(session, batchno);
+            for (const Record& order : *finalOrders) {
                 if (!order.get("psprtdate").isEmpty()) {
                     printed.push_back(platform::integerOf(order.get("ordernum")));
                 }
             }
             std::vector<int64_t> recnos;
-            for (const auto& [ordernum, recno] : orderRows(*orders, printed)) {
-                recnos.push_back(recno);
+            for (const auto& [ordernum, stored] : orderRows(*orders, printed)) {
+                recnos.push_back(stored.recno);
             }
             orders->replaceRows(recnos, {{"sendtoweb", now}});
             transaction.commit();
@@ -633,7 +661,10 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
 
     BatchTotals totals;
     totals.grouped = byDept || (isNew && delivery);
-    for (const Record& order : batchOrders(session, batchno)) {
+    if (!finalOrders) {
+        finalOrders = batchOrders(session, batchno);
+    }
+    for (const Record& order : *finalOrders) {
         if (order.get("psprtdate").isEmpty()) {
             continue;
         }

@@ -348,25 +348,36 @@ struct RunRow {
 
 /// The rows of the run's work table in record order; their whole records too, in `records`,
 /// when given.
-std::vector<RunRow> runRows(Table& bchpstmp, std::vector<Record>* records = nullptr) {
+std::vector<RunRow> runRows(Table& bchpstmp, std::vector<Record>* records = nullptr);
+
+/// The run rows of records of the run's work table; those not stored yet (`numbered`) are
+/// numbered from 1 in their order.
+std::vector<RunRow> runRowsOf(const std::vector<Record>& all, bool numbered) {
     std::vector<RunRow> rows;
-    const std::string order = bchpstmp.order();
-    (void)bchpstmp.setOrder("");
-    for (bchpstmp.goTop(); !bchpstmp.eof(); bchpstmp.skip()) {
-        if (records != nullptr) {
-            records->push_back(bchpstmp.record());
-        }
+    rows.reserve(all.size());
+    for (const Record& record : all) {
         RunRow row;
-        row.workRecno = bchpstmp.recno();
-        row.entry.ordernum = platform::integerOf(bchpstmp.get("ordernum"));
-        row.entry.dept = platform::rtrim(platform::textOf(bchpstmp.get("dept")));
+        row.workRecno = numbered ? static_cast<int64_t>(rows.size()) + 1 : record.recno();
+        row.entry.ordernum = platform::integerOf(record.get("ordernum"));
+        row.entry.dept = platform::rtrim(platform::textOf(record.get("dept")));
         row.entry.delvyDate =
-            bchpstmp.get("delvy_date").isDate() ? bchpstmp.get("delvy_date").date() : Date();
-        row.entry.shipvia = platform::integerOf(bchpstmp.get("shipvia"));
-        row.entry.delvyTime = platform::rtrim(platform::textOf(bchpstmp.get("delvy_time")));
+            record.get("delvy_date").isDate() ? record.get("delvy_date").date() : Date();
+        row.entry.shipvia = platform::integerOf(record.get("shipvia"));
+        row.entry.delvyTime = platform::rtrim(platform::textOf(record.get("delvy_time")));
         rows.push_back(std::move(row));
     }
+    return rows;
+}
+
+std::vector<RunRow> runRows(Table& bchpstmp, std::vector<Record>* records) {
+    const std::string order = bchpstmp.order();
+    (void)bchpstmp.setOrder("");
+    std::vector<Record> all = bchpstmp.readAll();
     (void)bchpstmp.setOrder(order);
+    std::vector<RunRow> rows = runRowsOf(all, false);
+    if (records != nullptr) {
+        *records = std::move(all);
+    }
     return rows;
 }
 
@@ -530,18 +541,41 @@ std::string binOfFirstLine(core::Session& session, int64_t ordernum,
 
 }  // namespace
 
-MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
+namespace {
+
+/// Writes rows to the run's work table.
+void appendRunRows(Table* bchpstmp, const std::vector<Record>& rows) {
+    if (bchpstmp != nullptr && !rows.empty()) {
+        bchpstmp->appendAll(rows);
+        bchpstmp->goTop();
+    }
+}
+
+/// markNewBatch over the rows of `bchpstmp`, or over `unwritten` rows for it; those it
+/// writes are taken out of `unwritten`.
+MarkingResult markRunRows(core::Session& session, const NewBatchMarks& marks,
+                          std::optional<std::vector<Record>>& unwritten) {
     MarkingResult result;
     Table* bchpstmp = session.area("bchpstmp");
+    auto* work = dynamic_cast<platform::WorkTable*>(bchpstmp);
     std::unique_ptr<Table> orders = ordersForMarking(session);
     Table* psinfo = psinfoTable(session);
     if (bchpstmp == nullptr || orders == nullptr || psinfo == nullptr) {
         return result;
     }
+    if (unwritten && work == nullptr) {
+        // Only a work table is written again whole: any other takes the rows first.
+        appendRunRows(bchpstmp, *unwritten);
+        unwritten.reset();
+    }
     const GroupRules rules = groupRules(session, marks.byDept, marks.separateSecondDay);
-    auto* work = dynamic_cast<platform::WorkTable*>(bchpstmp);
     std::vector<Record> records;
-    std::vector<RunRow> rows = runRows(*bchpstmp, work != nullptr ? &records : nullptr);
+    std::vector<RunRow> rows;
+    if (unwritten) {
+        rows = runRowsOf(*unwritten, true);
+    } else {
+        rows = runRows(*bchpstmp, work != nullptr ? &records : nullptr);
+    }
 
     core::ReusedApartTables reuse(session);
     HeldOrders held{session, orders->lockTable(), {}};
@@ -652,6 +686,7 @@ MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
         for (const RunRow& row : claimed) {
             marked.emplace(row.workRecno, &row);
         }
+        std::vector<Record>& written = unwritten ? *unwritten : records;
         std::vector<Record> kept;
         kept.reserve(claimed.size());
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -659,13 +694,14 @@ MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
             if (found == marked.end()) {
                 continue;
             }
-            Record& row = kept.emplace_back(std::move(records[i]));
+            Record& row = kept.emplace_back(std::move(written[i]));
             const Value group(std::string(1, found->second->entry.group));
             row.set("sort", group);
             row.set("itemlot", Value(found->second->entry.itemlot));
             row.set("psbatchnum", Value(marks.psbatchnum));
             row.set("psgroup", group);
         }
+        unwritten.reset();
         work->zap();
         work->appendAll(kept);
         work->goTop();
@@ -689,6 +725,24 @@ MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
     bchpstmp->goTop();
     result.done = true;
     result.marked = static_cast<int64_t>(claimed.size());
+    return result;
+}
+
+}  // namespace
+
+MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
+    std::optional<std::vector<Record>> none;
+    return markRunRows(session, marks, none);
+}
+
+MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks,
+                           std::vector<Record> rows) {
+    std::optional<std::vector<Record>> unwritten(std::move(rows));
+    const MarkingResult result = markRunRows(session, marks, unwritten);
+    // Nothing marked: the rows go in as they came, after the marking's transaction.
+    if (unwritten) {
+        appendRunRows(session.area("bchpstmp"), *unwritten);
+    }
     return result;
 }
 

@@ -166,6 +166,11 @@ struct MarkingResult {
 /// claimed orders, today and now. Nothing is written when no order is left (`marked` 0).
 /// The record locks it takes on the orders are given back at its end.
 [[nodiscard]] MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks);
+/// As above, over `rows` (of the layout of `bchpstmp`, which is empty) in place of the rows
+/// of `bchpstmp`: they are written to it once, the marked ones with their marks, or all of
+/// them as they are when nothing is marked.
+[[nodiscard]] MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks,
+                                         std::vector<platform::Record> rows);
 
 /// The history line of an order chosen again for printing.
 [[nodiscard]] std::string reprintHistoryLine(std::string_view login, platform::Date printed,

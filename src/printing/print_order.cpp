@@ -114,13 +114,27 @@ std::string client68Block(const Record& row, const std::string& country) {
     return joinLines(lines);
 }
 
+/// The indexes of a layout's fields in name order. Kept for each layout met: the run puts
+/// the same few layouts' fields into every order's values.
+const std::vector<size_t>& fieldsByName(const platform::TableSchema& schema) {
+    const std::vector<platform::FieldDef>& fields = schema.fields();
+    static thread_local std::map<const platform::TableSchema*, std::vector<size_t>> kept;
+    std::vector<size_t>& byName = kept[&schema];
+    // A layout made at the address of a freed one is told apart by its field count; one of
+    // the same count gets the older order, which only makes the hints below miss.
+    if (byName.size() != fields.size()) {
+        byName.resize(fields.size());
+        std::iota(byName.begin(), byName.end(), size_t{0});
+        std::sort(byName.begin(), byName.end(),
+                  [&fields](size_t a, size_t b) { return fields[a].name < fields[b].name; });
+    }
+    return byName;
+}
+
 void putFields(std::map<std::string, Value>& values, const std::string& prefix, const Record& row) {
     const std::vector<platform::FieldDef>& fields = row.schema().fields();
     // In name order, so that each key goes in beside the one before it.
-    std::vector<size_t> byName(fields.size());
-    std::iota(byName.begin(), byName.end(), size_t{0});
-    std::sort(byName.begin(), byName.end(),
-              [&fields](size_t a, size_t b) { return fields[a].name < fields[b].name; });
+    const std::vector<size_t>& byName = fieldsByName(row.schema());
     auto at = values.lower_bound(prefix);
     for (const size_t i : byName) {
         std::string key;
@@ -337,8 +351,8 @@ void makeOrderWorkAreas(core::Session& session) {
 }
 
 /// The rows a document of the order prints: `itemp` itself, or for a picking ticket its
-/// lines not back-ordered, in the work area `itemp_pick` (refilled for each order; a print
-/// job reads a document's rows when the document is added).
+/// lines not back-ordered, in the work area `itemp_pick` (refilled for each order that has
+/// such lines; a print job reads a document's rows when the document is added).
 Table* documentRows(core::Session& session, bool pickingOnly) {
     Table* itemp = session.area("itemp");
     if (!pickingOnly || itemp == nullptr) {
@@ -347,13 +361,20 @@ Table* documentRows(core::Session& session, bool pickingOnly) {
         }
         return itemp;
     }
-    platform::WorkTable* picked = pickRows(session);
+    std::vector<Record> all = detail::rowsOf(*itemp);
     std::vector<Record> rows;
-    for (const Record& row : detail::rowsOf(*itemp)) {
+    rows.reserve(all.size());
+    for (Record& row : all) {
         if (!platform::logicalOf(row.get("bkodritem"))) {
-            rows.push_back(row);
+            rows.push_back(std::move(row));
         }
     }
+    if (rows.size() == all.size()) {
+        // Nothing to leave out: the ticket prints `itemp` as it stands.
+        itemp->goTop();
+        return itemp;
+    }
+    platform::WorkTable* picked = pickRows(session);
     detail::rewrite(*picked, rows);
     return picked;
 }

@@ -124,14 +124,20 @@ std::vector<Record> orderLines(core::Session& session, Table& items, int64_t ord
     return lines;
 }
 
-/// The group each line of `written` holds in `items` (on its `itemnum` tag), as a seek
+/// A line's row in `items` and the ship-alone group it holds.
+struct HeldGroup {
+    int64_t recno = 0;
+    int64_t group = 0;
+};
+
+/// The row and group of each line of `written` in `items` (on its `itemnum` tag), as a seek
 /// finds the line: one query for them all. A line not there has no entry.
-std::map<int64_t, int64_t> heldGroups(Table& items,
-                                      const std::vector<std::pair<int64_t, int64_t>>& written) {
-    std::map<int64_t, int64_t> held;
+std::map<int64_t, HeldGroup> heldGroups(Table& items,
+                                        const std::vector<std::pair<int64_t, int64_t>>& written) {
+    std::map<int64_t, HeldGroup> held;
     std::vector<Value> numbers;
     for (const auto& [itemnum, group] : written) {
-        if (itemnum > 0 && held.emplace(itemnum, 0).second) {
+        if (itemnum > 0 && held.emplace(itemnum, HeldGroup{}).second) {
             numbers.emplace_back(itemnum);
         }
     }
@@ -142,12 +148,14 @@ std::map<int64_t, int64_t> heldGroups(Table& items,
     const std::string list = detail::keyList(numbers);
     platform::Statement& statement = items.database().connection().cached(
         "SELECT " + core::columnOf(items, "i", "itemnum") + ", " +
-        core::columnOf(items, "i", "sa_group") + " FROM " + core::sqlSource(items) + " i WHERE " +
-        core::columnOf(items, "i", "itemnum") + " IN (" + list + ") ORDER BY i._recno");
+        core::columnOf(items, "i", "sa_group") + ", i._recno FROM " + core::sqlSource(items) +
+        " i WHERE " + core::columnOf(items, "i", "itemnum") + " IN (" + list +
+        ") ORDER BY i._recno");
     statement.bindAll(numbers);
     while (statement.step()) {
         // Rows of one number: a seek meets the first.
-        held.emplace(statement.columnInt(0), statement.columnInt(1));
+        held.emplace(statement.columnInt(0),
+                     HeldGroup{statement.columnInt(2), statement.columnInt(1)});
     }
     statement.reset();
     return held;
@@ -292,9 +300,10 @@ platform::WorkTable& freshWorkTable(core::Session& session, std::string_view ali
     }
     platform::Store& store = session.store();
     // The tables of one order's printing hold a few rows and are filled anew for every
-    // order: their one-field tags order without an index of their own to keep up.
-    constexpr std::string_view kOrderTables[] = {"billcust", "tocust", "CurAdvert", "itemp",
-                                                 "bk_itemp"};
+    // order, and the batch's gift cards are filled whole and printed from the top: their
+    // one-field tags order without an index of their own to keep up.
+    constexpr std::string_view kOrderTables[] = {"billcust", "tocust",   "CurAdvert",
+                                                 "itemp",    "bk_itemp", "t_gftcrd"};
     std::shared_ptr<const platform::TableSchema> layout =
         store.registry().layout(std::string(alias));
     Table& made = session.addArea(
@@ -639,21 +648,28 @@ int detail::updateItemLotTable(core::Session& session, const Record& order, std:
     if (!groupsWritten.empty()) {
         core::ApartTable lines = core::dataSetApart(session, "items", "_sagroup", "itemnum");
         if (lines != nullptr) {
-            std::map<int64_t, int64_t> held = heldGroups(*lines, groupsWritten);
+            platform::Connection& connection = lines->database().connection();
+            // Read inside the caller's transaction, the groups held are the rows' own until
+            // it ends: the rows are written by their numbers. Read before one, a line is
+            // sought again inside the transaction that writes it.
+            const bool readInside = connection.inTransaction();
+            std::map<int64_t, HeldGroup> held = heldGroups(*lines, groupsWritten);
             std::optional<platform::Transaction> transaction;
             for (const auto& [itemnum, group] : groupsWritten) {
                 const auto line = held.find(itemnum);
-                if (line == held.end() || line->second == group) {
+                if (line == held.end() || line->second.group == group) {
                     continue;
                 }
                 if (!transaction) {
-                    transaction.emplace(lines->database().connection());
+                    transaction.emplace(connection);
                 }
-                if (lines->seek(Value(itemnum), SeekMode::Exact) &&
-                    platform::integerOf(lines->get("sa_group")) != group) {
+                if (readInside) {
+                    lines->replaceRows({line->second.recno}, {{"sa_group", Value(group)}});
+                } else if (lines->seek(Value(itemnum), SeekMode::Exact) &&
+                           platform::integerOf(lines->get("sa_group")) != group) {
                     lines->replace("sa_group", Value(group));
                 }
-                line->second = group;
+                line->second.group = group;
             }
             if (transaction) {
                 transaction->commit();

@@ -205,6 +205,51 @@ TEST_P(PrintMarksTest, NothingLeftWritesNoHeader) {
     finish();
 }
 
+TEST_P(PrintMarksTest, RowsNotWrittenYetGoToTheRunTableOnce) {
+    order(720, 1);
+    order(721, 1, {{"psbatchnum", Value(3)}});  // in another batch by now
+    order(722, 1, {{"overnight", Value(true)}});
+    order(723, 1, {{"psprtdate", Value(Date(2024, 3, 1))}});
+    core::Session& s = session();
+    struct Case {
+        std::vector<int64_t> given;
+        int64_t marked;
+        std::vector<int64_t> left;  // the run's table afterwards, in its record order
+        std::string sortOfFirst;
+    };
+    const std::vector<Case> cases = {
+        // Marked: the claimed rows only, with their group.
+        {{722, 721, 720, 724}, 2, {722, 720}, "O"},
+        // Nothing marked: every row as it came.
+        {{723, 724}, 0, {723, 724}, ""},
+    };
+    int64_t number = 20;
+    for (const Case& c : cases) {
+        Table& run = runTable(s, {});
+        std::vector<platform::Record> rows;
+        for (int64_t ordernum : c.given) {
+            platform::Record row(run.schema());
+            row.set("ordernum", Value(ordernum));
+            row.set("selected", Value("Yes"));
+            rows.push_back(std::move(row));
+        }
+
+        const MarkingResult result = markNewBatch(s, batch(++number), std::move(rows));
+
+        EXPECT_TRUE(result.done);
+        EXPECT_EQ(result.marked, c.marked);
+        EXPECT_EQ(workOrders(run), c.left);
+        (void)run.setOrder("");
+        run.goTop();
+        ASSERT_FALSE(run.eof());
+        EXPECT_EQ(platform::alltrim(run.get("sort").text()), c.sortOfFirst);
+        EXPECT_EQ(findPsInfo(s, number) != nullptr, c.marked > 0);
+    }
+    EXPECT_EQ(storedMarks().at(722), (Marks{21, "O", 1}));
+    EXPECT_EQ(storedMarks().at(721), (Marks{3, "", 0}));
+    finish();
+}
+
 TEST_P(PrintMarksTest, ThePsbatchTagDeliversAGroupInSequence) {
     for (int64_t n = 800; n < 806; ++n) {
         order(n, n % 2 == 0 ? 1 : 2);

@@ -25,14 +25,21 @@ QString cutToFit(const QString& text, const QFontMetricsF& metrics, double width
 
 /// True when the text is no wider than `width` whatever its letters: printable ASCII, which
 /// the font itself draws, each letter at most the font's widest.
-bool surelyFits(const QString& text, const QFontMetricsF& metrics, double width) {
+bool surelyFits(const QString& text, double maxWidth, double width) {
     for (const QChar c : text) {
         if (c.unicode() < 0x20 || c.unicode() >= 0x7f) {
             return false;
         }
     }
-    return static_cast<double>(text.size()) * metrics.maxWidth() <= width;
+    return static_cast<double>(text.size()) * maxWidth <= width;
 }
+
+/// What placing a text asks of its font's metrics, asked once a page.
+struct FontPlacing {
+    double maxWidth = 0;
+    double ascent = 0;
+    double descent = 0;
+};
 
 }  // namespace
 
@@ -65,11 +72,14 @@ void paintPage(QPainter& painter, const ReportDocument& document, const Page& pa
 
     std::vector<QFont> fonts;
     std::vector<QFontMetricsF> metrics;
+    std::vector<FontPlacing> placing;
     fonts.reserve(document.fonts.size());
     metrics.reserve(document.fonts.size());
+    placing.reserve(document.fonts.size());
     for (const FontSpec& fontSpec : document.fonts) {
         fonts.push_back(pageFont(fontSpec, painter, scale));
-        metrics.emplace_back(fonts.back(), painter.device());
+        const QFontMetricsF& m = metrics.emplace_back(fonts.back(), painter.device());
+        placing.push_back({m.maxWidth(), m.ascent(), m.descent()});
     }
     int current = -1;
     for (const TextItem& item : page.texts) {
@@ -82,13 +92,14 @@ void paintPage(QPainter& painter, const ReportDocument& document, const Page& pa
             current = index;
         }
         const QFontMetricsF& m = metrics[static_cast<size_t>(index)];
+        const FontPlacing& place = placing[static_cast<size_t>(index)];
         // Placing the text at a computed baseline, instead of drawing into a clipped box,
         // keeps the PDF free of a clip path per item.
         QString text = QString::fromStdString(item.text);
         double boxWidth = item.width * scale;
         // Text at the left that cannot pass its box is placed without measuring it.
         double advance = 0;
-        if (item.alignment != Alignment::Left || !surelyFits(text, m, boxWidth)) {
+        if (item.alignment != Alignment::Left || !surelyFits(text, place.maxWidth, boxWidth)) {
             advance = m.horizontalAdvance(text);
             if (advance > boxWidth) {
                 text = cutToFit(text, m, boxWidth);
@@ -103,7 +114,7 @@ void paintPage(QPainter& painter, const ReportDocument& document, const Page& pa
         }
         double top = origin.y() + item.y * scale;
         double baseline =
-            top + (item.height * scale - (m.ascent() + m.descent())) / 2.0 + m.ascent();
+            top + (item.height * scale - (place.ascent + place.descent)) / 2.0 + place.ascent;
         painter.drawText(QPointF(x, baseline), text);
     }
     painter.restore();
