@@ -1,5 +1,6 @@
 #include "importers/import_orders_qx_standard.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -22,6 +23,7 @@
 #include "platform/store/table.h"
 #include "support/data_set_screen_fixture.h"
 #include "support/file_support.h"
+#include "support/outside_tools.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -494,31 +496,120 @@ QUORVANE_INSTANTIATE_ENGINES(QxStandardKindTest);
 
 class QxStandardRunTest : public QxStandardTest {
 protected:
-    /// The import folder with the comma-delimited fixture pair in it, and the process row of
-    /// the importer current in a session, as the batch window leaves it.
-    std::vector<fs::path> readyRun() {
+    /// The import folder with the fixture pair of `kind` in it (the DBF tables made by the
+    /// fixture script, with an index file beside each), and the process row of the importer
+    /// current in a session, as the batch window leaves it. Gives the orders and items files.
+    std::vector<fs::path> readyRun(ImportFileKind kind = ImportFileKind::CommaQuoted) {
         const fs::path folder = m_files.path() / "import";
-        const std::vector<fs::path> inputs{folder / "ORDERS.TXT", folder / "ITEMS.TXT"};
-        writeFile(inputs[0], readFile(fixture("qx_standard_orders.txt")));
-        writeFile(inputs[1], readFile(fixture("qx_standard_items.txt")));
+        fs::create_directories(folder);
+        const bool dbf = kind == ImportFileKind::Dbf;
+        std::vector<fs::path> inputs;
+        if (dbf) {
+            inputs = {folder / "qx_standard_orders.dbf", folder / "qx_standard_items.dbf"};
+            int status = 0;
+            const std::string output =
+                runCommand(std::string(kPython) + " " +
+                               shellQuoted(fixture("make_qx_standard_dbf.py").string()) + " " +
+                               shellQuoted(folder.string()),
+                           status);
+            EXPECT_EQ(status, 0) << output;
+            writeFile(folder / "qx_standard_orders.CDX", "orders index");
+            writeFile(folder / "qx_standard_items.cdx", "items index");
+        } else {
+            inputs = {folder / "ORDERS.TXT", folder / "ITEMS.TXT"};
+            writeFile(inputs[0], readFile(fixture("qx_standard_orders.txt")));
+            writeFile(inputs[1], readFile(fixture("qx_standard_items.txt")));
+        }
         appendRow(data(), "import_orders_programs",
                   {{"process", Value("QX Standard")},
                    {"program", Value(std::string(importers::kQxStandardProgram))},
                    {"sourcecode", Value("qx")},
                    {"importdir", Value(folder.string())},
-                   {"import_dbf", Value(false)}});
+                   {"import_dbf", Value(dbf)}});
         platform::Table& programs = core::storedTable(session(), "import_orders_programs");
         EXPECT_TRUE(programs.go(1));
         importers::registerQxStandardImporter(m_importers);
-        ui().expectOpenFile(inputs[0].string(), "Orders (TXT) file");
-        ui().expectOpenFile(inputs[1].string(), "Items (TXT) file");
+        expectFileDialogs(inputs);
         return inputs;
+    }
+    /// The two file dialogs of a run pick `inputs`.
+    void expectFileDialogs(const std::vector<fs::path>& inputs) {
+        const std::string filter = platform::upper(inputs[0].extension().string().substr(1));
+        ui().expectOpenFile(inputs[0].string(), "Orders (" + filter + ") file");
+        ui().expectOpenFile(inputs[1].string(), "Items (" + filter + ") file");
     }
     void runProgram() {
         const import::ImporterRegistry::Program* program =
             m_importers.find(importers::kQxStandardProgram);
         ASSERT_NE(program, nullptr);
         (*program)(session());
+    }
+    /// The process imports to the sales ID "IMP" without deduplication; the fixture's items
+    /// are active.
+    void readyProcessAndItems() {
+        platform::Table& programs = core::storedTable(session(), "import_orders_programs");
+        programs.replace("sales_id", Value("IMP"));
+        programs.replace("dedup", Value("No"));
+        programs.replace("caddrcase", Value("As Is"));
+        for (const char* table : {"skus", "skumast"}) {
+            auto t = data().open(*m_registry.find(table), std::string(table) + "_active");
+            for (t->goTop(); !t->eof(); t->skip()) {
+                t->replace("active", Value(true));
+            }
+        }
+    }
+    /// A run with "Import" pressed in the review and the engine's questions answered.
+    void importEverything() {
+        ui().expectYesNo(std::string(import::kPendingFilterQuestion), false);
+        screens().expectForm<import::ImportOrdersGrid>(
+            [](import::ImportOrdersGrid& grid) { grid.importButton(); });
+        ui().expectYesNo(
+            "There are 4 orders marked to be imported from a total of 4.\r\r"
+            "Continue with process?",
+            true);
+        ui().expectYesNo(std::string(import::kPrintExceptionsQuestion), false);
+        runProgram();
+        finish();
+    }
+    /// What one run of the fixture's four orders makes, whatever kind of file they came in.
+    void expectTheFixtureOrdersImported() {
+        EXPECT_EQ(
+            rows("import_orders", {"ordernum", "import", "imp_done", "imp_order"}),
+            (std::vector<std::string>{"1001|T|T|1", "1002|T|T|2", "1003|T|T|3", "1004|T|T|4"}));
+        // Every staged order became an order of the batch under its reference, the first with
+        // a back order for the line out of stock that carries its share of the tax (none of
+        // its lines is taxable: the order keeps the tax) and is paid first.
+        EXPECT_EQ(
+            rows("orders", {"ordernum", "custnum", "shiptocust", "backodrnum", "oth_odrnum",
+                            "subtotal", "tax", "shipping", "odr_total", "pending", "impbatch",
+                            "mop", "cardtype", "exp", "paynum", "cardnum"}),
+            (std::vector<std::string>{
+                "1|1|0|0|1001|20.00|2.00|5.95|27.95|T|1|R|V|01/27|2|************1111",
+                "1010000001|1|0|1|1001|10.00|0.00|0.00|10.00|T|1|R|V|01/27|1|************1111",
+                "2|2|3|0|1002|35.00|0.00|0.00|35.00|T|1|R|M|12/05|3|************0004",
+                "3|4|0|0|1003|30.00|2.40|7.50|39.90|T|1|R|A|12/26|4|***********8431",
+                "4|5|0|0|1004|0.00|1.10|0.00|1.10|T|1|R|||5|****",
+            }));
+        EXPECT_EQ(
+            rows("items", {"ordernum", "item", "quanto", "backorderd", "it_unlist", "it_total"}),
+            (std::vector<std::string>{"1|A100S|2|F|10.00|20.00", "1010000001|B200|2|T|5.00|10.00",
+                                      "2|ZZ1|1|F|20.00|20.00", "2|ZZ2|1|F|15.00|15.00",
+                                      "3|C300S|1|F|30.00|30.00"}));
+        EXPECT_EQ(
+            rows("cust", {"custnum", "custtype", "firstname", "lastname", "city", "email"}),
+            (std::vector<std::string>{
+                "1|O|Ann|Adams|Albany|ann@example.com", "2|O|Bob|Brown|Boston|bob@example.com",
+                "3|S|Bea|Brown|Salem|", "4|O|Cy|Cole|Troy|cy@example.com", "5|O|Di|Dean|Utica|"}));
+        EXPECT_EQ(rows("payments",
+                       {"paynum", "paymop", "paycctype", "payccexp", "payccnum", "prime_amt"}),
+                  (std::vector<std::string>{
+                      "1|R|V|01/27|************1111|10.00", "2|R|V|01/27|************1111|27.95",
+                      "3|R|M|12/05|************0004|35.00", "4|R|A|12/26|***********8431|39.90",
+                      "5|R|N||****|1.10"}));
+        EXPECT_EQ(rows("import_orders_batches",
+                       {"source", "batchnum", "imported", "pending", "notimport"}),
+                  (std::vector<std::string>{"QX|1|4|4|0"}));
+        EXPECT_EQ(ui().messages(platform::MessageKind::MessBig).size(), 1U);
     }
     import::ImporterRegistry m_importers;
 };
@@ -545,74 +636,21 @@ TEST_P(QxStandardRunTest, ARunImportsTheStagedOrdersAndBacksUpItsInputsStamped) 
     const std::vector<fs::path> inputs = readyRun();
     const std::string ordersText = readFile(inputs[0]);
     const std::string itemsText = readFile(inputs[1]);
-    platform::Table& programs = core::storedTable(session(), "import_orders_programs");
-    programs.replace("sales_id", Value("IMP"));
-    programs.replace("dedup", Value("No"));
-    programs.replace("caddrcase", Value("As Is"));
-    for (const char* table : {"skus", "skumast"}) {
-        auto t = data().open(*m_registry.find(table), std::string(table) + "_active");
-        for (t->goTop(); !t->eof(); t->skip()) {
-            t->replace("active", Value(true));
-        }
-    }
-    ui().expectYesNo(std::string(import::kPendingFilterQuestion), false);
-    screens().expectForm<import::ImportOrdersGrid>(
-        [](import::ImportOrdersGrid& grid) { grid.importButton(); });
-    ui().expectYesNo(
-        "There are 4 orders marked to be imported from a total of 4.\r\r"
-        "Continue with process?",
-        true);
-    ui().expectYesNo(std::string(import::kPrintExceptionsQuestion), false);
-    runProgram();
-    finish();
-
-    EXPECT_EQ(rows("import_orders", {"ordernum", "import", "imp_done", "imp_order"}),
-              (std::vector<std::string>{"1001|T|T|1", "1002|T|T|2", "1003|T|T|3", "1004|T|T|4"}));
-    // Every staged order became an order of the batch under its reference, the first with a
-    // back order for the line out of stock that carries its share of the tax (none of its
-    // lines is taxable: the order keeps the tax) and is paid first.
-    EXPECT_EQ(rows("orders", {"ordernum", "custnum", "shiptocust", "backodrnum", "oth_odrnum",
-                              "subtotal", "tax", "shipping", "odr_total", "pending", "impbatch",
-                              "mop", "cardtype", "exp", "paynum", "cardnum"}),
-              (std::vector<std::string>{
-                  "1|1|0|0|1001|20.00|2.00|5.95|27.95|T|1|R|V|01/27|2|************1111",
-                  "1010000001|1|0|1|1001|10.00|0.00|0.00|10.00|T|1|R|V|01/27|1|************1111",
-                  "2|2|3|0|1002|35.00|0.00|0.00|35.00|T|1|R|M|12/05|3|************0004",
-                  "3|4|0|0|1003|30.00|2.40|7.50|39.90|T|1|R|A|12/26|4|***********8431",
-                  "4|5|0|0|1004|0.00|1.10|0.00|1.10|T|1|R|||5|****",
-              }));
-    EXPECT_EQ(rows("items", {"ordernum", "item", "quanto", "backorderd", "it_unlist", "it_total"}),
-              (std::vector<std::string>{"1|A100S|2|F|10.00|20.00", "1010000001|B200|2|T|5.00|10.00",
-                                        "2|ZZ1|1|F|20.00|20.00", "2|ZZ2|1|F|15.00|15.00",
-                                        "3|C300S|1|F|30.00|30.00"}));
-    EXPECT_EQ(
-        rows("cust", {"custnum", "custtype", "firstname", "lastname", "city", "email"}),
-        (std::vector<std::string>{"1|O|Ann|Adams|Albany|ann@example.com",
-                                  "2|O|Bob|Brown|Boston|bob@example.com", "3|S|Bea|Brown|Salem|",
-                                  "4|O|Cy|Cole|Troy|cy@example.com", "5|O|Di|Dean|Utica|"}));
-    EXPECT_EQ(
-        rows("payments", {"paynum", "paymop", "paycctype", "payccexp", "payccnum", "prime_amt"}),
-        (std::vector<std::string>{"1|R|V|01/27|************1111|10.00",
-                                  "2|R|V|01/27|************1111|27.95",
-                                  "3|R|M|12/05|************0004|35.00",
-                                  "4|R|A|12/26|***********8431|39.90", "5|R|N||****|1.10"}));
-    EXPECT_EQ(
-        rows("import_orders_batches", {"source", "batchnum", "imported", "pending", "notimport"}),
-        (std::vector<std::string>{"QX|1|4|4|0"}));
+    readyProcessAndItems();
+    importEverything();
+    expectTheFixtureOrdersImported();
     // The inputs moved to backups stamped with the run's date and time.
     const fs::path backups = inputs[0].parent_path() / "backup_import_files";
     EXPECT_FALSE(fs::exists(inputs[0]));
     EXPECT_FALSE(fs::exists(inputs[1]));
     EXPECT_EQ(readFile(backups / "ORDERS03052024020709_BACKUP.TXT"), ordersText);
     EXPECT_EQ(readFile(backups / "ITEMS03052024020709_BACKUP.TXT"), itemsText);
-    EXPECT_EQ(ui().messages(platform::MessageKind::MessBig).size(), 1U);
 
     // The same files again in the same second: the review finds the orders imported and
     // leaves them out, and the backup names are taken, so the new files stay where they are.
     writeFile(inputs[0], ordersText);
     writeFile(inputs[1], itemsText);
-    ui().expectOpenFile(inputs[0].string(), "Orders (TXT) file");
-    ui().expectOpenFile(inputs[1].string(), "Items (TXT) file");
+    expectFileDialogs(inputs);
     ui().expectYesNo(std::string(import::kPendingFilterQuestion), false);
     screens().expectForm<import::ImportOrdersGrid>(
         [](import::ImportOrdersGrid& grid) { grid.importButton(); });
@@ -624,6 +662,43 @@ TEST_P(QxStandardRunTest, ARunImportsTheStagedOrdersAndBacksUpItsInputsStamped) 
     EXPECT_TRUE(fs::exists(inputs[0]));
     EXPECT_TRUE(fs::exists(inputs[1]));
     EXPECT_EQ(readFile(backups / "ORDERS03052024020709_BACKUP.TXT"), ordersText);
+}
+
+// The same run from the DBF tables: the orders' memo field reaches the orders, and each table
+// is backed up stamped with its memo and index files, which are gone from the import folder.
+TEST_P(QxStandardRunTest, ADbfRunImportsTheOrdersAndBacksUpEachTableWithItsCompanions) {
+    QUORVANE_REQUIRE_PYTHON();
+    const std::vector<fs::path> inputs = readyRun(ImportFileKind::Dbf);
+    const fs::path folder = inputs[0].parent_path();
+    const std::vector<std::pair<fs::path, std::string>> moved{
+        {folder / "qx_standard_orders.dbf", "qx_standard_orders03052024020709_BACKUP.DBF"},
+        {folder / "qx_standard_orders.fpt", "qx_standard_orders03052024020709_BACKUP.FPT"},
+        {folder / "qx_standard_orders.CDX", "qx_standard_orders03052024020709_BACKUP.CDX"},
+        {folder / "qx_standard_items.dbf", "qx_standard_items03052024020709_BACKUP.DBF"},
+        {folder / "qx_standard_items.cdx", "qx_standard_items03052024020709_BACKUP.CDX"},
+    };
+    std::vector<std::string> before;
+    for (const auto& [from, to] : moved) {
+        before.push_back(readFile(from));
+    }
+    readyProcessAndItems();
+    importEverything();
+    expectTheFixtureOrdersImported();
+    EXPECT_EQ(rows("orders", {"ordernum", "odr_comm"}),
+              (std::vector<std::string>{"1|Leave at the side door",
+                                        "1010000001|Leave at the side door", "2|", "3|", "4|"}));
+    const fs::path backups = folder / "backup_import_files";
+    for (size_t i = 0; i < moved.size(); ++i) {
+        SCOPED_TRACE(moved[i].second);
+        EXPECT_FALSE(fs::exists(moved[i].first));
+        EXPECT_EQ(readFile(backups / moved[i].second), before[i]);
+    }
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"backup_import_files", "qx_standard_orders.LOG"}));
 }
 
 QUORVANE_INSTANTIATE_ENGINES(QxStandardRunTest);
