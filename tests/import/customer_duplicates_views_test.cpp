@@ -180,7 +180,7 @@ protected:
         m_steps["custdups"] = [&](platform::FormView& view) {
             ++shown;
             // The first pass is over: order 1 is made already.
-            EXPECT_EQ(rows("orders", {"oth_odrnum"}), std::vector<std::string>{"REF1"});
+            EXPECT_EQ(boxRows("orders", {"oth_odrnum"}), std::vector<std::string>{"REF1"});
             auto& list = child<QListWidget>(view, "lstDuplicates");
             ASSERT_EQ(list.count(), 1);
             EXPECT_TRUE(list.item(0)->text().startsWith(QStringLiteral("       500  ADAMS")))
@@ -195,41 +195,25 @@ protected:
         EXPECT_EQ(import_orders(run), 0);
         CloseImportTables(s);
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(rows("import_orders", {"ordernum", "secondpass", "imp_done"}),
+        EXPECT_EQ(boxRows("import_orders", {"ordernum", "secondpass", "imp_done"}),
                   (std::vector<std::string>{"1|F|T", "2|T|T"}));
         finish();
-    }
-    std::vector<std::string> rows(const std::string& table,
-                                  const std::vector<std::string>& fields) {
-        auto t = data().open(*m_registry.find(table), table + "_rows");
-        std::vector<std::string> out;
-        for (t->goTop(); !t->eof(); t->skip()) {
-            std::string line;
-            for (size_t i = 0; i < fields.size(); ++i) {
-                const Value& value = t->get(fields[i]);
-                line += (i == 0 ? "" : "|") + (value.isLogical()
-                                                   ? std::string(value.logical() ? "T" : "F")
-                                                   : platform::rtrim(value.display()));
-            }
-            out.push_back(line);
-        }
-        return out;
     }
 };
 
 TEST_P(CustDupsRunViewTest, AppendingMakesTheOrderForTheCustomerOnFileWithTheStagedAddress) {
     runChoosing("cmdAppend");
-    EXPECT_EQ(rows("orders", {"oth_odrnum", "custnum", "pending"}),
+    EXPECT_EQ(boxRows("orders", {"oth_odrnum", "custnum", "pending"}),
               (std::vector<std::string>{"REF1|501|F", "REF2|500|F"}));
-    EXPECT_EQ(rows("cust", {"custnum", "lastname", "addr", "addr2"}),
+    EXPECT_EQ(boxRows("cust", {"custnum", "lastname", "addr", "addr2"}),
               (std::vector<std::string>{"500|Adams|2 Main St|", "501|Adams|9 Elm St|"}));
 }
 
 TEST_P(CustDupsRunViewTest, AddNewMakesTheOrderForANewCustomerAndLeavesTheOneOnFile) {
     runChoosing("cmdAddNew");
-    EXPECT_EQ(rows("orders", {"oth_odrnum", "custnum", "pending"}),
+    EXPECT_EQ(boxRows("orders", {"oth_odrnum", "custnum", "pending"}),
               (std::vector<std::string>{"REF1|501|F", "REF2|502|F"}));
-    EXPECT_EQ(rows("cust", {"custnum", "lastname", "addr", "addr2"}),
+    EXPECT_EQ(boxRows("cust", {"custnum", "lastname", "addr", "addr2"}),
               (std::vector<std::string>{"500|Adams|2 Main St|Apt 1", "501|Adams|9 Elm St|",
                                         "502|Adams|2 Main St|"}));
 }
