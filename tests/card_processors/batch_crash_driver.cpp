@@ -31,7 +31,6 @@
 #include <thread>
 
 #include "app/schema_catalog.h"
-#include "app/startup.h"
 #include "card_batches/batch_send.h"
 #include "card_batches/order_selection.h"
 #include "card_processors/answer_evaluation.h"
@@ -58,6 +57,7 @@
 #include "platform/store/table.h"
 #include "platform/ui/console_ui.h"
 #include "platform/ui/screens.h"
+#include "support/session_start.h"
 
 namespace {
 
@@ -369,17 +369,8 @@ int main(int argc, char** argv) {
     context.setReports(&reports);
     context.setScreens(&screens);
     quorvane::core::Session session(context);
-    quorvane::app::connectSession(session);
-    session.dataSet.originaldir = config.home.string();
-    session.dataSet.gcoriginaldefaultdir = session.dataSet.originaldir;
-    session.dataSet.dataroot = session.dataSet.originaldir + "/data";
-    session.dataSet.datadir = session.dataSet.dataroot + "/maindata";
-    session.dataSet.tempdir = (config.workstation / "temp").string();
-    fs::create_directories(session.dataSet.tempdir);
-    session.setCurrentFolder(session.store().normaliseFolder(session.dataSet.originaldir));
-    session.login.lastid = "ABC";
-    quorvane::platform::Database& workstation = session.store().workstation();
-    session.addArea(workstation.open(registry.get("local_cfg"), "local_cfg")).goTop();
+    quorvane::testing::startSession(session,
+                                    {.dataSet = "maindata", .login = "ABC", .workstation = true});
     // One pair a transaction, so that a crash can fall between the pairs of an answer.
     cp::evaluationTuning(session).pairsPerChunk = 1;
 

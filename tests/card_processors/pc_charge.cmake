@@ -9,7 +9,7 @@ add_dependencies(pc_charge_batch_test fake_card_peer)
 # then finished, checked against the fake peer's ledger.
 add_executable(batch_crash_driver batch_crash_driver.cpp)
 target_compile_options(batch_crash_driver PRIVATE ${QUORVANE_WARNINGS})
-target_link_libraries(batch_crash_driver PRIVATE quorvane_app)
+target_link_libraries(batch_crash_driver PRIVATE quorvane_app quorvane_test_support)
 quorvane_store_test(crash_matrix_test SOURCES crash_matrix_test.cpp)
 target_compile_definitions(crash_matrix_test PRIVATE
     FAKE_CARD_PEER="$<TARGET_FILE:fake_card_peer>"

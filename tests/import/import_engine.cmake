@@ -10,7 +10,7 @@ target_compile_definitions(import_engine_test PRIVATE
 # set holds what one clean run leaves.
 add_executable(import_kill_driver import_kill_driver.cpp)
 target_compile_options(import_kill_driver PRIVATE ${QUORVANE_WARNINGS})
-target_link_libraries(import_kill_driver PRIVATE quorvane_app)
+target_link_libraries(import_kill_driver PRIVATE quorvane_app quorvane_test_support)
 quorvane_store_test(import_kill_test SOURCES import_kill_test.cpp)
 target_compile_definitions(import_kill_test PRIVATE
     IMPORT_KILL_DRIVER="$<TARGET_FILE:import_kill_driver>")

@@ -27,7 +27,6 @@
 #include <unistd.h>
 
 #include "app/schema_catalog.h"
-#include "app/startup.h"
 #include "config/settings.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
@@ -44,6 +43,7 @@
 #include "platform/store/table.h"
 #include "platform/ui/console_ui.h"
 #include "platform/ui/screens.h"
+#include "support/session_start.h"
 
 namespace {
 
@@ -150,17 +150,8 @@ int main(int argc, char** argv) {
     context.setReports(&reports);
     context.setScreens(&screens);
     quorvane::core::Session session(context);
-    quorvane::app::connectSession(session);
-    session.dataSet.originaldir = config.home.string();
-    session.dataSet.gcoriginaldefaultdir = session.dataSet.originaldir;
-    session.dataSet.dataroot = session.dataSet.originaldir + "/data";
-    session.dataSet.datadir = session.dataSet.dataroot + "/maindata";
-    session.dataSet.tempdir = (config.workstation / "temp").string();
-    fs::create_directories(session.dataSet.tempdir);
-    session.setCurrentFolder(session.store().normaliseFolder(session.dataSet.originaldir));
-    session.login.lastid = "ABC";
-    quorvane::platform::Database& workstation = session.store().workstation();
-    session.addArea(workstation.open(registry.get("local_cfg"), "local_cfg")).goTop();
+    quorvane::testing::startSession(session,
+                                    {.dataSet = "maindata", .login = "ABC", .workstation = true});
     quorvane::core::OPENTABLE(session, "datacfg", session.dataSet.datadir);
     quorvane::core::OPENTABLE(session, "cfg", session.dataSet.originaldir);
     quorvane::core::OPENTABLE(session, "switches", session.dataSet.originaldir);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -104,7 +105,24 @@ TEST_P(ImportViewsTest, StagedOrdersReportPrintsEachLineToPdf) {
     addStaged({.ordernum = 31, .date = Date(2024, 3, 4), .pending = true, .lines = {{"SKU-Q", 1}}});
     core::Session& s = begin();
     m_steps["import_orders_report"] = [&](platform::FormView& view) {
-        EXPECT_EQ(child<QLineEdit>(view, "txtBegDate").text().toStdString(), "01/01/1980");
+        auto& begin = child<QLineEdit>(view, "txtBegDate");
+        auto& end = child<QLineEdit>(view, "txtEndDate");
+        auto& range = child<QComboBox>(view, "cboDateRange");
+        EXPECT_EQ(begin.text().toStdString(), "01/01/1980");
+        EXPECT_EQ(range.currentText().toStdString(), "All");
+        // A range chosen shows its dates; a date typed makes the range "Custom".
+        range.setCurrentIndex(1);
+        Q_EMIT range.activated(1);
+        EXPECT_EQ(range.currentText().toStdString(), "Today");
+        EXPECT_EQ(begin.text().toStdString(), "03/05/2024");
+        EXPECT_EQ(end.text().toStdString(), "03/05/2024");
+        quorvane::testing::typeInto(view, "txtBegDate", QStringLiteral("03012024"));
+        QTest::keyClick(&begin, Qt::Key_Tab);
+        EXPECT_EQ(range.currentText().toStdString(), "Custom");
+        EXPECT_EQ(end.text().toStdString(), "03/05/2024");
+        range.setCurrentIndex(0);
+        Q_EMIT range.activated(0);
+        EXPECT_EQ(begin.text().toStdString(), "01/01/1980");
         child<QRadioButton>(view, "optImport").click();
         child<QPushButton>(view, "cmdPreview").click();
         child<QPushButton>(view, "cmdExit").click();

@@ -1,5 +1,6 @@
 #include "importers/import_orders_qx_standard.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -22,6 +23,7 @@
 #include "platform/store/table.h"
 #include "support/data_set_screen_fixture.h"
 #include "support/file_support.h"
+#include "support/outside_tools.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -139,24 +141,6 @@ protected:
         return result;
     }
 
-    /// The rows of a data-set table as "a|b|c" of the fields (as entry boxes show them,
-    /// logicals as T or F), in natural order.
-    std::vector<std::string> rows(const std::string& table,
-                                  const std::vector<std::string>& fields) {
-        auto t = data().open(*m_registry.find(table), table + "_read");
-        std::vector<std::string> out;
-        for (t->goTop(); !t->eof(); t->skip()) {
-            std::string line;
-            for (size_t i = 0; i < fields.size(); ++i) {
-                const Value& value = t->get(fields[i]);
-                line += (i == 0 ? "" : "|") + (value.isLogical()
-                                                   ? std::string(value.logical() ? "T" : "F")
-                                                   : platform::boxText(t->record(), fields[i]));
-            }
-            out.push_back(line);
-        }
-        return out;
-    }
     /// The clear text of every row's encrypted card column, under its context.
     std::vector<std::string> clearCards(const std::string& table, const std::string& field,
                                         std::string_view context) {
@@ -174,13 +158,13 @@ protected:
     }
 
     std::vector<std::string> stagedOrders() {
-        return rows("import_orders", {"ordernum", "refno", "import", "pending", "holdreason",
-                                      "source", "credit_crd", "exp", "exp_date", "taxtotal",
-                                      "shiptotal", "total", "createpymt", "firstname"});
+        return boxRows("import_orders", {"ordernum", "refno", "import", "pending", "holdreason",
+                                         "source", "credit_crd", "exp", "exp_date", "taxtotal",
+                                         "shiptotal", "total", "createpymt", "firstname"});
     }
     std::vector<std::string> stagedLines() {
-        return rows("import_items",
-                    {"ordernum", "sku", "item", "desc", "qty", "list_cost", "ext_cost"});
+        return boxRows("import_items",
+                       {"ordernum", "sku", "item", "desc", "qty", "list_cost", "ext_cost"});
     }
 
     core::Session* m_session = nullptr;
@@ -219,36 +203,37 @@ TEST_P(QxStandardKindTest, EachFileKindStagesTheOrdersAndLinesByTheStandardRules
         EXPECT_EQ(stagedOrders(), kStagedOrders);
         EXPECT_EQ(stagedLines(), kStagedLines);
         // The DBF names its title field otherwise: the column reads empty there.
-        EXPECT_EQ(rows("import_orders", {"title", "altcustnum", "shipvia", "tax", "odr_comm"}),
+        EXPECT_EQ(boxRows("import_orders", {"title", "altcustnum", "shipvia", "tax", "odr_comm"}),
                   (std::vector<std::string>{std::string(c.kind == ImportFileKind::Dbf ? "" : "Dr") +
                                                 "|C-77|3|2.00|Leave at the side door",
                                             "||0|0.00|", "||0|2.40|", "||0|1.10|"}));
         // A key new to `adverts` is added once; one that a key begins with is not.
-        EXPECT_EQ(rows("adverts", {"advert", "addesc", "active", "addate"}),
+        EXPECT_EQ(boxRows("adverts", {"advert", "addesc", "active", "addate"}),
                   (std::vector<std::string>{
                       "CATALOG|Spring catalog|F|",
                       "WEB24|Orders from the Standard Import program|T|03/05/2024"}));
         // The layout tables keep the file's rows: the lines as the file wrote them.
-        EXPECT_EQ(rows("import_items_basic_format", {"ordernum", "sku", "item", "quanto"}),
+        EXPECT_EQ(boxRows("import_items_basic_format", {"ordernum", "sku", "item", "quanto"}),
                   (std::vector<std::string>{"1001|A100S|A100|0", "1001|b200||2", "1002|ZZ1|ZZ1|0",
                                             "1002|ZZ2|zz2|0", "1003|C300S|C300|0"}));
-        EXPECT_EQ(rows("import_orders_basic_format", {"ordernum", "exp"}),
+        EXPECT_EQ(boxRows("import_orders_basic_format", {"ordernum", "exp"}),
                   (std::vector<std::string>{"1001|01/27", "1002|12/05", "1003|12/26", "1004|"}));
     }
 }
 
 TEST_P(QxStandardKindTest, CardNumbersAreKeptOnlyThroughTheVault) {
     ASSERT_EQ(stage(fixtureFiles(ImportFileKind::CommaQuoted)), 0) << ui().lastMessage();
-    EXPECT_EQ(rows("import_orders", {"cardnum", "card_num", "card_num_first6", "card_num_last4"}),
-              (std::vector<std::string>{"************1111|************1111|411111|1111",
-                                        "************0004|************0004|550000|0004",
-                                        "***********8431|***********8431|371449|8431",
-                                        "****|****|9999|9999"}));
+    EXPECT_EQ(
+        boxRows("import_orders", {"cardnum", "card_num", "card_num_first6", "card_num_last4"}),
+        (std::vector<std::string>{"************1111|************1111|411111|1111",
+                                  "************0004|************0004|550000|0004",
+                                  "***********8431|***********8431|371449|8431",
+                                  "****|****|9999|9999"}));
     const std::vector<std::string> digits{"4111111111111111", "5500000000000004", "371449635398431",
                                           "9999"};
     EXPECT_EQ(clearCards("import_orders", "card_num", import::kStagedCardContext), digits);
     EXPECT_EQ(clearCards("import_orders", "cardnum", import::kStagedCardnumContext), digits);
-    EXPECT_EQ(rows("import_orders_basic_format", {"cardnum"}),
+    EXPECT_EQ(boxRows("import_orders_basic_format", {"cardnum"}),
               (std::vector<std::string>{"************1111", "************0004", "***********8431",
                                         "****"}));
     EXPECT_EQ(clearCards("import_orders_basic_format", "cardnum", importers::kQxLayoutCardContext),
@@ -261,10 +246,10 @@ TEST_P(QxStandardKindTest, ACsvFilesFirstLineIsAHeadingTheOtherTextKindsStageIt)
     writeFile(orders, readFile(fixture("qx_standard_orders.txt")));
     ASSERT_EQ(stage(files(ImportFileKind::Csv, orders, fixture("qx_standard_items.csv"))), 0)
         << ui().lastMessage();
-    EXPECT_EQ(rows("import_orders", {"ordernum"}),
+    EXPECT_EQ(boxRows("import_orders", {"ordernum"}),
               (std::vector<std::string>{"1002", "1003", "1004"}));
     ASSERT_EQ(stage(fixtureFiles(ImportFileKind::CommaQuoted)), 0);
-    EXPECT_EQ(rows("import_orders", {"ordernum"}),
+    EXPECT_EQ(boxRows("import_orders", {"ordernum"}),
               (std::vector<std::string>{"1001", "1002", "1003", "1004"}));
 }
 
@@ -323,7 +308,7 @@ TEST_P(QxStandardKindTest, ABadLineStagesNothingAndNamesTheLine) {
         EXPECT_EQ(messages(), std::vector<std::string>{c.message});
         EXPECT_EQ(stagedOrders(), kStagedOrders);
         EXPECT_EQ(stagedLines(), kStagedLines);
-        EXPECT_EQ(rows("import_orders_basic_format", {"ordernum"}).size(), 4U);
+        EXPECT_EQ(boxRows("import_orders_basic_format", {"ordernum"}).size(), 4U);
     }
 }
 
@@ -339,7 +324,7 @@ TEST_P(QxStandardKindTest, AnEmptyOrdersFileIsRefusedAnEmptyItemsFileStagesLinel
     ASSERT_EQ(stage(files(ImportFileKind::CommaQuoted, fixture("qx_standard_orders.txt"), empty)),
               0);
     EXPECT_EQ(stagedLines(), std::vector<std::string>{});
-    EXPECT_EQ(rows("import_orders", {"ordernum", "pending", "holdreason"}),
+    EXPECT_EQ(boxRows("import_orders", {"ordernum", "pending", "holdreason"}),
               (std::vector<std::string>{"1001|T|No items found in import file for this order",
                                         "1002|T|No items found in import file for this order",
                                         "1003|T|No items found in import file for this order",
@@ -375,10 +360,10 @@ TEST_P(QxStandardKindTest, HookThirteenRunsOnEveryLayoutRowAndMayChangeIt) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1001|01/27|4111-1111-1111-1111",
                                               "1002|12/05|5500 0000 0000 0004",
                                               "1003|12/26|371449635398431", "1004||9999"}));
-    EXPECT_EQ(rows("import_orders", {"ordernum", "lastname", "source"}),
+    EXPECT_EQ(boxRows("import_orders", {"ordernum", "lastname", "source"}),
               (std::vector<std::string>{"1001|ADAMS|WEB24", "1002|BROWN|", "1003|COLE|CAT",
                                         "1004|DEAN|HOOKED"}));
-    EXPECT_EQ(rows("import_orders_basic_format", {"lastname", "cardnum"}),
+    EXPECT_EQ(boxRows("import_orders_basic_format", {"lastname", "cardnum"}),
               (std::vector<std::string>{"ADAMS|************1111", "BROWN|************0004",
                                         "COLE|***********8431", "DEAN|****"}));
     EXPECT_EQ(clearCards("import_orders", "card_num", import::kStagedCardContext),
@@ -494,31 +479,120 @@ QUORVANE_INSTANTIATE_ENGINES(QxStandardKindTest);
 
 class QxStandardRunTest : public QxStandardTest {
 protected:
-    /// The import folder with the comma-delimited fixture pair in it, and the process row of
-    /// the importer current in a session, as the batch window leaves it.
-    std::vector<fs::path> readyRun() {
+    /// The import folder with the fixture pair of `kind` in it (the DBF tables made by the
+    /// fixture script, with an index file beside each), and the process row of the importer
+    /// current in a session, as the batch window leaves it. Gives the orders and items files.
+    std::vector<fs::path> readyRun(ImportFileKind kind = ImportFileKind::CommaQuoted) {
         const fs::path folder = m_files.path() / "import";
-        const std::vector<fs::path> inputs{folder / "ORDERS.TXT", folder / "ITEMS.TXT"};
-        writeFile(inputs[0], readFile(fixture("qx_standard_orders.txt")));
-        writeFile(inputs[1], readFile(fixture("qx_standard_items.txt")));
+        fs::create_directories(folder);
+        const bool dbf = kind == ImportFileKind::Dbf;
+        std::vector<fs::path> inputs;
+        if (dbf) {
+            inputs = {folder / "qx_standard_orders.dbf", folder / "qx_standard_items.dbf"};
+            int status = 0;
+            const std::string output =
+                runCommand(std::string(kPython) + " " +
+                               shellQuoted(fixture("make_qx_standard_dbf.py").string()) + " " +
+                               shellQuoted(folder.string()),
+                           status);
+            EXPECT_EQ(status, 0) << output;
+            writeFile(folder / "qx_standard_orders.CDX", "orders index");
+            writeFile(folder / "qx_standard_items.cdx", "items index");
+        } else {
+            inputs = {folder / "ORDERS.TXT", folder / "ITEMS.TXT"};
+            writeFile(inputs[0], readFile(fixture("qx_standard_orders.txt")));
+            writeFile(inputs[1], readFile(fixture("qx_standard_items.txt")));
+        }
         appendRow(data(), "import_orders_programs",
                   {{"process", Value("QX Standard")},
                    {"program", Value(std::string(importers::kQxStandardProgram))},
                    {"sourcecode", Value("qx")},
                    {"importdir", Value(folder.string())},
-                   {"import_dbf", Value(false)}});
+                   {"import_dbf", Value(dbf)}});
         platform::Table& programs = core::storedTable(session(), "import_orders_programs");
         EXPECT_TRUE(programs.go(1));
         importers::registerQxStandardImporter(m_importers);
-        ui().expectOpenFile(inputs[0].string(), "Orders (TXT) file");
-        ui().expectOpenFile(inputs[1].string(), "Items (TXT) file");
+        expectFileDialogs(inputs);
         return inputs;
+    }
+    /// The two file dialogs of a run pick `inputs`.
+    void expectFileDialogs(const std::vector<fs::path>& inputs) {
+        const std::string filter = platform::upper(inputs[0].extension().string().substr(1));
+        ui().expectOpenFile(inputs[0].string(), "Orders (" + filter + ") file");
+        ui().expectOpenFile(inputs[1].string(), "Items (" + filter + ") file");
     }
     void runProgram() {
         const import::ImporterRegistry::Program* program =
             m_importers.find(importers::kQxStandardProgram);
         ASSERT_NE(program, nullptr);
         (*program)(session());
+    }
+    /// The process imports to the sales ID "IMP" without deduplication; the fixture's items
+    /// are active.
+    void readyProcessAndItems() {
+        platform::Table& programs = core::storedTable(session(), "import_orders_programs");
+        programs.replace("sales_id", Value("IMP"));
+        programs.replace("dedup", Value("No"));
+        programs.replace("caddrcase", Value("As Is"));
+        for (const char* table : {"skus", "skumast"}) {
+            auto t = data().open(*m_registry.find(table), std::string(table) + "_active");
+            for (t->goTop(); !t->eof(); t->skip()) {
+                t->replace("active", Value(true));
+            }
+        }
+    }
+    /// A run with "Import" pressed in the review and the engine's questions answered.
+    void importEverything() {
+        ui().expectYesNo(std::string(import::kPendingFilterQuestion), false);
+        screens().expectForm<import::ImportOrdersGrid>(
+            [](import::ImportOrdersGrid& grid) { grid.importButton(); });
+        ui().expectYesNo(
+            "There are 4 orders marked to be imported from a total of 4.\r\r"
+            "Continue with process?",
+            true);
+        ui().expectYesNo(std::string(import::kPrintExceptionsQuestion), false);
+        runProgram();
+        finish();
+    }
+    /// What one run of the fixture's four orders makes, whatever kind of file they came in.
+    void expectTheFixtureOrdersImported() {
+        EXPECT_EQ(
+            boxRows("import_orders", {"ordernum", "import", "imp_done", "imp_order"}),
+            (std::vector<std::string>{"1001|T|T|1", "1002|T|T|2", "1003|T|T|3", "1004|T|T|4"}));
+        // Every staged order became an order of the batch under its reference, the first with
+        // a back order for the line out of stock that carries its share of the tax (none of
+        // its lines is taxable: the order keeps the tax) and is paid first.
+        EXPECT_EQ(
+            boxRows("orders", {"ordernum", "custnum", "shiptocust", "backodrnum", "oth_odrnum",
+                               "subtotal", "tax", "shipping", "odr_total", "pending", "impbatch",
+                               "mop", "cardtype", "exp", "paynum", "cardnum"}),
+            (std::vector<std::string>{
+                "1|1|0|0|1001|20.00|2.00|5.95|27.95|T|1|R|V|01/27|2|************1111",
+                "1010000001|1|0|1|1001|10.00|0.00|0.00|10.00|T|1|R|V|01/27|1|************1111",
+                "2|2|3|0|1002|35.00|0.00|0.00|35.00|T|1|R|M|12/05|3|************0004",
+                "3|4|0|0|1003|30.00|2.40|7.50|39.90|T|1|R|A|12/26|4|***********8431",
+                "4|5|0|0|1004|0.00|1.10|0.00|1.10|T|1|R|||5|****",
+            }));
+        EXPECT_EQ(
+            boxRows("items", {"ordernum", "item", "quanto", "backorderd", "it_unlist", "it_total"}),
+            (std::vector<std::string>{"1|A100S|2|F|10.00|20.00", "1010000001|B200|2|T|5.00|10.00",
+                                      "2|ZZ1|1|F|20.00|20.00", "2|ZZ2|1|F|15.00|15.00",
+                                      "3|C300S|1|F|30.00|30.00"}));
+        EXPECT_EQ(
+            boxRows("cust", {"custnum", "custtype", "firstname", "lastname", "city", "email"}),
+            (std::vector<std::string>{
+                "1|O|Ann|Adams|Albany|ann@example.com", "2|O|Bob|Brown|Boston|bob@example.com",
+                "3|S|Bea|Brown|Salem|", "4|O|Cy|Cole|Troy|cy@example.com", "5|O|Di|Dean|Utica|"}));
+        EXPECT_EQ(boxRows("payments",
+                          {"paynum", "paymop", "paycctype", "payccexp", "payccnum", "prime_amt"}),
+                  (std::vector<std::string>{
+                      "1|R|V|01/27|************1111|10.00", "2|R|V|01/27|************1111|27.95",
+                      "3|R|M|12/05|************0004|35.00", "4|R|A|12/26|***********8431|39.90",
+                      "5|R|N||****|1.10"}));
+        EXPECT_EQ(boxRows("import_orders_batches",
+                          {"source", "batchnum", "imported", "pending", "notimport"}),
+                  (std::vector<std::string>{"QX|1|4|4|0"}));
+        EXPECT_EQ(ui().messages(platform::MessageKind::MessBig).size(), 1U);
     }
     import::ImporterRegistry m_importers;
 };
@@ -534,7 +608,7 @@ TEST_P(QxStandardRunTest, ACancelledReviewKeepsTheStagedRowsAndTheInputs) {
     EXPECT_TRUE(fs::exists(inputs[0]));
     EXPECT_TRUE(fs::exists(inputs[1]));
     EXPECT_FALSE(fs::exists(inputs[0].parent_path() / "backup_import_files"));
-    EXPECT_EQ(rows("import_orders", {"ordernum", "refno"}),
+    EXPECT_EQ(boxRows("import_orders", {"ordernum", "refno"}),
               (std::vector<std::string>{"1001|1001", "1002|1002", "1003|1003", "1004|1004"}));
     finish();
 }
@@ -545,85 +619,69 @@ TEST_P(QxStandardRunTest, ARunImportsTheStagedOrdersAndBacksUpItsInputsStamped) 
     const std::vector<fs::path> inputs = readyRun();
     const std::string ordersText = readFile(inputs[0]);
     const std::string itemsText = readFile(inputs[1]);
-    platform::Table& programs = core::storedTable(session(), "import_orders_programs");
-    programs.replace("sales_id", Value("IMP"));
-    programs.replace("dedup", Value("No"));
-    programs.replace("caddrcase", Value("As Is"));
-    for (const char* table : {"skus", "skumast"}) {
-        auto t = data().open(*m_registry.find(table), std::string(table) + "_active");
-        for (t->goTop(); !t->eof(); t->skip()) {
-            t->replace("active", Value(true));
-        }
-    }
-    ui().expectYesNo(std::string(import::kPendingFilterQuestion), false);
-    screens().expectForm<import::ImportOrdersGrid>(
-        [](import::ImportOrdersGrid& grid) { grid.importButton(); });
-    ui().expectYesNo(
-        "There are 4 orders marked to be imported from a total of 4.\r\r"
-        "Continue with process?",
-        true);
-    ui().expectYesNo(std::string(import::kPrintExceptionsQuestion), false);
-    runProgram();
-    finish();
-
-    EXPECT_EQ(rows("import_orders", {"ordernum", "import", "imp_done", "imp_order"}),
-              (std::vector<std::string>{"1001|T|T|1", "1002|T|T|2", "1003|T|T|3", "1004|T|T|4"}));
-    // Every staged order became an order of the batch under its reference, the first with a
-    // back order for the line out of stock that carries its share of the tax (none of its
-    // lines is taxable: the order keeps the tax) and is paid first.
-    EXPECT_EQ(rows("orders", {"ordernum", "custnum", "shiptocust", "backodrnum", "oth_odrnum",
-                              "subtotal", "tax", "shipping", "odr_total", "pending", "impbatch",
-                              "mop", "cardtype", "exp", "paynum", "cardnum"}),
-              (std::vector<std::string>{
-                  "1|1|0|0|1001|20.00|2.00|5.95|27.95|T|1|R|V|01/27|2|************1111",
-                  "1010000001|1|0|1|1001|10.00|0.00|0.00|10.00|T|1|R|V|01/27|1|************1111",
-                  "2|2|3|0|1002|35.00|0.00|0.00|35.00|T|1|R|M|12/05|3|************0004",
-                  "3|4|0|0|1003|30.00|2.40|7.50|39.90|T|1|R|A|12/26|4|***********8431",
-                  "4|5|0|0|1004|0.00|1.10|0.00|1.10|T|1|R|||5|****",
-              }));
-    EXPECT_EQ(rows("items", {"ordernum", "item", "quanto", "backorderd", "it_unlist", "it_total"}),
-              (std::vector<std::string>{"1|A100S|2|F|10.00|20.00", "1010000001|B200|2|T|5.00|10.00",
-                                        "2|ZZ1|1|F|20.00|20.00", "2|ZZ2|1|F|15.00|15.00",
-                                        "3|C300S|1|F|30.00|30.00"}));
-    EXPECT_EQ(
-        rows("cust", {"custnum", "custtype", "firstname", "lastname", "city", "email"}),
-        (std::vector<std::string>{"1|O|Ann|Adams|Albany|ann@example.com",
-                                  "2|O|Bob|Brown|Boston|bob@example.com", "3|S|Bea|Brown|Salem|",
-                                  "4|O|Cy|Cole|Troy|cy@example.com", "5|O|Di|Dean|Utica|"}));
-    EXPECT_EQ(
-        rows("payments", {"paynum", "paymop", "paycctype", "payccexp", "payccnum", "prime_amt"}),
-        (std::vector<std::string>{"1|R|V|01/27|************1111|10.00",
-                                  "2|R|V|01/27|************1111|27.95",
-                                  "3|R|M|12/05|************0004|35.00",
-                                  "4|R|A|12/26|***********8431|39.90", "5|R|N||****|1.10"}));
-    EXPECT_EQ(
-        rows("import_orders_batches", {"source", "batchnum", "imported", "pending", "notimport"}),
-        (std::vector<std::string>{"QX|1|4|4|0"}));
+    readyProcessAndItems();
+    importEverything();
+    expectTheFixtureOrdersImported();
     // The inputs moved to backups stamped with the run's date and time.
     const fs::path backups = inputs[0].parent_path() / "backup_import_files";
     EXPECT_FALSE(fs::exists(inputs[0]));
     EXPECT_FALSE(fs::exists(inputs[1]));
     EXPECT_EQ(readFile(backups / "ORDERS03052024020709_BACKUP.TXT"), ordersText);
     EXPECT_EQ(readFile(backups / "ITEMS03052024020709_BACKUP.TXT"), itemsText);
-    EXPECT_EQ(ui().messages(platform::MessageKind::MessBig).size(), 1U);
 
     // The same files again in the same second: the review finds the orders imported and
     // leaves them out, and the backup names are taken, so the new files stay where they are.
     writeFile(inputs[0], ordersText);
     writeFile(inputs[1], itemsText);
-    ui().expectOpenFile(inputs[0].string(), "Orders (TXT) file");
-    ui().expectOpenFile(inputs[1].string(), "Items (TXT) file");
+    expectFileDialogs(inputs);
     ui().expectYesNo(std::string(import::kPendingFilterQuestion), false);
     screens().expectForm<import::ImportOrdersGrid>(
         [](import::ImportOrdersGrid& grid) { grid.importButton(); });
     ui().expectYesNo("There are 0 orders marked to be imported from a total of 4.", true);
     runProgram();
     finish();
-    EXPECT_EQ(rows("orders", {"ordernum"}).size(), 5U);
-    EXPECT_EQ(rows("cust", {"custnum"}).size(), 5U);
+    EXPECT_EQ(boxRows("orders", {"ordernum"}).size(), 5U);
+    EXPECT_EQ(boxRows("cust", {"custnum"}).size(), 5U);
     EXPECT_TRUE(fs::exists(inputs[0]));
     EXPECT_TRUE(fs::exists(inputs[1]));
     EXPECT_EQ(readFile(backups / "ORDERS03052024020709_BACKUP.TXT"), ordersText);
+}
+
+// The same run from the DBF tables: the orders' memo field reaches the orders, and each table
+// is backed up stamped with its memo and index files, which are gone from the import folder.
+TEST_P(QxStandardRunTest, ADbfRunImportsTheOrdersAndBacksUpEachTableWithItsCompanions) {
+    QUORVANE_REQUIRE_PYTHON();
+    const std::vector<fs::path> inputs = readyRun(ImportFileKind::Dbf);
+    const fs::path folder = inputs[0].parent_path();
+    const std::vector<std::pair<fs::path, std::string>> moved{
+        {folder / "qx_standard_orders.dbf", "qx_standard_orders03052024020709_BACKUP.DBF"},
+        {folder / "qx_standard_orders.fpt", "qx_standard_orders03052024020709_BACKUP.FPT"},
+        {folder / "qx_standard_orders.CDX", "qx_standard_orders03052024020709_BACKUP.CDX"},
+        {folder / "qx_standard_items.dbf", "qx_standard_items03052024020709_BACKUP.DBF"},
+        {folder / "qx_standard_items.cdx", "qx_standard_items03052024020709_BACKUP.CDX"},
+    };
+    std::vector<std::string> before;
+    for (const auto& [from, to] : moved) {
+        before.push_back(readFile(from));
+    }
+    readyProcessAndItems();
+    importEverything();
+    expectTheFixtureOrdersImported();
+    EXPECT_EQ(boxRows("orders", {"ordernum", "odr_comm"}),
+              (std::vector<std::string>{"1|Leave at the side door",
+                                        "1010000001|Leave at the side door", "2|", "3|", "4|"}));
+    const fs::path backups = folder / "backup_import_files";
+    for (size_t i = 0; i < moved.size(); ++i) {
+        SCOPED_TRACE(moved[i].second);
+        EXPECT_FALSE(fs::exists(moved[i].first));
+        EXPECT_EQ(readFile(backups / moved[i].second), before[i]);
+    }
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"backup_import_files", "qx_standard_orders.LOG"}));
 }
 
 QUORVANE_INSTANTIATE_ENGINES(QxStandardRunTest);

@@ -7,7 +7,9 @@
 
 #include "core/session.h"
 #include "platform/store/database.h"
+#include "platform/store/record.h"
 #include "platform/store/store.h"
+#include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/installation_fixture.h"
 
@@ -53,6 +55,25 @@ protected:
         EXPECT_EQ(ui().failures(), std::vector<std::string>{});
         EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
         EXPECT_TRUE(screens().done()) << ::testing::PrintToString(screens().pending());
+    }
+
+    /// The rows of a data-set table, each as the fields named joined by "|" as entry boxes
+    /// show them (logicals as T or F), in natural order; read as an outside party.
+    std::vector<std::string> boxRows(const std::string& table,
+                                     const std::vector<std::string>& fields) {
+        auto t = data().open(*m_registry.find(table), table + "_box_rows");
+        std::vector<std::string> out;
+        for (t->goTop(); !t->eof(); t->skip()) {
+            std::string line;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const platform::Value& value = t->get(fields[i]);
+                line += (i == 0 ? "" : "|") + (value.isLogical()
+                                                   ? std::string(value.logical() ? "T" : "F")
+                                                   : platform::boxText(t->record(), fields[i]));
+            }
+            out.push_back(line);
+        }
+        return out;
     }
 
     SessionRig* m_rig = nullptr;

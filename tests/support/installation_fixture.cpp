@@ -8,12 +8,12 @@
 
 #include "core/passwords.h"
 #include "app/schema_catalog.h"
-#include "app/startup.h"
 #include "maintenance/new_data_set.h"
 #include "platform/crypto/password_hash.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "support/child_processes.h"
+#include "support/session_start.h"
 
 namespace quorvane::testing {
 
@@ -153,15 +153,7 @@ SessionRig& InstallationTest::newSession() {
     rig->context->setReports(&rig->reports);
     rig->context->setScreens(&rig->screens);
     rig->session = std::make_unique<core::Session>(*rig->context);
-    core::Session& session = *rig->session;
-    app::connectSession(session);
-    const platform::StoreConfig& config = session.store().config();
-    session.dataSet.originaldir = config.home.string();
-    session.dataSet.gcoriginaldefaultdir = session.dataSet.originaldir;
-    session.dataSet.dataroot = session.dataSet.originaldir + "/data";
-    session.dataSet.datadir = session.dataSet.dataroot;
-    session.dataSet.tempdir = (config.workstation / "temp").string();
-    session.setCurrentFolder(session.store().normaliseFolder(session.dataSet.originaldir));
+    startSession(*rig->session);
     m_sessions.push_back(std::move(rig));
     return *m_sessions.back();
 }

@@ -29,11 +29,7 @@ ClubAnalysisReportView::ClubAnalysisReportView(ClubAnalysisReport& model, QWidge
     layout->addWidget(platform::headingLabel(this, qtText(kClubAnalysisHeading)));
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Set Date Range"), this));
-    m_range = new QComboBox(this);
-    m_range->setObjectName("cboDateRange");
-    for (core::ReportRange each : core::kReportRanges) {
-        m_range->addItem(QString::fromLatin1(core::reportRangeCaption(each)));
-    }
+    m_range = core::reportRangeBox(this);
     m_begin = core::dateBox(this, "txtBegDate");
     m_end = core::dateBox(this, "txtEndDate");
     m_pickBegin = platform::button(this, "cmdStartDate", QStringLiteral("Start Date"));
@@ -89,14 +85,7 @@ ClubAnalysisReportView::ClubAnalysisReportView(ClubAnalysisReport& model, QWidge
 }
 
 void ClubAnalysisReportView::refresh() {
-    core::showDate(m_begin, m_model.begdate());
-    core::showDate(m_end, m_model.enddate());
-    for (size_t i = 0; i < core::kReportRanges.size(); ++i) {
-        if (core::kReportRanges[i] == m_model.range()) {
-            const QSignalBlocker block(m_range);
-            m_range->setCurrentIndex(static_cast<int>(i));
-        }
-    }
+    core::showReportDates(m_range, m_begin, m_end, m_model);
     const bool dates = m_model.datesEnabled();
     for (QWidget* widget : std::vector<QWidget*>{m_range, m_begin, m_end}) {
         widget->setEnabled(dates);

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QString>
 #include <QWidget>
 
+#include "core/date_pickers.h"
 #include "platform/store/date.h"
 #include "platform/ui/qt/view_helpers.h"
 
@@ -28,6 +31,35 @@ inline void showDate(QLineEdit* box, platform::Date date) {
     if (box->text() != text) {
         box->setText(text);
     }
+}
+
+/// The report screens' range box: the report date ranges' captions, in their order.
+inline QComboBox* reportRangeBox(QWidget* parent, const char* name = "cboDateRange") {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    for (ReportRange range : kReportRanges) {
+        box->addItem(QString::fromLatin1(reportRangeCaption(range)));
+    }
+    return box;
+}
+
+/// Puts a box of reportRangeBox() on `range`, without a signal of the change.
+inline void showReportRange(QComboBox* box, ReportRange range) {
+    for (size_t i = 0; i < kReportRanges.size(); ++i) {
+        if (kReportRanges[i] == range) {
+            const QSignalBlocker block(box);
+            box->setCurrentIndex(static_cast<int>(i));
+        }
+    }
+}
+
+/// Shows the range and the begin and end dates of a model with `range()`, `begdate()` and
+/// `enddate()` in a box of reportRangeBox() and two date boxes.
+template <class RangeModel>
+void showReportDates(QComboBox* range, QLineEdit* begin, QLineEdit* end, const RangeModel& model) {
+    showDate(begin, model.begdate());
+    showDate(end, model.enddate());
+    showReportRange(range, model.range());
 }
 
 /// Hands the text of a begin or end date box to a model with `begdate()`/`enddate()` and

@@ -23,19 +23,6 @@ namespace quorvane::customers {
 using platform::qtText;
 using platform::stdText;
 
-namespace {
-
-int rangeIndex(core::ReportRange range) {
-    for (size_t i = 0; i < core::kReportRanges.size(); ++i) {
-        if (core::kReportRanges[i] == range) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-}  // namespace
-
 // --- the criteria screen -------------------------------------------------------------------
 
 DuplicateCheckCriteriaView::DuplicateCheckCriteriaView(DuplicateCheckCriteria& model,
@@ -51,11 +38,7 @@ DuplicateCheckCriteriaView::DuplicateCheckCriteriaView(DuplicateCheckCriteria& m
     dates->setObjectName("grpDateEntered");
     auto* grid = new QGridLayout(dates);
     auto* rangeLabel = new QLabel("Date Range:", dates);
-    m_range = new QComboBox(dates);
-    m_range->setObjectName("cboDaterange");
-    for (core::ReportRange range : core::kReportRanges) {
-        m_range->addItem(core::reportRangeCaption(range));
-    }
+    m_range = core::reportRangeBox(dates, "cboDaterange");
     rangeLabel->setBuddy(m_range);
     grid->addWidget(rangeLabel, 0, 0);
     grid->addWidget(m_range, 0, 1, 1, 2);
@@ -116,12 +99,7 @@ DuplicateCheckCriteriaView::DuplicateCheckCriteriaView(DuplicateCheckCriteria& m
 }
 
 void DuplicateCheckCriteriaView::refresh() {
-    {
-        const QSignalBlocker block(m_range);
-        m_range->setCurrentIndex(rangeIndex(m_model.range()));
-    }
-    core::showDate(m_begdate, m_model.begdate());
-    core::showDate(m_enddate, m_model.enddate());
+    core::showReportDates(m_range, m_begdate, m_enddate, m_model);
     platform::showText(*m_sourceKey, m_model.sourceKey());
     const QSignalBlocker block(m_autoMerge);
     m_autoMerge->setChecked(m_model.autoMerge());

@@ -249,11 +249,7 @@ ImportOrdersReportView::ImportOrdersReportView(ImportOrdersReport& model, QWidge
     layout->addWidget(platform::headingLabel(this, qtText(ImportOrdersReport::kCaption)));
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Set Date Range"), this));
-    m_range = new QComboBox(this);
-    m_range->setObjectName("cboDateRange");
-    for (core::ReportRange each : core::kReportRanges) {
-        m_range->addItem(QString::fromLatin1(core::reportRangeCaption(each)));
-    }
+    m_range = core::reportRangeBox(this);
     m_begin = core::dateBox(this, "txtBegDate");
     m_end = core::dateBox(this, "txtEndDate");
     QPushButton* pickBegin = platform::button(this, "cmdStartDate", QStringLiteral("Start Date"));
@@ -310,14 +306,7 @@ ImportOrdersReportView::ImportOrdersReportView(ImportOrdersReport& model, QWidge
 }
 
 void ImportOrdersReportView::refresh() {
-    core::showDate(m_begin, m_model.begdate());
-    core::showDate(m_end, m_model.enddate());
-    for (size_t i = 0; i < core::kReportRanges.size(); ++i) {
-        if (core::kReportRanges[i] == m_model.range()) {
-            const QSignalBlocker block(m_range);
-            m_range->setCurrentIndex(static_cast<int>(i));
-        }
-    }
+    core::showReportDates(m_range, m_begin, m_end, m_model);
     m_options[static_cast<int>(m_model.option())]->setChecked(true);
 }
 

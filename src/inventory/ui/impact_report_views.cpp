@@ -61,11 +61,7 @@ InventoryImpactReportView::InventoryImpactReportView(InventoryImpactReport& mode
     QPushButton* pickBegin =
         platform::button(dates, "cmdStartDate", QStringLiteral("Start Date"), {});
     QPushButton* pickEnd = platform::button(dates, "cmdEndDate", QStringLiteral("End Date"), {});
-    m_range = new QComboBox(dates);
-    m_range->setObjectName("cboDateRange");
-    for (core::ReportRange range : core::kReportRanges) {
-        m_range->addItem(QString::fromLatin1(core::reportRangeCaption(range)));
-    }
+    m_range = core::reportRangeBox(dates);
     auto* rangeLabel = new QLabel(QStringLiteral("Set Date Range"), dates);
     rangeLabel->setBuddy(m_range);
     grid->addWidget(pickBegin, 0, 0);
@@ -151,7 +147,7 @@ void InventoryImpactReportView::refresh() {
     core::showDate(m_end, choices.end);
     platform::showText(*m_beginDay, m_model.beginWeekday());
     platform::showText(*m_endDay, m_model.endWeekday());
-    m_range->setCurrentText(QString::fromLatin1(core::reportRangeCaption(m_model.range())));
+    core::showReportRange(m_range, m_model.range());
     m_variances->setChecked(choices.onlyVariances);
     m_noKits->setChecked(choices.noKitParents);
     m_comments->setChecked(choices.showComments);

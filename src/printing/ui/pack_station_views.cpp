@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ui/date_boxes.h"
 #include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::printing {
@@ -24,13 +25,6 @@ using platform::qtText;
 using platform::stdText;
 
 namespace {
-
-QLineEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setInputMask(QStringLiteral("99/99/9999"));
-    return box;
-}
 
 std::string dateText(platform::Date date) {
     return date.isEmpty() ? std::string() : date.toMdy();
@@ -190,15 +184,11 @@ PackerProdView::PackerProdView(PackerProd& model, QWidget* parent)
     auto* rangeRow = new QHBoxLayout;
     auto* rangeLabel = new QLabel(qtText(kSetDateRangeCaption), this);
     rangeLabel->setObjectName("lblSetDateRange");
-    m_begin = dateBox(this, "txtBegDate");
-    m_end = dateBox(this, "txtEndDate");
+    m_begin = core::dateBox(this, "txtBegDate");
+    m_end = core::dateBox(this, "txtEndDate");
     QPushButton* pickBegin = platform::button(this, "cmdStartDate", QStringLiteral("Start Date"));
     QPushButton* pickEnd = platform::button(this, "cmdEndDate", QStringLiteral("End Date"));
-    m_range = new QComboBox(this);
-    m_range->setObjectName("cboDateRange");
-    for (core::ReportRange range : core::kReportRanges) {
-        m_range->addItem(QString::fromLatin1(core::reportRangeCaption(range)));
-    }
+    m_range = core::reportRangeBox(this);
     rangeRow->addWidget(rangeLabel);
     rangeRow->addWidget(m_range);
     rangeRow->addWidget(pickBegin);
@@ -254,14 +244,7 @@ void PackerProdView::refresh() {
         m_begin->setText(qtText(dateText(m_report.begdate())));
         m_end->setText(qtText(dateText(m_report.enddate())));
     }
-    {
-        const QSignalBlocker block(m_range);
-        for (size_t i = 0; i < core::kReportRanges.size(); ++i) {
-            if (core::kReportRanges[i] == m_report.range()) {
-                m_range->setCurrentIndex(static_cast<int>(i));
-            }
-        }
-    }
+    core::showReportRange(m_range, m_report.range());
     std::vector<std::string> lines;
     for (const PackerRow& row : m_report.shownRows()) {
         lines.push_back(PackerProd::rowText(row));

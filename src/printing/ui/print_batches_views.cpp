@@ -72,11 +72,7 @@ BatchPrintBatchesView::BatchPrintBatchesView(BatchPrintBatches& model, QWidget* 
     auto* dates = new QGroupBox(qtText(kHistoryFilterHeading), this);
     dates->setObjectName("grpDateFilter");
     auto* grid = new QGridLayout(dates);
-    m_range = new QComboBox(dates);
-    m_range->setObjectName("cboDateRange");
-    for (core::ReportRange range : core::kReportRanges) {
-        m_range->addItem(QString::fromLatin1(core::reportRangeCaption(range)));
-    }
+    m_range = core::reportRangeBox(dates);
     auto* rangeLabel = new QLabel(qtText(kSetDateRange), dates);
     rangeLabel->setBuddy(m_range);
     m_start = core::dateBox(dates, "txtStartDate");
@@ -133,7 +129,7 @@ void BatchPrintBatchesView::refresh() {
         platform::fillList(*m_rows, m_model.lines(), m_model.current());
     }
     if (m_model.range()) {
-        m_range->setCurrentText(QString::fromLatin1(core::reportRangeCaption(*m_model.range())));
+        core::showReportRange(m_range, *m_model.range());
     }
     core::showDate(m_start, m_model.start());
     core::showDate(m_end, m_model.end());
