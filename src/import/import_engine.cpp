@@ -54,6 +54,33 @@ Table& stagingTable(core::Session& session, std::string_view name) {
     return core::storedTable(session, name);
 }
 
+/// Keeps a data-set table open under its own name while it lives, so the look-ups that
+/// open it when it is closed (and close it again) open it once for the run.
+class KeptOpen {
+public:
+    KeptOpen(core::Session& session, std::string_view name) : m_session(session), m_name(name) {
+        if (session.area(m_name) != nullptr) {
+            return;
+        }
+        const std::string selected = session.selected();
+        core::OPENTABLE(session, m_name, session.dataSet.datadir, core::ModeClause::SHARED);
+        session.select(selected);
+        m_opened = session.area(m_name) != nullptr;
+    }
+    ~KeptOpen() {
+        if (m_opened) {
+            (void)m_session.closeArea(m_name);
+        }
+    }
+    KeptOpen(const KeptOpen&) = delete;
+    KeptOpen& operator=(const KeptOpen&) = delete;
+
+private:
+    core::Session& m_session;
+    std::string m_name;
+    bool m_opened = false;
+};
+
 /// The process row the run is for, as read when the run starts.
 struct Process {
     int64_t recno = 0;
@@ -122,6 +149,7 @@ private:
     ImportRun& m_run;
     core::Session& m_session;
     core::ReusedApartTables m_apart;  // the look-ups of every row open their tables once
+    KeptOpen m_methods{m_session, "pmtmthds"};  // the card type of every order's card
     Process m_process;
     Table& m_orders;
     Table& m_items;

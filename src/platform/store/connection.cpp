@@ -261,6 +261,27 @@ void Connection::countExec(std::string_view sql) {
     }
 }
 
+void Connection::noteNewRow(std::string_view qualified, int64_t recno) {
+    if (!inTransaction() || m_newRowCount >= kNewRowsKept) {
+        return;
+    }
+    auto it = m_newRows.find(std::string(qualified));
+    if (it == m_newRows.end()) {
+        it = m_newRows.emplace(std::string(qualified), std::unordered_set<int64_t>()).first;
+    }
+    if (it->second.insert(recno).second) {
+        ++m_newRowCount;
+    }
+}
+
+bool Connection::isNewRow(std::string_view qualified, int64_t recno) const {
+    if (m_newRows.empty() || !inTransaction()) {
+        return false;
+    }
+    auto it = m_newRows.find(std::string(qualified));
+    return it != m_newRows.end() && it->second.count(recno) != 0;
+}
+
 std::optional<int64_t> Connection::queryInt(std::string_view sql,
                                             const std::vector<Value>& params) {
     auto st = prepare(sql);

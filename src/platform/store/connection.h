@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/store/stored_rows.h"
@@ -116,6 +117,23 @@ public:
     /// exec counted once under what its text writes.
     WriteCounters& writes() { return m_writes; }
 
+    /// Records that the open transaction inserted row `recno` of the stored table
+    /// `qualified`: until it ends no other session can see the row.
+    void noteNewRow(std::string_view qualified, int64_t recno);
+    /// True when `recno` of `qualified` was inserted by the transaction still open, so that
+    /// no other session can read, lock or change it yet.
+    bool isNewRow(std::string_view qualified, int64_t recno) const;
+
+protected:
+    /// Engines call it from begin(): what noteNewRow() kept belongs to the transaction
+    /// before.
+    void transactionBegun() {
+        m_newRows.clear();
+        m_newRowCount = 0;
+    }
+
+public:
+
 protected:
     /// `statement` (prepared from `sql`) as handed out: a statement that may write is
     /// wrapped so that every run of it is counted in writes(). Engines pass every statement
@@ -125,7 +143,13 @@ protected:
     void countExec(std::string_view sql);
 
 private:
+    // The most rows noteNewRow() keeps for one transaction; later ones are not kept, and
+    // writes to them take the usual record locks.
+    static constexpr size_t kNewRowsKept = 4096;
+
     WriteCounters m_writes;
+    std::unordered_map<std::string, std::unordered_set<int64_t>> m_newRows;
+    size_t m_newRowCount = 0;
 };
 
 }  // namespace quorvane::platform

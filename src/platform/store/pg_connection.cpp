@@ -697,6 +697,7 @@ Statement& PgConnection::cached(std::string_view sql) {
 
 void PgConnection::begin() {
     exec("BEGIN");
+    transactionBegun();
 }
 
 void PgConnection::commit() {

@@ -348,6 +348,7 @@ void SqliteConnection::setBusyTimeout(std::chrono::milliseconds timeout) {
 
 void SqliteConnection::begin() {
     exec("BEGIN IMMEDIATE");
+    transactionBegun();
 }
 
 void SqliteConnection::commit() {

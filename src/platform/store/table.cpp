@@ -984,6 +984,7 @@ int64_t Table::append(const Record& values) {
     }
     m_record.setRecno(recno);
     m_record.setDeleted(false);
+    c.noteNewRow(stored(), recno);
     m_hiddenKeys = std::move(keys);
     m_keysStored = false;
     m_rowSource.reset();
@@ -1029,14 +1030,25 @@ namespace {
 // Holds a row's lock for one write when the session did not hold it already.
 class WriteLock {
 public:
-    WriteLock(Table& table) : m_table(table) {
+    /// `reread`: a lock taken here reads the row again (Table::lock()). Without it the
+    /// write itself brings the stored row back, and a row the open transaction inserted is
+    /// not locked at all: no other session can see it.
+    WriteLock(Table& table, bool reread = true) : m_table(table) {
         if (table.database().lockBackend() == nullptr || table.isLocked()) {
             return;
         }
-        if (!table.lock(kWriteLockRetry)) {
+        if (!reread && table.isUncommittedAppend()) {
+            m_unheld = true;
+            return;
+        }
+        const bool granted = reread ? table.lock(kWriteLockRetry)
+                                    : table.database().locks().lockRecord(
+                                          table.lockTable(), table.recno(), kWriteLockRetry);
+        if (!granted) {
             throw StoreError(StoreErrorCode::RecordLocked, "Record is in use by another.");
         }
         m_taken = true;
+        m_unheld = true;
     }
     ~WriteLock() {
         if (m_taken) {
@@ -1044,25 +1056,27 @@ public:
         }
     }
 
-    /// True when the lock was taken here (and so the row was read afresh by lock()).
-    bool taken() const { return m_taken; }
+    /// True when the caller held no lock on the row: the write starts from, and leaves
+    /// the current record as, the row as stored.
+    bool unheld() const { return m_unheld; }
 
 private:
     Table& m_table;
     bool m_taken = false;
+    bool m_unheld = false;
 };
 
 }  // namespace
 
 void Table::writeFields(const std::vector<std::pair<int, Value>>& changes) {
     requireRow("replace");
-    WriteLock lock(*this);
+    WriteLock lock(*this, false);
     dropReadAhead();
     // The fields written go into the stored row as it is now, and hidden keys are computed
     // from it, not from a copy another session may have overtaken. Only the hidden keys
-    // whose expression reads a written field change. A lock taken here has just read the
-    // row; under the caller's own lock the row is read again only when such a key also
-    // reads a field not written.
+    // whose expression reads a written field change; the row is read again first only when
+    // such a key also reads a field not written. Without the caller's lock the update
+    // returns the row as stored, so the current record shows it as a read would.
     const int64_t recno = m_record.recno();
     std::vector<bool> written(static_cast<size_t>(m_record.size()), false);
     for (const auto& [index, value] : changes) {
@@ -1086,10 +1100,11 @@ void Table::writeFields(const std::vector<std::pair<int, Value>>& changes) {
         }
         ++position;
     }
-    if (!lock.taken() && readsUnwritten && !reread()) {
+    if (readsUnwritten && !reread()) {
         throw StoreError(StoreErrorCode::Engine,
                          "row " + std::to_string(recno) + " of " + m_alias + " is gone");
     }
+    const bool returning = lock.unheld() && !readsUnwritten;
     Record updated = m_record;
     for (const auto& [index, value] : changes) {
         updated.setAt(index, value);
@@ -1114,8 +1129,22 @@ void Table::writeFields(const std::vector<std::pair<int, Value>>& changes) {
     }
     sql += " WHERE _recno = ?";
     params.emplace_back(recno);
+    if (returning) {
+        sql += " RETURNING " + selectList();
+    }
     Statement& st = m_database.connection().cached(sql);
     st.bindAll(params);
+    if (returning) {
+        const bool bof = m_bof;
+        const bool found = m_found;
+        if (!fetch(st)) {
+            throw StoreError(StoreErrorCode::Engine,
+                             "row " + std::to_string(recno) + " of " + m_alias + " is gone");
+        }
+        m_bof = bof;
+        m_found = found;
+        return;
+    }
     st.step();
     st.reset();
     m_record = std::move(updated);
@@ -1257,7 +1286,7 @@ void Table::add(const std::vector<std::pair<std::string, Value>>& deltas) {
         return;
     }
     requireRow("add");
-    WriteLock lock(*this);
+    WriteLock lock(*this, false);
     dropReadAhead();
     std::string sql = "UPDATE " + stored() + " SET ";
     std::vector<Value> params;
@@ -1366,6 +1395,11 @@ bool Table::isLocked() const {
         return true;
     }
     return !m_eof && m_database.locks().holdsRecord(lockTable(), m_record.recno());
+}
+
+bool Table::isUncommittedAppend() const {
+    return !m_eof && m_record.recno() > 0 &&
+           m_database.connection().isNewRow(stored(), m_record.recno());
 }
 
 void Table::unlock() {

@@ -134,7 +134,10 @@ public:
     /// as it was). Leaves the table at its end, with no current row.
     void appendAll(const std::vector<Record>& rows);
     /// Writes fields of the current row. Takes the row's lock when the session does not
-    /// hold it (and releases it again); throws StoreError(RecordLocked) when refused.
+    /// hold it (and releases it again); throws StoreError(RecordLocked) when refused. A row
+    /// the open transaction inserted needs no lock: no other session can see it yet. When
+    /// the session did not hold the lock, the current record afterwards shows the row as
+    /// stored.
     void replace(std::string_view field, const Value& value);
     void replace(const std::vector<std::pair<std::string, Value>>& fields);
     /// Writes the same fields into many rows, named by record number, in few statements:
@@ -164,6 +167,10 @@ public:
     /// from the row as it is stored now. Throws StoreError when the row is gone.
     bool lock(LockRetry retry = {});
     bool isLocked() const;
+    /// True when the current row was inserted by append() in the transaction still open on
+    /// this table's connection: no other session can read, lock or change it before the
+    /// commit.
+    bool isUncommittedAppend() const;
     void unlock();
     /// Every record lock of this table held by the session.
     void unlockAll();

@@ -295,6 +295,81 @@ TEST_P(TableTest, WriteRefusedWhileAnotherSessionHoldsTheRow) {
     EXPECT_EQ(theirs->get("lastname").text(), "B");
 }
 
+// A write the session holds no lock for brings the row back as stored: what another
+// session changed meanwhile shows in the current record, the written field as written.
+TEST_P(TableTest, WriteWithoutTheCallersLockLeavesTheRowAsStored) {
+    add(1, "Smith", "John", "1");
+    ASSERT_TRUE(cust().go(1));
+    auto other = secondStore();
+    auto theirs = other->dataSet("testdata")->open(cust().schema(), "cust");
+    ASSERT_TRUE(theirs->go(1));
+    theirs->replace("firstname", Value("Jack"));
+
+    cust().replace("balance", Value("2.50"));
+    EXPECT_EQ(cust().get("firstname").text(), "Jack");
+    EXPECT_EQ(cust().get("balance").decimal().toString(2), "2.50");
+    theirs->replace("lastname", Value("Brown"));
+    cust().add("balance", Value("1"));
+    EXPECT_EQ(cust().get("lastname").text(), "Brown");
+    EXPECT_EQ(cust().get("balance").decimal().toString(2), "3.50");
+    if (cust().database().lockBackend() != nullptr) {
+        EXPECT_FALSE(cust().isLocked());
+    }
+    // The lock taken for each write was given back: the other session may take it.
+    theirs->refresh();
+    ASSERT_TRUE(theirs->lock(LockRetry{1}));
+    theirs->unlock();
+}
+
+// A row the open transaction appended is written without its lock (no other session can
+// see it), keys and all; once the transaction ends the row's lock rules again, and a row
+// whose append was rolled back is reported gone.
+TEST_P(TableTest, RowAppendedByTheOpenTransactionIsWrittenWithoutItsLock) {
+    add(1, "A", "a");
+    auto other = secondStore();
+    auto theirs = other->dataSet("testdata")->open(cust().schema(), "cust");
+    {
+        Transaction tx(dataSet().connection());
+        add(2, "Smith", "John", "1");
+        EXPECT_TRUE(cust().isUncommittedAppend());
+        cust().replace("lastname", Value("Brown"));
+        cust().add("balance", Value("2"));
+        ASSERT_TRUE(cust().setOrder("name"));
+        EXPECT_TRUE(cust().seek(Value("BROWN       JOHN")));
+        EXPECT_EQ(cust().get("balance").decimal().toString(2), "3.00");
+        ASSERT_TRUE(cust().go(1));
+        EXPECT_FALSE(cust().isUncommittedAppend());
+        tx.commit();
+    }
+    ASSERT_TRUE(cust().go(2));
+    EXPECT_FALSE(cust().isUncommittedAppend());
+    ASSERT_TRUE(theirs->go(2));
+    EXPECT_EQ(theirs->get("lastname").text(), "Brown");
+    ASSERT_TRUE(theirs->lock(LockRetry{1}));
+    if (cust().database().lockBackend() != nullptr) {
+        try {
+            cust().replace("lastname", Value("Green"));
+            FAIL() << "write through another session's lock";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.code(), StoreErrorCode::RecordLocked);
+        }
+    }
+    theirs->unlock();
+
+    {
+        Transaction tx(dataSet().connection());
+        {
+            Transaction inner(dataSet().connection());
+            add(3, "Gone", "g");
+        }
+        EXPECT_THROW(cust().replace("lastname", Value("Back")), StoreError);
+        EXPECT_THROW(cust().add("balance", Value("1")), StoreError);
+        tx.commit();
+    }
+    cust().goTop();
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{1, 2}));
+}
+
 TEST_P(TableTest, RolledBackAppendLeavesNothing) {
     add(1, "A", "a");
     {
