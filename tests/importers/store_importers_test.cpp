@@ -1,0 +1,310 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/table_open.h"
+#include "import/import_grid.h"
+#include "import/importer_support.h"
+#include "import/run_importer.h"
+#include "import/staging.h"
+#include "importers/import_dvp_orders.h"
+#include "importers/import_store_orders.h"
+#include "importers/importer_fixture.h"
+#include "platform/ui/screens.h"
+
+namespace quorvane::importers::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Date;
+
+const std::vector<std::string> kOrderFields{
+    "ordernum",   "refno",      "oth_odrnum", "import",   "pending",  "holdreason", "processed",
+    "createpymt", "store_no",   "custnum",    "dvpcustnum", "altcustnum", "date",   "shiptotal",
+    "taxtotal",   "total",      "credit_crd", "card_num", "exp_date", "source"};
+const std::vector<std::string> kItemFields{"ordernum", "itemnum",  "sku",       "item",
+                                           "desc",     "qty",      "list_cost", "ext_cost",
+                                           "line_dsc", "resupdated", "quanto",  "it_unlist",
+                                           "it_total", "discount"};
+
+// --- pure rules ---------------------------------------------------------------------------
+
+TEST(StoreNumberTest, TheNameAfterItsLastUnderscoreIsTheStoreNumber) {
+    struct Case {
+        const char* file;
+        const char* store;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Export_Orders_From_Store_12.dbf", "12"},
+             {"/in/Export_Orders_BN_57.DBF", "57"},
+             {"orders.dbf", "orders"},
+             {"/in/x_y/orders", "orders"},
+             {"Export_Orders_.dbf", ""},
+         }) {
+        EXPECT_EQ(storeNumberOf(c.file), c.store) << c.file;
+    }
+}
+
+TEST(DvpConfirmTextTest, TheQuestionNamesRecordsAndBaseOrders) {
+    EXPECT_EQ(dvpConfirmText(1, 2, {.selected = 1, .orders = 2}),
+              "There are 1 records marked to be imported from a total of 2.  This represents 1 "
+              "orders out of 2.  \r\rContinue with process?");
+}
+
+TEST(DvpItemsTableTest, TheLineTableBesideIsFoundInAnyCase) {
+    quorvane::testing::TempDir dir;
+    writeFile(dir.path() / "Export_Orders_From_Store_12.dbf", "orders");
+    EXPECT_EQ(dvpItemsTableBeside(dir.path() / "Export_Orders_From_Store_12.dbf"), fs::path());
+    writeFile(dir.path() / "export_items_from_store_12.dbf", "items");
+    EXPECT_EQ(dvpItemsTableBeside(dir.path() / "Export_Orders_From_Store_12.dbf"),
+              dir.path() / "export_items_from_store_12.dbf");
+    // Every "ORDERS" of the name is replaced, whatever its case in the file name.
+    writeFile(dir.path() / "ORDERS_ITEMS.DBF", "x");
+    writeFile(dir.path() / "ITEMS_ITEMS.DBF", "y");
+    EXPECT_EQ(dvpItemsTableBeside(dir.path() / "orders_orders.dbf"),
+              dir.path() / "ITEMS_ITEMS.DBF");
+}
+
+// --- the data steps -----------------------------------------------------------------------
+
+class StoreImportersTest : public ImporterTest {
+protected:
+    void SetUp() override {
+        ImporterTest::SetUp();
+        appendRow(data(), "skumast",
+                  {{"sku", Value(std::string("MUG"))},
+                   {"active", Value(true)},
+                   {"defaultdsc", Value(std::string("Mug"))},
+                   {"unlist", Value(platform::Decimal::parseOrThrow("8.50"))},
+                   {"onhand", Value(int64_t{100})}});
+        appendRow(data(), "skumast",
+                  {{"sku", Value(std::string("CAP"))},
+                   {"active", Value(true)},
+                   {"defaultdsc", Value(std::string("Cap of the main site"))},
+                   {"onhand", Value(int64_t{100})}});
+    }
+
+    int64_t process(const std::string& program, const std::string& sourcecode, bool exNos) {
+        appendRow(data(), "import_orders_programs",
+                  {{"process", Value(program + (exNos ? " ex" : ""))},
+                   {"program", Value(program)},
+                   {"sourcecode", Value(sourcecode)},
+                   {"importdir", Value(importFolder().string())},
+                   {"use_ex_nos", Value(exNos)},
+                   {"sales_id", Value(std::string("IMP"))},
+                   {"catnum", Value(std::string("1"))},
+                   {"dedup", Value(std::string("No"))},
+                   {"caddrcase", Value(std::string("As Is"))}});
+        return ++m_processes;
+    }
+
+    import::ImporterRun runOn(core::Session& s, const std::string& note) {
+        import::ImporterRun run(s);
+        run.progressNote = note;
+        run.importdir = importFolder().string();
+        s.setCurrentFolder(importFolder().string());
+        return run;
+    }
+
+    std::vector<std::string> shownOf(platform::ShownKind kind) {
+        std::vector<std::string> texts;
+        for (const platform::ShownEntry& entry : ui().shown()) {
+            if (entry.kind == kind) {
+                texts.push_back(entry.text);
+            }
+        }
+        return texts;
+    }
+
+    std::string staged() {
+        return stagedFields("import_orders", kOrderFields) + "--\n" +
+               stagedFields("import_items", kItemFields);
+    }
+
+    fs::path ordersTable() { return importFolder() / "Export_Orders_From_Store_12.dbf"; }
+    fs::path itemsTable() { return importFolder() / "EXPORT_ITEMS_FROM_STORE_12.DBF"; }
+};
+
+TEST_P(StoreImportersTest, TheDvpStepTakesTheLineTableBesideAndStagesByItsRules) {
+    ASSERT_TRUE(makeDbfFixture("store", importFolder()));
+    stageEarlierRows();
+    core::Session& s = sessionOnProcess(process("import_dvp_orders", "DVP", false));
+    import::ImporterRun run = runOn(s, std::string(kDvpOrdersProgressText));
+    ui().expectOpenFile(ordersTable().string(), "DVP Orders (DBF) file");
+    ASSERT_EQ(dvp_orders::GetSToreData(run), 0);
+    import::CloseImportTables(s);
+    finish();
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(shownOf(platform::ShownKind::OpenFile),
+              std::vector<std::string>{"DVP Orders (DBF) file"});
+    EXPECT_EQ(shownOf(platform::ShownKind::Wait),
+              (std::vector<std::string>{"Select the DVP Orders Import \"ORDERS\" file.",
+                                        std::string(kDvpOrdersProgressText)}));
+    EXPECT_EQ(run.inputs, (std::vector<fs::path>{ordersTable(), itemsTable()}));
+    expectGolden("dvp_staged", staged());
+}
+
+TEST_P(StoreImportersTest, TheDvpStepWithExistingNumbersKeepsTheExportsOwnFlagAndCustomer) {
+    ASSERT_TRUE(makeDbfFixture("store", importFolder()));
+    core::Session& s = sessionOnProcess(process("import_dvp_orders", "DVP", true));
+    import::ImporterRun run = runOn(s, std::string(kDvpOrdersProgressText));
+    ui().expectOpenFile(ordersTable().string());
+    ASSERT_EQ(dvp_orders::GetSToreData(run), 0);
+    import::CloseImportTables(s);
+    finish();
+    EXPECT_EQ(stagedFields("import_orders",
+                           {"ordernum", "processed", "createpymt", "altcustnum", "pending"}),
+              "ordernum\tprocessed\tcreatepymt\taltcustnum\tpending\n"
+              "1234567\t.F.\t.T.\tS12-4711\t.F.\n"
+              "1234568\t.T.\t.F.\t\t.F.\n"
+              "1234569\t.F.\t.F.\t\t.F.\n"
+              "1234570\t.F.\t.F.\t\t.T.\n");
+}
+
+TEST_P(StoreImportersTest, TheStoreStepAlwaysAsksForTheLineTableAndHoldsEmptyOrders) {
+    ASSERT_TRUE(makeDbfFixture("store", importFolder()));
+    core::Session& s = sessionOnProcess(process("import_store_orders", "STORE", true));
+    import::ImporterRun run = runOn(s, std::string(kStoreOrdersProgressText));
+    ui().expectOpenFile(ordersTable().string(), "Store Orders (DBF) file");
+    ui().expectOpenFile(itemsTable().string(), "Store Items (DBF) file");
+    ASSERT_EQ(store_orders::GetSToreData(run), 0);
+    import::CloseImportTables(s);
+    finish();
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(shownOf(platform::ShownKind::Wait),
+              (std::vector<std::string>{"Select the Store Orders Import \"ORDERS\" file.",
+                                        std::string(kStoreOrdersProgressText),
+                                        "Select the Store Items \"ITEMS\" file.",
+                                        std::string(kStoreOrdersProgressText)}));
+    // The existing-numbers setting is not looked at: processed and the alternate customer
+    // number are always staged.
+    expectGolden("store_staged", staged());
+}
+
+TEST_P(StoreImportersTest, ACancelledDialogOrABadRecordStagesNothing) {
+    ASSERT_TRUE(makeDbfFixture("store", importFolder()));
+    fs::rename(itemsTable(), importFolder() / "LINES.DBF");
+    struct Case {
+        const char* name;
+        bool dvp;
+        std::optional<std::string> orders;
+        std::optional<std::string> items;
+        std::string message;
+    };
+    writeFile(importFolder() / "BROKEN.DBF", "not a table");
+    const std::vector<Case> cases{
+        {"DvpOrdersCancelled", true, std::nullopt, std::nullopt, "Import aborted."},
+        {"DvpItemsCancelled", true, ordersTable().string(), std::nullopt, "Import aborted."},
+        {"StoreOrdersCancelled", false, std::nullopt, std::nullopt, "Import aborted."},
+        {"StoreItemsCancelled", false, ordersTable().string(), std::nullopt, "Import aborted."},
+        {"UnreadableItems", false, ordersTable().string(),
+         (importFolder() / "BROKEN.DBF").string(), "BROKEN.DBF"},
+    };
+    stageEarlierRows();
+    const int64_t dvp = process("import_dvp_orders", "DVP", false);
+    const int64_t store = process("import_store_orders", "STORE", false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = stagingSnapshot();
+        core::Session& s = sessionOnProcess(c.dvp ? dvp : store);
+        import::ImporterRun run = runOn(s, "note");
+        ui().expectOpenFile(c.orders);
+        if (c.orders) {
+            ui().expectOpenFile(c.items, c.dvp ? "DVP Items (DBF) file" : "Store Items (DBF) file");
+        }
+        EXPECT_EQ(c.dvp ? dvp_orders::GetSToreData(run) : store_orders::GetSToreData(run), -1);
+        import::CloseImportTables(s);
+        finish();
+        ASSERT_FALSE(messages().empty());
+        EXPECT_NE(messages().back().find(c.message), std::string::npos) << messages().back();
+        EXPECT_EQ(stagingSnapshot(), before);
+    }
+}
+
+TEST_P(StoreImportersTest, BaseOrdersAreCountedByTheirLastSevenDigitsAndFlag) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int64_t, bool>> staged;
+        int64_t selected;
+        int64_t orders;
+    };
+    const std::vector<Case> cases{
+        {"OrderAndBackOrderBothFlagged", {{1234567, true}, {1001234567, true}}, 1, 1},
+        {"OnlyTheMainOrderFlagged", {{1234567, true}, {1001234567, false}}, 1, 2},
+        {"TwoOrders", {{1234567, true}, {1234568, true}}, 2, 2},
+        {"NoneFlagged", {{1234567, false}, {2001234567, false}}, 0, 1},
+        {"NoRows", {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTable("import_orders");
+        for (const auto& [number, flagged] : c.staged) {
+            addStaged({.ordernum = number, .date = Date(2024, 3, 1), .import = flagged});
+        }
+        core::Session& s = begin();
+        ASSERT_TRUE(import::openStagingTables(s));
+        const BaseOrderCounts counts = countBaseOrders(s);
+        import::CloseImportTables(s);
+        finish();
+        EXPECT_EQ(counts.selected, c.selected);
+        EXPECT_EQ(counts.orders, c.orders);
+    }
+}
+
+TEST_P(StoreImportersTest, BackupsTakeTheMemoAndIndexFilesAndNeverOverwrite) {
+    struct Case {
+        const char* name;
+        bool subFolder;
+    };
+    for (const Case& c : std::vector<Case>{{"Dvp", true}, {"Store", false}}) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(importFolder())) {
+            fs::remove_all(entry.path());
+        }
+        const fs::path in = importFolder();
+        writeFile(in / "Export_Orders_BN_57.dbf", "orders");
+        writeFile(in / "export_orders_bn_57.fpt", "orders memo");
+        writeFile(in / "EXPORT_ORDERS_BN_57.CDX", "orders index");
+        writeFile(in / "Export_Items_BN_57.dbf", "items");
+        writeFile(in / "Export_Items_BN_57.FPT", "items memo");
+        writeFile(in / "Export_Items_BN_57.CDX", "items index");
+        const fs::path folder = c.subFolder ? in / "backup_import_files" : in;
+        const std::vector<fs::path> inputs{in / "Export_Orders_BN_57.dbf",
+                                           in / "Export_Items_BN_57.dbf"};
+        const auto moved = backupStoreTables(inputs, in, folder, Date(2024, 3, 5));
+        EXPECT_EQ(moved.size(), 5U);
+        for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
+                 {"Export_Orders_BN_57_0305_BACKUP.DBF", "orders"},
+                 {"Export_Orders_BN_57_0305_BACKUP.FPT", "orders memo"},
+                 {"Export_Orders_BN_57_0305_BACKUP.CDX", "orders index"},
+                 {"Export_Items_BN_57_0305_BACKUP.DBF", "items"},
+                 {"Export_Items_BN_57_0305_BACKUP.FPT", "items memo"},
+             }) {
+            EXPECT_EQ(fileText(folder / name), text) << name;
+        }
+        // The line table's index file is not one of its backups.
+        EXPECT_EQ(fileText(in / "Export_Items_BN_57.CDX"), "items index");
+        // A second run the same day: the names are taken, the new files stay.
+        writeFile(in / "Export_Orders_BN_57.dbf", "second orders");
+        writeFile(in / "Export_Items_BN_57.dbf", "second items");
+        EXPECT_TRUE(backupStoreTables(inputs, in, folder, Date(2024, 3, 5)).empty());
+        EXPECT_EQ(fileText(in / "Export_Orders_BN_57.dbf"), "second orders");
+        EXPECT_EQ(fileText(folder / "Export_Orders_BN_57_0305_BACKUP.DBF"), "orders");
+    }
+    // A table chosen from another folder stays where it is.
+    quorvane::testing::TempDir other;
+    writeFile(other.path() / "Export_Orders_BN_58.dbf", "elsewhere");
+    writeFile(importFolder() / "Export_Orders_BN_58.dbf", "here");
+    EXPECT_TRUE(backupStoreTables({other.path() / "Export_Orders_BN_58.dbf"}, importFolder(),
+                                  importFolder(), Date(2024, 3, 5))
+                    .empty());
+    EXPECT_EQ(fileText(other.path() / "Export_Orders_BN_58.dbf"), "elsewhere");
+    EXPECT_EQ(fileText(importFolder() / "Export_Orders_BN_58.dbf"), "here");
+}
+
+QUORVANE_INSTANTIATE_ENGINES(StoreImportersTest);
+
+}  // namespace
+}  // namespace quorvane::importers::testing
