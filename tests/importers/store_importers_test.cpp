@@ -306,5 +306,143 @@ TEST_P(StoreImportersTest, BackupsTakeTheMemoAndIndexFilesAndNeverOverwrite) {
 
 QUORVANE_INSTANTIATE_ENGINES(StoreImportersTest);
 
+// --- whole runs through the engine ----------------------------------------------------------
+
+struct StoreRunCase {
+    const char* name;
+    int (*program)(core::Session&);
+    const char* programName;
+    const char* sourcecode;
+    bool exNos;
+    std::vector<const char*> dialogs;  // the files its dialogs are answered with
+    const char* confirm;               // the beginning of its confirmation
+    const char* backupFolder;          // "" = the import folder itself
+    std::vector<const char*> orders;   // the created orders: ordernum|oth_odrnum|custnum
+    std::vector<const char*> itemnums;   // the created lines' numbers
+    std::vector<const char*> customers;  // custnum|lastname|altcustnum
+};
+
+class StoreRunTest : public StoreImportersTest {
+protected:
+    void SetUp() override {
+        StoreImportersTest::SetUp();
+        appendRow(data(), "catalogs",
+                  {{"catnum", Value(int64_t{1})},
+                   {"cattitle", Value(std::string("Main"))},
+                   {"catcode", Value(std::string("MAIN"))}});
+        appendRow(data(), "skus",
+                  {{"item", Value(std::string("MUG"))},
+                   {"sku", Value(std::string("MUG"))},
+                   {"active", Value(true)},
+                   {"desc", Value(std::string("Mug"))}});
+        appendRow(data(), "catgskus",
+                  {{"catnum", Value(int64_t{1})}, {"item", Value(std::string("MUG"))}});
+    }
+
+    int64_t ordersCreated() { return static_cast<int64_t>(rows("orders", {"ordernum"}).size()); }
+};
+
+TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
+    const std::vector<StoreRunCase> cases{
+        {"DvpNewNumbers",
+         import_dvp_orders,
+         "import_dvp_orders",
+         "DVP",
+         false,
+         {"Export_Orders_BN_57.dbf"},
+         "There are 2 records marked to be imported from a total of 2.  This represents 2 "
+         "orders out of 2.  \r\rContinue with process?",
+         "backup_import_files",
+         {},
+         {"1", "2"},
+         {"1|East|57/501", "2|Ford|57/502"}},
+        {"DvpExistingNumbers",
+         import_dvp_orders,
+         "import_dvp_orders",
+         "DVP",
+         true,
+         {"Export_Orders_BN_57.dbf"},
+         "There are 2 records marked to be imported from a total of 2.  This represents 2 "
+         "orders out of 2.",
+         "backup_import_files",
+         {"2300101|2300101|501", "2300102|2300102|502"},
+         // The store's numbers are kept, and the counters brought up to them.
+         {"7001", "7002"},
+         {"501|East|", "502|Ford|"}},
+        {"Store",
+         import_store_orders,
+         "import_store_orders",
+         "STORE",
+         false,
+         {"Export_Orders_BN_57.dbf", "Export_Items_BN_57.dbf"},
+         "There are 2 orders marked to be imported from a total of 2.\r\rContinue with process?",
+         "",
+         {},
+         {"7003", "7004"},
+         {"503|East|57/501", "504|Ford|57/502"}},
+    };
+    for (const StoreRunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(importFolder())) {
+            fs::remove_all(entry.path());
+        }
+        emptyTable("orders");
+        emptyTable("items");
+        emptyTable("cust");
+        const int64_t proc = process(c.programName, c.sourcecode, c.exNos);
+        ASSERT_TRUE(makeDbfFixture("store_run", importFolder()));
+        const std::string ordersFile = fileText(importFolder() / "Export_Orders_BN_57.dbf");
+        const fs::path folder =
+            *c.backupFolder == '\0' ? importFolder() : importFolder() / c.backupFolder;
+        const std::string day = "_0305_BACKUP.DBF";
+
+        core::Session& s = sessionOnProcess(proc);
+        for (const char* file : c.dialogs) {
+            ui().expectOpenFile((importFolder() / file).string());
+        }
+        screens().expectForm<import::ImportOrdersGrid>(
+            [](import::ImportOrdersGrid& grid) { grid.importButton(); });
+        ui().expectYesNo(c.confirm, true);
+        EXPECT_EQ(c.program(s), 0);
+        finish();
+        EXPECT_EQ(ordersCreated(), 2);
+        const std::vector<std::string> orders = rows("orders", {"ordernum", "oth_odrnum", "custnum"});
+        if (!c.orders.empty()) {
+            EXPECT_EQ(orders, std::vector<std::string>(c.orders.begin(), c.orders.end()));
+        }
+        for (const std::string& order : orders) {
+            EXPECT_NE(order.find("|230010"), std::string::npos) << order;
+        }
+        EXPECT_EQ(rows("items", {"item", "quanto", "it_total"}),
+                  (std::vector<std::string>{"MUG|2|17", "MUG|1|8.5"}));
+        EXPECT_EQ(rows("items", {"itemnum"}),
+                  std::vector<std::string>(c.itemnums.begin(), c.itemnums.end()));
+        EXPECT_EQ(rows("cust", {"custnum", "lastname", "altcustnum"}),
+                  std::vector<std::string>(c.customers.begin(), c.customers.end()));
+        EXPECT_FALSE(fs::exists(importFolder() / "Export_Orders_BN_57.dbf"));
+        EXPECT_FALSE(fs::exists(importFolder() / "Export_Items_BN_57.dbf"));
+        EXPECT_EQ(fileText(folder / ("Export_Orders_BN_57" + day)), ordersFile);
+        EXPECT_TRUE(fs::exists(folder / ("Export_Items_BN_57" + day)));
+
+        // The same day again: nothing new is imported and the new tables stay.
+        ASSERT_TRUE(makeDbfFixture("store_run", importFolder()));
+        core::Session& again = sessionOnProcess(proc);
+        for (const char* file : c.dialogs) {
+            ui().expectOpenFile((importFolder() / file).string());
+        }
+        screens().expectForm<import::ImportOrdersGrid>(
+            [](import::ImportOrdersGrid& grid) { grid.importButton(); });
+        ui().expectYesNo("There are 0 ", true);
+        EXPECT_EQ(c.program(again), 0);
+        finish();
+        EXPECT_EQ(ordersCreated(), 2);
+        EXPECT_TRUE(fs::exists(importFolder() / "Export_Orders_BN_57.dbf"));
+        EXPECT_TRUE(fs::exists(importFolder() / "Export_Items_BN_57.dbf"));
+        EXPECT_EQ(fileText(folder / ("Export_Orders_BN_57" + day)), ordersFile);
+    }
+}
+
+QUORVANE_INSTANTIATE_ENGINES(StoreRunTest);
+
 }  // namespace
 }  // namespace quorvane::importers::testing
