@@ -6,7 +6,10 @@
 #include "core/table_open.h"
 #include "import/importer_registry.h"
 #include "import/importer_support.h"
+#include "payments/payment_values.h"
+#include "platform/crypto/card_vault.h"
 #include "platform/store/record.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 
@@ -34,6 +37,19 @@ std::string numberText(const Value& value) {
 bool isEmptyOrder(const Record& order) {
     return platform::alltrim(platform::textOf(order.get("odr_status"))) == "E" ||
            platform::alltrim(platform::textOf(order.get("odr_type"))) == "E";
+}
+
+/// The export's payment card number: a clear one is kept only through the vault, in the
+/// payments' own form, so the payment copied from the staged row can read it.
+void protectPaymentCard(core::Session& session, Record& order) {
+    const std::string number = platform::alltrim(platform::textOf(order.get("payccnum")));
+    if (platform::cardFirst6(number).empty()) {
+        return;  // empty, or already a mask
+    }
+    if (!payments::setCardColumns(session, order, "payccnum", number)) {
+        throw platform::StoreError(platform::StoreErrorCode::Engine,
+                                   "the payment card numbers cannot be kept safe");
+    }
 }
 
 /// Whether `file` lies in `folder` (the same folder, however it is written).
@@ -75,7 +91,8 @@ int stageStoreTables(import::ImporterRun& run, const fs::path& ordersTable,
         }
         line.set("resupdated", Value(std::string("N")));
     };
-    steps.eachOrder = [&storeNumber, &rules](Record& order, const std::set<int64_t>& lineOrders) {
+    steps.eachOrder = [&session, &storeNumber, &rules](Record& order,
+                                                       const std::set<int64_t>& lineOrders) {
         import::setImportFlag(order);
         if (!rules.existingNumbers) {
             order.set("processed", order.get("createpymt"));
@@ -96,6 +113,7 @@ int stageStoreTables(import::ImporterRun& run, const fs::path& ordersTable,
         order.set("credit_crd", order.get("cardtype"));
         order.set("card_num", order.get("cardnum"));
         order.set("exp_date", order.get("exp"));
+        protectPaymentCard(session, order);
         if (rules.linePrices) {
             order.set("source", order.get("advert"));
         }

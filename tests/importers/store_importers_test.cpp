@@ -12,6 +12,8 @@
 #include "importers/import_dvp_orders.h"
 #include "importers/import_store_orders.h"
 #include "importers/importer_fixture.h"
+#include "payments/payment_values.h"
+#include "platform/crypto/card_vault.h"
 #include "platform/ui/screens.h"
 
 namespace quorvane::importers::testing {
@@ -161,6 +163,20 @@ TEST_P(StoreImportersTest, TheDvpStepWithExistingNumbersKeepsTheExportsOwnFlagAn
               "1234568\t.T.\t.F.\t\t.F.\n"
               "1234569\t.F.\t.F.\t\t.F.\n"
               "1234570\t.F.\t.F.\t\t.T.\n");
+    // The export's payment card number is staged only through the vault, in the payments'
+    // own form, so the payment copied from the row can read it.
+    EXPECT_EQ(stagedFields("import_orders", {"payccnum", "payccnum_first6", "payccnum_last4"}),
+              "payccnum\tpayccnum_first6\tpayccnum_last4\n************1111\t411111\t1111\n"
+              "\t\t\n\t\t\n\t\t\n");
+    std::string error;
+    platform::CardVault* vault = s.context().cardVault(error);
+    ASSERT_NE(vault, nullptr) << error;
+    auto staged = data().open(*m_registry.find("import_orders"), "staged_cards");
+    staged->goTop();
+    const auto number = vault->decrypt(staged->get("payccnum_enc").display(), error,
+                                       payments::kPaymentCardContext);
+    ASSERT_TRUE(number.has_value()) << error;
+    EXPECT_EQ(number->reveal(), "4111111111111111");
 }
 
 TEST_P(StoreImportersTest, TheStoreStepAlwaysAsksForTheLineTableAndHoldsEmptyOrders) {
@@ -320,6 +336,7 @@ struct StoreRunCase {
     std::vector<const char*> orders;   // the created orders: ordernum|oth_odrnum|custnum
     std::vector<const char*> itemnums;   // the created lines' numbers
     std::vector<const char*> customers;  // custnum|lastname|altcustnum
+    const char* payment;                 // paynum|paymop|paycctype|payccnum|payccexp|prime_amt
 };
 
 class StoreRunTest : public StoreImportersTest {
@@ -355,7 +372,8 @@ TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
          "backup_import_files",
          {},
          {"1", "2"},
-         {"1|East|57/501", "2|Ford|57/502"}},
+         {"1|East|57/501", "2|Ford|57/502"},
+         "1|R|V|************1111|11/26|17"},
         {"DvpExistingNumbers",
          import_dvp_orders,
          "import_dvp_orders",
@@ -368,7 +386,9 @@ TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
          {"2300101|2300101|501", "2300102|2300102|502"},
          // The store's numbers are kept, and the counters brought up to them.
          {"7001", "7002"},
-         {"501|East|", "502|Ford|"}},
+         {"501|East|", "502|Ford|"},
+         // The store's payment, under its own number.
+         "9001|R|V|************1111|11/26|0"},
         {"Store",
          import_store_orders,
          "import_store_orders",
@@ -379,7 +399,8 @@ TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
          "",
          {},
          {"7003", "7004"},
-         {"503|East|57/501", "504|Ford|57/502"}},
+         {"503|East|57/501", "504|Ford|57/502"},
+         "9002|R|V|************1111|11/26|17"},
     };
     for (const StoreRunCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,6 +410,7 @@ TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
         emptyTable("orders");
         emptyTable("items");
         emptyTable("cust");
+        emptyTable("payments");
         const int64_t proc = process(c.programName, c.sourcecode, c.exNos);
         ASSERT_TRUE(makeDbfFixture("store_run", importFolder()));
         const std::string ordersFile = fileText(importFolder() / "Export_Orders_BN_57.dbf");
@@ -419,6 +441,9 @@ TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
                   std::vector<std::string>(c.itemnums.begin(), c.itemnums.end()));
         EXPECT_EQ(rows("cust", {"custnum", "lastname", "altcustnum"}),
                   std::vector<std::string>(c.customers.begin(), c.customers.end()));
+        EXPECT_EQ(
+            rows("payments", {"paynum", "paymop", "paycctype", "payccnum", "payccexp", "prime_amt"}),
+            std::vector<std::string>{c.payment});
         EXPECT_FALSE(fs::exists(importFolder() / "Export_Orders_BN_57.dbf"));
         EXPECT_FALSE(fs::exists(importFolder() / "Export_Items_BN_57.dbf"));
         EXPECT_EQ(fileText(folder / ("Export_Orders_BN_57" + day)), ordersFile);
