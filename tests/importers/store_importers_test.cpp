@@ -6,6 +6,7 @@
 
 #include "core/table_open.h"
 #include "import/import_grid.h"
+#include "import/importer_registry.h"
 #include "import/importer_support.h"
 #include "import/run_importer.h"
 #include "import/staging.h"
@@ -326,8 +327,7 @@ QUORVANE_INSTANTIATE_ENGINES(StoreImportersTest);
 
 struct StoreRunCase {
     const char* name;
-    int (*program)(core::Session&);
-    const char* programName;
+    const char* programName;  // run through the importer registry, as a process runs it
     const char* sourcecode;
     bool exNos;
     std::vector<const char*> dialogs;  // the files its dialogs are answered with
@@ -356,13 +356,22 @@ protected:
                   {{"catnum", Value(int64_t{1})}, {"item", Value(std::string("MUG"))}});
     }
 
+    /// Runs a program by the name a process row gives, as the batch window does.
+    static void runProgram(const char* name, core::Session& s) {
+        import::ImporterRegistry registry;
+        registerDvpOrdersImporter(registry);
+        registerStoreOrdersImporter(registry);
+        const import::ImporterRegistry::Program* program = registry.find(name);
+        ASSERT_NE(program, nullptr) << name;
+        (*program)(s);
+    }
+
     int64_t ordersCreated() { return static_cast<int64_t>(rows("orders", {"ordernum"}).size()); }
 };
 
 TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
     const std::vector<StoreRunCase> cases{
         {"DvpNewNumbers",
-         import_dvp_orders,
          "import_dvp_orders",
          "DVP",
          false,
@@ -375,7 +384,6 @@ TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
          {"1|East|57/501", "2|Ford|57/502"},
          "1|R|V|************1111|11/26|17"},
         {"DvpExistingNumbers",
-         import_dvp_orders,
          "import_dvp_orders",
          "DVP",
          true,
@@ -390,7 +398,6 @@ TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
          // The store's payment, under its own number.
          "9001|R|V|************1111|11/26|0"},
         {"Store",
-         import_store_orders,
          "import_store_orders",
          "STORE",
          false,
@@ -425,7 +432,7 @@ TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
         screens().expectForm<import::ImportOrdersGrid>(
             [](import::ImportOrdersGrid& grid) { grid.importButton(); });
         ui().expectYesNo(c.confirm, true);
-        EXPECT_EQ(c.program(s), 0);
+        runProgram(c.programName, s);
         finish();
         EXPECT_EQ(ordersCreated(), 2);
         const std::vector<std::string> orders = rows("orders", {"ordernum", "oth_odrnum", "custnum"});
@@ -458,7 +465,7 @@ TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
         screens().expectForm<import::ImportOrdersGrid>(
             [](import::ImportOrdersGrid& grid) { grid.importButton(); });
         ui().expectYesNo("There are 0 ", true);
-        EXPECT_EQ(c.program(again), 0);
+        runProgram(c.programName, again);
         finish();
         EXPECT_EQ(ordersCreated(), 2);
         EXPECT_TRUE(fs::exists(importFolder() / "Export_Orders_BN_57.dbf"));
