@@ -76,9 +76,8 @@ std::string dvpConfirmText(int64_t selected, int64_t total, const BaseOrderCount
 namespace dvp_orders {
 
 int GetSToreData(import::ImporterRun& run) {
-    const std::optional<fs::path> orders =
-        import::chooseInputFile(run, "Select the DVP Orders Import \"ORDERS\" file.",
-                                "DVP Orders (DBF) file", kDbfPattern);
+    const std::optional<fs::path> orders = import::chooseInputFile(
+        run, "Select the DVP Orders Import \"ORDERS\" file.", "DVP Orders (DBF) file", kDbfPattern);
     if (!orders) {
         return -1;
     }
@@ -99,31 +98,31 @@ int GetSToreData(import::ImporterRun& run) {
 
 }  // namespace dvp_orders
 
-import::Importer dvpOrdersImporter() {
-    import::Importer importer;
-    importer.progressNote = std::string(kDvpOrdersProgressText);
-    importer.kindWord = "DVP";
-    importer.dataStep = dvp_orders::GetSToreData;
-    // The base orders are counted in both modes, so the sentence never reads "0 orders out
-    // of 0" for a run that gives the orders new numbers.
-    importer.confirmText = [](import::ImporterRun& run, int64_t selected, int64_t total) {
-        return dvpConfirmText(selected, total, countBaseOrders(run.session));
-    };
-    importer.backups = [](import::ImporterRun& run) {
-        const fs::path folder = fs::path(run.importdir) / std::string(import::kBackupFolderName);
-        std::error_code error;
-        fs::create_directories(folder, error);
-        (void)backupStoreTables(run.inputs, run.importdir, folder, run.session.clock().today());
-    };
-    return importer;
-}
+import::Importer dvpOrdersImporter(){import::Importer importer;
+importer.progressNote = std::string(kDvpOrdersProgressText);
+importer.kindWord = "DVP";
+importer.dataStep = dvp_orders::GetSToreData;
+// The base orders are counted in both modes, so the sentence never reads "0 orders out
+// of 0" for a run that gives the orders new numbers.
+importer.confirmText = [](import::ImporterRun& run, int64_t selected, int64_t total) {
+    return dvpConfirmText(selected, total, countBaseOrders(run.session));
+};
+importer.backups = [](import::ImporterRun& run) {
+    const fs::path folder = fs::path(run.importdir) / std::string(import::kBackupFolderName);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    (void)backupStoreTables(run.inputs, run.importdir, folder, run.session.clock().today());
+};
+return importer;
+}  // namespace quorvane::importers
 
 int import_dvp_orders(core::Session& session) {
     return import::runImporter(session, dvpOrdersImporter());
 }
 
 void registerDvpOrdersImporter(import::ImporterRegistry& registry) {
-    registry.add(kDvpOrdersProgram, [](core::Session& session) { (void)import_dvp_orders(session); });
+    registry.add(kDvpOrdersProgram,
+                 [](core::Session& session) { (void)import_dvp_orders(session); });
 }
 
 }  // namespace quorvane::importers

@@ -178,17 +178,15 @@ int GetSToreData(import::ImporterRun& run) {
 
 }  // namespace store_orders
 
-import::Importer storeOrdersImporter() {
-    import::Importer importer;
-    importer.progressNote = std::string(kStoreOrdersProgressText);
-    importer.kindWord = "Store";
-    importer.dataStep = store_orders::GetSToreData;
-    importer.backups = [](import::ImporterRun& run) {
-        (void)backupStoreTables(run.inputs, run.importdir, run.importdir,
-                                run.session.clock().today());
-    };
-    return importer;
-}
+import::Importer storeOrdersImporter(){import::Importer importer;
+importer.progressNote = std::string(kStoreOrdersProgressText);
+importer.kindWord = "Store";
+importer.dataStep = store_orders::GetSToreData;
+importer.backups = [](import::ImporterRun& run) {
+    (void)backupStoreTables(run.inputs, run.importdir, run.importdir, run.session.clock().today());
+};
+return importer;
+}  // namespace quorvane::importers
 
 int import_store_orders(core::Session& session) {
     return import::runImporter(session, storeOrdersImporter());

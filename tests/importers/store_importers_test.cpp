@@ -24,13 +24,12 @@ namespace fs = std::filesystem;
 using platform::Date;
 
 const std::vector<std::string> kOrderFields{
-    "ordernum",   "refno",      "oth_odrnum", "import",   "pending",  "holdreason", "processed",
-    "createpymt", "store_no",   "custnum",    "dvpcustnum", "altcustnum", "date",   "shiptotal",
-    "taxtotal",   "total",      "credit_crd", "card_num", "exp_date", "source"};
-const std::vector<std::string> kItemFields{"ordernum", "itemnum",  "sku",       "item",
-                                           "desc",     "qty",      "list_cost", "ext_cost",
-                                           "line_dsc", "resupdated", "quanto",  "it_unlist",
-                                           "it_total", "discount"};
+    "ordernum",   "refno",    "oth_odrnum", "import",     "pending",    "holdreason", "processed",
+    "createpymt", "store_no", "custnum",    "dvpcustnum", "altcustnum", "date",       "shiptotal",
+    "taxtotal",   "total",    "credit_crd", "card_num",   "exp_date",   "source"};
+const std::vector<std::string> kItemFields{
+    "ordernum", "itemnum",  "sku",        "item",   "desc",      "qty",      "list_cost",
+    "ext_cost", "line_dsc", "resupdated", "quanto", "it_unlist", "it_total", "discount"};
 
 // --- pure rules ---------------------------------------------------------------------------
 
@@ -105,30 +104,35 @@ protected:
 
     import::ImporterRun runOn(core::Session& s, const std::string& note) {
         import::ImporterRun run(s);
-        run.progressNote = note;
-        run.importdir = importFolder().string();
-        s.setCurrentFolder(importFolder().string());
-        return run;
-    }
+    run.progressNote = note;
+    run.importdir = importFolder().string();
+    s.setCurrentFolder(importFolder().string());
+    return run;
+}
 
-    std::vector<std::string> shownOf(platform::ShownKind kind) {
-        std::vector<std::string> texts;
-        for (const platform::ShownEntry& entry : ui().shown()) {
-            if (entry.kind == kind) {
-                texts.push_back(entry.text);
-            }
+std::vector<std::string>
+shownOf(platform::ShownKind kind) {
+    std::vector<std::string> texts;
+    for (const platform::ShownEntry& entry : ui().shown()) {
+        if (entry.kind == kind) {
+            texts.push_back(entry.text);
         }
-        return texts;
     }
+    return texts;
+}
 
-    std::string staged() {
-        return stagedFields("import_orders", kOrderFields) + "--\n" +
-               stagedFields("import_items", kItemFields);
-    }
+std::string staged() {
+    return stagedFields("import_orders", kOrderFields) + "--\n" +
+           stagedFields("import_items", kItemFields);
+}
 
-    fs::path ordersTable() { return importFolder() / "Export_Orders_From_Store_12.dbf"; }
-    fs::path itemsTable() { return importFolder() / "EXPORT_ITEMS_FROM_STORE_12.DBF"; }
-};
+fs::path ordersTable() {
+    return importFolder() / "Export_Orders_From_Store_12.dbf";
+}
+fs::path itemsTable() {
+    return importFolder() / "EXPORT_ITEMS_FROM_STORE_12.DBF";
+}
+};  // namespace
 
 TEST_P(StoreImportersTest, TheDvpStepTakesTheLineTableBesideAndStagesByItsRules) {
     ASSERT_TRUE(makeDbfFixture("store", importFolder()));
@@ -174,8 +178,8 @@ TEST_P(StoreImportersTest, TheDvpStepWithExistingNumbersKeepsTheExportsOwnFlagAn
     ASSERT_NE(vault, nullptr) << error;
     auto staged = data().open(*m_registry.find("import_orders"), "staged_cards");
     staged->goTop();
-    const auto number = vault->decrypt(staged->get("payccnum_enc").display(), error,
-                                       payments::kPaymentCardContext);
+    const auto number =
+        vault->decrypt(staged->get("payccnum_enc").display(), error, payments::kPaymentCardContext);
     ASSERT_TRUE(number.has_value()) << error;
     EXPECT_EQ(number->reveal(), "4111111111111111");
 }
@@ -216,8 +220,8 @@ TEST_P(StoreImportersTest, ACancelledDialogOrABadRecordStagesNothing) {
         {"DvpItemsCancelled", true, ordersTable().string(), std::nullopt, "Import aborted."},
         {"StoreOrdersCancelled", false, std::nullopt, std::nullopt, "Import aborted."},
         {"StoreItemsCancelled", false, ordersTable().string(), std::nullopt, "Import aborted."},
-        {"UnreadableItems", false, ordersTable().string(),
-         (importFolder() / "BROKEN.DBF").string(), "BROKEN.DBF"},
+        {"UnreadableItems", false, ordersTable().string(), (importFolder() / "BROKEN.DBF").string(),
+         "BROKEN.DBF"},
     };
     stageEarlierRows();
     const int64_t dvp = process("import_dvp_orders", "DVP", false);
@@ -330,10 +334,10 @@ struct StoreRunCase {
     const char* programName;  // run through the importer registry, as a process runs it
     const char* sourcecode;
     bool exNos;
-    std::vector<const char*> dialogs;  // the files its dialogs are answered with
-    const char* confirm;               // the beginning of its confirmation
-    const char* backupFolder;          // "" = the import folder itself
-    std::vector<const char*> orders;   // the created orders: ordernum|oth_odrnum|custnum
+    std::vector<const char*> dialogs;    // the files its dialogs are answered with
+    const char* confirm;                 // the beginning of its confirmation
+    const char* backupFolder;            // "" = the import folder itself
+    std::vector<const char*> orders;     // the created orders: ordernum|oth_odrnum|custnum
     std::vector<const char*> itemnums;   // the created lines' numbers
     std::vector<const char*> customers;  // custnum|lastname|altcustnum
     const char* payment;                 // paynum|paymop|paycctype|payccnum|payccexp|prime_amt
@@ -435,7 +439,8 @@ TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
         runProgram(c.programName, s);
         finish();
         EXPECT_EQ(ordersCreated(), 2);
-        const std::vector<std::string> orders = rows("orders", {"ordernum", "oth_odrnum", "custnum"});
+        const std::vector<std::string> orders =
+            rows("orders", {"ordernum", "oth_odrnum", "custnum"});
         if (!c.orders.empty()) {
             EXPECT_EQ(orders, std::vector<std::string>(c.orders.begin(), c.orders.end()));
         }
@@ -448,9 +453,9 @@ TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
                   std::vector<std::string>(c.itemnums.begin(), c.itemnums.end()));
         EXPECT_EQ(rows("cust", {"custnum", "lastname", "altcustnum"}),
                   std::vector<std::string>(c.customers.begin(), c.customers.end()));
-        EXPECT_EQ(
-            rows("payments", {"paynum", "paymop", "paycctype", "payccnum", "payccexp", "prime_amt"}),
-            std::vector<std::string>{c.payment});
+        EXPECT_EQ(rows("payments",
+                       {"paynum", "paymop", "paycctype", "payccnum", "payccexp", "prime_amt"}),
+                  std::vector<std::string>{c.payment});
         EXPECT_FALSE(fs::exists(importFolder() / "Export_Orders_BN_57.dbf"));
         EXPECT_FALSE(fs::exists(importFolder() / "Export_Items_BN_57.dbf"));
         EXPECT_EQ(fileText(folder / ("Export_Orders_BN_57" + day)), ordersFile);
@@ -474,7 +479,29 @@ TEST_P(StoreRunTest, ARunImportsTheStoreOrdersAndBacksUpItsTablesOnceADay) {
     }
 }
 
+TEST_P(StoreRunTest, TheConfirmationCountsAnOrderAndItsBackOrderAsOneBaseOrder) {
+    ASSERT_TRUE(makeDbfFixture("dvp_backorder", importFolder()));
+    const int64_t proc = process("import_dvp_orders", "DVP", true);
+    core::Session& s = sessionOnProcess(proc);
+    ui().expectOpenFile((importFolder() / "Export_Orders_BN_57.dbf").string());
+    // The review holds the rows without an address and offers to show only those.
+    ui().expectYesNo("PENDING HOLD", false);
+    screens().expectForm<import::ImportOrdersGrid>(
+        [](import::ImportOrdersGrid& grid) { grid.importButton(); });
+    ui().expectYesNo(
+        "There are 2 records marked to be imported from a total of 2.  This represents 1 "
+        "orders out of 1.  \r\rContinue with process?",
+        false);
+    runProgram("import_dvp_orders", s);
+    finish();
+    // Declined: nothing imported, nothing moved.
+    EXPECT_EQ(ordersCreated(), 0);
+    EXPECT_TRUE(fs::exists(importFolder() / "Export_Orders_BN_57.dbf"));
+    EXPECT_TRUE(fs::exists(importFolder() / "EXPORT_ITEMS_BN_57.DBF"));
+    EXPECT_FALSE(fs::exists(importFolder() / "backup_import_files"));
+}
+
 QUORVANE_INSTANTIATE_ENGINES(StoreRunTest);
 
-}  // namespace
+}  // namespace quorvane::importers::testing
 }  // namespace quorvane::importers::testing
