@@ -188,10 +188,6 @@ bool moveToBackup(const std::filesystem::path& from, const std::filesystem::path
     return true;
 }
 
-}  // namespace quorvane::import
-
-namespace quorvane::import {
-
 std::filesystem::path fileInAnyCase(const std::filesystem::path& folder, std::string_view name) {
     std::error_code error;
     const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;

@@ -46,7 +46,8 @@ struct StoreStagingRules {
 /// the line columns and `resupdated` "N"; on every order the import flag, the store number,
 /// `dvpcustnum`, `oth_odrnum` and `refno`, the date, totals and card fields from their
 /// order-table columns, `processed` from `createpymt` and `altcustnum` = store "/" customer
-/// (unless `existingNumbers`), and the lineless-order hold. Both tables are read whole
+/// (unless `existingNumbers`), and the lineless-order hold. Card numbers, the export's
+/// payment card number too, are staged only through the vault. Both tables are read whole
 /// first; 0 when staged, -1 after the message naming the record at fault.
 [[nodiscard]] int stageStoreTables(import::ImporterRun& run,
                                    const std::filesystem::path& ordersTable,
