@@ -36,8 +36,10 @@
 #include "import/import_modules.h"
 #include "import/importer_registry.h"
 #include "import/ui/import_views.h"
+#include "importers/import_dvp_orders.h"
 #include "importers/import_orders_qx_standard.h"
 #include "importers/import_proxy_orders.h"
+#include "importers/import_store_orders.h"
 #include "importers/import_web_orders.h"
 #include "inventory/inventory_modules.h"
 #include "inventory/report_layouts.h"
@@ -172,6 +174,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     importers.add("import_web_orders",
                   [](core::Session& s) { (void)quorvane::importers::import_web_orders(s); });
     quorvane::importers::registerQxStandardImporter(importers);
+    quorvane::importers::registerDvpOrdersImporter(importers);
+    quorvane::importers::registerStoreOrdersImporter(importers);
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);

@@ -188,4 +188,22 @@ bool moveToBackup(const std::filesystem::path& from, const std::filesystem::path
     return true;
 }
 
+std::filesystem::path fileInAnyCase(const std::filesystem::path& folder, std::string_view name) {
+    std::error_code error;
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+    const std::filesystem::path exact = where / std::string(name);
+    if (std::filesystem::is_regular_file(exact, error)) {
+        return exact;
+    }
+    const std::string wanted = platform::upper(name);
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(where, error)) {
+        if (entry.is_regular_file(error) &&
+            platform::upper(entry.path().filename().string()) == wanted) {
+            return entry.path();
+        }
+    }
+    return {};
+}
+
 }  // namespace quorvane::import

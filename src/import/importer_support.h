@@ -123,4 +123,10 @@ inline constexpr std::string_view kBackupFolderName = "backup_import_files";
 /// when the name is taken or the move failed: `from` then stays where it is.
 [[nodiscard]] bool moveToBackup(const std::filesystem::path& from, const std::filesystem::path& to);
 
+/// The file in `folder` whose name is `name` in any letter case (files copied from Windows
+/// come in any case): the exact name first, else the first entry that matches; empty when
+/// the folder has none.
+[[nodiscard]] std::filesystem::path fileInAnyCase(const std::filesystem::path& folder,
+                                                  std::string_view name);
+
 }  // namespace quorvane::import

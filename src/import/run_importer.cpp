@@ -289,7 +289,8 @@ int runImporter(core::Session& session, const Importer& importer) {
     }
     // 10. The confirmation.
     const auto [selected, total] = selectedOrders(session);
-    if (!ui.yesno(importConfirmText(selected, total))) {
+    if (!ui.yesno(importer.confirmText ? importer.confirmText(run, selected, total)
+                                       : importConfirmText(selected, total))) {
         return 0;
     }
     // 11. The engine.

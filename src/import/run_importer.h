@@ -61,6 +61,9 @@ struct Importer {
     /// Moves the inputs to their backup names; run only when the engine ran. A backup name
     /// already taken leaves that input where it is.
     std::function<void(ImporterRun& run)> backups;
+    /// The confirmation asked before the engine runs, for `selected` of `total` staged
+    /// orders, with the staging tables open; empty asks importConfirmText.
+    std::function<std::string(ImporterRun& run, int64_t selected, int64_t total)> confirmText;
 };
 
 /// The common path of every importer program that stages orders: the staging check, the

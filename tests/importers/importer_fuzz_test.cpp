@@ -15,8 +15,10 @@
 
 #include "import/run_importer.h"
 #include "import/staging.h"
+#include "importers/import_dvp_orders.h"
 #include "importers/import_orders_qx_standard.h"
 #include "importers/import_proxy_orders.h"
+#include "importers/import_store_orders.h"
 #include "importers/import_web_orders.h"
 #include "importers/importer_fixture.h"
 
@@ -131,6 +133,28 @@ std::vector<FuzzedImporter> fuzzedImporters() {
              run.importDbf = false;
              return Get_Import_orders_ascii_Data(run);
          }},
+        // The store exports: the line table beside the order table, or always asked for.
+        {"import_dvp_orders", FileForm::Dbf,
+         [](ImporterTest& test, const fs::path& folder) {
+             EXPECT_TRUE(static_cast<FuzzFixture&>(test).makeDbfFixture("store", folder));
+             return std::vector<fs::path>{folder / "Export_Orders_From_Store_12.dbf",
+                                          folder / "EXPORT_ITEMS_FROM_STORE_12.DBF"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+         },
+         dvp_orders::GetSToreData},
+        {"import_store_orders", FileForm::Dbf,
+         [](ImporterTest& test, const fs::path& folder) {
+             EXPECT_TRUE(static_cast<FuzzFixture&>(test).makeDbfFixture("store", folder));
+             return std::vector<fs::path>{folder / "Export_Orders_From_Store_12.dbf",
+                                          folder / "EXPORT_ITEMS_FROM_STORE_12.DBF"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         store_orders::GetSToreData},
     };
 }
 
