@@ -7,6 +7,7 @@
 
 #include "import/import_exceptions.h"
 #include "import/import_grid.h"
+#include "import/importer_registry.h"
 #include "import/run_importer.h"
 #include "import/staging.h"
 #include "importers/import_yahoo_orders.h"
@@ -367,13 +368,18 @@ TEST_P(YahooRunTest, ARunImportsTheOrdersAndBacksUpUnderItsBatchNumberAndSoDoesA
     EXPECT_EQ(fileText(backup / "YAHOO_CustomFields__Batch_No_1_BACKUP.CSV"), custom);
     EXPECT_FALSE(fs::exists(importFolder() / "ORDERS.CSV"));
 
-    // The same files again that day: the review leaves the imported orders out, and the
-    // backups, named by the new batch, are made beside the first ones.
+    // The same files again that day, run by its program name as a process names it: the
+    // review leaves the imported orders out, and the backups, named by the new batch, are
+    // made beside the first ones.
     copyFixture();
+    import::ImporterRegistry registry;
+    registerYahooImporter(registry);
+    const import::ImporterRegistry::Program* program = registry.find(" IMPORT_YAHOO_ORDERS ");
+    ASSERT_NE(program, nullptr);
     core::Session& again = sessionOnProcess(m_run);
     answerReview();
     ui().expectYesNo("There are 0 orders marked to be imported from a total of 3.", true);
-    EXPECT_EQ(import_yahoo_orders(again), 0);
+    (*program)(again);
     finish();
     EXPECT_EQ(ordersOfBatch(2), 0);
     for (const char* name : {"YAHOO_ORDERS__Batch_No_2_BACKUP.CSV",
@@ -397,6 +403,44 @@ TEST_P(YahooRunTest, ACancelledReviewSaysSoAndLeavesTheFiles) {
         EXPECT_TRUE(fs::exists(importFolder() / name)) << name;
     }
     EXPECT_FALSE(fs::exists(importFolder() / "Backup"));
+}
+
+TEST_P(YahooRunTest, AnInterruptedRunIsFinishedAtTheNextStartAndBackedUpUnderItsBatch) {
+    copyFixture();
+    // A run killed after its record was made and before its first row: its rows staged, its
+    // inputs not yet moved.
+    {
+        core::Session& s = sessionOnProcess(m_run);
+        import::ImporterRun run = runOn(s);
+        ui().expectOpenFile((importFolder() / "ORDERS.CSV").string());
+        ASSERT_EQ(GetYahooData(run), 0);
+        import::CloseImportTables(s);
+        finish();
+    }
+    std::string inputs;
+    for (const char* name : {"ORDERS.CSV", "Items.CSV", "CustomFields.CSV"}) {
+        inputs += (inputs.empty() ? "" : "\n") + (importFolder() / name).string();
+    }
+    appendRow(data(), "import_runs",
+              {{"batchnum", Value(int64_t{9})},
+               {"source", Value(std::string("YAHOO"))},
+               {"process", Value(std::string("Yahoo run"))},
+               {"proc_recno", Value(m_run)},
+               {"logfile", Value((importFolder() / "ORDERS.LOG").string())},
+               {"inputs", Value(inputs)},
+               {"selected", Value(int64_t{3})},
+               {"closed", Value(false)}});
+    core::Session& s = sessionOnProcess(m_run);
+    ui().expectYesNo("An import run (batch 9) was interrupted after 0 of 3 orders. Finish it now?",
+                     true);
+    EXPECT_EQ(import_yahoo_orders(s), 0);
+    finish();
+    EXPECT_EQ(ordersOfBatch(9), 3);
+    for (const char* name : {"ORDERS", "Items", "CustomFields"}) {
+        EXPECT_TRUE(fs::exists(importFolder() / "Backup" /
+                               (std::string("YAHOO_") + name + "__Batch_No_9_BACKUP.CSV")))
+            << name;
+    }
 }
 
 QUORVANE_INSTANTIATE_ENGINES(YahooRunTest);
