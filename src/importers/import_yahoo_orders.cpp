@@ -331,26 +331,16 @@ int stageYahooFiles(import::ImporterRun& run, const YahooFiles& files) {
         order.set("first_alt", Value(shipTo.first));
         order.set("last_alt", Value(shipTo.last));
         for (const auto& [to, from] : std::vector<std::pair<const char*, const char*>>{
-                 {"addr", "bill_addr"},
-                 {"addr2", "bill_addr2"},
-                 {"city", "bill_city"},
-                 {"state", "bill_state"},
-                 {"zipcode", "bill_zip"},
-                 {"phone", "bill_phone"},
-                 {"addr_alt", "ship_addr"},
-                 {"addr2_alt", "ship_addr2"},
-                 {"city_alt", "ship_city"},
-                 {"state_alt", "ship_state"},
-                 {"zip_alt", "ship_zip"},
-                 {"phone_alt", "ship_phone"},
-                 {"email", "email"},
-                 {"num_time", "num_time"},
-                 {"ref_page", "ref_page"},
-                 {"ent_point", "ent_point"},
-                 {"link_from", "link_from"},
-                 {"warning", "warning"},
-                 {"avs_code", "avs_code"},
-                 {"comments", "comments"},
+                 {"addr", "bill_addr"},      {"addr2", "bill_addr2"},
+                 {"city", "bill_city"},      {"state", "bill_state"},
+                 {"zipcode", "bill_zip"},    {"phone", "bill_phone"},
+                 {"addr_alt", "ship_addr"},  {"addr2_alt", "ship_addr2"},
+                 {"city_alt", "ship_city"},  {"state_alt", "ship_state"},
+                 {"zip_alt", "ship_zip"},    {"phone_alt", "ship_phone"},
+                 {"email", "email"},         {"num_time", "num_time"},
+                 {"ref_page", "ref_page"},   {"ent_point", "ent_point"},
+                 {"link_from", "link_from"}, {"warning", "warning"},
+                 {"avs_code", "avs_code"},   {"comments", "comments"},
              }) {
             order.set(to, orders->get(from));
         }
@@ -425,19 +415,17 @@ int stageYahooFiles(import::ImporterRun& run, const YahooFiles& files) {
 }
 
 int GetYahooData(import::ImporterRun& run) {
-    const std::optional<fs::path> orders =
-        import::chooseInputFile(run, "Select the Yahoo Orders Import \"ORDERS\" file.",
-                                "Yahoo Orders file", kCsvPattern);
+    const std::optional<fs::path> orders = import::chooseInputFile(
+        run, "Select the Yahoo Orders Import \"ORDERS\" file.", "Yahoo Orders file", kCsvPattern);
     if (!orders) {
         return -1;
     }
-    const fs::path folder = run.importdir.empty() ? fs::path(run.session.currentFolder())
-                                                  : fs::path(run.importdir);
+    const fs::path folder =
+        run.importdir.empty() ? fs::path(run.session.currentFolder()) : fs::path(run.importdir);
     fs::path items = fileInFolder(folder, kYahooItemsFileName);
     if (items.empty()) {
-        const std::optional<fs::path> chosen =
-            import::chooseInputFile(run, "Select the Yahoo Orders Import \"ITEMS\" file.",
-                                    "Yahoo Items file", kCsvPattern);
+        const std::optional<fs::path> chosen = import::chooseInputFile(
+            run, "Select the Yahoo Orders Import \"ITEMS\" file.", "Yahoo Items file", kCsvPattern);
         if (!chosen) {
             return -1;
         }
@@ -461,20 +449,19 @@ fs::path yahooBackupPath(const fs::path& importDir, const fs::path& input, int64
             "_BACKUP.CSV");
 }
 
-import::Importer yahooImporter() {
-    import::Importer importer;
-    importer.progressNote = std::string(kYahooProgressText);
-    importer.kindWord = "Yahoo";
-    importer.dataStep = GetYahooData;
-    importer.backups = [](import::ImporterRun& run) {
-        for (const fs::path& input : run.inputs) {
-            const fs::path folder =
-                run.importdir.empty() ? input.parent_path() : fs::path(run.importdir);
-            (void)import::moveToBackup(input, yahooBackupPath(folder, input, run.batchNumber));
-        }
-    };
-    return importer;
-}
+import::Importer yahooImporter(){import::Importer importer;
+importer.progressNote = std::string(kYahooProgressText);
+importer.kindWord = "Yahoo";
+importer.dataStep = GetYahooData;
+importer.backups = [](import::ImporterRun& run) {
+    for (const fs::path& input : run.inputs) {
+        const fs::path folder =
+            run.importdir.empty() ? input.parent_path() : fs::path(run.importdir);
+        (void)import::moveToBackup(input, yahooBackupPath(folder, input, run.batchNumber));
+    }
+};
+return importer;
+}  // namespace quorvane::importers
 
 int import_yahoo_orders(core::Session& session) {
     return import::runImporter(session, yahooImporter());

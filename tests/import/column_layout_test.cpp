@@ -367,7 +367,8 @@ TEST_P(ColumnLayoutTest, TextPreparedInMemoryIsReadAndTheFileStaysAsItWas) {
     EXPECT_EQ(error, "Line 2 of prepared.txt: amount: \"x\" is not a number");
     EXPECT_EQ(readFile(path), delivered);
     writeFile(path, "1,\"A\"\"nn\",1,,F\n");
-    std::unique_ptr<platform::WorkTable> table = layout.read(store().work(), path, "prepared", error);
+    std::unique_ptr<platform::WorkTable> table =
+        layout.read(store().work(), path, "prepared", error);
     ASSERT_NE(table, nullptr) << error;
     EXPECT_EQ(rowsOf(*table), std::vector<std::string>{"1|Ann|1.00|  /  /    |F|1"});
     EXPECT_EQ(readFile(path), "1,\"A\"\"nn\",1,,F\n");

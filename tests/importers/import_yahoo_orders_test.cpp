@@ -21,13 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kOrderFields{
-    "ordernum",  "refno",     "import",     "pending",    "date",      "time",
-    "firstname", "lastname",  "first_alt",  "last_alt",   "addr",      "addr2",
-    "city",      "state",     "zipcode",    "country",    "phone",     "addr_alt",
-    "city_alt",  "zip_alt",   "cntry_alt",  "phone_alt",  "email",     "shipvia",
-    "credit_crd", "card_num", "exp_date",   "approval",   "odr_source", "shiptotal",
-    "taxtotal",  "subtotal",  "total",      "comments",   "num_time",  "ref_page",
-    "ent_point", "link_from", "warning",    "avs_code",   "auto_type", "destinatn",
+    "ordernum",   "refno",     "import",    "pending",    "date",     "time",      "firstname",
+    "lastname",   "first_alt", "last_alt",  "addr",       "addr2",    "city",      "state",
+    "zipcode",    "country",   "phone",     "addr_alt",   "city_alt", "zip_alt",   "cntry_alt",
+    "phone_alt",  "email",     "shipvia",   "credit_crd", "card_num", "exp_date",  "approval",
+    "odr_source", "shiptotal", "taxtotal",  "subtotal",   "total",    "comments",  "num_time",
+    "ref_page",   "ent_point", "link_from", "warning",    "avs_code", "auto_type", "destinatn",
     "user1"};
 const std::vector<std::string> kItemFields{"ordernum", "sku",       "item",    "desc",
                                            "qty",      "list_cost", "ext_cost"};
@@ -93,25 +92,23 @@ protected:
         ImporterTest::SetUp();
         for (const auto& [key, name, card] :
              std::vector<std::tuple<std::string, std::string, bool>>{
-                 {"C", "Account", false},
-                 {"V", "Visa", true},
-                 {"X", "American Express", true}}) {
+                 {"C", "Account", false}, {"V", "Visa", true}, {"X", "American Express", true}}) {
             appendRow(data(), "pmtmthds",
                       {{"methodkey", Value(key)},
                        {"pmtmethod", Value(name)},
                        {"creditcard", Value(card)}});
         }
-        appendRow(data(), "yahoo_shipmeth",
-                  {{"yahooship", Value(std::string("USPS Priority"))},
-                   {"dvpsmnum", Value(int64_t{5})}});
+        appendRow(
+            data(), "yahoo_shipmeth",
+            {{"yahooship", Value(std::string("USPS Priority"))}, {"dvpsmnum", Value(int64_t{5})}});
         appendRow(data(), "yahoo_shipmeth",
                   {{"yahooship", Value(std::string("UPS Ground Service"))},
                    {"dvpsmnum", Value(int64_t{4})}});
         appendRow(data(), "shipmeth",
                   {{"smnum", Value(int64_t{1})}, {"smname", Value(std::string("Ground"))}});
-        appendRow(data(), "shipmeth",
-                  {{"smnum", Value(int64_t{9})},
-                   {"smname", Value(std::string("Unknown carrier"))}});
+        appendRow(
+            data(), "shipmeth",
+            {{"smnum", Value(int64_t{9})}, {"smname", Value(std::string("Unknown carrier"))}});
         appendRow(
             data(), "source",
             {{"src_num", Value(int64_t{3})}, {"src_name", Value(std::string("CALL CENTRE"))}});
@@ -129,26 +126,26 @@ protected:
         }
     }
 
-    import::ImporterRun runOn(core::Session& s) {
-        import::ImporterRun run(s);
-        run.progressNote = std::string(kYahooProgressText);
-        run.importdir = importFolder().string();
-        s.setCurrentFolder(importFolder().string());
-        return run;
-    }
+    import::ImporterRun runOn(core::Session& s) { import::ImporterRun run(s);
+    run.progressNote = std::string(kYahooProgressText);
+    run.importdir = importFolder().string();
+    s.setCurrentFolder(importFolder().string());
+    return run;
+}
 
-    std::vector<std::string> shownOf(platform::ShownKind kind) {
-        std::vector<std::string> texts;
-        for (const platform::ShownEntry& entry : ui().shown()) {
-            if (entry.kind == kind) {
-                texts.push_back(entry.text);
-            }
+std::vector<std::string>
+shownOf(platform::ShownKind kind) {
+    std::vector<std::string> texts;
+    for (const platform::ShownEntry& entry : ui().shown()) {
+        if (entry.kind == kind) {
+            texts.push_back(entry.text);
         }
-        return texts;
     }
+    return texts;
+}
 
-    int64_t m_process = 0;
-};
+int64_t m_process = 0;
+};  // namespace
 
 TEST_P(YahooImporterTest, TheThreeFilesAreStagedAsTheirLayoutsSayAndTheOrdersFileStaysAsItCame) {
     copyFixture();
@@ -238,9 +235,9 @@ TEST_P(YahooImporterTest, ShipMethodAndCardLetterTakeTheirFallbacks) {
 /// One refusal of the data step: how the files are spoiled and what is said.
 struct YahooRefusal {
     const char* name;
-    const char* file;      // the file rewritten, "" for none
-    std::string text;      // its new text
-    bool itemsInFolder;    // Items.CSV lies in the import folder
+    const char* file;                                 // the file rewritten, "" for none
+    std::string text;                                 // its new text
+    bool itemsInFolder;                               // Items.CSV lies in the import folder
     std::vector<std::optional<std::string>> dialogs;  // answers, in order
     std::string message;
 };
@@ -250,13 +247,29 @@ TEST_P(YahooImporterTest, ABadFileOrACancelledDialogStagesNothing) {
         fileText(fixtureFolder() / "yahoo" / "ORDERS.CSV").substr(0, 50);  // any heading
     const std::string orders = (importFolder() / "ORDERS.CSV").string();
     const std::vector<YahooRefusal> cases{
-        {"ShortOrdersLine", "ORDERS.CSV", "heading\r\n5001,\"x\",3\r\n", true, {orders},
+        {"ShortOrdersLine",
+         "ORDERS.CSV",
+         "heading\r\n5001,\"x\",3\r\n",
+         true,
+         {orders},
          "Line 2 of ORDERS.CSV: ship_name: the line ends before this column"},
-        {"LongItemsLine", "Items.CSV", "heading\r\n5001,1,\"a\",\"A100\",1,2.00,2.00,7\r\n",
-         true, {orders}, "Line 2 of Items.CSV: 8 values where at most 7 are allowed"},
-        {"BadCustomNumber", "CustomFields.CSV", "heading\r\nabc,\"AUTOMOBILE\",\"Van\"\r\n", true,
-         {orders}, "Line 2 of CustomFields.CSV: ordernum: \"abc\" is not a number"},
-        {"HeadingOnly", "ORDERS.CSV", heading + "\r\n", true, {orders},
+        {"LongItemsLine",
+         "Items.CSV",
+         "heading\r\n5001,1,\"a\",\"A100\",1,2.00,2.00,7\r\n",
+         true,
+         {orders},
+         "Line 2 of Items.CSV: 8 values where at most 7 are allowed"},
+        {"BadCustomNumber",
+         "CustomFields.CSV",
+         "heading\r\nabc,\"AUTOMOBILE\",\"Van\"\r\n",
+         true,
+         {orders},
+         "Line 2 of CustomFields.CSV: ordernum: \"abc\" is not a number"},
+        {"HeadingOnly",
+         "ORDERS.CSV",
+         heading + "\r\n",
+         true,
+         {orders},
          "Yahoo Order import file is empty."},
         {"OrdersNotChosen", "", "", true, {std::nullopt}, "Import aborted."},
         {"ItemsNotChosen", "", "", false, {orders, std::nullopt}, "Import aborted."},
@@ -382,9 +395,9 @@ TEST_P(YahooRunTest, ARunImportsTheOrdersAndBacksUpUnderItsBatchNumberAndSoDoesA
     (*program)(again);
     finish();
     EXPECT_EQ(ordersOfBatch(2), 0);
-    for (const char* name : {"YAHOO_ORDERS__Batch_No_2_BACKUP.CSV",
-                             "YAHOO_Items__Batch_No_2_BACKUP.CSV",
-                             "YAHOO_CustomFields__Batch_No_2_BACKUP.CSV"}) {
+    for (const char* name :
+         {"YAHOO_ORDERS__Batch_No_2_BACKUP.CSV", "YAHOO_Items__Batch_No_2_BACKUP.CSV",
+          "YAHOO_CustomFields__Batch_No_2_BACKUP.CSV"}) {
         EXPECT_TRUE(fs::exists(backup / name)) << name;
     }
     EXPECT_TRUE(fs::exists(backup / "YAHOO_ORDERS__Batch_No_1_BACKUP.CSV"));
@@ -445,5 +458,5 @@ TEST_P(YahooRunTest, AnInterruptedRunIsFinishedAtTheNextStartAndBackedUpUnderIts
 
 QUORVANE_INSTANTIATE_ENGINES(YahooRunTest);
 
-}  // namespace
+}  // namespace quorvane::importers::testing
 }  // namespace quorvane::importers::testing

@@ -370,8 +370,7 @@ TEST_P(YahooFuzzTest, DamagedYahooFilesNeverCrashAndARefusalStagesNothing) {
             ++refused;
             const std::string message = ui().lastMessage();
             if (message != kYahooEmptyText) {
-                EXPECT_NE(message.find(damaged.filename().string()), std::string::npos)
-                    << message;
+                EXPECT_NE(message.find(damaged.filename().string()), std::string::npos) << message;
                 if (damage.insideARecord) {
                     EXPECT_NE(message.find("Line "), std::string::npos) << message;
                 }
