@@ -375,6 +375,11 @@ TEST_P(YahooRunTest, ARunImportsTheOrdersAndBacksUpUnderItsBatchNumberAndSoDoesA
               (std::vector<std::string>{"46.2|5|1.2|40|4", "15|0|0|15|9", "8|0|0|8|9"}));
     EXPECT_EQ(rows("items", {"item", "quanto", "it_total"}),
               (std::vector<std::string>{"A100|2|20", "B200|1|20", "A100|3|15", "C300|1|8"}));
+    // The card orders are paid by their card, the number kept through the vault; the order
+    // without a card gets no payment.
+    EXPECT_EQ(rows("payments", {"paymop", "paycctype", "payccnum", "payccexp", "payapprov"}),
+              (std::vector<std::string>{"R|X|***********0005|01/07|A1B2",
+                                        "R|V|************1111|11/07|"}));
     const fs::path backup = importFolder() / "Backup";
     EXPECT_EQ(fileText(backup / "YAHOO_ORDERS__Batch_No_1_BACKUP.CSV"), orders);
     EXPECT_EQ(fileText(backup / "YAHOO_Items__Batch_No_1_BACKUP.CSV"), items);
