@@ -41,6 +41,7 @@
 #include "importers/import_proxy_orders.h"
 #include "importers/import_store_orders.h"
 #include "importers/import_web_orders.h"
+#include "importers/import_yahoo_orders.h"
 #include "inventory/inventory_modules.h"
 #include "inventory/report_layouts.h"
 #include "inventory/ui/inventory_views.h"
@@ -176,6 +177,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     quorvane::importers::registerQxStandardImporter(importers);
     quorvane::importers::registerDvpOrdersImporter(importers);
     quorvane::importers::registerStoreOrdersImporter(importers);
+    quorvane::importers::registerYahooImporter(importers);
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);

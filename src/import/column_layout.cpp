@@ -646,6 +646,9 @@ std::unique_ptr<platform::WorkTable> ColumnLayout::readWhole(
             error = "Unable to read " + file.string() + ".";
             return nullptr;
         }
+        if (prepareText) {
+            prepareText(bytes);
+        }
         FileText text = fileText(std::move(bytes), headingLines);
         empty = text.empty;
         if (const int64_t line = controlCharacterLine(text.bytes); line > 0) {

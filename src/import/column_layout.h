@@ -76,6 +76,9 @@ public:
     /// A file without a line (or a DBF without a record) reads as no rows; otherwise it is
     /// refused as empty.
     bool emptyAllowed = false;
+    /// Delimited and fixed-width files: a change made to the file's text in memory before it
+    /// is read (the file on disk stays as it was delivered); empty reads the text as it is.
+    std::function<void(std::string& text)> prepareText;
 
     /// Makes a delimited layout of the columns, placed in their order.
     static ColumnLayout delimited(std::vector<LayoutColumn> columns, char separator = ',',

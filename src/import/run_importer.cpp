@@ -253,6 +253,7 @@ int runImporter(core::Session& session, const Importer& importer) {
                 for (const std::string& input : open->inputs) {
                     run.inputs.emplace_back(input);
                 }
+                run.batchNumber = open->batchNumber;
                 importer.backups(run);
             }
             return 0;

@@ -137,7 +137,12 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::DataSet,
         .fields =
             {
+                {"yahooship", 'C', 25, 0},
                 {"dvpsmnum", 'N', 10, 0},
+            },
+        .tags =
+            {
+                {"yahoo_ship", "upper(yahooship)"},
             },
     });
 }

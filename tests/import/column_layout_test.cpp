@@ -351,6 +351,29 @@ TEST_P(ColumnLayoutTest, TheWorkTableHasTheLayoutsColumnsAndTheLine) {
                                                 "date D8.0", "paid L1.0", "src_line N10.0"}));
 }
 
+TEST_P(ColumnLayoutTest, TextPreparedInMemoryIsReadAndTheFileStaysAsItWas) {
+    const std::filesystem::path path = m_dir.path() / "prepared.txt";
+    const std::string delivered = "1,\"A\"\"nn\",1,,F\n2,Bo,x,,F\n";
+    writeFile(path, delivered);
+    ColumnLayout layout = csv();
+    layout.prepareText = [](std::string& text) {
+        for (size_t at = text.find("\"\""); at != std::string::npos; at = text.find("\"\"", at)) {
+            text.erase(at, 2);
+        }
+    };
+    std::string error;
+    // The prepared text is read with its line numbers; the file is not touched.
+    EXPECT_EQ(layout.read(store().work(), path, "prepared", error), nullptr);
+    EXPECT_EQ(error, "Line 2 of prepared.txt: amount: \"x\" is not a number");
+    EXPECT_EQ(readFile(path), delivered);
+    writeFile(path, "1,\"A\"\"nn\",1,,F\n");
+    std::unique_ptr<platform::WorkTable> table =
+        layout.read(store().work(), path, "prepared", error);
+    ASSERT_NE(table, nullptr) << error;
+    EXPECT_EQ(rowsOf(*table), std::vector<std::string>{"1|Ann|1.00|  /  /    |F|1"});
+    EXPECT_EQ(readFile(path), "1,\"A\"\"nn\",1,,F\n");
+}
+
 TEST_P(ColumnLayoutTest, UnusableLayoutsAndFilesAreRefused) {
     std::string error;
     writeFile(m_dir.path() / "orders.txt", "1\n");

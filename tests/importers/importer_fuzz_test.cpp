@@ -20,6 +20,7 @@
 #include "importers/import_proxy_orders.h"
 #include "importers/import_store_orders.h"
 #include "importers/import_web_orders.h"
+#include "importers/import_yahoo_orders.h"
 #include "importers/importer_fixture.h"
 
 namespace quorvane::importers::testing {
@@ -344,6 +345,73 @@ TEST_P(ImporterFuzzTest, DamagedFilesNeverCrashAndARefusalNamesItsLineAndStagesN
 }
 
 QUORVANE_INSTANTIATE_ENGINES(ImporterFuzzTest);
+
+// --- the Yahoo store importer -----------------------------------------------------------------
+// Its three files are damaged as the text files above are. A refusal names the damaged file,
+// except the orders file cut down to its heading, which is refused as holding no order.
+
+class YahooFuzzTest : public FuzzFixture {};
+
+TEST_P(YahooFuzzTest, DamagedYahooFilesNeverCrashAndARefusalStagesNothing) {
+    stageEarlierRows();
+    const int64_t process = addProcess("Fuzz", "fuzz", "FZZ", importFolder().string());
+    core::Session& s = sessionOnProcess(process);
+    const std::vector<std::string> names{"ORDERS.CSV", "Items.CSV", "CustomFields.CSV"};
+    int refused = 0;
+    for (int seed = 1; seed <= kSeedsPerImporter; ++seed) {
+        std::mt19937 random(static_cast<uint32_t>(seed));
+        for (const auto& entry : fs::directory_iterator(importFolder())) {
+            fs::remove_all(entry.path());
+        }
+        for (const std::string& name : names) {
+            fs::copy_file(fixtureFolder() / "yahoo" / name, importFolder() / name);
+        }
+        const fs::path damaged =
+            importFolder() / names[std::uniform_int_distribution<size_t>(0, 2)(random)];
+        std::string bytes = fileText(damaged);
+        const Damage damage = damageText(bytes, random);
+        writeFile(damaged, bytes);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + damaged.filename().string() + " " +
+                     damage.what);
+
+        const std::string before = stagingSnapshot();
+        ui().clear();
+        ui().expectOpenFile((importFolder() / "ORDERS.CSV").string());
+        import::ImporterRun run(s);
+        run.importdir = importFolder().string();
+        s.setCurrentFolder(importFolder().string());
+        const int result = GetYahooData(run);
+        import::CloseImportTables(s);
+        EXPECT_EQ(ui().failures(), std::vector<std::string>{});
+        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
+        ASSERT_TRUE(result == 0 || result == -1) << result;
+        // The orders file is never rewritten.
+        if (damaged.filename() != "ORDERS.CSV") {
+            EXPECT_EQ(fileText(importFolder() / "ORDERS.CSV"),
+                      fileText(fixtureFolder() / "yahoo" / "ORDERS.CSV"));
+        }
+        if (result == -1) {
+            ++refused;
+            const std::string message = ui().lastMessage();
+            if (message != kYahooEmptyText) {
+                EXPECT_NE(message.find(damaged.filename().string()), std::string::npos) << message;
+                if (damage.insideARecord) {
+                    EXPECT_NE(message.find("Line "), std::string::npos) << message;
+                }
+            } else {
+                EXPECT_EQ(damaged.filename(), "ORDERS.CSV");
+            }
+            EXPECT_EQ(stagingSnapshot(), before);
+        } else {
+            emptyTable("import_orders");
+            emptyTable("import_items");
+            stageEarlierRows();
+        }
+    }
+    EXPECT_GT(refused, kSeedsPerImporter / 4);
+}
+
+QUORVANE_INSTANTIATE_ENGINES(YahooFuzzTest);
 
 }  // namespace
 }  // namespace quorvane::importers::testing
