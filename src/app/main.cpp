@@ -37,6 +37,8 @@
 #include "import/importer_registry.h"
 #include "import/ui/import_views.h"
 #include "importers/import_orders_qx_standard.h"
+#include "importers/import_orders_qx_standard_wdx.h"
+#include "importers/import_fennick_orders.h"
 #include "importers/import_proxy_orders.h"
 #include "importers/import_web_orders.h"
 #include "inventory/inventory_modules.h"
@@ -172,6 +174,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     importers.add("import_web_orders",
                   [](core::Session& s) { (void)quorvane::importers::import_web_orders(s); });
     quorvane::importers::registerQxStandardImporter(importers);
+    quorvane::importers::registerQxStandardWdxImporter(importers);
+    quorvane::importers::registerFennickImporters(importers);
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);
