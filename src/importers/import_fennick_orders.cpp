@@ -26,12 +26,12 @@ namespace {
 constexpr std::string_view kCsvPattern = "*.csv *.CSV";
 
 constexpr std::array<std::string_view, 44> kWebOrderColumns = {
-    "callreason", "webcustnum", "ordernum",   "confnum",   "date",      "time",      "oper_id",
-    "firstname",  "lastname",   "addr",       "addr2",     "city",      "state",     "zipcode",
-    "country",    "phone",      "email",      "first_alt", "last_alt",  "addr_alt",  "addr2_alt",
-    "city_alt",   "state_alt",  "zip_alt",    "cntry_alt", "phone_alt", "source",    "credit_crd",
-    "card_num",   "exp_date",   "shipviadsc", "subtotal",  "shiptotal", "taxtotal",  "total",
-    "message1",   "message2",   "message3",   "message4",  "gift_msg",  "odr_disc",  "approval",
+    "callreason", "webcustnum", "ordernum",   "confnum",   "date",      "time",     "oper_id",
+    "firstname",  "lastname",   "addr",       "addr2",     "city",      "state",    "zipcode",
+    "country",    "phone",      "email",      "first_alt", "last_alt",  "addr_alt", "addr2_alt",
+    "city_alt",   "state_alt",  "zip_alt",    "cntry_alt", "phone_alt", "source",   "credit_crd",
+    "card_num",   "exp_date",   "shipviadsc", "subtotal",  "shiptotal", "taxtotal", "total",
+    "message1",   "message2",   "message3",   "message4",  "gift_msg",  "odr_disc", "approval",
     "company",    "user1",
 };
 constexpr int kWebItemsLeastValues = 7;
@@ -56,7 +56,8 @@ bool isProtectedCardColumn(std::string_view name) {
 }
 
 LayoutColumn columnOf(const platform::FieldDef& field) {
-    return {.name = field.name, .type = field.type, .width = field.width, .decimals = field.decimals};
+    return {
+        .name = field.name, .type = field.type, .width = field.width, .decimals = field.decimals};
 }
 
 std::string text(const Record& row, std::string_view field) {
@@ -120,7 +121,8 @@ ColumnLayout webOrdersLayout(core::Session& session) {
     const platform::TableSchema& staged = session.store().registry().get(import::kImportOrders);
     std::vector<LayoutColumn> columns;
     for (std::string_view name : kWebOrderColumns) {
-        columns.push_back(columnOf(staged.fields().at(static_cast<size_t>(staged.fieldIndex(name)))));
+        columns.push_back(
+            columnOf(staged.fields().at(static_cast<size_t>(staged.fieldIndex(name)))));
     }
     return ColumnLayout::delimited(std::move(columns), ',', 0);
 }
@@ -161,8 +163,8 @@ void applyWebRules(core::Session& session, const WebSettings& settings, Record& 
     order.set("cntry_alt", Value(import::l_set_country_code(session, text(order, "cntry_alt"))));
     order.set("phone_alt", Value(import::l_format_phone_number(text(order, "phone_alt"))));
     // 6. A foreign order waits a week, unless every web order is pended anyway.
-    if (!settings.usewebcode &&
-        (foreignCountry(trimmed(order, "country")) || foreignCountry(trimmed(order, "cntry_alt")))) {
+    if (!settings.usewebcode && (foreignCountry(trimmed(order, "country")) ||
+                                 foreignCountry(trimmed(order, "cntry_alt")))) {
         order.set("holduntil", Value(settings.today.addDays(7)));
     }
     // 7. The ship-method words.
@@ -178,12 +180,12 @@ void applyWebRules(core::Session& session, const WebSettings& settings, Record& 
     // 8.-9. The holiday and free-gift notes.
     const std::string holiday = trimmed(order, "message1");
     if (!holiday.empty()) {
-        order.set("odr_comm",
-                  Value(withNote(platform::rtrim(text(order, "odr_comm")),
-                                 std::string(kHolidayNote) + holiday)));
+        order.set("odr_comm", Value(withNote(platform::rtrim(text(order, "odr_comm")),
+                                             std::string(kHolidayNote) + holiday)));
     }
     if (platform::upper(trimmed(order, "confnum")) == "T" && settings.usewebcode) {
-        order.set("odr_comm", Value(withNote(platform::rtrim(text(order, "odr_comm")), kFreeGiftNote)));
+        order.set("odr_comm",
+                  Value(withNote(platform::rtrim(text(order, "odr_comm")), kFreeGiftNote)));
     }
     // 10. The card fields as typed digits; the holiday; the reference number.
     order.set("card_num", Value(withoutApostrophes(text(order, "card_num"))));
@@ -258,8 +260,8 @@ void backupProxyTables(const std::vector<fs::path>& inputs, const fs::path& impo
         {"PROXY_ITEMS_", ".bi"},
     }};
     for (size_t i = 0; i < inputs.size() && i < names.size(); ++i) {
-        (void)import::moveToBackup(
-            inputs[i], proxyBackupPath(inputs[i], importDir, names[i].first, names[i].second, today));
+        (void)import::moveToBackup(inputs[i], proxyBackupPath(inputs[i], importDir, names[i].first,
+                                                              names[i].second, today));
     }
 }
 
@@ -269,8 +271,8 @@ int import_proxy_orders_fennick(core::Session& session) {
     importer.kindWord = "Proxy";
     importer.dataStep = GetProxyData;
     importer.backups = [](import::ImporterRun& run) {
-        const fs::path importDir(
-            platform::alltrim(platform::textOf(import::settingValue(run.session, "cfg", "importdir"))));
+        const fs::path importDir(platform::alltrim(
+            platform::textOf(import::settingValue(run.session, "cfg", "importdir"))));
         backupProxyTables(run.inputs, importDir, run.session.clock().today());
     };
     return import::runImporter(session, importer);
@@ -285,16 +287,18 @@ int import_web_orders_fennick(core::Session& session) {
         const platform::Date today = run.session.clock().today();
         const std::array<std::string_view, 2> stems = {"WEB_ORDERS_", "WEB_ITEMS_"};
         for (size_t i = 0; i < run.inputs.size() && i < stems.size(); ++i) {
-            (void)import::moveToBackup(run.inputs[i],
-                                       import::dayBackupPath(run.inputs[i], stems[i], ".csv", today));
+            (void)import::moveToBackup(
+                run.inputs[i], import::dayBackupPath(run.inputs[i], stems[i], ".csv", today));
         }
     };
     return import::runImporter(session, importer);
 }
 
 void registerFennickImporters(import::ImporterRegistry& registry) {
-    registry.add(kProxyProgram, [](core::Session& session) { (void)import_proxy_orders_fennick(session); });
-    registry.add(kWebProgram, [](core::Session& session) { (void)import_web_orders_fennick(session); });
+    registry.add(kProxyProgram,
+                 [](core::Session& session) { (void)import_proxy_orders_fennick(session); });
+    registry.add(kWebProgram,
+                 [](core::Session& session) { (void)import_web_orders_fennick(session); });
 }
 
 }  // namespace quorvane::importers::fennick

@@ -80,9 +80,9 @@ struct ProxyShipMethod {
 
 /// The settings the web rules read once a run.
 struct WebSettings {
-    bool usewebcode = false;          // `switches.usewebcode`
-    platform::Date today;             // the import day
-    std::optional<int64_t> webSource; // `src_num` of the first source named "WEB..."
+    bool usewebcode = false;           // `switches.usewebcode`
+    platform::Date today;              // the import day
+    std::optional<int64_t> webSource;  // `src_num` of the first source named "WEB..."
 };
 [[nodiscard]] WebSettings webSettings(core::Session& session);
 

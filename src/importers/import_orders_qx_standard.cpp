@@ -306,7 +306,8 @@ fs::path besideInAnyCase(const fs::path& file, std::string_view extension) {
 
 }  // namespace
 
-ColumnLayout standardFileLayout(ImportFileKind kind, const std::vector<platform::FieldDef>& fields) {
+ColumnLayout standardFileLayout(ImportFileKind kind,
+                                const std::vector<platform::FieldDef>& fields) {
     std::vector<LayoutColumn> columns = fileColumns(fields);
     const int count = static_cast<int>(columns.size());
     ColumnLayout layout = layoutOfKind(kind, std::move(columns));
@@ -384,8 +385,8 @@ int stageStandardImportFiles(core::Session& session, const StandardImportFiles& 
         standardItemsLayout(kind).read(work, files.items, std::string(kItemsFileAlias), error);
     std::unique_ptr<platform::WorkTable> ordersFile;
     if (itemsFile != nullptr) {
-        ordersFile = format.layout(kind).read(work, files.orders, std::string(kOrdersFileAlias),
-                                              error);
+        ordersFile =
+            format.layout(kind).read(work, files.orders, std::string(kOrdersFileAlias), error);
     }
     if (ordersFile != nullptr) {
         error = orderNumberFault(*ordersFile, kind, files.orders, true);
@@ -413,8 +414,9 @@ int stageStandardImportFiles(core::Session& session, const StandardImportFiles& 
     }
     std::unique_ptr<platform::WorkTable> scratch;
     if (!layoutTable) {
-        scratch = platform::WorkTable::create(work, session.store().registry().layout(format.workTable),
-                                              std::string(format.workTable));
+        scratch =
+            platform::WorkTable::create(work, session.store().registry().layout(format.workTable),
+                                        std::string(format.workTable));
     }
     Table& ordersRows = layoutTable ? *ordersLayout : *scratch;
     Table& stagedItems = *session.area(import::kImportItems);

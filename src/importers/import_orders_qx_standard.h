@@ -55,8 +55,8 @@ struct StandardImportFiles {
 /// A file of the standard format whose every value is required, one column for each field
 /// (the safe forms of a card number are never read; the expiry is read wide enough for its
 /// normalising), by name in a DBF and by position in text.
-[[nodiscard]] import::ColumnLayout standardFileLayout(import::ImportFileKind kind,
-                                                      const std::vector<platform::FieldDef>& fields);
+[[nodiscard]] import::ColumnLayout standardFileLayout(
+    import::ImportFileKind kind, const std::vector<platform::FieldDef>& fields);
 
 /// The orders file: one row per order, the columns of `import_orders_basic_format` (card
 /// number in the clear, its protected columns not read), by name in a DBF and by position in
@@ -105,8 +105,7 @@ struct StandardOrdersFormat {
 };
 
 /// stageStandardImportFiles with the orders file read as `format` says.
-[[nodiscard]] int stageStandardImportFiles(core::Session& session,
-                                           const StandardImportFiles& files,
+[[nodiscard]] int stageStandardImportFiles(core::Session& session, const StandardImportFiles& files,
                                            const StandardOrdersFormat& format);
 
 /// `Get_Import_orders_ascii_Data`, the importer's data step: chooseStandardImportFiles

@@ -11,13 +11,13 @@
 
 namespace quorvane::importers {
 
-import::ColumnLayout clientSixtyFiveOrdersLayout(import::ImportFileKind kind) {
+import::ColumnLayout clientSixtyFiveOrdersLayout(import::ImportFileKind kind){
     std::vector<platform::FieldDef> fields = import::importOrdersBasicFormatFields();
-    const auto lastAlt = std::find_if(fields.begin(), fields.end(),
-                                      [](const platform::FieldDef& f) { return f.name == "last_alt"; });
-    fields.insert(lastAlt + 1, platform::FieldDef{"comp_alt", 'C', 50, 0});
-    return standardFileLayout(kind, fields);
-}
+const auto lastAlt = std::find_if(fields.begin(), fields.end(),
+                                  [](const platform::FieldDef& f) { return f.name == "last_alt"; });
+fields.insert(lastAlt + 1, platform::FieldDef{"comp_alt", 'C', 50, 0});
+return standardFileLayout(kind, fields);
+}  // namespace quorvane::importers
 
 StandardOrdersFormat clientSixtyFiveOrdersFormat() {
     StandardOrdersFormat format;

@@ -39,18 +39,19 @@ TEST_P(FennickProxyShipTest, TheShipViaTextGivesTheMethod) {
     EXPECT_EQ(ship.shipvia, c.shipvia);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, FennickProxyShipTest,
-    ::testing::Values(ProxyShipCase{"T", "T", true, 7},
-                      ProxyShipCase{"TBeginsTheText", "TRUCK", true, 7},
-                      ProxyShipCase{"ZeroThree", "03 NEXT DAY", true, 7},
-                      ProxyShipCase{"ZeroTwo", "02 SECOND DAY", false, 6},
-                      ProxyShipCase{"ZeroOne", "01 GROUND", false, 4},
-                      ProxyShipCase{"Empty", "", false, 4},
-                      ProxyShipCase{"SmallT", "truck", false, 4},
-                      ProxyShipCase{"BlankBefore", " 03", false, 4},
-                      ProxyShipCase{"ThreeAlone", "3", false, 4}),
-    [](const ::testing::TestParamInfo<ProxyShipCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texts, FennickProxyShipTest,
+                         ::testing::Values(ProxyShipCase{"T", "T", true, 7},
+                                           ProxyShipCase{"TBeginsTheText", "TRUCK", true, 7},
+                                           ProxyShipCase{"ZeroThree", "03 NEXT DAY", true, 7},
+                                           ProxyShipCase{"ZeroTwo", "02 SECOND DAY", false, 6},
+                                           ProxyShipCase{"ZeroOne", "01 GROUND", false, 4},
+                                           ProxyShipCase{"Empty", "", false, 4},
+                                           ProxyShipCase{"SmallT", "truck", false, 4},
+                                           ProxyShipCase{"BlankBefore", " 03", false, 4},
+                                           ProxyShipCase{"ThreeAlone", "3", false, 4}),
+                         [](const ::testing::TestParamInfo<ProxyShipCase>& info) {
+                             return info.param.name;
+                         });
 
 struct WebShipCase {
     const char* name;
@@ -84,15 +85,15 @@ TEST(FennickNotesTest, ANoteFollowsTheCommentAfterTwoLineBreaks) {
 
 // --- the data steps -------------------------------------------------------------------------
 
-const std::vector<std::string> kProxyFields{"ordernum", "refno",    "import",     "mop",
-                                            "cardtype", "shipviadsc", "overnight", "shipvia",
+const std::vector<std::string> kProxyFields{"ordernum",   "refno",      "import",    "mop",
+                                            "cardtype",   "shipviadsc", "overnight", "shipvia",
                                             "odr_source", "total"};
 const std::vector<std::string> kWebFields{
-    "ordernum",  "refno",     "import",    "pending",  "holdreason", "dvpcustnum", "state",
-    "zipcode",   "province",  "country",   "phone",    "state_alt",  "zip_alt",    "prov_alt",
-    "cntry_alt", "phone_alt", "holduntil", "shipviadsc", "overnight", "shipvia",   "holiday",
-    "exp_date",  "odr_source", "source",   "mop",      "message1",   "message2",   "message3",
-    "message4",  "user1",     "company"};
+    "ordernum",  "refno",      "import",    "pending",    "holdreason", "dvpcustnum", "state",
+    "zipcode",   "province",   "country",   "phone",      "state_alt",  "zip_alt",    "prov_alt",
+    "cntry_alt", "phone_alt",  "holduntil", "shipviadsc", "overnight",  "shipvia",    "holiday",
+    "exp_date",  "odr_source", "source",    "mop",        "message1",   "message2",   "message3",
+    "message4",  "user1",      "company"};
 const std::vector<std::string> kItemFields{"ordernum", "sku",       "item",    "desc",
                                            "qty",      "list_cost", "ext_cost"};
 
@@ -107,11 +108,10 @@ protected:
                    {"desc", Value(std::string("Mug"))}});
         for (const auto& [number, name] : std::vector<std::pair<int64_t, std::string>>{
                  {4, "IMPORTED"}, {9, "Import orders"}, {7, "PROXY ORDERS"}, {12, "WEB STORE"}}) {
-            appendRow(data(), "source",
-                      {{"src_num", Value(number)}, {"src_name", Value(name)}});
+            appendRow(data(), "source", {{"src_num", Value(number)}, {"src_name", Value(name)}});
         }
-        for (const auto& [web, code] : std::vector<std::pair<std::string, std::string>>{
-                 {"US", "USA"}, {"CA", "CAN"}}) {
+        for (const auto& [web, code] :
+             std::vector<std::pair<std::string, std::string>>{{"US", "USA"}, {"CA", "CAN"}}) {
             appendRow(data(), "country", {{"web_code", Value(web)}, {"countrycd", Value(code)}});
         }
         setInstallationRow("cfg", {{"dftshipvia", Value(int64_t{4})}});
@@ -123,37 +123,37 @@ protected:
 
     import::ImporterRun runOn(core::Session& s, const std::string& note) {
         import::ImporterRun run(s);
-        run.progressNote = note;
-        run.importdir = importFolder().string();
-        s.setCurrentFolder(importFolder().string());
-        return run;
-    }
+    run.progressNote = note;
+    run.importdir = importFolder().string();
+    s.setCurrentFolder(importFolder().string());
+    return run;
+}
     /// The web fixture pair copied into the import folder.
     void putWebFiles() {
-        writeFile(importFolder() / "FWEB.CSV", fileText(fixtureFolder() / "fennick_web_orders.csv"));
-        writeFile(importFolder() / "FWEBI.CSV", fileText(fixtureFolder() / "fennick_web_items.csv"));
+    writeFile(importFolder() / "FWEB.CSV", fileText(fixtureFolder() / "fennick_web_orders.csv"));
+    writeFile(importFolder() / "FWEBI.CSV", fileText(fixtureFolder() / "fennick_web_items.csv"));
+}
+int stageWeb() {
+    core::Session& s = sessionOnProcess(m_web);
+    import::ImporterRun run = runOn(s, " Importing web page orders data ... ");
+    ui().expectOpenFile((importFolder() / "FWEB.CSV").string(), "Web Page Orders (CSV) file");
+    ui().expectOpenFile((importFolder() / "FWEBI.CSV").string(), "Web Page Items (CSV) file");
+    const int result = fennick::GetWebData(run);
+    import::CloseImportTables(s);
+    finish();
+    return result;
+}
+std::vector<std::string> comments() {
+    std::vector<std::string> out;
+    for (const std::string& row : rows("import_orders", {"odr_comm"})) {
+        out.push_back(row);
     }
-    int stageWeb() {
-        core::Session& s = sessionOnProcess(m_web);
-        import::ImporterRun run = runOn(s, " Importing web page orders data ... ");
-        ui().expectOpenFile((importFolder() / "FWEB.CSV").string(), "Web Page Orders (CSV) file");
-        ui().expectOpenFile((importFolder() / "FWEBI.CSV").string(), "Web Page Items (CSV) file");
-        const int result = fennick::GetWebData(run);
-        import::CloseImportTables(s);
-        finish();
-        return result;
-    }
-    std::vector<std::string> comments() {
-        std::vector<std::string> out;
-        for (const std::string& row : rows("import_orders", {"odr_comm"})) {
-            out.push_back(row);
-        }
-        return out;
-    }
+    return out;
+}
 
-    int64_t m_proxy = 0;
-    int64_t m_web = 0;
-};
+int64_t m_proxy = 0;
+int64_t m_web = 0;
+};  // namespace
 
 TEST_P(FennickImportersTest, TheProxyDataStepAddsTheShipMethodsAndTheImportSource) {
     ASSERT_TRUE(makeDbfFixture("fennick_proxy", importFolder()));
@@ -193,10 +193,9 @@ TEST_P(FennickImportersTest, TheWebDataStepAppliesTheWebRulesInTheirOrder) {
     // The special-delivery note comes first, the holiday after two line breaks; without
     // `usewebcode` there is no free gift.
     EXPECT_EQ(comments(),
-              (std::vector<std::string>{
-                  std::string(fennick::kSpecialDeliveryNote) + "\r\n\r\n" +
-                      std::string(fennick::kHolidayNote) + "Mother's Day",
-                  std::string(fennick::kSpecialDeliveryNote), "", ""}));
+              (std::vector<std::string>{std::string(fennick::kSpecialDeliveryNote) + "\r\n\r\n" +
+                                            std::string(fennick::kHolidayNote) + "Mother's Day",
+                                        std::string(fennick::kSpecialDeliveryNote), "", ""}));
     EXPECT_EQ(rows("adverts", {"advert", "addesc"}),
               std::vector<std::string>{"WEB2024|Web Orders from the WEB 2024"});
     // The card numbers are kept only through the vault, by their digits.
@@ -208,20 +207,19 @@ TEST_P(FennickImportersTest, WithUseWebCodeEveryOrderWithLinesIsPendedAndNoneWai
     setInstallationRow("switches", {{"usewebcode", Value(true)}});
     putWebFiles();
     ASSERT_EQ(stageWeb(), 0) << ui().lastMessage();
-    EXPECT_EQ(rows("import_orders", {"ordernum", "pending", "holdreason", "holduntil"}),
-              (std::vector<std::string>{
-                  "5001|.T.|Web orders are always pended.|  /  /",
-                  "5002|.T.|Web orders are always pended.|  /  /",
-                  "5003|.T.|Web orders are always pended.|  /  /",
-                  "5004|.T.|No items found in import file for this order|  /  /"}));
+    EXPECT_EQ(
+        rows("import_orders", {"ordernum", "pending", "holdreason", "holduntil"}),
+        (std::vector<std::string>{"5001|.T.|Web orders are always pended.|  /  /",
+                                  "5002|.T.|Web orders are always pended.|  /  /",
+                                  "5003|.T.|Web orders are always pended.|  /  /",
+                                  "5004|.T.|No items found in import file for this order|  /  /"}));
     // The free gift of "T" (in either case) follows the other notes.
-    EXPECT_EQ(comments(),
-              (std::vector<std::string>{
-                  std::string(fennick::kSpecialDeliveryNote) + "\r\n\r\n" +
-                      std::string(fennick::kHolidayNote) + "Mother's Day\r\n\r\n" +
-                      std::string(fennick::kFreeGiftNote),
-                  std::string(fennick::kSpecialDeliveryNote), std::string(fennick::kFreeGiftNote),
-                  ""}));
+    EXPECT_EQ(comments(), (std::vector<std::string>{
+                              std::string(fennick::kSpecialDeliveryNote) + "\r\n\r\n" +
+                                  std::string(fennick::kHolidayNote) + "Mother's Day\r\n\r\n" +
+                                  std::string(fennick::kFreeGiftNote),
+                              std::string(fennick::kSpecialDeliveryNote),
+                              std::string(fennick::kFreeGiftNote), ""}));
 }
 
 TEST_P(FennickImportersTest, ABadWebLineStagesNothingAndNamesTheLine) {
@@ -240,10 +238,14 @@ TEST_P(FennickImportersTest, ABadWebLineStagesNothingAndNamesTheLine) {
     };
     const std::vector<Case> cases{
         {"OrderLineShort", orders.substr(0, orders.find('\n', secondLine) - 3) + "\n" + thirdLine,
-         items, "Line 2 of FWEB.CSV: user1: the line ends before this column (43 values where at least 44 are needed)"},
-        {"OrderDateBad", withFirst(orders, "03/02/2024", "31/02/2024"), items, "Line 2 of FWEB.CSV: date: \"31/02/2024\" is not a date (month/day/year)"},
+         items,
+         "Line 2 of FWEB.CSV: user1: the line ends before this column (43 values where at least 44 "
+         "are needed)"},
+        {"OrderDateBad", withFirst(orders, "03/02/2024", "31/02/2024"), items,
+         "Line 2 of FWEB.CSV: date: \"31/02/2024\" is not a date (month/day/year)"},
         {"ItemLineShort", orders, items + "5004,\"MUG\",\"\",\"\",1,5.00\n",
-         "Line 4 of FWEBI.CSV: ext_cost: the line ends before this column (6 values where at least 7 are needed)"},
+         "Line 4 of FWEBI.CSV: ext_cost: the line ends before this column (6 values where at least "
+         "7 are needed)"},
     };
     putWebFiles();
     ASSERT_EQ(stageWeb(), 0);
@@ -326,7 +328,8 @@ protected:
 TEST_P(FennickRunTest, AProxyRunImportsAndMovesItsTablesToTheInstallationsImportFolder) {
     const fs::path store = importFolder() / "store";
     fs::create_directories(store);
-    setInstallationRow("cfg", {{"dftshipvia", Value(int64_t{4})}, {"importdir", Value(store.string())}});
+    setInstallationRow("cfg",
+                       {{"dftshipvia", Value(int64_t{4})}, {"importdir", Value(store.string())}});
     ASSERT_TRUE(makeDbfFixture("fennick_proxy", importFolder()));
     const std::string ordersTable = fileText(importFolder() / "FEN.O15");
     core::Session& s = sessionOnProcess(m_proxy);
@@ -339,8 +342,9 @@ TEST_P(FennickRunTest, AProxyRunImportsAndMovesItsTablesToTheInstallationsImport
     ui().expectYesNo(std::string(import::kPrintExceptionsQuestion), false);
     runProgram(fennick::kProxyProgram, s);
     finish();
-    EXPECT_EQ(rows("orders", {"oth_odrnum", "shipvia"}),
-              (std::vector<std::string>{"3001|7", "3002|7", "3003|6", "3004|4", "3005|4", "3006|4"}));
+    EXPECT_EQ(
+        rows("orders", {"oth_odrnum", "shipvia"}),
+        (std::vector<std::string>{"3001|7", "3002|7", "3003|6", "3004|4", "3005|4", "3006|4"}));
     EXPECT_FALSE(fs::exists(importFolder() / "FEN.O15"));
     EXPECT_EQ(fileText(store / "PROXY_ORDERS_0305.bo"), ordersTable);
     EXPECT_TRUE(fs::exists(store / "PROXY_ITEMS_0305.bi"));
@@ -384,5 +388,5 @@ TEST_P(FennickRunTest, AWebRunImportsAndBacksUpItsFilesAsCsvAndASecondRunKeepsTh
 
 QUORVANE_INSTANTIATE_ENGINES(FennickRunTest);
 
-}  // namespace
+}  // namespace quorvane::importers::testing
 }  // namespace quorvane::importers::testing

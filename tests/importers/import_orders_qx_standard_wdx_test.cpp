@@ -35,13 +35,12 @@ fs::path fixture(const std::string& name) {
     return fs::path(QUORVANE_IMPORTERS_TEST_DATA) / name;
 }
 
-import::ImportFileType fileType(ImportFileKind kind) {
-    for (const import::ImportFileType& type : import::importFileTypes()) {
-        if (type.kind == kind) {
-            return type;
-        }
-    }
-    return import::importFileTypes()[0];
+import::ImportFileType fileType(ImportFileKind kind){
+    for (const import::ImportFileType& type:import::importFileTypes()){
+        if (type.kind == kind){return type;
+}  // namespace
+}  // namespace quorvane::testing
+return import::importFileTypes()[0];
 }
 
 /// The lines of a text with line `line` (from 1) given `extra` values more (negative: the
@@ -67,25 +66,27 @@ std::string withValuesOnLine(const std::string& text, int line, int extra) {
 }
 
 const std::vector<std::string> kStagedFields{
-    "ordernum", "firstname", "first_alt", "last_alt", "comp_alt",  "addr_alt", "city_alt",
-    "zip_alt",  "phone_alt", "shipvia",   "exp",      "exp_date",  "source",   "pending",
-    "holdreason", "taxtotal", "shiptotal", "total",   "gift_msg"};
+    "ordernum",   "firstname", "first_alt", "last_alt", "comp_alt", "addr_alt", "city_alt",
+    "zip_alt",    "phone_alt", "shipvia",   "exp",      "exp_date", "source",   "pending",
+    "holdreason", "taxtotal",  "shiptotal", "total",    "gift_msg"};
 
 class QxWdxTest : public DataSetScreenTest {
 protected:
     void SetUp() override {
         DataSetScreenTest::SetUp();
-        for (const auto& [item, sku, desc] : std::vector<std::tuple<std::string, std::string, std::string>>{
-                 {"A100", "A100S", "Red Widget"}, {"B200", "B200", "Blue Widget"},
+        for (const auto& [item, sku, desc] :
+             std::vector<std::tuple<std::string, std::string, std::string>>{
+                 {"A100", "A100S", "Red Widget"},
+                 {"B200", "B200", "Blue Widget"},
                  {"C300", "C300S", "Green Widget"}}) {
             appendRow(data(), "skus",
                       {{"item", Value(item)}, {"sku", Value(sku)}, {"desc", Value(desc)}});
         }
         appendRow(data(), "skumast", {{"sku", Value("A100S")}});
         appendRow(data(), "skumast", {{"sku", Value("B200")}});
-        appendRow(data(), "pmtmthds",
-                  {{"methodkey", Value("V")}, {"pmtmethod", Value("Visa")},
-                   {"creditcard", Value(true)}});
+        appendRow(
+            data(), "pmtmthds",
+            {{"methodkey", Value("V")}, {"pmtmethod", Value("Visa")}, {"creditcard", Value(true)}});
         m_session = &begin();
     }
     core::Session& session() { return *m_session; }
@@ -219,12 +220,13 @@ TEST_P(QxWdxTest, ACsvFileHasAHeadingLineAndADbfIsReadByFieldName) {
                     m_files.path() / "WDX_ITEMS.DBF"),
               0)
         << ui().lastMessage();
-    EXPECT_EQ(boxRows("import_orders", {"ordernum", "first_alt", "comp_alt", "addr_alt", "exp",
-                                        "source", "total", "pending"}),
-              (std::vector<std::string>{
-                  "2001|Fay|Egan Garden Supply of the Upper Hudson Valley Comp|8 Oak St|03/27|WEB24|"
-                  "20.00|F",
-                  "2002||||||15.00|F"}));
+    EXPECT_EQ(
+        boxRows("import_orders", {"ordernum", "first_alt", "comp_alt", "addr_alt", "exp", "source",
+                                  "total", "pending"}),
+        (std::vector<std::string>{
+            "2001|Fay|Egan Garden Supply of the Upper Hudson Valley Comp|8 Oak St|03/27|WEB24|"
+            "20.00|F",
+            "2002||||||15.00|F"}));
 }
 
 QUORVANE_INSTANTIATE_ENGINES(QxWdxTest);
@@ -279,10 +281,9 @@ TEST_P(QxWdxRunTest, TheShipToCompanyBecomesTheShipToCustomersCompany) {
     EXPECT_EQ(boxRows("import_orders", {"ordernum", "imp_done"}),
               (std::vector<std::string>{"1001|T", "1002|T", "1003|T", "1004|T"}));
     EXPECT_EQ(boxRows("cust", {"custnum", "custtype", "firstname", "lastname", "company"}),
-              (std::vector<std::string>{
-                  "1|O|Ann|Adams|Acme", "2|O|Bob|Brown|",
-                  "3|S|Bea|Brown|Brown Florists of Salem and the North Sh",
-                  "4|O|Cy|Cole|", "5|O|Di|Dean|"}));
+              (std::vector<std::string>{"1|O|Ann|Adams|Acme", "2|O|Bob|Brown|",
+                                        "3|S|Bea|Brown|Brown Florists of Salem and the North Sh",
+                                        "4|O|Cy|Cole|", "5|O|Di|Dean|"}));
     EXPECT_EQ(boxRows("orders", {"ordernum", "custnum", "shiptocust"})[2], "2|2|3");
     EXPECT_FALSE(fs::exists(inputs[0]));
     EXPECT_EQ(readFile(folder / "backup_import_files" / "ORDERS03052024020709_BACKUP.TXT"),
