@@ -379,6 +379,10 @@ TEST_P(FennickRunTest, AWebRunImportsAndBacksUpItsFilesAsCsvAndASecondRunKeepsTh
             EXPECT_TRUE(fs::exists(importFolder() / "FWEBI.CSV"));
         }
     }
+    // The order keeps its notes whole.
+    EXPECT_EQ(rows("orders", {"odr_comm"})[0], std::string(fennick::kSpecialDeliveryNote) +
+                                                   "\r\n\r\n" + std::string(fennick::kHolidayNote) +
+                                                   "Mother's Day");
     // Each order once, with the ship methods of its words and the hold date of the order to
     // Canada (France is not in the country table: no code, no hold).
     EXPECT_EQ(rows("orders", {"oth_odrnum", "shipvia", "holduntil"}),
