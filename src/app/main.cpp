@@ -38,6 +38,8 @@
 #include "import/ui/import_views.h"
 #include "importers/import_dvp_orders.h"
 #include "importers/import_orders_qx_standard.h"
+#include "importers/import_orders_qx_standard_wdx.h"
+#include "importers/import_fennick_orders.h"
 #include "importers/import_proxy_orders.h"
 #include "importers/import_store_orders.h"
 #include "importers/import_web_orders.h"
@@ -178,6 +180,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     quorvane::importers::registerDvpOrdersImporter(importers);
     quorvane::importers::registerStoreOrdersImporter(importers);
     quorvane::importers::registerYahooImporter(importers);
+    quorvane::importers::registerQxStandardWdxImporter(importers);
+    quorvane::importers::registerFennickImporters(importers);
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);

@@ -206,4 +206,17 @@ std::filesystem::path fileInAnyCase(const std::filesystem::path& folder, std::st
     return {};
 }
 
+std::optional<int64_t> firstSourceNumber(core::Session& session, std::string_view prefix) {
+    core::ApartTable sources = core::dataSetApart(session, "source", "_src");
+    if (sources == nullptr) {
+        return std::nullopt;
+    }
+    for (sources->goTop(); !sources->eof(); sources->skip()) {
+        if (platform::textOf(sources->get("src_name")).starts_with(prefix)) {
+            return platform::integerOf(sources->get("src_num"));
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace quorvane::import

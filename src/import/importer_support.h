@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +28,12 @@ namespace quorvane::import {
 /// files) first drops the "1" that begins more than ten digits.
 [[nodiscard]] std::string l_format_phone_number(std::string_view phone,
                                                 bool dropLeadingOne = false);
+
+/// The `src_num` of the first order source (table `source`, natural order) whose
+/// `src_name` begins with `prefix` (case as written); nullopt when there is none or the
+/// table cannot be read.
+[[nodiscard]] std::optional<int64_t> firstSourceNumber(core::Session& session,
+                                                       std::string_view prefix);
 
 // --- file kinds ---------------------------------------------------------------------------
 

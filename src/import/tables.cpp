@@ -339,7 +339,7 @@ std::vector<platform::FieldDef> importOrdersFields() {
         {"shipviadsc", 'C', 25, 0},
         {"overnight", 'L', 1, 0},
         {"gift_msg", 'C', 200, 0},
-        {"odr_comm", 'C', 50, 0},
+        {"odr_comm", 'M', 10, 0},
         {"subtotal", 'N', 12, 2},
         {"odr_disc", 'N', 12, 2},
         {"taxtotal", 'N', 12, 2},

@@ -306,13 +306,18 @@ fs::path besideInAnyCase(const fs::path& file, std::string_view extension) {
 
 }  // namespace
 
-ColumnLayout standardOrdersLayout(ImportFileKind kind) {
-    std::vector<LayoutColumn> columns = fileColumns(import::importOrdersBasicFormatFields());
+ColumnLayout standardFileLayout(ImportFileKind kind,
+                                const std::vector<platform::FieldDef>& fields) {
+    std::vector<LayoutColumn> columns = fileColumns(fields);
     const int count = static_cast<int>(columns.size());
     ColumnLayout layout = layoutOfKind(kind, std::move(columns));
     layout.leastValues = count;
     layout.mostValues = count;
     return layout;
+}
+
+ColumnLayout standardOrdersLayout(ImportFileKind kind) {
+    return standardFileLayout(kind, import::importOrdersBasicFormatFields());
 }
 
 ColumnLayout standardItemsLayout(ImportFileKind kind) {
@@ -365,7 +370,13 @@ std::optional<StandardImportFiles> chooseStandardImportFiles(import::ImporterRun
 }
 
 int stageStandardImportFiles(core::Session& session, const StandardImportFiles& files) {
+    return stageStandardImportFiles(session, files, StandardOrdersFormat{});
+}
+
+int stageStandardImportFiles(core::Session& session, const StandardImportFiles& files,
+                             const StandardOrdersFormat& format) {
     const ImportFileKind kind = files.type.kind;
+    const bool layoutTable = format.workTable.empty();
     platform::Database& work = session.store().work();
 
     // Both files are read whole before anything is emptied.
@@ -374,8 +385,8 @@ int stageStandardImportFiles(core::Session& session, const StandardImportFiles& 
         standardItemsLayout(kind).read(work, files.items, std::string(kItemsFileAlias), error);
     std::unique_ptr<platform::WorkTable> ordersFile;
     if (itemsFile != nullptr) {
-        ordersFile = standardOrdersLayout(kind).read(work, files.orders,
-                                                     std::string(kOrdersFileAlias), error);
+        ordersFile =
+            format.layout(kind).read(work, files.orders, std::string(kOrdersFileAlias), error);
     }
     if (ordersFile != nullptr) {
         error = orderNumberFault(*ordersFile, kind, files.orders, true);
@@ -393,12 +404,21 @@ int stageStandardImportFiles(core::Session& session, const StandardImportFiles& 
     }
     LayoutTablesClosed closeLayouts(session);
     Table* itemsLayout = heldLayoutTable(session, kQxItemsLayoutTable, "");
-    Table* ordersLayout = itemsLayout == nullptr
+    // A variant that reads its orders into a scratch table of its own leaves the orders
+    // layout table alone.
+    Table* ordersLayout = itemsLayout == nullptr || !layoutTable
                               ? nullptr
                               : heldLayoutTable(session, kQxOrdersLayoutTable, "ordernum");
-    if (ordersLayout == nullptr) {
+    if (itemsLayout == nullptr || (layoutTable && ordersLayout == nullptr)) {
         return -1;
     }
+    std::unique_ptr<platform::WorkTable> scratch;
+    if (!layoutTable) {
+        scratch =
+            platform::WorkTable::create(work, session.store().registry().layout(format.workTable),
+                                        std::string(format.workTable));
+    }
+    Table& ordersRows = layoutTable ? *ordersLayout : *scratch;
     Table& stagedItems = *session.area(import::kImportItems);
     Table& stagedOrders = *session.area(import::kImportOrders);
 
@@ -442,23 +462,25 @@ int stageStandardImportFiles(core::Session& session, const StandardImportFiles& 
 
     // Orders: each row in the layout table, its expiry normalised, then the client's hook on
     // it while it is the current row. The card number is in the clear only for the hook.
-    import::zapStoredTable(*ordersLayout);
+    if (layoutTable) {
+        import::zapStoredTable(*ordersLayout);
+    }
     const int client = session.startup.versioncode;
-    const bool hook = session.customPrograms.serves(client, kQxStandardRowHook);
+    const bool hook = layoutTable && session.customPrograms.serves(client, kQxStandardRowHook);
     std::vector<Record> orderRows;
     {
         std::vector<Record> kept;
-        const platform::SharedFields shared(ordersFile->schema(), ordersLayout->schema());
+        const platform::SharedFields shared(ordersFile->schema(), ordersRows.schema());
         const std::string selected = session.selected();
         for (ordersFile->goTop(); !ordersFile->eof(); ordersFile->skip()) {
-            Record row(ordersLayout->schema());
+            Record row(ordersRows.schema());
             shared.copy(ordersFile->record(), row);
             // The file's expiry, wider than the field, is normalised before it is cut.
             row.set("exp",
                     Value(normalizeStandardExpiry(platform::textOf(ordersFile->get("exp")))));
             if (!hook) {
                 orderRows.push_back(row);
-                protect(row, "cardnum", kQxLayoutCardContext);
+                protect(row, "cardnum", format.cardContext);
                 kept.push_back(std::move(row));
                 continue;
             }
@@ -481,7 +503,7 @@ int stageStandardImportFiles(core::Session& session, const StandardImportFiles& 
         }
         session.select(selected);
         if (!hook) {
-            ordersLayout->appendAll(kept);
+            ordersRows.appendAll(kept);
         }
     }
 
@@ -491,7 +513,7 @@ int stageStandardImportFiles(core::Session& session, const StandardImportFiles& 
     for (const Record& line : lines) {
         linesOf[platform::integerOf(line.get("ordernum"))].push_back(&line);
     }
-    const platform::SharedFields shared(ordersLayout->schema(), stagedOrders.schema());
+    const platform::SharedFields shared(ordersRows.schema(), stagedOrders.schema());
     std::vector<Record> staged;
     staged.reserve(orderRows.size());
     for (const Record& layoutRow : orderRows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "import/importer_support.h"
 #include "import/run_importer.h"
 #include "platform/store/date.h"
+#include "platform/store/schema.h"
 
 namespace quorvane::core {
 class Session;
@@ -50,6 +52,12 @@ struct StandardImportFiles {
     std::filesystem::path items;
 };
 
+/// A file of the standard format whose every value is required, one column for each field
+/// (the safe forms of a card number are never read; the expiry is read wide enough for its
+/// normalising), by name in a DBF and by position in text.
+[[nodiscard]] import::ColumnLayout standardFileLayout(
+    import::ImportFileKind kind, const std::vector<platform::FieldDef>& fields);
+
 /// The orders file: one row per order, the columns of `import_orders_basic_format` (card
 /// number in the clear, its protected columns not read), by name in a DBF and by position in
 /// text; a text line carries all 59 values.
@@ -83,6 +91,22 @@ struct StandardImportFiles {
 /// message.
 [[nodiscard]] int stageStandardImportFiles(core::Session& session,
                                            const StandardImportFiles& files);
+
+/// How a variant of the standard format reads its orders file.
+struct StandardOrdersFormat {
+    /// The orders file's layout in a file kind.
+    std::function<import::ColumnLayout(import::ImportFileKind)> layout = standardOrdersLayout;
+    /// The declared work table the orders file is read into, made afresh for the run and
+    /// dropped when the staging ends; the client's hook 13 does not run on its rows and the
+    /// orders layout table is not touched. Empty: the stored orders layout table, with hook 13.
+    std::string_view workTable;
+    /// The vault context of the card number kept in the table the orders are read into.
+    std::string_view cardContext = kQxLayoutCardContext;
+};
+
+/// stageStandardImportFiles with the orders file read as `format` says.
+[[nodiscard]] int stageStandardImportFiles(core::Session& session, const StandardImportFiles& files,
+                                           const StandardOrdersFormat& format);
 
 /// `Get_Import_orders_ascii_Data`, the importer's data step: chooseStandardImportFiles
 /// with the process's `import_dbf`, then stageStandardImportFiles; the files chosen go into

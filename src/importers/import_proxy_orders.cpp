@@ -58,21 +58,6 @@ std::filesystem::path itemsTableBeside(const std::filesystem::path& orders) {
     return {};
 }
 
-/// The number of the first order source (natural order) whose name begins with "PROXY";
-/// 0 when there is none.
-int64_t proxySourceNumber(core::Session& session) {
-    core::ApartTable sources = core::dataSetApart(session, "source", "_pxy");
-    if (sources == nullptr) {
-        return 0;
-    }
-    for (sources->goTop(); !sources->eof(); sources->skip()) {
-        if (platform::textOf(sources->get("src_name")).starts_with("PROXY")) {
-            return platform::integerOf(sources->get("src_num"));
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 ProxyPayment proxyPayment(std::string_view word) {
@@ -85,6 +70,10 @@ ProxyPayment proxyPayment(std::string_view word) {
 }
 
 int GetProxyData(import::ImporterRun& run) {
+    return stageProxyData(run, ProxyRules{});
+}
+
+int stageProxyData(import::ImporterRun& run, const ProxyRules& rules) {
     const std::optional<std::filesystem::path> orders = import::chooseInputFile(
         run, "Select the Proxy Import \"ORDERS\" table.", "Proxy Orders table", "*.o??");
     if (!orders) {
@@ -100,18 +89,21 @@ int GetProxyData(import::ImporterRun& run) {
         items = *chosen;
     }
     core::Session& session = run.session;
-    const int64_t source = proxySourceNumber(session);
+    const int64_t source = import::firstSourceNumber(session, rules.sourceName).value_or(0);
     import::StagingSteps steps;
     steps.eachLine = [&session](Record& line) {
         import::lineTextFromSkuList(session, line, "sku");
     };
-    steps.eachOrder = [source](Record& order, const std::set<int64_t>&) {
+    steps.eachOrder = [source, &rules](Record& order, const std::set<int64_t>&) {
         import::setImportFlag(order);
         const ProxyPayment payment = proxyPayment(platform::textOf(order.get("credit_crd")));
         order.set("mop", Value(payment.mop));
         order.set("cardtype", Value(payment.cardtype));
         import::setReferenceNumber(order, false);
         order.set("odr_source", Value(source));
+        if (rules.eachOrder) {
+            rules.eachOrder(order);
+        }
     };
     return import::stageImportFiles(run, import::stagingDbfLayout(session, import::kImportItems),
                                     items, import::stagingDbfLayout(session, import::kImportOrders),

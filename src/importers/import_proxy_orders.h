@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "import/run_importer.h"
+#include "platform/store/record.h"
 
 namespace quorvane::core {
 class Session;
@@ -25,6 +27,18 @@ struct ProxyPayment {
 /// characters) and its items table ("i" in place of the "o"), and stages them. 0 when
 /// staged; -1 after its message.
 [[nodiscard]] int GetProxyData(import::ImporterRun& run);
+
+/// What a client's call-centre importer changes in the generic data step.
+struct ProxyRules {
+    /// The order source whose `src_num` goes into `odr_source`: the first whose name begins
+    /// with this text (0 when none does).
+    std::string_view sourceName = "PROXY";
+    /// The client's own rules, run on each staged order after the generic ones.
+    std::function<void(platform::Record& order)> eachOrder;
+};
+
+/// GetProxyData with a client's rules.
+[[nodiscard]] int stageProxyData(import::ImporterRun& run, const ProxyRules& rules);
 
 /// The importer program `import_proxy_orders`: the common importer path with the call
 /// centre's texts, data step and day backups "PROXY_ORDERS_MMDD.DBF" and

@@ -16,7 +16,9 @@
 #include "import/run_importer.h"
 #include "import/staging.h"
 #include "importers/import_dvp_orders.h"
+#include "importers/import_fennick_orders.h"
 #include "importers/import_orders_qx_standard.h"
+#include "importers/import_orders_qx_standard_wdx.h"
 #include "importers/import_proxy_orders.h"
 #include "importers/import_store_orders.h"
 #include "importers/import_web_orders.h"
@@ -156,6 +158,46 @@ std::vector<FuzzedImporter> fuzzedImporters() {
              ui.expectOpenFile(files[1].string());
          },
          store_orders::GetSToreData},
+        // Client 65's standard format with the ship-to company, and client 33's call-centre
+        // tables and web files.
+        {"import_orders_qx_standard_wdx text", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             for (const char* name : {"qx_wdx_orders.txt", "qx_standard_items.txt"}) {
+                 fs::copy_file(fixtureFolder() / name, folder / name);
+             }
+             return std::vector<fs::path>{folder / "qx_wdx_orders.txt",
+                                          folder / "qx_standard_items.txt"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         [](import::ImporterRun& run) {
+             run.importDbf = false;
+             return Get_Import_orders_wdx_Data(run);
+         }},
+        {"import_proxy_orders_fennick", FileForm::Dbf,
+         [](ImporterTest& test, const fs::path& folder) {
+             EXPECT_TRUE(static_cast<FuzzFixture&>(test).makeDbfFixture("fennick_proxy", folder));
+             return std::vector<fs::path>{folder / "FEN.O15", folder / "FEN.I15"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+         },
+         fennick::GetProxyData},
+        {"import_web_orders_fennick", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             for (const char* name : {"fennick_web_orders.csv", "fennick_web_items.csv"}) {
+                 fs::copy_file(fixtureFolder() / name, folder / name);
+             }
+             return std::vector<fs::path>{folder / "fennick_web_orders.csv",
+                                          folder / "fennick_web_items.csv"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         fennick::GetWebData},
     };
 }
 
