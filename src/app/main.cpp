@@ -39,6 +39,7 @@
 #include "importers/import_orders_qx_standard.h"
 #include "importers/import_proxy_orders.h"
 #include "importers/import_web_orders.h"
+#include "importers/import_velmont_orders.h"
 #include "inventory/inventory_modules.h"
 #include "inventory/report_layouts.h"
 #include "inventory/ui/inventory_views.h"
@@ -172,6 +173,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     importers.add("import_web_orders",
                   [](core::Session& s) { (void)quorvane::importers::import_web_orders(s); });
     quorvane::importers::registerQxStandardImporter(importers);
+    quorvane::importers::velmont::registerVelmontImporters(importers);
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);

@@ -188,4 +188,20 @@ bool moveToBackup(const std::filesystem::path& from, const std::filesystem::path
     return true;
 }
 
+platform::Table* holdDataSetTable(core::Session& session, std::string_view name,
+                                  std::string_view program) {
+    platform::Table* open = session.area(name);
+    if (open == nullptr || open->mode() != platform::OpenMode::Exclusive) {
+        (void)session.closeArea(name);
+        core::OpenAliasTable(session, name, session.dataSet.datadir, core::ModeClause::EXCLUSIVE,
+                             "", name, program);
+        open = session.area(name);
+    }
+    if (open == nullptr || open->mode() != platform::OpenMode::Exclusive) {
+        (void)session.closeArea(name);
+        return nullptr;
+    }
+    return open;
+}
+
 }  // namespace quorvane::import

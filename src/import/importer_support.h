@@ -14,6 +14,10 @@ namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
 
+namespace quorvane::platform {
+class Table;
+}  // namespace quorvane::platform
+
 namespace quorvane::import {
 
 // --- the small procedures every importer carries ------------------------------------------
@@ -122,5 +126,14 @@ inline constexpr std::string_view kBackupFolderName = "backup_import_files";
 /// appears meanwhile is not overwritten either); missing folders of `to` are made. False
 /// when the name is taken or the move failed: `from` then stays where it is.
 [[nodiscard]] bool moveToBackup(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// --- client work tables ---------------------------------------------------------------------
+
+/// A client work table of the data set held exclusively under its name (opened so when it
+/// is not open that way already), for the length of one import; nullptr, after the
+/// table-opening recovery, when it could not be held. `program` names the caller in that
+/// recovery's box.
+[[nodiscard]] platform::Table* holdDataSetTable(core::Session& session, std::string_view name,
+                                                std::string_view program);
 
 }  // namespace quorvane::import

@@ -122,43 +122,6 @@ std::string placeOf(bool dbf, int64_t line, const std::filesystem::path& file) {
            file.filename().string() + ": ";
 }
 
-/// The rows of a read file as staging records of `schema`, fields by name; "" or the
-/// fault of the first value the staging field cannot hold.
-std::string stagingRecords(Table& read, const platform::TableSchema& schema,
-                           const std::filesystem::path& file, bool dbf, std::vector<Record>& rows) {
-    std::vector<const platform::FieldDef*> fields;
-    for (const platform::FieldDef& field : schema.fields()) {
-        if (!keptFromFiles(field.name) && read.schema().fieldIndex(field.name) >= 0) {
-            fields.push_back(&field);
-        }
-    }
-    for (read.goTop(); !read.eof(); read.skip()) {
-        Record row(schema);
-        for (const platform::FieldDef* field : fields) {
-            const Value& value = read.get(field->name);
-            bool fits = true;
-            try {
-                const Value stored = Record::normalise(*field, value);
-                if (field->type == 'N' || field->type == 'Y') {
-                    fits = platform::numberFitsField(*field, platform::decimalOf(stored));
-                }
-                if (fits) {
-                    row.set(field->name, stored);
-                }
-            } catch (const std::exception&) {
-                fits = false;
-            }
-            if (!fits) {
-                const int64_t line = platform::integerOf(read.get(ColumnLayout::kLineColumn));
-                return placeOf(dbf, line, file) + field->name + ": \"" +
-                       platform::alltrim(value.display()) + "\" does not fit the staged field";
-            }
-        }
-        rows.push_back(std::move(row));
-    }
-    return {};
-}
-
 /// The card fields of a staged order that hold what only the vault may keep.
 constexpr std::array<std::string_view, 4> kCardFields = {"card_num", "ccnum_alt", "cardnum",
                                                          "cvv2"};
@@ -199,6 +162,41 @@ std::vector<size_t> byOrderNumber(const std::vector<Record>& rows) {
 }
 
 }  // namespace
+
+std::string stagingRecords(Table& read, const platform::TableSchema& schema,
+                           const std::filesystem::path& file, bool dbf, std::vector<Record>& rows) {
+    std::vector<const platform::FieldDef*> fields;
+    for (const platform::FieldDef& field : schema.fields()) {
+        if (!keptFromFiles(field.name) && read.schema().fieldIndex(field.name) >= 0) {
+            fields.push_back(&field);
+        }
+    }
+    for (read.goTop(); !read.eof(); read.skip()) {
+        Record row(schema);
+        for (const platform::FieldDef* field : fields) {
+            const Value& value = read.get(field->name);
+            bool fits = true;
+            try {
+                const Value stored = Record::normalise(*field, value);
+                if (field->type == 'N' || field->type == 'Y') {
+                    fits = platform::numberFitsField(*field, platform::decimalOf(stored));
+                }
+                if (fits) {
+                    row.set(field->name, stored);
+                }
+            } catch (const std::exception&) {
+                fits = false;
+            }
+            if (!fits) {
+                const int64_t line = platform::integerOf(read.get(ColumnLayout::kLineColumn));
+                return placeOf(dbf, line, file) + field->name + ": \"" +
+                       platform::alltrim(value.display()) + "\" does not fit the staged field";
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return {};
+}
 
 std::string importCancelledText(std::string_view kindWord) {
     return std::string(kindWord) + " order import process cancelled.";

@@ -58,8 +58,8 @@ std::filesystem::path itemsTableBeside(const std::filesystem::path& orders) {
     return {};
 }
 
-/// The number of the first order source (natural order) whose name begins with "PROXY";
-/// 0 when there is none.
+}  // namespace
+
 int64_t proxySourceNumber(core::Session& session) {
     core::ApartTable sources = core::dataSetApart(session, "source", "_pxy");
     if (sources == nullptr) {
@@ -73,8 +73,6 @@ int64_t proxySourceNumber(core::Session& session) {
     return 0;
 }
 
-}  // namespace
-
 ProxyPayment proxyPayment(std::string_view word) {
     for (const PaymentWord& known : kPaymentWords) {
         if (word.starts_with(known.word)) {
@@ -84,21 +82,31 @@ ProxyPayment proxyPayment(std::string_view word) {
     return {"R", ""};
 }
 
-int GetProxyData(import::ImporterRun& run) {
+std::optional<ProxyTables> chooseProxyTables(import::ImporterRun& run) {
     const std::optional<std::filesystem::path> orders = import::chooseInputFile(
         run, "Select the Proxy Import \"ORDERS\" table.", "Proxy Orders table", "*.o??");
     if (!orders) {
-        return -1;
+        return std::nullopt;
     }
     std::filesystem::path items = itemsTableBeside(*orders);
     if (items.empty()) {
         const std::optional<std::filesystem::path> chosen = import::chooseInputFile(
             run, "Please select the Proxy Import \"ITEMS\" table.", "Proxy Items table", "*.i??");
         if (!chosen) {
-            return -1;
+            return std::nullopt;
         }
         items = *chosen;
     }
+    return ProxyTables{*orders, items};
+}
+
+int GetProxyData(import::ImporterRun& run) {
+    const std::optional<ProxyTables> tables = chooseProxyTables(run);
+    if (!tables) {
+        return -1;
+    }
+    const std::filesystem::path& orders = tables->orders;
+    const std::filesystem::path& items = tables->items;
     core::Session& session = run.session;
     const int64_t source = proxySourceNumber(session);
     import::StagingSteps steps;
@@ -115,7 +123,7 @@ int GetProxyData(import::ImporterRun& run) {
     };
     return import::stageImportFiles(run, import::stagingDbfLayout(session, import::kImportItems),
                                     items, import::stagingDbfLayout(session, import::kImportOrders),
-                                    *orders, steps);
+                                    orders, steps);
 }
 
 int import_proxy_orders(core::Session& session) {
