@@ -220,6 +220,63 @@ TEST_P(VelmontImportersTest, TheWebEdgeCasesStageAsTheirRulesSay) {
     }
 }
 
+TEST_P(VelmontImportersTest, TheShipToIsTheBillToWhenItsNameAndAddressAreTheSame) {
+    struct Case {
+        const char* name;
+        const char* field;  // the ship-to field given another value; none: all the same
+        const char* value;
+        bool same;
+    };
+    for (const Case& c : std::vector<Case>{{"AllTheSame", nullptr, "", true},
+                                           {"TrailingBlanksDoNotCount", "city_alt", "Boston  ", true},
+                                           {"OtherFirstName", "first_alt", "Marie", false},
+                                           {"OtherLastName", "last_alt", "Smyth", false},
+                                           {"OtherStreet", "addr_alt", "14 Elm St", false},
+                                           {"OtherCity", "city_alt", "Salem", false},
+                                           {"OtherState", "state_alt", "NH", false},
+                                           {"OtherZip", "zip_alt", "02111", false},
+                                           {"CaseCounts", "city_alt", "BOSTON", false},
+                                           {"OtherSecondLineStillSame", "addr2_alt", "Apt 9", true},
+                                           {"OtherCountryStillSame", "cntry_alt", "CAN", true}}) {
+        SCOPED_TRACE(c.name);
+        platform::Record order(*m_registry.find("import_orders"));
+        for (const auto& [billTo, shipTo, value] :
+             {std::tuple<const char*, const char*, const char*>{"firstname", "first_alt", "Mary"},
+              {"lastname", "last_alt", "Smith"},
+              {"addr", "addr_alt", "12 Elm St"},
+              {"city", "city_alt", "Boston"},
+              {"state", "state_alt", "MA"},
+              {"zipcode", "zip_alt", "02110"}}) {
+            order.set(billTo, Value(std::string(value)));
+            order.set(shipTo, Value(std::string(value)));
+        }
+        if (c.field != nullptr) {
+            order.set(c.field, Value(std::string(c.value)));
+        }
+        EXPECT_EQ(velmont::ShipTo_BillTo_are_the_Same(order), c.same);
+    }
+}
+
+TEST_P(VelmontImportersTest, RowsAnEarlierRunLeftInTheClientTablesAreEmptied) {
+    copyWebFixture();
+    appendRow(data(), "velmont_web_orders",
+              {{"ordernum", Value(int64_t{1})},
+               {"cardnum", Value(std::string("4111111111111111"))}});
+    appendRow(data(), "velmont_web_items",
+              {{"ordernum", Value(int64_t{1})}, {"item", Value(std::string("MUG"))}});
+    core::Session& s = sessionOnProcess(m_web);
+    import::ImporterRun run = runOn(s, {});
+    answerWebFiles();
+    ASSERT_EQ(velmont::Get_Import_orders_ascii_Data(run), 0);
+    import::CloseImportTables(s);
+    // Both client tables are given back before the review.
+    EXPECT_EQ(s.area(velmont::kWebOrdersTable), nullptr);
+    EXPECT_EQ(s.area(velmont::kWebItemsTable), nullptr);
+    finish();
+    EXPECT_EQ(stagedTable("velmont_web_orders"), "");
+    EXPECT_EQ(stagedTable("velmont_web_items"), "");
+}
+
 TEST_P(VelmontImportersTest, ABadWebLineIsRefusedWithItsNumberAndNothingIsStaged) {
     struct Case {
         const char* name;
