@@ -108,7 +108,8 @@ std::string orderTotals(Table& read, const fs::path& file, const platform::Field
         const std::string text = platform::textOf(read.get("codr_total"));
         const std::optional<Decimal> total = webOrderTotal(text);
         if (!total || !platform::numberFitsField(field, *total)) {
-            return "Line " + std::to_string(platform::integerOf(read.get(ColumnLayout::kLineColumn))) +
+            return "Line " +
+                   std::to_string(platform::integerOf(read.get(ColumnLayout::kLineColumn))) +
                    " of " + file.filename().string() + ": codr_total: \"" +
                    platform::alltrim(text) + "\" is not an order total";
         }
@@ -156,8 +157,8 @@ void stageWebOrder(core::Session& session, Record& order, const std::set<int64_t
         order.set(phone, Value(import::l_format_phone_number(platform::textOf(order.get(phone)))));
     }
     if (ShipTo_BillTo_are_the_Same(order)) {
-        for (const char* field :
-             {"first_alt", "last_alt", "addr_alt", "city_alt", "state_alt", "zip_alt", "cntry_alt"}) {
+        for (const char* field : {"first_alt", "last_alt", "addr_alt", "city_alt", "state_alt",
+                                  "zip_alt", "cntry_alt"}) {
             order.set(field, Value(std::string()));
         }
     }
@@ -195,8 +196,8 @@ int stageWebFiles(import::ImporterRun& run, const fs::path& ordersFile, const fs
                                        false, lines);
     }
     if (error.empty()) {
-        error = import::stagingRecords(*ordersRead, registry.get(import::kImportOrders),
-                                       ordersFile, false, orders);
+        error = import::stagingRecords(*ordersRead, registry.get(import::kImportOrders), ordersFile,
+                                       false, orders);
     }
     itemsRead.reset();
     ordersRead.reset();
@@ -221,9 +222,9 @@ int stageWebFiles(import::ImporterRun& run, const fs::path& ordersFile, const fs
 
     ClientTablesClosed closeClientTables(session);
     Table* clientItems = import::holdDataSetTable(session, kWebItemsTable, kProgram);
-    Table* clientOrders =
-        clientItems == nullptr ? nullptr
-                               : import::holdDataSetTable(session, kWebOrdersTable, kProgram);
+    Table* clientOrders = clientItems == nullptr
+                              ? nullptr
+                              : import::holdDataSetTable(session, kWebOrdersTable, kProgram);
     if (clientOrders == nullptr || !import::openStagingTables(session)) {
         return -1;
     }
@@ -332,12 +333,13 @@ std::optional<Decimal> webOrderTotal(std::string_view text) {
 }
 
 bool ShipTo_BillTo_are_the_Same(const Record& order) {
-    for (const auto& [shipTo, billTo] : {std::pair<const char*, const char*>{"first_alt", "firstname"},
-                                         {"last_alt", "lastname"},
-                                         {"addr_alt", "addr"},
-                                         {"city_alt", "city"},
-                                         {"state_alt", "state"},
-                                         {"zip_alt", "zipcode"}}) {
+    for (const auto& [shipTo, billTo] :
+         {std::pair<const char*, const char*>{"first_alt", "firstname"},
+          {"last_alt", "lastname"},
+          {"addr_alt", "addr"},
+          {"city_alt", "city"},
+          {"state_alt", "state"},
+          {"zip_alt", "zipcode"}}) {
         if (platform::rtrim(platform::textOf(order.get(shipTo))) !=
             platform::rtrim(platform::textOf(order.get(billTo)))) {
             return false;
@@ -357,7 +359,8 @@ Decimal repriceWebLine(core::Session& session, Record& line) {
     }
     const std::string sku = trimmedText(skus->get("sku"));
     core::ApartTable skumast = core::dataSetApart(session, "skumast", "_vlm", "sku");
-    if (sku.empty() || skumast == nullptr || !skumast->seek(Value(sku), platform::SeekMode::Exact)) {
+    if (sku.empty() || skumast == nullptr ||
+        !skumast->seek(Value(sku), platform::SeekMode::Exact)) {
         return Decimal();
     }
     const Decimal list = platform::decimalOf(skumast->get("unlist"));
@@ -373,9 +376,9 @@ Decimal repriceWebLine(core::Session& session, Record& line) {
 }
 
 int Get_Import_orders_ascii_Data(import::ImporterRun& run) {
-    const std::optional<fs::path> orders = import::chooseInputFile(
-        run, "Select the ASCII( OR CSV) Orders Import \"ORDERS\" file.", "Orders (TXT) file",
-        kTextPattern);
+    const std::optional<fs::path> orders =
+        import::chooseInputFile(run, "Select the ASCII( OR CSV) Orders Import \"ORDERS\" file.",
+                                "Orders (TXT) file", kTextPattern);
     if (!orders) {
         return -1;
     }
@@ -465,7 +468,8 @@ int GetProxyData(import::ImporterRun& run) {
         order.set("cardtype", Value(payment.cardtype));
         import::setReferenceNumber(order, false);
         order.set("odr_source", Value(source));
-        order.set("shipvia", Value(proxyShipVia(shipVia[platform::integerOf(order.get("ordernum"))])));
+        order.set("shipvia",
+                  Value(proxyShipVia(shipVia[platform::integerOf(order.get("ordernum"))])));
     };
     return import::stageImportFiles(run, proxyItemsLayout(session), tables->items,
                                     proxyOrdersLayout(session), tables->orders, steps);

@@ -7,6 +7,7 @@
 
 #include "import/import_exceptions.h"
 #include "import/import_grid.h"
+#include "import/importer_registry.h"
 #include "import/run_importer.h"
 #include "import/staging.h"
 #include "importers/import_velmont_orders.h"
@@ -21,17 +22,17 @@ namespace fs = std::filesystem;
 using platform::Decimal;
 
 const std::vector<std::string> kWebOrderFields{
-    "ordernum",  "import",   "pending",  "holdreason", "source",   "card_num",  "cardnum",
-    "exp_date",  "credit_crd", "taxtotal", "tax",      "shipping", "shiptotal", "total",
-    "odr_total", "firstname", "phone",   "first_alt",  "last_alt", "addr_alt",  "city_alt",
-    "state_alt", "zip_alt",  "cntry_alt", "addr2",     "addr2_alt", "phone_alt", "email"};
-const std::vector<std::string> kWebItemFields{"ordernum", "sku",       "item",     "desc",
-                                              "qty",      "list_cost", "ext_cost", "quanto",
+    "ordernum",  "import",     "pending",   "holdreason", "source",    "card_num",  "cardnum",
+    "exp_date",  "credit_crd", "taxtotal",  "tax",        "shipping",  "shiptotal", "total",
+    "odr_total", "firstname",  "phone",     "first_alt",  "last_alt",  "addr_alt",  "city_alt",
+    "state_alt", "zip_alt",    "cntry_alt", "addr2",      "addr2_alt", "phone_alt", "email"};
+const std::vector<std::string> kWebItemFields{"ordernum",  "sku",       "item",     "desc",
+                                              "qty",       "list_cost", "ext_cost", "quanto",
                                               "it_unlist", "it_total"};
 const std::vector<std::string> kProxyOrderFields{
-    "ordernum", "refno",    "import",    "mop",      "cardtype", "odr_source", "shipvia",
-    "firstname", "lastname", "addr",     "addr2",    "zipcode",  "phone",      "first_alt",
-    "addr_alt", "phone_alt", "total"};
+    "ordernum", "refno",     "import",   "mop",       "cardtype", "odr_source",
+    "shipvia",  "firstname", "lastname", "addr",      "addr2",    "zipcode",
+    "phone",    "first_alt", "addr_alt", "phone_alt", "total"};
 const std::vector<std::string> kProxyItemFields{"ordernum", "sku", "desc", "qty", "ext_cost"};
 
 // --- pure rules ------------------------------------------------------------------------------
@@ -120,20 +121,20 @@ protected:
 
     import::ImporterRun runOn(core::Session& s, const std::string& note) {
         import::ImporterRun run(s);
-        run.progressNote = note;
-        run.importdir = importFolder().string();
-        s.setCurrentFolder(importFolder().string());
-        return run;
-    }
+    run.progressNote = note;
+    run.importdir = importFolder().string();
+    s.setCurrentFolder(importFolder().string());
+    return run;
+}
 
     void answerWebFiles() {
-        ui().expectOpenFile((importFolder() / "velmont_orders.txt").string(), "Orders (TXT) file");
-        ui().expectOpenFile((importFolder() / "velmont_items.txt").string(), "Items (TXT) file");
-    }
+    ui().expectOpenFile((importFolder() / "velmont_orders.txt").string(), "Orders (TXT) file");
+    ui().expectOpenFile((importFolder() / "velmont_items.txt").string(), "Items (TXT) file");
+}
 
-    int64_t m_web = 0;
-    int64_t m_proxy = 0;
-};
+int64_t m_web = 0;
+int64_t m_proxy = 0;
+};  // namespace
 
 TEST_P(VelmontImportersTest, TheWebFilesAreStagedRepricedAndTheirCardsKeptInTheVault) {
     copyWebFixture();
@@ -207,8 +208,7 @@ TEST_P(VelmontImportersTest, TheWebEdgeCasesStageAsTheirRulesSay) {
         {"TheSameShipToIsClearedButItsSecondLineAndPhone",
          "import_orders",
          {"ordernum", "first_alt", "addr_alt", "cntry_alt", "addr2_alt", "phone_alt"},
-         {"5001||||Back door|(617) 555-9999", "5002|Jane|9 Oak St|USA|Gate 2, left|",
-          "5003|||||"}},
+         {"5001||||Back door|(617) 555-9999", "5002|Jane|9 Oak St|USA|Gate 2, left|", "5003|||||"}},
         {"ALinelessOrderIsPended",
          "import_orders",
          {"ordernum", "pending", "holdreason"},
@@ -227,17 +227,18 @@ TEST_P(VelmontImportersTest, TheShipToIsTheBillToWhenItsNameAndAddressAreTheSame
         const char* value;
         bool same;
     };
-    for (const Case& c : std::vector<Case>{{"AllTheSame", nullptr, "", true},
-                                           {"TrailingBlanksDoNotCount", "city_alt", "Boston  ", true},
-                                           {"OtherFirstName", "first_alt", "Marie", false},
-                                           {"OtherLastName", "last_alt", "Smyth", false},
-                                           {"OtherStreet", "addr_alt", "14 Elm St", false},
-                                           {"OtherCity", "city_alt", "Salem", false},
-                                           {"OtherState", "state_alt", "NH", false},
-                                           {"OtherZip", "zip_alt", "02111", false},
-                                           {"CaseCounts", "city_alt", "BOSTON", false},
-                                           {"OtherSecondLineStillSame", "addr2_alt", "Apt 9", true},
-                                           {"OtherCountryStillSame", "cntry_alt", "CAN", true}}) {
+    for (const Case& c :
+         std::vector<Case>{{"AllTheSame", nullptr, "", true},
+                           {"TrailingBlanksDoNotCount", "city_alt", "Boston  ", true},
+                           {"OtherFirstName", "first_alt", "Marie", false},
+                           {"OtherLastName", "last_alt", "Smyth", false},
+                           {"OtherStreet", "addr_alt", "14 Elm St", false},
+                           {"OtherCity", "city_alt", "Salem", false},
+                           {"OtherState", "state_alt", "NH", false},
+                           {"OtherZip", "zip_alt", "02111", false},
+                           {"CaseCounts", "city_alt", "BOSTON", false},
+                           {"OtherSecondLineStillSame", "addr2_alt", "Apt 9", true},
+                           {"OtherCountryStillSame", "cntry_alt", "CAN", true}}) {
         SCOPED_TRACE(c.name);
         platform::Record order(*m_registry.find("import_orders"));
         for (const auto& [billTo, shipTo, value] :
@@ -259,9 +260,9 @@ TEST_P(VelmontImportersTest, TheShipToIsTheBillToWhenItsNameAndAddressAreTheSame
 
 TEST_P(VelmontImportersTest, RowsAnEarlierRunLeftInTheClientTablesAreEmptied) {
     copyWebFixture();
-    appendRow(data(), "velmont_web_orders",
-              {{"ordernum", Value(int64_t{1})},
-               {"cardnum", Value(std::string("4111111111111111"))}});
+    appendRow(
+        data(), "velmont_web_orders",
+        {{"ordernum", Value(int64_t{1})}, {"cardnum", Value(std::string("4111111111111111"))}});
     appendRow(data(), "velmont_web_items",
               {{"ordernum", Value(int64_t{1})}, {"item", Value(std::string("MUG"))}});
     core::Session& s = sessionOnProcess(m_web);
@@ -290,7 +291,8 @@ TEST_P(VelmontImportersTest, ABadWebLineIsRefusedWithItsNumberAndNothingIsStaged
          "7001,\"12,3x\",,,,,,,,,A,B,C,D,E,F,,,,,,,,,,,,\r\n",
          "Line 1 of velmont_orders.txt: codr_total: \"12,3x\" is not an order total"},
         {"AShortOrdersLine", "velmont_orders.txt",
-         good.substr(0, good.find('\n') + 1) + "7002,10.00,,,,\r\n", "Line 2 of velmont_orders.txt"},
+         good.substr(0, good.find('\n') + 1) + "7002,10.00,,,,\r\n",
+         "Line 2 of velmont_orders.txt"},
         {"ALongItemsLine", "velmont_items.txt", "5001,VASE,1,1234.50,1234.50,,,,,,extra\r\n",
          "Line 1 of velmont_items.txt"},
         {"AQuantityThatIsNoNumber", "velmont_items.txt", "5001,VASE,one,1234.50,1234.50,,,,,\r\n",
@@ -342,8 +344,7 @@ TEST_P(VelmontImportersTest, TheCallCentrePairIsStagedUnderItsOwnColumnNames) {
     import::CloseImportTables(s);
     finish();
     EXPECT_EQ(messages(), std::vector<std::string>{});
-    expectGolden("velmont_proxy_staged", stagedFields("import_orders", kProxyOrderFields) +
-                                             "--\n" +
+    expectGolden("velmont_proxy_staged", stagedFields("import_orders", kProxyOrderFields) + "--\n" +
                                              stagedFields("import_items", kProxyItemFields));
 }
 
@@ -390,11 +391,20 @@ TEST_P(VelmontRunTest, AWebRunImportsItsOrdersAndMovesItsFilesToDayBackups) {
     ui().expectYesNo("marked as PENDING HOLD", false);
     screens().expectForm<import::ImportOrdersGrid>(
         [](import::ImportOrdersGrid& grid) { grid.importButton(); });
-    ui().expectYesNo("There are 3 orders marked to be imported from a total of 3.\r\r"
-                     "Continue with process?",
-                     true);
+    ui().expectYesNo(
+        "There are 3 orders marked to be imported from a total of 3.\r\r"
+        "Continue with process?",
+        true);
     ui().expectYesNo("Print exception / pending orders report?", false);
-    EXPECT_EQ(velmont::import_orders_velmont_from_web(s), 0);
+    // Run by its name, as the batch window runs a process's program.
+    import::ImporterRegistry importers;
+    velmont::registerVelmontImporters(importers);
+    EXPECT_EQ(importers.names(), (std::vector<std::string>{"import_orders_velmont_from_web",
+                                                           "import_proxy_orders_velmont"}));
+    const import::ImporterRegistry::Program* program =
+        importers.find("IMPORT_ORDERS_VELMONT_FROM_WEB");
+    ASSERT_NE(program, nullptr);
+    (*program)(s);
     finish();
     // The lineless order is made on hold; the repriced order carries the difference as its
     // shipping charge and the source's totals.
@@ -402,14 +412,14 @@ TEST_P(VelmontRunTest, AWebRunImportsItsOrdersAndMovesItsFilesToDayBackups) {
     EXPECT_EQ(rows("import_orders_batches", {"batchnum", "source", "imported"}),
               std::vector<std::string>{"1|VWEB|3"});
     // The file sends no subtotal, and an item the catalog lacks is held by the review.
-    EXPECT_EQ(rows("orders", {"pending", "shipping", "tax", "odr_total", "holdreason"}),
-              (std::vector<std::string>{
-                  ".T.|0|3.5|1234.5|Item total does not match order subtotal",
-                  ".T.|7|1.25|30|Item not found in SKUS table",
-                  ".T.|0|0|10|No items found in import file for this order"}));
-    EXPECT_EQ(rows("items", {"ordernum", "item", "quanto", "it_unlist", "it_total"}),
-              (std::vector<std::string>{"1|VASE|1|1234.5|1234.5", "2|MUG|2|10|20",
-                                        "2|NOSUCH|1|3|3"}));
+    EXPECT_EQ(
+        rows("orders", {"pending", "shipping", "tax", "odr_total", "holdreason"}),
+        (std::vector<std::string>{".T.|0|3.5|1234.5|Item total does not match order subtotal",
+                                  ".T.|7|1.25|30|Item not found in SKUS table",
+                                  ".T.|0|0|10|No items found in import file for this order"}));
+    EXPECT_EQ(
+        rows("items", {"ordernum", "item", "quanto", "it_unlist", "it_total"}),
+        (std::vector<std::string>{"1|VASE|1|1234.5|1234.5", "2|MUG|2|10|20", "2|NOSUCH|1|3|3"}));
     EXPECT_FALSE(fs::exists(importFolder() / "velmont_orders.txt"));
     EXPECT_FALSE(fs::exists(importFolder() / "velmont_items.txt"));
     EXPECT_EQ(fileText(importFolder() / "WEB_ORDERS_0305.TXT"), orders);
@@ -453,5 +463,5 @@ TEST_P(VelmontRunTest, ACallCentreRunImportsItsOrdersAndMovesItsTablesToDayBacku
 
 QUORVANE_INSTANTIATE_ENGINES(VelmontRunTest);
 
-}  // namespace
+}  // namespace quorvane::importers::testing
 }  // namespace quorvane::importers::testing
