@@ -150,7 +150,8 @@ void protectStagedCards(core::Session& session, Record& order, platform::CardVau
     }
 }
 
-/// The places of `rows` in order of `ordernum`, file order kept within one number.
+}  // namespace
+
 std::vector<size_t> byOrderNumber(const std::vector<Record>& rows) {
     std::vector<size_t> places(rows.size());
     std::iota(places.begin(), places.end(), size_t{0});
@@ -160,8 +161,6 @@ std::vector<size_t> byOrderNumber(const std::vector<Record>& rows) {
     });
     return places;
 }
-
-}  // namespace
 
 std::string stagingRecords(Table& read, const platform::TableSchema& schema,
                            const std::filesystem::path& file, bool dbf, std::vector<Record>& rows) {

@@ -134,6 +134,10 @@ struct StagingSteps {
                                          const std::filesystem::path& file, bool dbf,
                                          std::vector<platform::Record>& rows);
 
+/// The places of staged `rows` in order of `ordernum`, file order kept within one number:
+/// the order in which the row steps see them.
+[[nodiscard]] std::vector<size_t> byOrderNumber(const std::vector<platform::Record>& rows);
+
 /// The check of a read orders file (a work table of a ColumnLayout, with its line column):
 /// "" when every `ordernum` is on one line only; else the fault naming the file and both
 /// lines of the first number found twice.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <set>
 #include <vector>
 
@@ -88,17 +87,6 @@ public:
 private:
     core::Session& m_session;
 };
-
-/// The places of `rows` in order of `ordernum`, file order kept within one number.
-std::vector<size_t> byOrderNumber(const std::vector<Record>& rows) {
-    std::vector<size_t> places(rows.size());
-    std::iota(places.begin(), places.end(), size_t{0});
-    std::stable_sort(places.begin(), places.end(), [&rows](size_t a, size_t b) {
-        return platform::integerOf(rows[a].get("ordernum")) <
-               platform::integerOf(rows[b].get("ordernum"));
-    });
-    return places;
-}
 
 /// The order totals of a read orders file by order number, from the text of `codr_total`;
 /// "" or the fault naming the first line whose text is no number or does not fit.
@@ -245,7 +233,7 @@ int stageWebFiles(import::ImporterRun& run, const fs::path& ordersFile, const fs
             lineOrders.insert(ordernum);
         }
         core::ReusedApartTables reuse(session);
-        for (size_t place : byOrderNumber(orders)) {
+        for (size_t place : import::byOrderNumber(orders)) {
             Record& order = orders[place];
             Decimal shipping;
             const auto found = linesOf.find(platform::integerOf(order.get("ordernum")));
