@@ -44,6 +44,7 @@
 #include "importers/import_store_orders.h"
 #include "importers/import_web_orders.h"
 #include "importers/import_yahoo_orders.h"
+#include "importers/import_velmont_orders.h"
 #include "inventory/inventory_modules.h"
 #include "inventory/report_layouts.h"
 #include "inventory/ui/inventory_views.h"
@@ -182,6 +183,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     quorvane::importers::registerYahooImporter(importers);
     quorvane::importers::registerQxStandardWdxImporter(importers);
     quorvane::importers::registerFennickImporters(importers);
+    quorvane::importers::velmont::registerVelmontImporters(importers);
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);

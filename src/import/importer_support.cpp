@@ -219,4 +219,20 @@ std::optional<int64_t> firstSourceNumber(core::Session& session, std::string_vie
     return std::nullopt;
 }
 
+platform::Table* holdDataSetTable(core::Session& session, std::string_view name,
+                                  std::string_view program) {
+    platform::Table* open = session.area(name);
+    if (open == nullptr || open->mode() != platform::OpenMode::Exclusive) {
+        (void)session.closeArea(name);
+        core::OpenAliasTable(session, name, session.dataSet.datadir, core::ModeClause::EXCLUSIVE,
+                             "", name, program);
+        open = session.area(name);
+    }
+    if (open == nullptr || open->mode() != platform::OpenMode::Exclusive) {
+        (void)session.closeArea(name);
+        return nullptr;
+    }
+    return open;
+}
+
 }  // namespace quorvane::import

@@ -15,6 +15,10 @@ namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
 
+namespace quorvane::platform {
+class Table;
+}  // namespace quorvane::platform
+
 namespace quorvane::import {
 
 // --- the small procedures every importer carries ------------------------------------------
@@ -135,5 +139,13 @@ inline constexpr std::string_view kBackupFolderName = "backup_import_files";
 /// the folder has none.
 [[nodiscard]] std::filesystem::path fileInAnyCase(const std::filesystem::path& folder,
                                                   std::string_view name);
+// --- client work tables ---------------------------------------------------------------------
+
+/// A client work table of the data set held exclusively under its name (opened so when it
+/// is not open that way already), for the length of one import; nullptr, after the
+/// table-opening recovery, when it could not be held. `program` names the caller in that
+/// recovery's box.
+[[nodiscard]] platform::Table* holdDataSetTable(core::Session& session, std::string_view name,
+                                                std::string_view program);
 
 }  // namespace quorvane::import

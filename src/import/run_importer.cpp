@@ -122,8 +122,46 @@ std::string placeOf(bool dbf, int64_t line, const std::filesystem::path& file) {
            file.filename().string() + ": ";
 }
 
-/// The rows of a read file as staging records of `schema`, fields by name; "" or the
-/// fault of the first value the staging field cannot hold.
+/// The card fields of a staged order that hold what only the vault may keep.
+constexpr std::array<std::string_view, 4> kCardFields = {"card_num", "ccnum_alt", "cardnum",
+                                                         "cvv2"};
+
+bool holdsCardData(const std::vector<Record>& orders) {
+    for (const Record& order : orders) {
+        for (std::string_view field : kCardFields) {
+            if (order.has(field) &&
+                !platform::alltrim(platform::textOf(order.get(field))).empty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// The card numbers and the security code of a staged order through the vault: the fields
+/// keep masks, the ciphertexts go beside them.
+void protectStagedCards(core::Session& session, Record& order, platform::CardVault& vault) {
+    protectCardField(order, "card_num", kStagedCardContext, &vault);
+    protectCardField(order, "ccnum_alt", kStagedAltCardContext, &vault);
+    protectCardField(order, "cardnum", kStagedCardnumContext, &vault);
+    const std::string code = platform::alltrim(platform::textOf(order.get("cvv2")));
+    if (!code.empty() && code.find('*') == std::string::npos) {
+        (void)payments::setCvvColumns(session, order, "cvv2", code);
+    }
+}
+
+}  // namespace
+
+std::vector<size_t> byOrderNumber(const std::vector<Record>& rows) {
+    std::vector<size_t> places(rows.size());
+    std::iota(places.begin(), places.end(), size_t{0});
+    std::stable_sort(places.begin(), places.end(), [&rows](size_t a, size_t b) {
+        return platform::integerOf(rows[a].get("ordernum")) <
+               platform::integerOf(rows[b].get("ordernum"));
+    });
+    return places;
+}
+
 std::string stagingRecords(Table& read, const platform::TableSchema& schema,
                            const std::filesystem::path& file, bool dbf, std::vector<Record>& rows) {
     std::vector<const platform::FieldDef*> fields;
@@ -158,47 +196,6 @@ std::string stagingRecords(Table& read, const platform::TableSchema& schema,
     }
     return {};
 }
-
-/// The card fields of a staged order that hold what only the vault may keep.
-constexpr std::array<std::string_view, 4> kCardFields = {"card_num", "ccnum_alt", "cardnum",
-                                                         "cvv2"};
-
-bool holdsCardData(const std::vector<Record>& orders) {
-    for (const Record& order : orders) {
-        for (std::string_view field : kCardFields) {
-            if (order.has(field) &&
-                !platform::alltrim(platform::textOf(order.get(field))).empty()) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-/// The card numbers and the security code of a staged order through the vault: the fields
-/// keep masks, the ciphertexts go beside them.
-void protectStagedCards(core::Session& session, Record& order, platform::CardVault& vault) {
-    protectCardField(order, "card_num", kStagedCardContext, &vault);
-    protectCardField(order, "ccnum_alt", kStagedAltCardContext, &vault);
-    protectCardField(order, "cardnum", kStagedCardnumContext, &vault);
-    const std::string code = platform::alltrim(platform::textOf(order.get("cvv2")));
-    if (!code.empty() && code.find('*') == std::string::npos) {
-        (void)payments::setCvvColumns(session, order, "cvv2", code);
-    }
-}
-
-/// The places of `rows` in order of `ordernum`, file order kept within one number.
-std::vector<size_t> byOrderNumber(const std::vector<Record>& rows) {
-    std::vector<size_t> places(rows.size());
-    std::iota(places.begin(), places.end(), size_t{0});
-    std::stable_sort(places.begin(), places.end(), [&rows](size_t a, size_t b) {
-        return platform::integerOf(rows[a].get("ordernum")) <
-               platform::integerOf(rows[b].get("ordernum"));
-    });
-    return places;
-}
-
-}  // namespace
 
 std::string importCancelledText(std::string_view kindWord) {
     return std::string(kindWord) + " order import process cancelled.";

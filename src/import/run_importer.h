@@ -19,6 +19,7 @@ class Session;
 
 namespace quorvane::platform {
 class Table;
+class TableSchema;
 }  // namespace quorvane::platform
 
 namespace quorvane::import {
@@ -126,6 +127,19 @@ struct StagingSteps {
                                    const ColumnLayout& ordersLayout,
                                    const std::filesystem::path& ordersFile,
                                    const StagingSteps& steps);
+
+/// The rows of a read file (a work table of a ColumnLayout, with its line column) as
+/// staging records of `schema`, fields by name, the card numbers' safe forms and the
+/// engine's outcome columns left out: "" or the fault naming the line of the first value the
+/// staging field cannot hold.
+[[nodiscard]] std::string stagingRecords(platform::Table& read,
+                                         const platform::TableSchema& schema,
+                                         const std::filesystem::path& file, bool dbf,
+                                         std::vector<platform::Record>& rows);
+
+/// The places of staged `rows` in order of `ordernum`, file order kept within one number:
+/// the order in which the row steps see them.
+[[nodiscard]] std::vector<size_t> byOrderNumber(const std::vector<platform::Record>& rows);
 
 /// The check of a read orders file (a work table of a ColumnLayout, with its line column):
 /// "" when every `ordernum` is on one line only; else the fault naming the file and both

@@ -73,20 +73,28 @@ int GetProxyData(import::ImporterRun& run) {
     return stageProxyData(run, ProxyRules{});
 }
 
-int stageProxyData(import::ImporterRun& run, const ProxyRules& rules) {
+std::optional<ProxyTables> chooseProxyTables(import::ImporterRun& run) {
     const std::optional<std::filesystem::path> orders = import::chooseInputFile(
         run, "Select the Proxy Import \"ORDERS\" table.", "Proxy Orders table", "*.o??");
     if (!orders) {
-        return -1;
+        return std::nullopt;
     }
     std::filesystem::path items = itemsTableBeside(*orders);
     if (items.empty()) {
         const std::optional<std::filesystem::path> chosen = import::chooseInputFile(
             run, "Please select the Proxy Import \"ITEMS\" table.", "Proxy Items table", "*.i??");
         if (!chosen) {
-            return -1;
+            return std::nullopt;
         }
         items = *chosen;
+    }
+    return ProxyTables{*orders, items};
+}
+
+int stageProxyData(import::ImporterRun& run, const ProxyRules& rules) {
+    const std::optional<ProxyTables> tables = chooseProxyTables(run);
+    if (!tables) {
+        return -1;
     }
     core::Session& session = run.session;
     const int64_t source = import::firstSourceNumber(session, rules.sourceName).value_or(0);
@@ -106,8 +114,9 @@ int stageProxyData(import::ImporterRun& run, const ProxyRules& rules) {
         }
     };
     return import::stageImportFiles(run, import::stagingDbfLayout(session, import::kImportItems),
-                                    items, import::stagingDbfLayout(session, import::kImportOrders),
-                                    *orders, steps);
+                                    tables->items,
+                                    import::stagingDbfLayout(session, import::kImportOrders),
+                                    tables->orders, steps);
 }
 
 int import_proxy_orders(core::Session& session) {

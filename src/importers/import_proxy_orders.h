@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,17 @@ struct ProxyPayment {
 /// The codes of a payment word (`credit_crd`), by the beginning of the word in capitals;
 /// any other word, an empty one too, is a card payment ("R") of no known type.
 [[nodiscard]] ProxyPayment proxyPayment(std::string_view word);
+
+/// The call centre's pair of tables.
+struct ProxyTables {
+    std::filesystem::path orders;
+    std::filesystem::path items;
+};
+
+/// Chooses the call centre's orders table (extension "o" and two characters) and takes the
+/// items table beside it ("i" in place of the "o"), asking for one when there is none.
+/// nullopt after "Import aborted.".
+[[nodiscard]] std::optional<ProxyTables> chooseProxyTables(import::ImporterRun& run);
 
 /// `GetProxyData`: chooses the call centre's orders table (extension "o" and two
 /// characters) and its items table ("i" in place of the "o"), and stages them. 0 when

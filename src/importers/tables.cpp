@@ -209,11 +209,12 @@ void registerOrderFileTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::DataSet,
         .fields =
             {
-                {"codr_total", 'C', 8, 0},    {"odr_total", 'N', 12, 2},
+                {"ordernum", 'N', 11, 0},
+                {"codr_total", 'C', 14, 0},   {"odr_total", 'N', 12, 2},
                 {"cardnum", 'C', 20, 0},      {"cardnum_enc", 'M', 10, 0},
                 {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
                 {"cardnum_last4", 'C', 4, 0}, {"exp", 'C', 5, 0},
-                {"cardtype", 'C', 16, 0},     {"tax", 'C', 9, 0},
+                {"cardtype", 'C', 16, 0},     {"tax", 'N', 12, 2},
                 {"taxtotal", 'N', 12, 2},     {"shiptotal", 'N', 12, 2},
                 {"total", 'N', 12, 2},        {"firstname", 'C', 40, 0},
                 {"lastname", 'C', 40, 0},     {"addr", 'C', 70, 0},
@@ -223,6 +224,8 @@ void registerOrderFileTables(platform::SchemaRegistry& registry) {
                 {"addr_alt", 'C', 40, 0},     {"city_alt", 'C', 30, 0},
                 {"state_alt", 'C', 30, 0},    {"zip_alt", 'C', 10, 0},
                 {"cntry_alt", 'C', 20, 0},    {"phone_alt", 'C', 20, 0},
+                {"addr2", 'C', 70, 0},        {"addr2_alt", 'C', 40, 0},
+                {"email", 'C', 200, 0},
             },
         .clientCode = 60,
     });

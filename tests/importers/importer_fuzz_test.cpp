@@ -21,6 +21,7 @@
 #include "importers/import_orders_qx_standard_wdx.h"
 #include "importers/import_proxy_orders.h"
 #include "importers/import_store_orders.h"
+#include "importers/import_velmont_orders.h"
 #include "importers/import_web_orders.h"
 #include "importers/import_yahoo_orders.h"
 #include "importers/importer_fixture.h"
@@ -63,6 +64,14 @@ struct FuzzedImporter {
 class FuzzFixture : public ImporterTest {
 public:
     using ImporterTest::makeDbfFixture;
+    /// The Velmont client's work tables, which only its installations have.
+    void makeVelmontTables() {
+        for (const char* table : {"velmont_web_orders", "velmont_web_items"}) {
+            if (!data().hasTable(*m_registry.find(table))) {
+                data().createTable(*m_registry.find(table));
+            }
+        }
+    }
 };
 
 std::vector<FuzzedImporter> fuzzedImporters() {
@@ -198,6 +207,30 @@ std::vector<FuzzedImporter> fuzzedImporters() {
              ui.expectOpenFile(files[1].string());
          },
          fennick::GetWebData},
+        // The Velmont web store's text files and the Velmont call centre's tables.
+        {"import_orders_velmont_from_web", FileForm::Text,
+         [](ImporterTest& test, const fs::path& folder) {
+             static_cast<FuzzFixture&>(test).makeVelmontTables();
+             for (const char* name : {"velmont_orders.txt", "velmont_items.txt"}) {
+                 fs::copy_file(fixtureFolder() / name, folder / name);
+             }
+             return std::vector<fs::path>{folder / "velmont_orders.txt",
+                                          folder / "velmont_items.txt"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         velmont::Get_Import_orders_ascii_Data},
+        {"import_proxy_orders_velmont", FileForm::Dbf,
+         [](ImporterTest& test, const fs::path& folder) {
+             EXPECT_TRUE(static_cast<FuzzFixture&>(test).makeDbfFixture("velmont_proxy", folder));
+             return std::vector<fs::path>{folder / "VEL.O01", folder / "VEL.I01"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+         },
+         velmont::GetProxyData},
     };
 }
 
