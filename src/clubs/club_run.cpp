@@ -20,6 +20,7 @@
 #include "core/memo_lines.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "core/work_selections.h"
 #include "customers/customer_record.h"
 #include "import/imported_orders.h"
@@ -33,6 +34,9 @@
 #include "order_entry/stored_lookups.h"
 #include "payments/card_helpers.h"
 #include "payments/payment_values.h"
+#include "platform/store/database.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
@@ -369,6 +373,16 @@ void ClubRunner::prepareWorkTables() {
     // transaction: one made inside it would go with its rollback while the session still
     // holds it open.
     (void)order_entry::lineTable(m_s);
+    // The kits' parts and the shipments are read for every member: held open, the look-ups
+    // need not ask whether they are stored each time. Either may be absent from a data set.
+    if (platform::Database* data = core::folderDatabase(m_s, m_s.dataSet.datadir)) {
+        for (const char* name : {"bom", "fdxtknos"}) {
+            const platform::TableSchema* schema = m_s.store().registry().find(name);
+            if (schema != nullptr && m_s.area(name) == nullptr && data->hasTable(*schema)) {
+                (void)core::dataSetTable(m_s, name, "");
+            }
+        }
+    }
     if (!m_s.sql.glsql) {
         (void)inventory::SetSKUMAST_SKUCursorBySKU(m_s, {Value(std::string())});
     }
