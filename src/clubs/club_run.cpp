@@ -532,7 +532,7 @@ LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64
     LineStock found;
     Table* map = inventory::itemMap(m_s);
     const auto mapRows = map != nullptr
-                             ? inventory::rowsByKey(*map, "item", item, {"sku", "active"}, 1)
+                             ? inventory::rowsByKey(*map, "item", item, {"sku", "active"}, 2)
                              : std::vector<std::vector<Value>>{};
     if (mapRows.empty() || !platform::logicalOf(mapRows[0][1])) {
         found.problem =
@@ -541,10 +541,11 @@ LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64
     }
     const std::string sku = trimmed(mapRows[0][0]);
     Table* stock = inventory::stockRecords(m_s);
-    const std::vector<std::string_view> stockFields = {"active", "uncost",   "taxable",  "nonmerch",
-                                                       "onhand", "reserved", "safetystk"};
+    const std::vector<std::string_view> stockFields = {
+        "active", "uncost", "taxable", "nonmerch", "onhand", "reserved", "safetystk", "setsku",
+        "sku"};
     const auto stockRows = stock != nullptr && !sku.empty()
-                               ? inventory::rowsByKey(*stock, "sku", sku, stockFields, 1)
+                               ? inventory::rowsByKey(*stock, "sku", sku, stockFields, 2)
                                : std::vector<std::vector<Value>>{};
     if (stockRows.empty() || !platform::logicalOf(stockRows[0][0])) {
         found.problem = std::string(stockRows.empty() ? import::kSkumastMissingText
@@ -576,8 +577,15 @@ LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64
     } else {
         found.backOrdered = available(own) - Decimal(quantity) <= Decimal();
     }
-    // Reserved whatever the result; a kit reserves each component by its units per kit.
-    if (!inventory::UpdateReservedCounts(m_s, item, quantity, "ADD", ordernum)) {
+    // Reserved whatever the result; a kit reserves each component by its units per kit. The
+    // item's one stock record was read above: it is moved at once. An item with several
+    // map rows or stock records goes the whole way, whose messages say so.
+    const bool single = !m_s.sql.glsql && mapRows.size() == 1 && stockRows.size() == 1;
+    const Value& setsku = own[7];
+    if (!(single ? inventory::moveReservedCount(m_s, platform::textOf(own[8]),
+                                                setsku.isLogical() && setsku.logical(), quantity,
+                                                "ADD", ordernum)
+                 : inventory::UpdateReservedCounts(m_s, item, quantity, "ADD", ordernum))) {
         throw RunStop("");
     }
     return found;
