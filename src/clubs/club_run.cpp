@@ -251,6 +251,16 @@ private:
     void setCard(Record& row, std::string_view field, bool forced);
 
     Table& orders() { return *m_orders; }
+    /// Stands `orders` on the order, seeking only when the table has moved off the row it
+    /// read last; for writes of given fields, which read the row again themselves.
+    bool standOnOrder(int64_t ordernum) {
+        Table& o = orders();
+        if (!o.eof() && !o.bof() && !o.deleted() &&
+            platform::integerOf(o.get("ordernum")) == ordernum) {
+            return true;
+        }
+        return o.setOrder("ordernum") && o.seek(Value(ordernum), SeekMode::Exact);
+    }
     void notice(const std::string& message) { m_notices.push_back(message); }
     void showNotices() {
         for (const std::string& message : m_notices) {
@@ -265,6 +275,8 @@ private:
     Date m_today;
     RunLog m_log;
     int64_t m_source = 0;
+    int64_t m_headerRecno = 0;  // the run's `clubinfo` row
+    int64_t m_clubRecno = 0;    // the current member's `clubs` row, locked
     int64_t m_added = 0;
     std::vector<std::string> m_notices;  // shown once the member's transaction has ended
 
@@ -352,7 +364,7 @@ void ClubRunner::appendHeader(int64_t attempted) {
         header.set("batch_cmts", text(kFutureEndText));
     }
     platform::Transaction tx(m_clubinfo->database().connection());
-    (void)m_clubinfo->append(header);
+    m_headerRecno = m_clubinfo->append(header);
     tx.commit();
 }
 
@@ -469,7 +481,6 @@ int64_t ClubRunner::CreateOrder(const Record& club, const Picked& picked) {
         platform::integerOf(cust.get("custnum")) != picked.custnum) {
         throw RunStop(std::string(kNoCustText) + numbered(picked.custnum));
     }
-    cust.refresh();
     std::string expiry = trimmed(cust.get("exp"));
     if (config::rowLogical(m_s, "datacfg", "cb_bumpexp") && !expiry.empty() && expiry != "/" &&
         !payments::validexpire(m_s, expiry, false)) {
@@ -716,14 +727,17 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
     }
     order.set("shipping", Value(shipping));
     (void)import::calcodrtotal(order);
-    (void)o.seek(Value(ordernum), SeekMode::Exact);
+    (void)standOnOrder(ordernum);
     o.replace({{"subtotal", order.get("subtotal")},
                {"taxstate", order.get("taxstate")},
                {"taxrate", order.get("taxrate")},
                {"tax", order.get("tax")},
                {"shipping", order.get("shipping")},
                {"odr_total", order.get("odr_total")}});
-    if (lockMembership(platform::integerOf(club.get("ocnum")))) {
+    // The membership is locked since the member began: a first order marks it, a later one
+    // finds it marked.
+    if (!platform::logicalOf(club.get("past_first")) &&
+        (m_clubs->recno() == m_clubRecno || lockMembership(platform::integerOf(club.get("ocnum"))))) {
         m_clubs->replace("past_first", Value(true));
     }
 }
@@ -779,7 +793,7 @@ int ClubRunner::AddPayment(const Record& club, int64_t ordernum) {
         m_log.line(kNoPaymentNumberText);
         return -1;
     }
-    (void)o.seek(Value(ordernum), SeekMode::Exact);
+    (void)standOnOrder(ordernum);
     const std::string mop = trimmed(club.get("ocmop"));
     Table& payments = *m_payments;
     Record payment(payments.schema());
@@ -797,7 +811,7 @@ int ClubRunner::AddPayment(const Record& club, int64_t ordernum) {
         payment.set("payothamt", Value(Decimal()));
     }
     (void)payments.append(payment);
-    (void)o.seek(Value(ordernum), SeekMode::Exact);
+    (void)standOnOrder(ordernum);
     o.replace("paynum", Value(paynum));
     return 0;
 }
@@ -814,8 +828,8 @@ void ClubRunner::pendOnOrder(int64_t ocnum) {
 
 void ClubRunner::UpdateClubInfo(int64_t ordernum) {
     Table& header = *m_clubinfo;
-    if (!header.setOrder("clubatchno") || !header.seek(Value(m_run.currbatchno), SeekMode::Exact) ||
-        !header.goLockingRow(header.recno())) {
+    if (m_headerRecno <= 0 || !header.goLockingRow(m_headerRecno) ||
+        platform::integerOf(header.get("clubatchno")) != m_run.currbatchno) {
         return;
     }
     Fields fields = {{"ordsadded", Value(platform::integerOf(header.get("ordsadded")) + 1)},
@@ -845,6 +859,7 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     if (!lockMembership(picked.ocnum)) {
         throw RunStop(std::string(kNoClubText) + numbered(picked.ocnum));
     }
+    m_clubRecno = m_clubs->recno();
     const Record club = m_clubs->record();
     // Read again under the lock: a member billed by this run already, or whose due date
     // has moved on since the selection was made (an earlier run over the same range), is
@@ -928,6 +943,9 @@ int ClubRunner::run() {
     appendHeader(static_cast<int64_t>(picked.size()));
     prepareWorkTables();
 
+    // The tables the members' steps read apart (the customer's orders for its totals) are
+    // opened once for the whole run.
+    const core::ReusedApartTables reused(m_s);
     platform::WaitNotice wait(m_s.ui(), std::string(kAddingText));
     const auto progress =
         m_s.ui().progress(std::string(kAddingText), static_cast<long long>(picked.size()), true);
