@@ -1,6 +1,7 @@
 #include "clubs/club_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -60,6 +61,8 @@ using Fields = std::vector<std::pair<std::string, Value>>;
 constexpr int kClient64 = 64;
 constexpr size_t kNumberWidth = 10;
 constexpr int kLockAttempts = 5;
+/// The tries for a row the run writes: as many as a single write would make.
+constexpr platform::LockRetry kRowLockRetry{50, std::chrono::milliseconds(2)};
 
 constexpr std::string_view kSourceName = "REPL CLUB";
 constexpr std::string_view kSettingUpText = " Setting Up Batch ... ";
@@ -855,11 +858,18 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     m_hasInStock = false;
     m_clearCard.clear();
     m_log.hold();
+    // The membership's record lock is held from here until the member's work has committed:
+    // its writes (the first-order mark, the due and last dates) take none of their own.
+    platform::HeldRecordLock clubLock;
     platform::Transaction tx(m_orders->database().connection());
     if (!lockMembership(picked.ocnum)) {
         throw RunStop(std::string(kNoClubText) + numbered(picked.ocnum));
     }
     m_clubRecno = m_clubs->recno();
+    if (!clubLock.take(*m_clubs, m_clubRecno, kRowLockRetry)) {
+        throw platform::StoreError(platform::StoreErrorCode::RecordLocked,
+                                   "Record is in use by another.");
+    }
     const Record club = m_clubs->record();
     // Read again under the lock: a member billed by this run already, or whose due date
     // has moved on since the selection was made (an earlier run over the same range), is
@@ -941,6 +951,10 @@ int ClubRunner::run() {
         return -1;
     }
     appendHeader(static_cast<int64_t>(picked.size()));
+    // The run's header is its own: locked once for the run, its counts are written member by
+    // member without a lock each. Refused, each write locks it as it goes.
+    platform::HeldRecordLock headerLock;
+    (void)headerLock.take(*m_clubinfo, m_headerRecno, kRowLockRetry);
     prepareWorkTables();
 
     // The tables the members' steps read apart (the customer's orders for its totals) are
