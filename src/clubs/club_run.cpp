@@ -1,6 +1,7 @@
 #include "clubs/club_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "core/memo_lines.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "core/work_selections.h"
 #include "customers/customer_record.h"
 #include "import/imported_orders.h"
@@ -33,6 +35,9 @@
 #include "order_entry/stored_lookups.h"
 #include "payments/card_helpers.h"
 #include "payments/payment_values.h"
+#include "platform/store/database.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
@@ -56,6 +61,8 @@ using Fields = std::vector<std::pair<std::string, Value>>;
 constexpr int kClient64 = 64;
 constexpr size_t kNumberWidth = 10;
 constexpr int kLockAttempts = 5;
+/// The tries for a row the run writes: as many as a single write would make.
+constexpr platform::LockRetry kRowLockRetry{50, std::chrono::milliseconds(2)};
 
 constexpr std::string_view kSourceName = "REPL CLUB";
 constexpr std::string_view kSettingUpText = " Setting Up Batch ... ";
@@ -247,6 +254,16 @@ private:
     void setCard(Record& row, std::string_view field, bool forced);
 
     Table& orders() { return *m_orders; }
+    /// Stands `orders` on the order, seeking only when the table has moved off the row it
+    /// read last; for writes of given fields, which read the row again themselves.
+    bool standOnOrder(int64_t ordernum) {
+        Table& o = orders();
+        if (!o.eof() && !o.bof() && !o.deleted() &&
+            platform::integerOf(o.get("ordernum")) == ordernum) {
+            return true;
+        }
+        return o.setOrder("ordernum") && o.seek(Value(ordernum), SeekMode::Exact);
+    }
     void notice(const std::string& message) { m_notices.push_back(message); }
     void showNotices() {
         for (const std::string& message : m_notices) {
@@ -261,6 +278,8 @@ private:
     Date m_today;
     RunLog m_log;
     int64_t m_source = 0;
+    int64_t m_headerRecno = 0;  // the run's `clubinfo` row
+    int64_t m_clubRecno = 0;    // the current member's `clubs` row, locked
     int64_t m_added = 0;
     std::vector<std::string> m_notices;  // shown once the member's transaction has ended
 
@@ -348,7 +367,7 @@ void ClubRunner::appendHeader(int64_t attempted) {
         header.set("batch_cmts", text(kFutureEndText));
     }
     platform::Transaction tx(m_clubinfo->database().connection());
-    (void)m_clubinfo->append(header);
+    m_headerRecno = m_clubinfo->append(header);
     tx.commit();
 }
 
@@ -369,6 +388,16 @@ void ClubRunner::prepareWorkTables() {
     // transaction: one made inside it would go with its rollback while the session still
     // holds it open.
     (void)order_entry::lineTable(m_s);
+    // The kits' parts and the shipments are read for every member: held open, the look-ups
+    // need not ask whether they are stored each time. Either may be absent from a data set.
+    if (platform::Database* data = core::folderDatabase(m_s, m_s.dataSet.datadir)) {
+        for (const char* name : {"bom", "fdxtknos"}) {
+            const platform::TableSchema* schema = m_s.store().registry().find(name);
+            if (schema != nullptr && m_s.area(name) == nullptr && data->hasTable(*schema)) {
+                (void)core::dataSetTable(m_s, name, "");
+            }
+        }
+    }
     if (!m_s.sql.glsql) {
         (void)inventory::SetSKUMAST_SKUCursorBySKU(m_s, {Value(std::string())});
     }
@@ -455,7 +484,6 @@ int64_t ClubRunner::CreateOrder(const Record& club, const Picked& picked) {
         platform::integerOf(cust.get("custnum")) != picked.custnum) {
         throw RunStop(std::string(kNoCustText) + numbered(picked.custnum));
     }
-    cust.refresh();
     std::string expiry = trimmed(cust.get("exp"));
     if (config::rowLogical(m_s, "datacfg", "cb_bumpexp") && !expiry.empty() && expiry != "/" &&
         !payments::validexpire(m_s, expiry, false)) {
@@ -518,7 +546,7 @@ LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64
     LineStock found;
     Table* map = inventory::itemMap(m_s);
     const auto mapRows = map != nullptr
-                             ? inventory::rowsByKey(*map, "item", item, {"sku", "active"}, 1)
+                             ? inventory::rowsByKey(*map, "item", item, {"sku", "active"}, 2)
                              : std::vector<std::vector<Value>>{};
     if (mapRows.empty() || !platform::logicalOf(mapRows[0][1])) {
         found.problem =
@@ -527,10 +555,11 @@ LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64
     }
     const std::string sku = trimmed(mapRows[0][0]);
     Table* stock = inventory::stockRecords(m_s);
-    const std::vector<std::string_view> stockFields = {"active", "uncost",   "taxable",  "nonmerch",
-                                                       "onhand", "reserved", "safetystk"};
+    const std::vector<std::string_view> stockFields = {
+        "active", "uncost", "taxable", "nonmerch", "onhand", "reserved", "safetystk", "setsku",
+        "sku"};
     const auto stockRows = stock != nullptr && !sku.empty()
-                               ? inventory::rowsByKey(*stock, "sku", sku, stockFields, 1)
+                               ? inventory::rowsByKey(*stock, "sku", sku, stockFields, 2)
                                : std::vector<std::vector<Value>>{};
     if (stockRows.empty() || !platform::logicalOf(stockRows[0][0])) {
         found.problem = std::string(stockRows.empty() ? import::kSkumastMissingText
@@ -562,8 +591,15 @@ LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64
     } else {
         found.backOrdered = available(own) - Decimal(quantity) <= Decimal();
     }
-    // Reserved whatever the result; a kit reserves each component by its units per kit.
-    if (!inventory::UpdateReservedCounts(m_s, item, quantity, "ADD", ordernum)) {
+    // Reserved whatever the result; a kit reserves each component by its units per kit. The
+    // item's one stock record was read above: it is moved at once. An item with several
+    // map rows or stock records goes the whole way, whose messages say so.
+    const bool single = !m_s.sql.glsql && mapRows.size() == 1 && stockRows.size() == 1;
+    const Value& setsku = own[7];
+    if (!(single ? inventory::moveReservedCount(m_s, platform::textOf(own[8]),
+                                                setsku.isLogical() && setsku.logical(), quantity,
+                                                "ADD", ordernum)
+                 : inventory::UpdateReservedCounts(m_s, item, quantity, "ADD", ordernum))) {
         throw RunStop("");
     }
     return found;
@@ -694,14 +730,17 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
     }
     order.set("shipping", Value(shipping));
     (void)import::calcodrtotal(order);
-    (void)o.seek(Value(ordernum), SeekMode::Exact);
+    (void)standOnOrder(ordernum);
     o.replace({{"subtotal", order.get("subtotal")},
                {"taxstate", order.get("taxstate")},
                {"taxrate", order.get("taxrate")},
                {"tax", order.get("tax")},
                {"shipping", order.get("shipping")},
                {"odr_total", order.get("odr_total")}});
-    if (lockMembership(platform::integerOf(club.get("ocnum")))) {
+    // The membership is locked since the member began: a first order marks it, a later one
+    // finds it marked.
+    if (!platform::logicalOf(club.get("past_first")) &&
+        (m_clubs->recno() == m_clubRecno || lockMembership(platform::integerOf(club.get("ocnum"))))) {
         m_clubs->replace("past_first", Value(true));
     }
 }
@@ -757,7 +796,7 @@ int ClubRunner::AddPayment(const Record& club, int64_t ordernum) {
         m_log.line(kNoPaymentNumberText);
         return -1;
     }
-    (void)o.seek(Value(ordernum), SeekMode::Exact);
+    (void)standOnOrder(ordernum);
     const std::string mop = trimmed(club.get("ocmop"));
     Table& payments = *m_payments;
     Record payment(payments.schema());
@@ -775,7 +814,7 @@ int ClubRunner::AddPayment(const Record& club, int64_t ordernum) {
         payment.set("payothamt", Value(Decimal()));
     }
     (void)payments.append(payment);
-    (void)o.seek(Value(ordernum), SeekMode::Exact);
+    (void)standOnOrder(ordernum);
     o.replace("paynum", Value(paynum));
     return 0;
 }
@@ -792,8 +831,8 @@ void ClubRunner::pendOnOrder(int64_t ocnum) {
 
 void ClubRunner::UpdateClubInfo(int64_t ordernum) {
     Table& header = *m_clubinfo;
-    if (!header.setOrder("clubatchno") || !header.seek(Value(m_run.currbatchno), SeekMode::Exact) ||
-        !header.goLockingRow(header.recno())) {
+    if (m_headerRecno <= 0 || !header.goLockingRow(m_headerRecno) ||
+        platform::integerOf(header.get("clubatchno")) != m_run.currbatchno) {
         return;
     }
     Fields fields = {{"ordsadded", Value(platform::integerOf(header.get("ordsadded")) + 1)},
@@ -819,9 +858,17 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     m_hasInStock = false;
     m_clearCard.clear();
     m_log.hold();
+    // The membership's record lock is held from here until the member's work has committed:
+    // its writes (the first-order mark, the due and last dates) take none of their own.
+    platform::HeldRecordLock clubLock;
     platform::Transaction tx(m_orders->database().connection());
     if (!lockMembership(picked.ocnum)) {
         throw RunStop(std::string(kNoClubText) + numbered(picked.ocnum));
+    }
+    m_clubRecno = m_clubs->recno();
+    if (!clubLock.take(*m_clubs, m_clubRecno, kRowLockRetry)) {
+        throw platform::StoreError(platform::StoreErrorCode::RecordLocked,
+                                   "Record is in use by another.");
     }
     const Record club = m_clubs->record();
     // Read again under the lock: a member billed by this run already, or whose due date
@@ -904,8 +951,15 @@ int ClubRunner::run() {
         return -1;
     }
     appendHeader(static_cast<int64_t>(picked.size()));
+    // The run's header is its own: locked once for the run, its counts are written member by
+    // member without a lock each. Refused, each write locks it as it goes.
+    platform::HeldRecordLock headerLock;
+    (void)headerLock.take(*m_clubinfo, m_headerRecno, kRowLockRetry);
     prepareWorkTables();
 
+    // The tables the members' steps read apart (the customer's orders for its totals) are
+    // opened once for the whole run.
+    const core::ReusedApartTables reused(m_s);
     platform::WaitNotice wait(m_s.ui(), std::string(kAddingText));
     const auto progress =
         m_s.ui().progress(std::string(kAddingText), static_cast<long long>(picked.size()), true);

@@ -243,7 +243,7 @@ int CalcCustTotals(core::Session& session, Table& cust, CustomerEdit& edit) {
     if (platform::rtrim(stored.get("custtype").text()) == "O") {
         type = "O";
     }
-    if (std::unique_ptr<Table> orders = core::openDataSetApart(session, "orders", "_rec")) {
+    if (core::ApartTable orders = core::dataSetApart(session, "orders", "_rec")) {
         orders->setFilter(platform::TableFilter{
             .conditions = {{"custnum", platform::Comparison::Equal, Value(custnum)}}});
         // Stored order: on equal dates the order met first keeps its source key.

@@ -338,6 +338,15 @@ bool UpdateReservedCounts(Session& session, std::string_view item, int64_t quant
         return true;
     }
     const auto [sku, kit] = workStock(session);
+    return moveReservedCount(session, sku, kit, quantity, mode, ordernum);
+}
+
+bool moveReservedCount(Session& session, const std::string& sku, bool kit, int64_t quantity,
+                       std::string_view mode, int64_t ordernum) {
+    constexpr const char* kName = "UPDATERESERVEDCOUNTS";
+    if (mode != "ADD" && mode != "SUB" && mode != "UPD") {
+        return true;
+    }
     StockMove move;
     move.counter = StockCounter::Reserved;
     move.mode = std::string(mode);

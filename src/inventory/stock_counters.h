@@ -66,6 +66,11 @@ struct StockMoveState {
 [[nodiscard]] bool UpdateReservedCounts(core::Session& session, std::string_view item,
                                         int64_t quantity, std::string_view mode,
                                         int64_t ordernum = 0);
+/// The move of UpdateReservedCounts once the item's one stock record is known: its SKU and
+/// its kit flag (`setsku`). For callers that read the stock record already.
+[[nodiscard]] bool moveReservedCount(core::Session& session, const std::string& sku, bool kit,
+                                     int64_t quantity, std::string_view mode,
+                                     int64_t ordernum = 0);
 /// Moves the on-hand count of an item's stock record, or of its kit's components: "ADD"
 /// adds, every other mode subtracts (floored at 0 when `no_neginv` is on). A line number
 /// above 0 stamps ("SUB") or clears its `items` row first. False with the notice when the

@@ -173,6 +173,8 @@ std::vector<platform::TagDef> ordersTags() {
         {"odr_source", "odr_source"},
         {"pending", "pending"},
         {"historical", "historical"},
+        // The orders a replenishment membership made: a club run looks them up for every member.
+        {"rpclubnum", "rpclubnum"},
         // A batch's group in ascending sequence.
         {"psbatch", "str(psbatchnum,10)+psgroup+str(psbatchseq,10)"},
     };
