@@ -18,6 +18,7 @@
 #include "platform/store/value.h"
 #include "platform/context.h"
 #include "platform/report/report_service.h"
+#include "clubs/club_fixture.h"
 #include "support/data_set_screen_fixture.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
@@ -30,42 +31,6 @@ namespace {
 using platform::Date;
 using platform::Value;
 using Fields = std::vector<std::pair<std::string, Value>>;
-
-/// Every row of the first sheet of a workbook as openpyxl reads it, cells "|"-joined. The
-/// file is handed over open, as openpyxl refuses the name's .XLS ending.
-constexpr const char* kSheetReader = R"(
-import sys, openpyxl
-book = openpyxl.load_workbook(open(sys.argv[1], "rb"), read_only=True)
-def show(v):
-    if v is None:
-        return "-"
-    if isinstance(v, float) and v == int(v):
-        return str(int(v))
-    if hasattr(v, "strftime"):
-        return v.strftime("%Y-%m-%d")
-    return str(v).rstrip()
-for r in book.worksheets[0].iter_rows(values_only=True):
-    print("|".join(show(c) for c in r))
-)";
-
-std::vector<std::string> sheetRows(const std::filesystem::path& file) {
-    int status = 0;
-    const std::string output =
-        runCommand(std::string(kPython) + " -c " + shellQuoted(kSheetReader) + " " +
-                       shellQuoted(file.string()),
-                   status);
-    EXPECT_EQ(status, 0) << output;
-    std::vector<std::string> rows;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        rows.push_back(line);
-    }
-    return rows;
-}
-
-Value day(int m, int d) {
-    return Value(Date(2024, m, d));
-}
 
 /// Three customers: Ann with an open and an ended membership, Bob with one cancelled but
 /// without an end date, Cy with none; their orders of March 2024 and one of February.

@@ -18,6 +18,7 @@
 #include "clubs/club_options.h"
 #include "clubs/club_run_reports.h"
 #include "clubs/ui/club_options_views.h"
+#include "clubs/club_fixture.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/ui/table_grid_view.h"
@@ -200,32 +201,9 @@ TEST_P(ClubBatchViewsTest, TheRunReviewKeyed) {
 // Options, pick list and Add Orders keyed: from the run list a new run over the one member
 // due, its order made once, the button disabled after; the list shows the run at the top.
 TEST_P(ClubBatchViewsTest, OptionsThenThePickListThenAddOrdersKeyed) {
-    appendRow(data(), "skus",
-              {{"item", Value("TEA")}, {"sku", Value("TEA")}, {"active", Value(true)}});
-    appendRow(data(), "skumast",
-              {{"sku", Value("TEA")},
-               {"active", Value(true)},
-               {"onhand", num(100)},
-               {"uncost", Value(platform::Decimal::parseOrThrow("1.00"))}});
-    appendRow(data(), "cust",
-              {{"custnum", num(21)},
-               {"firstname", Value("Ann")},
-               {"lastname", Value("Lee")},
-               {"state", Value("NV")}});
-    appendRow(data(), "clubs",
-              {{"ocnum", num(5)},
-               {"custnum", num(21)},
-               {"ocodr_st", Value("A")},
-               {"freq_weeks", num(4)},
-               {"freq_unit", Value("W")},
-               {"ocmop", Value("C")},
-               {"nextduedat", Value(Date(2024, 3, 1))}});
-    appendRow(data(), "clubitem",
-              {{"ocitemnum", num(1)},
-               {"ocnum", num(5)},
-               {"item", Value("TEA")},
-               {"qty", num(2)},
-               {"price", Value(platform::Decimal::parseOrThrow("4.50"))}});
+    for (const auto& [table, fields] : testing::dueTeaMemberRows()) {
+        appendRow(data(), table, fields);
+    }
     core::Session& s = open();
     int lists = 0;
     testing::FormSteps steps(m_screens);

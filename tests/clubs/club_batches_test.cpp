@@ -27,6 +27,7 @@
 #include "platform/report/report_service.h"
 #include "shell/batch_processing_panel.h"
 #include "shell/panels.h"
+#include "clubs/club_fixture.h"
 #include "support/data_set_screen_fixture.h"
 #include "support/outside_tools.h"
 #include "support/temp_dir.h"
@@ -37,42 +38,6 @@ namespace {
 using platform::Date;
 using platform::Value;
 using Fields = std::vector<std::pair<std::string, Value>>;
-
-/// Every row of the first sheet of a workbook as openpyxl reads it, cells "|"-joined. The
-/// file is handed over open, as openpyxl refuses the name's .XLS ending.
-constexpr const char* kSheetReader = R"(
-import sys, openpyxl
-book = openpyxl.load_workbook(open(sys.argv[1], "rb"), read_only=True)
-def show(v):
-    if v is None:
-        return "-"
-    if isinstance(v, float) and v == int(v):
-        return str(int(v))
-    if hasattr(v, "strftime"):
-        return v.strftime("%Y-%m-%d")
-    return str(v).rstrip()
-for r in book.worksheets[0].iter_rows(values_only=True):
-    print("|".join(show(c) for c in r))
-)";
-
-std::vector<std::string> sheetRows(const std::filesystem::path& file) {
-    int status = 0;
-    const std::string output =
-        runCommand(std::string(kPython) + " -c " + shellQuoted(kSheetReader) + " " +
-                       shellQuoted(file.string()),
-                   status);
-    EXPECT_EQ(status, 0) << output;
-    std::vector<std::string> rows;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        rows.push_back(line);
-    }
-    return rows;
-}
-
-Value day(int m, int d) {
-    return Value(Date(2024, m, d));
-}
 
 Date dateOf(const Value& value) {
     return value.isDate() ? value.date() : Date();
@@ -527,32 +492,9 @@ QUORVANE_INSTANTIATE_ENGINES(ClubBatchesTest);
 class ClubBatchesRunTest : public ClubBatchesTest {
 protected:
     void dueMember() {
-        appendRow(data(), "skus",
-                  {{"item", Value("TEA")}, {"sku", Value("TEA")}, {"active", Value(true)}});
-        appendRow(data(), "skumast",
-                  {{"sku", Value("TEA")},
-                   {"active", Value(true)},
-                   {"onhand", num(100)},
-                   {"uncost", Value(platform::Decimal::parseOrThrow("1.00"))}});
-        appendRow(data(), "cust",
-                  {{"custnum", num(21)},
-                   {"firstname", Value("Ann")},
-                   {"lastname", Value("Lee")},
-                   {"state", Value("NV")}});
-        appendRow(data(), "clubs",
-                  {{"ocnum", num(5)},
-                   {"custnum", num(21)},
-                   {"ocodr_st", Value("A")},
-                   {"freq_weeks", num(4)},
-                   {"freq_unit", Value("W")},
-                   {"ocmop", Value("C")},
-                   {"nextduedat", day(3, 1)}});
-        appendRow(data(), "clubitem",
-                  {{"ocitemnum", num(1)},
-                   {"ocnum", num(5)},
-                   {"item", Value("TEA")},
-                   {"qty", num(2)},
-                   {"price", Value(platform::Decimal::parseOrThrow("4.50"))}});
+        for (const auto& [table, fields] : dueTeaMemberRows()) {
+            appendRow(data(), table, fields);
+        }
     }
 
     int64_t ordersOfRun(int64_t run) {

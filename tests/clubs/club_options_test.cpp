@@ -20,6 +20,7 @@
 #include "platform/store/date.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
+#include "clubs/club_fixture.h"
 #include "support/data_set_screen_fixture.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
@@ -32,42 +33,6 @@ namespace {
 using platform::Date;
 using platform::Value;
 using Output = platform::ReportRequest::Output;
-
-/// Every row of the first sheet of a workbook as openpyxl reads it, cells "|"-joined; the
-/// file is handed over open, as openpyxl refuses the name's .XLS ending.
-constexpr const char* kSheetReader = R"(
-import sys, openpyxl
-book = openpyxl.load_workbook(open(sys.argv[1], "rb"), read_only=True)
-def show(v):
-    if v is None:
-        return "-"
-    if isinstance(v, float) and v == int(v):
-        return str(int(v))
-    if hasattr(v, "strftime"):
-        return v.strftime("%Y-%m-%d")
-    return str(v).rstrip()
-for r in book.worksheets[0].iter_rows(values_only=True):
-    print("|".join(show(c) for c in r))
-)";
-
-std::vector<std::string> sheetRows(const std::filesystem::path& file) {
-    int status = 0;
-    const std::string output =
-        runCommand(std::string(kPython) + " -c " + shellQuoted(kSheetReader) + " " +
-                       shellQuoted(file.string()),
-                   status);
-    EXPECT_EQ(status, 0) << output;
-    std::vector<std::string> rows;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        rows.push_back(line);
-    }
-    return rows;
-}
-
-Value day(int m, int d) {
-    return Value(Date(2024, m, d));
-}
 
 const std::string kLongReason =
     "Card declined 03/01/2024 02:10:00 PM: Do not honor. Pended by the club run until the "
