@@ -121,13 +121,6 @@ protected:
                            importFolder().string());
     }
 
-    import::ImporterRun runOn(core::Session& s, const std::string& note) {
-        import::ImporterRun run(s);
-    run.progressNote = note;
-    run.importdir = importFolder().string();
-    s.setCurrentFolder(importFolder().string());
-    return run;
-}
     /// The web fixture pair copied into the import folder.
     void putWebFiles() {
     writeFile(importFolder() / "FWEB.CSV", fileText(fixtureFolder() / "fennick_web_orders.csv"));
@@ -294,18 +287,7 @@ class FennickRunTest : public FennickImportersTest {
 protected:
     void SetUp() override {
         FennickImportersTest::SetUp();
-        appendRow(data(), "catalogs",
-                  {{"catnum", Value(int64_t{1})},
-                   {"cattitle", Value(std::string("Main"))},
-                   {"catcode", Value(std::string("MAIN"))}});
-        appendRow(data(), "skumast",
-                  {{"sku", Value(std::string("MUG"))},
-                   {"active", Value(true)},
-                   {"defaultdsc", Value(std::string("Mug"))},
-                   {"unlist", Value(platform::Decimal::parseOrThrow("8.50"))},
-                   {"onhand", Value(int64_t{100})}});
-        appendRow(data(), "catgskus",
-                  {{"catnum", Value(int64_t{1})}, {"item", Value(std::string("MUG"))}});
+        addMugCatalog({.sku = false});
         for (int64_t recno : {m_proxy, m_web}) {
             core::Session& s = sessionOnProcess(recno);
             platform::Table& programs = core::storedTable(s, "import_orders_programs");

@@ -96,26 +96,6 @@ protected:
         m_web = addProcess("Web Orders", "import_web_orders", "web", importFolder().string());
     }
 
-    /// A run of an importer on a process, as runImporter makes it before the data step.
-    import::ImporterRun runOn(core::Session& s, const std::string& note) {
-        import::ImporterRun run(s);
-    run.progressNote = note;
-    run.importdir = importFolder().string();
-    s.setCurrentFolder(importFolder().string());
-    return run;
-}
-
-std::vector<std::string>
-shownOf(platform::ShownKind kind) {
-    std::vector<std::string> texts;
-    for (const platform::ShownEntry& entry : ui().shown()) {
-        if (entry.kind == kind) {
-            texts.push_back(entry.text);
-        }
-    }
-    return texts;
-}
-
 int64_t m_proxy = 0;
 int64_t m_web = 0;
 };  // namespace
@@ -457,23 +437,7 @@ class WholeRunTest : public GenericImportersTest {
 protected:
     void SetUp() override {
         GenericImportersTest::SetUp();
-        appendRow(data(), "catalogs",
-                  {{"catnum", Value(int64_t{1})},
-                   {"cattitle", Value(std::string("Main"))},
-                   {"catcode", Value(std::string("MAIN"))}});
-        appendRow(data(), "skus",
-                  {{"item", Value(std::string("MUG"))},
-                   {"sku", Value(std::string("MUG"))},
-                   {"active", Value(true)},
-                   {"desc", Value(std::string("Mug"))}});
-        appendRow(data(), "skumast",
-                  {{"sku", Value(std::string("MUG"))},
-                   {"active", Value(true)},
-                   {"defaultdsc", Value(std::string("Mug"))},
-                   {"unlist", Value(platform::Decimal::parseOrThrow("8.50"))},
-                   {"onhand", Value(int64_t{100})}});
-        appendRow(data(), "catgskus",
-                  {{"catnum", Value(int64_t{1})}, {"item", Value(std::string("MUG"))}});
+        addMugCatalog({});
     }
 
     /// A process of the case's importer with the defaults a run needs.

@@ -126,23 +126,9 @@ protected:
         }
     }
 
-    import::ImporterRun runOn(core::Session& s) { import::ImporterRun run(s);
-    run.progressNote = std::string(kYahooProgressText);
-    run.importdir = importFolder().string();
-    s.setCurrentFolder(importFolder().string());
-    return run;
-}
-
-std::vector<std::string>
-shownOf(platform::ShownKind kind) {
-    std::vector<std::string> texts;
-    for (const platform::ShownEntry& entry : ui().shown()) {
-        if (entry.kind == kind) {
-            texts.push_back(entry.text);
-        }
+    import::ImporterRun runOn(core::Session& s) {
+        return ImporterTest::runOn(s, std::string(kYahooProgressText));
     }
-    return texts;
-}
 
 int64_t m_process = 0;
 };  // namespace

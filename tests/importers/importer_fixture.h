@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "import/import_fixture.h"
 #include "import/run_importer.h"
 #include "import/staging.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/store/decimal.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "support/outside_tools.h"
@@ -156,6 +159,61 @@ protected:
                    .date = platform::Date(2024, 2, 1),
                    .pending = true,
                    .lines = {{"OLD2", 2}}});
+    }
+
+    /// A run of an importer on a process, as runImporter makes it before the data step.
+    import::ImporterRun runOn(core::Session& s, const std::string& note) {
+        import::ImporterRun run(s);
+        run.progressNote = note;
+        run.importdir = importFolder().string();
+        s.setCurrentFolder(importFolder().string());
+        return run;
+    }
+
+    /// The texts shown so far of one kind, in the order shown.
+    std::vector<std::string> shownOf(platform::ShownKind kind) {
+        std::vector<std::string> texts;
+        for (const platform::ShownEntry& entry : ui().shown()) {
+            if (entry.kind == kind) {
+                texts.push_back(entry.text);
+            }
+        }
+        return texts;
+    }
+
+    /// Which rows of the item MUG addMugCatalog writes besides the catalog's own.
+    struct MugRows {
+        bool sku = true;     // its `skus` row
+        bool stock = true;   // its `skumast` row, 100 on hand
+        bool listed = true;  // that row with a list price of 8.50
+    };
+
+    /// Catalog 1 "Main" (code MAIN) offering the item MUG ("Mug").
+    void addMugCatalog(MugRows mug) {
+        appendRow(data(), "catalogs",
+                  {{"catnum", Value(int64_t{1})},
+                   {"cattitle", Value(std::string("Main"))},
+                   {"catcode", Value(std::string("MAIN"))}});
+        if (mug.sku) {
+            appendRow(data(), "skus",
+                      {{"item", Value(std::string("MUG"))},
+                       {"sku", Value(std::string("MUG"))},
+                       {"active", Value(true)},
+                       {"desc", Value(std::string("Mug"))}});
+        }
+        if (mug.stock) {
+            std::vector<std::pair<std::string, Value>> stock = {
+                {"sku", Value(std::string("MUG"))},
+                {"active", Value(true)},
+                {"defaultdsc", Value(std::string("Mug"))}};
+            if (mug.listed) {
+                stock.emplace_back("unlist", Value(platform::Decimal::parseOrThrow("8.50")));
+            }
+            stock.emplace_back("onhand", Value(int64_t{100}));
+            appendRow(data(), "skumast", stock);
+        }
+        appendRow(data(), "catgskus",
+                  {{"catnum", Value(int64_t{1})}, {"item", Value(std::string("MUG"))}});
     }
 
     quorvane::testing::TempDir m_dir;

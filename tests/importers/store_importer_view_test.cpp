@@ -35,22 +35,7 @@ protected:
 };
 
 TEST_P(StoreImportViewTest, TheGridShowsTheStoreOrdersAndImportRunsTheEngine) {
-    appendRow(data(), "catalogs",
-              {{"catnum", Value(int64_t{1})},
-               {"cattitle", Value(std::string("Main"))},
-               {"catcode", Value(std::string("MAIN"))}});
-    appendRow(data(), "skus",
-              {{"item", Value(std::string("MUG"))},
-               {"sku", Value(std::string("MUG"))},
-               {"active", Value(true)},
-               {"desc", Value(std::string("Mug"))}});
-    appendRow(data(), "skumast",
-              {{"sku", Value(std::string("MUG"))},
-               {"active", Value(true)},
-               {"defaultdsc", Value(std::string("Mug"))},
-               {"onhand", Value(int64_t{100})}});
-    appendRow(data(), "catgskus",
-              {{"catnum", Value(int64_t{1})}, {"item", Value(std::string("MUG"))}});
+    addMugCatalog({.listed = false});
     appendRow(data(), "import_orders_programs",
               {{"process", Value(std::string("Store 57"))},
                {"program", Value(std::string(kStoreOrdersProgram))},

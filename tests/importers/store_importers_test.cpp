@@ -102,25 +102,6 @@ protected:
         return ++m_processes;
     }
 
-    import::ImporterRun runOn(core::Session& s, const std::string& note) {
-        import::ImporterRun run(s);
-    run.progressNote = note;
-    run.importdir = importFolder().string();
-    s.setCurrentFolder(importFolder().string());
-    return run;
-}
-
-std::vector<std::string>
-shownOf(platform::ShownKind kind) {
-    std::vector<std::string> texts;
-    for (const platform::ShownEntry& entry : ui().shown()) {
-        if (entry.kind == kind) {
-            texts.push_back(entry.text);
-        }
-    }
-    return texts;
-}
-
 std::string staged() {
     return stagedFields("import_orders", kOrderFields) + "--\n" +
            stagedFields("import_items", kItemFields);
@@ -347,17 +328,7 @@ class StoreRunTest : public StoreImportersTest {
 protected:
     void SetUp() override {
         StoreImportersTest::SetUp();
-        appendRow(data(), "catalogs",
-                  {{"catnum", Value(int64_t{1})},
-                   {"cattitle", Value(std::string("Main"))},
-                   {"catcode", Value(std::string("MAIN"))}});
-        appendRow(data(), "skus",
-                  {{"item", Value(std::string("MUG"))},
-                   {"sku", Value(std::string("MUG"))},
-                   {"active", Value(true)},
-                   {"desc", Value(std::string("Mug"))}});
-        appendRow(data(), "catgskus",
-                  {{"catnum", Value(int64_t{1})}, {"item", Value(std::string("MUG"))}});
+        addMugCatalog({.stock = false});
     }
 
     /// Runs a program by the name a process row gives, as the batch window does.
