@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "clubs/club_fixture.h"
 #include "core/modules.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -18,7 +19,6 @@
 #include "platform/store/value.h"
 #include "platform/context.h"
 #include "platform/report/report_service.h"
-#include "clubs/club_fixture.h"
 #include "support/data_set_screen_fixture.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
@@ -213,18 +213,14 @@ TEST_P(ClubAnalysisTest, PreviewThenTheSpreadsheetOfEveryRowAndColumn) {
 TEST_P(ClubAnalysisTest, TheReportReadsBackFromThePdfGroupedByStatusWord) {
     ensureGuiApplication();
     core::Session& s = open();
-    platform::ReportCatalog& catalog = m_rig->context->reportLayouts();
-    clubs::registerClubReportLayouts(catalog);
+    clubs::registerClubReportLayouts(m_rig->context->reportLayouts());
     TempDir dir;
     const std::filesystem::path pdf = dir.path() / "analysis.pdf";
-    PdfInstead service(catalog, ui(), pdf.string());
-    m_rig->context->setReports(&service);
-    {
+    printToPdf(*m_rig, pdf, [&] {
         clubs::ClubAnalysisReport report(s);
         report.setClubNumber(7);
         report.print();
-    }
-    m_rig->context->setReports(&m_rig->reports);
+    });
     ASSERT_TRUE(std::filesystem::exists(pdf)) << ui().lastMessage();
 
     QUORVANE_REQUIRE_PDFTOTEXT();

@@ -12,6 +12,7 @@
 
 #include "clubs/club_options.h"
 #include "clubs/club_run_reports.h"
+#include "clubs/club_fixture.h"
 #include "config/settings.h"
 #include "core/modules.h"
 #include "core/session.h"
@@ -27,7 +28,6 @@
 #include "platform/report/report_service.h"
 #include "shell/batch_processing_panel.h"
 #include "shell/panels.h"
-#include "clubs/club_fixture.h"
 #include "support/data_set_screen_fixture.h"
 #include "support/outside_tools.h"
 #include "support/temp_dir.h"

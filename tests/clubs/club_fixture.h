@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/context.h"
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
 #include "platform/store/value.h"
+#include "support/installation_fixture.h"
 #include "support/outside_tools.h"
+#include "support/pdf_instead.h"
 
 namespace quorvane::testing {
 
@@ -47,6 +50,16 @@ inline std::vector<std::string> sheetRows(const std::filesystem::path& file) {
         rows.push_back(line);
     }
     return rows;
+}
+
+/// Runs `print` with the rig's reports written to `pdf`, laid out from the rig's catalog,
+/// instead of going to its recording service, which is put back afterwards.
+template <class Print>
+void printToPdf(SessionRig& rig, const std::filesystem::path& pdf, Print&& print) {
+    PdfInstead service(rig.context->reportLayouts(), rig.ui, pdf.string());
+    rig.context->setReports(&service);
+    print();
+    rig.context->setReports(&rig.reports);
 }
 
 /// A day of 2024.

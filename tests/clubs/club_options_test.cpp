@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clubs/club_analysis_report.h"
+#include "clubs/club_fixture.h"
 #include "core/modules.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -20,7 +21,6 @@
 #include "platform/store/date.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
-#include "clubs/club_fixture.h"
 #include "support/data_set_screen_fixture.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
@@ -347,22 +347,20 @@ TEST_P(ClubOptionsTest, TheHoldReasonsPrintOnlyWhenAskedFor) {
     ensureGuiApplication();
     QUORVANE_REQUIRE_PDFTOTEXT();
     core::Session& s = open();
-    platform::ReportCatalog& catalog = m_rig->context->reportLayouts();
-    clubs::registerClubReportLayouts(catalog);
+    clubs::registerClubReportLayouts(m_rig->context->reportLayouts());
     TempDir dir;
     const std::filesystem::path pdf = dir.path() / "onhold.pdf";
-    PdfInstead service(catalog, ui(), pdf.string());
-    m_rig->context->setReports(&service);
     std::vector<std::string> texts;
-    for (bool reasons : {false, true}) {
-        clubs::ClubOnHoldReport report(s);
-        report.setPrintReason(reasons);
-        report.print();
-        int status = 0;
-        texts.push_back(pdfText(pdf, status));
-        EXPECT_EQ(status, 0);
-    }
-    m_rig->context->setReports(&m_rig->reports);
+    printToPdf(*m_rig, pdf, [&] {
+        for (bool reasons : {false, true}) {
+            clubs::ClubOnHoldReport report(s);
+            report.setPrintReason(reasons);
+            report.print();
+            int status = 0;
+            texts.push_back(pdfText(pdf, status));
+            EXPECT_EQ(status, 0);
+        }
+    });
     for (const std::string& text : texts) {
         for (const char* expected : {"Replenishment Clubs On Hold Report", "Hold Code: ADDRESS",
                                      "Zane, Cy", "Adams, bob", "Hold Code: NOCUST", "03/04/2024"}) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "clubs/club_fixture.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "platform/context.h"
@@ -259,14 +260,12 @@ TEST_P(ClubRunReportsTest, TheSummaryReadsBackFromThePdf) {
     ensureGuiApplication();
     core::Session& s = open();
     openSelection(s);
-    platform::ReportCatalog& catalog = m_rig->context->reportLayouts();
-    clubs::registerClubRunLayouts(catalog);
+    clubs::registerClubRunLayouts(m_rig->context->reportLayouts());
     TempDir dir;
     const std::filesystem::path pdf = dir.path() / "clubsumm.pdf";
-    PdfInstead service(catalog, ui(), pdf.string());
-    m_rig->context->setReports(&service);
-    EXPECT_EQ(clubs::clubrep(s, 7), 0);
-    m_rig->context->setReports(&m_rig->reports);
+    printToPdf(*m_rig, pdf, [&] {
+        EXPECT_EQ(clubs::clubrep(s, 7), 0);
+    });
     ASSERT_TRUE(std::filesystem::exists(pdf)) << ui().lastMessage();
 
     QUORVANE_REQUIRE_PDFTOTEXT();
@@ -406,16 +405,14 @@ TEST_P(ClubRunReportsTest, ShowRunExceptions) {
 TEST_P(ClubRunReportsTest, TheExceptionsReadBackFromThePdf) {
     ensureGuiApplication();
     core::Session& s = open();
-    platform::ReportCatalog& catalog = m_rig->context->reportLayouts();
-    clubs::registerClubRunLayouts(catalog);
+    clubs::registerClubRunLayouts(m_rig->context->reportLayouts());
     TempDir dir;
     const std::filesystem::path pdf = dir.path() / "exceptions.pdf";
-    PdfInstead service(catalog, ui(), pdf.string());
-    m_rig->context->setReports(&service);
     ui().expectYesNo("Show exceptions?", true);
     ui().expectYesNo("Print report?", false);
-    EXPECT_EQ(clubs::showRunExceptions(s, 7, "Show exceptions?"), 2);
-    m_rig->context->setReports(&m_rig->reports);
+    printToPdf(*m_rig, pdf, [&] {
+        EXPECT_EQ(clubs::showRunExceptions(s, 7, "Show exceptions?"), 2);
+    });
     ASSERT_TRUE(std::filesystem::exists(pdf)) << ui().lastMessage();
 
     QUORVANE_REQUIRE_PDFTOTEXT();
