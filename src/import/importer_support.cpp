@@ -12,7 +12,10 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "payments/card_helpers.h"
+#include "platform/store/database.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
+#include "platform/store/transaction.h"
 #include "platform/store/value.h"
 
 namespace quorvane::import {
@@ -233,6 +236,27 @@ platform::Table* holdDataSetTable(core::Session& session, std::string_view name,
         return nullptr;
     }
     return open;
+}
+
+bool fillStagingTables(
+    core::Session& session,
+    const std::function<void(platform::Table& items, platform::Table& orders)>& fill) {
+    platform::Table& itemsTable = *session.area(kImportItems);
+    platform::Table& ordersTable = *session.area(kImportOrders);
+    try {
+        platform::Transaction transaction(ordersTable.database().connection());
+        fill(itemsTable, ordersTable);
+        transaction.commit();
+    } catch (const platform::StoreError& fault) {
+        itemsTable.goTop();
+        ordersTable.goTop();
+        session.ui().message("The staging tables could not be filled: " +
+                             std::string(fault.what()));
+        return false;
+    }
+    itemsTable.goTop();
+    ordersTable.goTop();
+    return true;
 }
 
 }  // namespace quorvane::import

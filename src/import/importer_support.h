@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -147,5 +148,13 @@ inline constexpr std::string_view kBackupFolderName = "backup_import_files";
 /// recovery's box.
 [[nodiscard]] platform::Table* holdDataSetTable(core::Session& session, std::string_view name,
                                                 std::string_view program);
+
+/// Fills the open staging tables in one transaction: `fill` is handed the items and the
+/// orders table and appends to them. A store fault rolls the whole fill back, shows "The
+/// staging tables could not be filled: <fault>" and gives false. Either way both tables are
+/// left at their top.
+[[nodiscard]] bool fillStagingTables(
+    core::Session& session,
+    const std::function<void(platform::Table& items, platform::Table& orders)>& fill);
 
 }  // namespace quorvane::import

@@ -390,37 +390,28 @@ int stageImportFiles(ImporterRun& run, const ColumnLayout& itemsLayout,
     if (!openStagingTables(session)) {
         return -1;
     }
-    Table& itemsTable = *session.area(kImportItems);
-    Table& ordersTable = *session.area(kImportOrders);
-    try {
-        platform::Transaction transaction(ordersTable.database().connection());
-        emptyStagingTables(session);
-        std::set<int64_t> lineOrders;
-        for (size_t place : byOrderNumber(lines)) {
-            if (steps.eachLine) {
-                steps.eachLine(lines[place]);
+    if (!fillStagingTables(session, [&](Table& itemsTable, Table& ordersTable) {
+            emptyStagingTables(session);
+            std::set<int64_t> lineOrders;
+            for (size_t place : byOrderNumber(lines)) {
+                if (steps.eachLine) {
+                    steps.eachLine(lines[place]);
+                }
+                lineOrders.insert(platform::integerOf(lines[place].get("ordernum")));
             }
-            lineOrders.insert(platform::integerOf(lines[place].get("ordernum")));
-        }
-        itemsTable.appendAll(lines);
-        for (size_t place : byOrderNumber(orders)) {
-            if (steps.eachOrder) {
-                steps.eachOrder(orders[place], lineOrders);
+            itemsTable.appendAll(lines);
+            for (size_t place : byOrderNumber(orders)) {
+                if (steps.eachOrder) {
+                    steps.eachOrder(orders[place], lineOrders);
+                }
+                if (vault != nullptr) {
+                    protectStagedCards(session, orders[place], *vault);
+                }
             }
-            if (vault != nullptr) {
-                protectStagedCards(session, orders[place], *vault);
-            }
-        }
-        ordersTable.appendAll(orders);
-        transaction.commit();
-    } catch (const platform::StoreError& fault) {
-        itemsTable.goTop();
-        ordersTable.goTop();
-        ui.message("The staging tables could not be filled: " + std::string(fault.what()));
+            ordersTable.appendAll(orders);
+        })) {
         return -1;
     }
-    itemsTable.goTop();
-    ordersTable.goTop();
     run.inputs = {ordersFile, itemsFile};
     return 0;
 }

@@ -216,50 +216,41 @@ int stageWebFiles(import::ImporterRun& run, const fs::path& ordersFile, const fs
     if (clientOrders == nullptr || !import::openStagingTables(session)) {
         return -1;
     }
-    Table& itemsTable = *session.area(import::kImportItems);
-    Table& ordersTable = *session.area(import::kImportOrders);
-    try {
-        platform::Transaction transaction(ordersTable.database().connection());
-        // The client tables keep nothing of a run: no card number rests in them.
-        import::zapStoredTable(*clientItems);
-        import::zapStoredTable(*clientOrders);
-        import::emptyStagingTables(session);
+    if (!import::fillStagingTables(session, [&](Table& itemsTable, Table& ordersTable) {
+            // The client tables keep nothing of a run: no card number rests in them.
+            import::zapStoredTable(*clientItems);
+            import::zapStoredTable(*clientOrders);
+            import::emptyStagingTables(session);
 
-        std::map<int64_t, std::vector<size_t>> linesOf;
-        std::set<int64_t> lineOrders;
-        for (size_t place = 0; place < lines.size(); ++place) {
-            const int64_t ordernum = platform::integerOf(lines[place].get("ordernum"));
-            linesOf[ordernum].push_back(place);
-            lineOrders.insert(ordernum);
-        }
-        core::ReusedApartTables reuse(session);
-        for (size_t place : import::byOrderNumber(orders)) {
-            Record& order = orders[place];
-            Decimal shipping;
-            const auto found = linesOf.find(platform::integerOf(order.get("ordernum")));
-            if (found != linesOf.end()) {
-                for (size_t line : found->second) {
-                    shipping += repriceWebLine(session, lines[line]);
-                }
+            std::map<int64_t, std::vector<size_t>> linesOf;
+            std::set<int64_t> lineOrders;
+            for (size_t place = 0; place < lines.size(); ++place) {
+                const int64_t ordernum = platform::integerOf(lines[place].get("ordernum"));
+                linesOf[ordernum].push_back(place);
+                lineOrders.insert(ordernum);
             }
-            stageWebOrder(session, order, lineOrders, shipping);
-            import::protectCardField(order, "card_num", import::kStagedCardContext, vault);
-            import::protectCardField(order, "cardnum", import::kStagedCardnumContext, vault);
-        }
-        for (Record& line : lines) {
-            completeWebLine(session, line);
-        }
-        itemsTable.appendAll(lines);
-        ordersTable.appendAll(orders);
-        transaction.commit();
-    } catch (const platform::StoreError& fault) {
-        itemsTable.goTop();
-        ordersTable.goTop();
-        ui.message("The staging tables could not be filled: " + std::string(fault.what()));
+            core::ReusedApartTables reuse(session);
+            for (size_t place : import::byOrderNumber(orders)) {
+                Record& order = orders[place];
+                Decimal shipping;
+                const auto found = linesOf.find(platform::integerOf(order.get("ordernum")));
+                if (found != linesOf.end()) {
+                    for (size_t line : found->second) {
+                        shipping += repriceWebLine(session, lines[line]);
+                    }
+                }
+                stageWebOrder(session, order, lineOrders, shipping);
+                import::protectCardField(order, "card_num", import::kStagedCardContext, vault);
+                import::protectCardField(order, "cardnum", import::kStagedCardnumContext, vault);
+            }
+            for (Record& line : lines) {
+                completeWebLine(session, line);
+            }
+            itemsTable.appendAll(lines);
+            ordersTable.appendAll(orders);
+        })) {
         return -1;
     }
-    itemsTable.goTop();
-    ordersTable.goTop();
     run.inputs = {ordersFile, itemsFile};
     return 0;
 }

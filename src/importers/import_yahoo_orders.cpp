@@ -394,22 +394,13 @@ int stageYahooFiles(import::ImporterRun& run, const YahooFiles& files) {
     if (!import::openStagingTables(session)) {
         return -1;
     }
-    Table& itemsTable = *session.area(import::kImportItems);
-    Table& ordersTable = *session.area(import::kImportOrders);
-    try {
-        platform::Transaction transaction(ordersTable.database().connection());
-        import::emptyStagingTables(session);
-        itemsTable.appendAll(lines);
-        ordersTable.appendAll(staged);
-        transaction.commit();
-    } catch (const platform::StoreError& fault) {
-        itemsTable.goTop();
-        ordersTable.goTop();
-        ui.message("The staging tables could not be filled: " + std::string(fault.what()));
+    if (!import::fillStagingTables(session, [&](Table& itemsTable, Table& ordersTable) {
+            import::emptyStagingTables(session);
+            itemsTable.appendAll(lines);
+            ordersTable.appendAll(staged);
+        })) {
         return -1;
     }
-    itemsTable.goTop();
-    ordersTable.goTop();
     run.inputs = {files.orders, files.items, files.custom};
     return 0;
 }
