@@ -48,6 +48,7 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "raw_engine.h"
+#include "stored_rows.h"
 
 using namespace quorvane;
 
@@ -65,6 +66,7 @@ constexpr const char* kUser = "BEN";
 const std::vector<const char*> kUpdated = {"cust", "clubs"};
 using bench::Param;
 using bench::secondsSince;
+using bench::StoredRows;
 using Clock = std::chrono::steady_clock;
 using platform::Engine;
 using platform::Value;
@@ -79,27 +81,11 @@ std::string skuName(int n) {
     return fmt::format("SKU{:03}", n);
 }
 
-/// The stored rows of a table, every column but the record number, as text.
-struct StoredRows {
-    std::vector<std::string> columns;  // quoted
-    std::vector<std::vector<std::string>> rows;
-    std::vector<int64_t> recnos;
-
-    [[nodiscard]] size_t at(const std::string& name) const {
-        for (size_t c = 0; c < columns.size(); ++c) {
-            if (columns[c] == "\"" + name + "\"") {
-                return c;
-            }
-        }
-        throw std::runtime_error("no column " + name);
-    }
-};
-
-class ClubRunBench : public bench::BenchDataSet {
+class ClubRunBench : public bench::StoredRowsBench {
 public:
     ClubRunBench(Engine engine, std::string postgresUri)
-        : BenchDataSet("club_run_bench", "club_run", "clubds", memberCount(), engine,
-                       std::move(postgresUri)) {}
+        : StoredRowsBench("club_run_bench", "club_run", "clubds", memberCount(), engine,
+                          std::move(postgresUri)) {}
     ~ClubRunBench() override { closeSession(); }
 
     int64_t members = memberCount();
@@ -142,20 +128,7 @@ public:
         }
         m_runNumber = run.currbatchno;
 
-        m_inserted.clear();
-        for (const auto& [table, highest] : highestRecords()) {
-            const int64_t before = highestBefore.count(table) != 0 ? highestBefore.at(table) : 0;
-            if (highest > before) {
-                m_inserted.push_back({table, before, stored(table.c_str(), before)});
-            }
-        }
-        m_draws.clear();
-        for (const auto& [key, last] : lastNumbers()) {
-            const int64_t before = numbersBefore.count(key) != 0 ? numbersBefore.at(key) : 0;
-            if (last > before && !(key.first == "clubinfo" && key.second == "clubatchno")) {
-                m_draws.push_back({key.first, key.second, last - before});
-            }
-        }
+        keepWhatTheRunWrote(highestBefore, numbersBefore, "clubinfo", "clubatchno");
         // The columns the run changed in the rows of each updated table.
         m_changed.clear();
         for (const char* table : kUpdated) {
@@ -442,18 +415,6 @@ protected:
         s.login.privlevel = 9;
     }
 
-    /// A table's rows inserted by the run: those after record number `after`.
-    struct Inserted {
-        std::string name;
-        int64_t after = 0;
-        StoredRows rows;
-    };
-    /// The numbers the run drew of one counter.
-    struct Draws {
-        std::string table;
-        std::string field;
-        int64_t count = 0;
-    };
     /// The columns the run changed of a table's rows, and the rows after the run.
     struct Changed {
         std::string table;
@@ -461,74 +422,9 @@ protected:
         StoredRows after;
     };
 
-    /// A data-set table by its declared or its SQL name.
-    const platform::TableSchema& schemaOf(const std::string& table) const {
-        if (const platform::TableSchema* schema = registry().find(table)) {
-            return *schema;
-        }
-        for (const platform::TableSchema* each :
-             registry().tables(platform::DatabaseKind::DataSet)) {
-            if (each->sqlName() == table) {
-                return *each;
-            }
-        }
-        throw std::runtime_error("no table " + table);
-    }
     std::string sqlName(const char* table) const { return schemaOf(table).sqlName(); }
     std::string field(const std::string& table, const char* name) const {
         return schemaOf(table).field(name)->column();
-    }
-
-    /// The highest record number of every data-set table the data set holds.
-    std::map<std::string, int64_t> highestRecords() {
-        platform::Database& db = dataSet();
-        std::map<std::string, int64_t> highest;
-        for (const platform::TableSchema* table :
-             registry().tables(platform::DatabaseKind::DataSet)) {
-            if (!db.hasTable(*table)) {
-                continue;
-            }
-            highest[table->sqlName()] = db.connection()
-                                            .queryInt("SELECT COALESCE(MAX(_recno), 0) FROM " +
-                                                      all(table->sqlName().c_str()))
-                                            .value_or(0);
-        }
-        return highest;
-    }
-
-    /// The last number of every counter of the data set, by table and field in lower case.
-    std::map<std::pair<std::string, std::string>, int64_t> lastNumbers() {
-        core::Session& s = session();
-        platform::Database& numbers = s.store().recnos("clubds");
-        auto recnos = numbers.open(registry().get("recnos"), "recnos_bench");
-        std::map<std::pair<std::string, std::string>, int64_t> last;
-        for (recnos->goTop(); !recnos->eof(); recnos->skip()) {
-            last[{platform::lower(platform::alltrim(recnos->get("tablename").text())),
-                  platform::lower(platform::alltrim(recnos->get("fieldname").text()))}] =
-                platform::integerOf(recnos->get("lastnum"));
-        }
-        return last;
-    }
-
-    int64_t countOf(const char* table) {
-        return dataSet().connection().queryInt("SELECT COUNT(*) FROM " + all(table)).value_or(0);
-    }
-
-    std::string insertedText() const {
-        std::string text;
-        for (const Inserted& table : m_inserted) {
-            text += (text.empty() ? "" : ", ") +
-                    fmt::format("{} {}", table.rows.rows.size(), table.name);
-        }
-        return text.empty() ? "no rows" : text;
-    }
-
-    std::string drawsText() const {
-        std::string text;
-        for (const Draws& d : m_draws) {
-            text += (text.empty() ? "" : ", ") + fmt::format("{} {}.{}", d.count, d.table, d.field);
-        }
-        return text.empty() ? "no numbers" : text;
     }
 
     std::string changedText() const {
@@ -540,67 +436,8 @@ protected:
         return text;
     }
 
-    /// The stored name of a table's rows, deleted ones included.
-    std::string all(const std::string& table) {
-        platform::Database& db = dataSet();
-        return db.qualified(db.physicalName(schemaOf(table)) + "__all");
-    }
-
-    /// Every stored column of a table but the record number, and its rows with record
-    /// numbers above `after`.
-    StoredRows stored(const char* table, int64_t after = 0) {
-        platform::Database& db = dataSet();
-        StoredRows result;
-        std::string select = "_recno";
-        for (const std::string& column : db.liveColumns(schemaOf(table))) {
-            if (column == "_recno") {
-                continue;
-            }
-            result.columns.push_back("\"" + column + "\"");
-            select += ", \"" + column + "\"";
-        }
-        std::unique_ptr<bench::RawEngine> raw = this->raw();
-        for (std::vector<std::string>& row : raw->rows(
-                 "SELECT " + select + " FROM " + all(table) + " WHERE _recno > ? ORDER BY _recno",
-                 {{std::to_string(after), true}})) {
-            result.recnos.push_back(std::stoll(row.front()));
-            row.erase(row.begin());
-            result.rows.push_back(std::move(row));
-        }
-        return result;
-    }
-
-    void prepareInsert(bench::RawEngine& raw, const std::string& name, const char* table,
-                       const StoredRows& rows) {
-        std::string columns;
-        std::string values;
-        for (size_t c = 0; c < rows.columns.size(); ++c) {
-            columns += (c == 0 ? "" : ", ") + rows.columns[c];
-            values += (c == 0 ? "?" : ", ?");
-        }
-        raw.prepare(name,
-                    "INSERT INTO " + all(table) + " (" + columns + ") VALUES (" + values + ")",
-                    static_cast<int>(rows.columns.size()));
-    }
-
-    static std::vector<std::vector<Param>> params(const StoredRows& rows) {
-        std::vector<std::vector<Param>> result;
-        result.reserve(rows.rows.size());
-        for (const std::vector<std::string>& row : rows.rows) {
-            std::vector<Param> p;
-            p.reserve(row.size());
-            for (const std::string& value : row) {
-                p.push_back({value});
-            }
-            result.push_back(std::move(p));
-        }
-        return result;
-    }
-
     platform::Date m_today;
     int64_t m_runNumber = 0;
-    std::vector<Inserted> m_inserted;
-    std::vector<Draws> m_draws;
     std::vector<Changed> m_changed;
 };
 

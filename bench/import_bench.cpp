@@ -54,6 +54,7 @@
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "raw_engine.h"
+#include "stored_rows.h"
 
 using namespace quorvane;
 
@@ -73,6 +74,7 @@ constexpr const char* kSourceKey = "BENCH1";
 constexpr const char* kUser = "BEN";
 using bench::Param;
 using bench::secondsSince;
+using bench::StoredRows;
 using Clock = std::chrono::steady_clock;
 using platform::Engine;
 using platform::Value;
@@ -156,18 +158,11 @@ void writeFiles(const std::filesystem::path& orders, const std::filesystem::path
     }
 }
 
-/// The stored rows of a table, every column but the record number, as text.
-struct StoredRows {
-    std::vector<std::string> columns;  // quoted
-    std::vector<std::vector<std::string>> rows;
-    std::vector<int64_t> recnos;
-};
-
-class ImportBench : public bench::BenchDataSet {
+class ImportBench : public bench::StoredRowsBench {
 public:
     ImportBench(Engine engine, std::string postgresUri)
-        : BenchDataSet("import_bench", "import", "importds", orderCount(), engine,
-                       std::move(postgresUri)) {}
+        : StoredRowsBench("import_bench", "import", "importds", orderCount(), engine,
+                          std::move(postgresUri)) {}
     ~ImportBench() override { closeSession(); }
 
     int64_t orders = orderCount();
@@ -288,20 +283,7 @@ public:
         }
 
         // What the run inserted, table by table, and the numbers it drew.
-        m_inserted.clear();
-        for (const auto& [table, highest] : highestRecords()) {
-            const int64_t before = highestBefore.count(table) != 0 ? highestBefore.at(table) : 0;
-            if (highest > before) {
-                m_inserted.push_back({table, before, stored(table.c_str(), before)});
-            }
-        }
-        m_draws.clear();
-        for (const auto& [key, last] : lastNumbers()) {
-            const int64_t before = numbersBefore.count(key) != 0 ? numbersBefore.at(key) : 0;
-            if (last > before && !(key.first == "orders" && key.second == "impbatch")) {
-                m_draws.push_back({key.first, key.second, last - before});
-            }
-        }
+        keepWhatTheRunWrote(highestBefore, numbersBefore, "orders", "impbatch");
         // The staged rows' outcome: the columns the run changed.
         const StoredRows stagedAfter = stored("import_orders");
         m_outcomeColumns.clear();
@@ -403,9 +385,9 @@ public:
                          static_cast<int>(m_outcomeColumns.size()) + 1);
         }
         // The staged lines of each order, and each order's outcome, in staging order.
-        const size_t skuAt = columnAt(m_stagedLines, "sku");
-        const size_t qtyAt = columnAt(m_stagedLines, "qty");
-        const size_t totalAt = columnAt(m_stagedLines, "ext_cost");
+        const size_t skuAt = m_stagedLines.at("sku");
+        const size_t qtyAt = m_stagedLines.at("qty");
+        const size_t totalAt = m_stagedLines.at("ext_cost");
         std::vector<std::vector<std::vector<Param>>> lineWork(static_cast<size_t>(count));
         for (size_t j = 0; j < m_stagedLines.rows.size(); ++j) {
             const std::vector<std::string>& line = m_stagedLines.rows[j];
@@ -508,50 +490,6 @@ protected:
         s.login.privlevel = 9;
     }
 
-    /// A table's rows inserted by the run: those after record number `after`.
-    struct Inserted {
-        std::string name;
-        int64_t after = 0;
-        StoredRows rows;
-    };
-    /// The numbers the run drew of one counter.
-    struct Draws {
-        std::string table;
-        std::string field;
-        int64_t count = 0;
-    };
-
-    /// The highest record number of every data-set table the data set holds.
-    std::map<std::string, int64_t> highestRecords() {
-        platform::Database& db = dataSet();
-        std::map<std::string, int64_t> highest;
-        for (const platform::TableSchema* table :
-             registry().tables(platform::DatabaseKind::DataSet)) {
-            if (!db.hasTable(*table)) {
-                continue;
-            }
-            highest[table->sqlName()] = db.connection()
-                                            .queryInt("SELECT COALESCE(MAX(_recno), 0) FROM " +
-                                                      all(table->sqlName().c_str()))
-                                            .value_or(0);
-        }
-        return highest;
-    }
-
-    /// The last number of every counter of the data set, by table and field in lower case.
-    std::map<std::pair<std::string, std::string>, int64_t> lastNumbers() {
-        core::Session& s = session();
-        platform::Database& numbers = s.store().recnos("importds");
-        auto recnos = numbers.open(registry().get("recnos"), "recnos_bench");
-        std::map<std::pair<std::string, std::string>, int64_t> last;
-        for (recnos->goTop(); !recnos->eof(); recnos->skip()) {
-            last[{platform::lower(platform::alltrim(recnos->get("tablename").text())),
-                  platform::lower(platform::alltrim(recnos->get("fieldname").text()))}] =
-                platform::integerOf(recnos->get("lastnum"));
-        }
-        return last;
-    }
-
     /// A numeric column of a table by the trimmed text of a key column.
     std::map<std::string, platform::Decimal> columnByKey(const char* table, const char* key,
                                                          const char* column) {
@@ -571,93 +509,6 @@ protected:
             sum += value - (before.count(key) != 0 ? before.at(key) : platform::Decimal());
         }
         return sum.toString();
-    }
-
-    int64_t countOf(const char* table) {
-        return dataSet().connection().queryInt("SELECT COUNT(*) FROM " + all(table)).value_or(0);
-    }
-
-    std::string insertedText() const {
-        std::string text;
-        for (const Inserted& table : m_inserted) {
-            text += (text.empty() ? "" : ", ") +
-                    fmt::format("{} {}", table.rows.rows.size(), table.name);
-        }
-        return text.empty() ? "no rows" : text;
-    }
-
-    std::string drawsText() const {
-        std::string text;
-        for (const Draws& d : m_draws) {
-            text += (text.empty() ? "" : ", ") + fmt::format("{} {}.{}", d.count, d.table, d.field);
-        }
-        return text.empty() ? "no numbers" : text;
-    }
-
-    static size_t columnAt(const StoredRows& rows, const std::string& name) {
-        for (size_t c = 0; c < rows.columns.size(); ++c) {
-            if (rows.columns[c] == "\"" + name + "\"") {
-                return c;
-            }
-        }
-        throw std::runtime_error("no column " + name);
-    }
-
-    /// The stored name of a table's rows, deleted ones included.
-    std::string all(const char* table) {
-        platform::Database& db = dataSet();
-        return db.qualified(db.physicalName(registry().get(table)) + "__all");
-    }
-
-    /// Every stored column of a table but the record number, and its rows with record
-    /// numbers above `after`.
-    StoredRows stored(const char* table, int64_t after = 0) {
-        platform::Database& db = dataSet();
-        StoredRows result;
-        std::string select = "_recno";
-        for (const std::string& column : db.liveColumns(registry().get(table))) {
-            if (column == "_recno") {
-                continue;
-            }
-            result.columns.push_back("\"" + column + "\"");
-            select += ", \"" + column + "\"";
-        }
-        std::unique_ptr<bench::RawEngine> raw = this->raw();
-        for (std::vector<std::string>& row : raw->rows(
-                 "SELECT " + select + " FROM " + all(table) + " WHERE _recno > ? ORDER BY _recno",
-                 {{std::to_string(after), true}})) {
-            result.recnos.push_back(std::stoll(row.front()));
-            row.erase(row.begin());
-            result.rows.push_back(std::move(row));
-        }
-        return result;
-    }
-
-    void prepareInsert(bench::RawEngine& raw, const std::string& name, const char* table,
-                       const StoredRows& rows) {
-        std::string columns;
-        std::string values;
-        for (size_t c = 0; c < rows.columns.size(); ++c) {
-            columns += (c == 0 ? "" : ", ") + rows.columns[c];
-            values += (c == 0 ? "?" : ", ?");
-        }
-        raw.prepare(name,
-                    "INSERT INTO " + all(table) + " (" + columns + ") VALUES (" + values + ")",
-                    static_cast<int>(rows.columns.size()));
-    }
-
-    static std::vector<std::vector<Param>> params(const StoredRows& rows) {
-        std::vector<std::vector<Param>> result;
-        result.reserve(rows.rows.size());
-        for (const std::vector<std::string>& row : rows.rows) {
-            std::vector<Param> p;
-            p.reserve(row.size());
-            for (const std::string& value : row) {
-                p.push_back({value});
-            }
-            result.push_back(std::move(p));
-        }
-        return result;
     }
 
     /// What the standard data step makes of a staged order: its totals, import flag, source
@@ -708,8 +559,6 @@ protected:
     StoredRows m_stagedLines;
     StoredRows m_stagedAfter;
     std::vector<size_t> m_outcomeColumns;
-    std::vector<Inserted> m_inserted;
-    std::vector<Draws> m_draws;
     std::string m_reservedRaised;
     std::string m_demandRaised;
 };

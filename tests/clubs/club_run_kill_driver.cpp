@@ -15,7 +15,6 @@
 // -2. Every question is answered No. Exit status 0 when the run ended normally, 1 otherwise.
 
 #include <csignal>
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -26,7 +25,6 @@
 #include <unistd.h>
 
 #include "app/schema_catalog.h"
-#include "app/startup.h"
 #include "clubs/club_run.h"
 #include "clubs/club_selection.h"
 #include "config/settings.h"
@@ -43,10 +41,11 @@
 #include "platform/store/work_table.h"
 #include "platform/ui/console_ui.h"
 #include "platform/ui/screens.h"
+#include "support/session_start.h"
+#include "support/write_hook.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace clubs = quorvane::clubs;
 namespace platform = quorvane::platform;
 
@@ -170,17 +169,8 @@ int main(int argc, char** argv) {
     context.setReports(&reports);
     context.setScreens(&screens);
     quorvane::core::Session session(context);
-    quorvane::app::connectSession(session);
-    session.dataSet.originaldir = config.home.string();
-    session.dataSet.gcoriginaldefaultdir = session.dataSet.originaldir;
-    session.dataSet.dataroot = session.dataSet.originaldir + "/data";
-    session.dataSet.datadir = session.dataSet.dataroot + "/maindata";
-    session.dataSet.tempdir = (config.workstation / "temp").string();
-    fs::create_directories(session.dataSet.tempdir);
-    session.setCurrentFolder(session.store().normaliseFolder(session.dataSet.originaldir));
-    session.login.lastid = "ABC";
-    platform::Database& workstation = session.store().workstation();
-    session.addArea(workstation.open(registry.get("local_cfg"), "local_cfg")).goTop();
+    quorvane::testing::startSession(session,
+                                    {.dataSet = "maindata", .login = "ABC", .workstation = true});
     quorvane::core::OPENTABLE(session, "datacfg", session.dataSet.datadir);
     quorvane::core::OPENTABLE(session, "cfg", session.dataSet.originaldir);
     quorvane::core::OPENTABLE(session, "switches", session.dataSet.originaldir);
@@ -193,17 +183,8 @@ int main(int argc, char** argv) {
         counter.killMember = std::stoll(argv[5]);
         counter.killWrite = std::stoll(argv[6]);
         ui.at = [&counter](long long position) { counter.moveTo(position); };
-        auto hook = [&counter] { counter.beforeWrite(); };
-        session.store().connection().writes().beforeWrite = hook;
-        session.store().recnos("maindata").connection().writes().beforeWrite = hook;
-        // The session's own end (its work tables) is no write of the run.
-        struct Unhook {
-            quorvane::core::Session& session;
-            ~Unhook() {
-                session.store().connection().writes().beforeWrite = nullptr;
-                session.store().recnos("maindata").connection().writes().beforeWrite = nullptr;
-            }
-        } unhook{session};
+        const quorvane::testing::BeforeEachWrite hook(session, "maindata",
+                                                      [&counter] { counter.beforeWrite(); });
 
         clubs::ClubRun run{.range = {.begdate = platform::Date(2024, 2, 6),
                                      .enddate = platform::Date(2024, 3, 5)}};

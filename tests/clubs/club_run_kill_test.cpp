@@ -5,20 +5,12 @@
 // its lines and payment, the stock reserved once, the customers' totals and the due dates
 // moved once, the run headers counting their own orders, and no number twice.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -30,10 +22,9 @@
 #include "platform/store/decimal.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
+#include "support/child_processes.h"
 #include "support/file_support.h"
 #include "support/installation_fixture.h"
-
-extern char** environ;
 
 namespace quorvane::clubs {
 namespace {
@@ -100,13 +91,7 @@ protected:
 
     platform::Database& data() { return *store().dataSet("maindata"); }
 
-    void emptyAll() {
-        platform::Database& db = data();
-        for (const char* table : kWritten) {
-            db.connection().exec("DELETE FROM " +
-                                 db.qualified(db.physicalName(*m_registry.find(table)) + "__all"));
-        }
-    }
+    void emptyAll() { emptyTables(data(), kWritten); }
 
     /// Three items in stock, twenty customers each with a monthly membership of three lines
     /// due on March 1, paid by check.
@@ -168,40 +153,11 @@ protected:
             m_config.schemaPrefix.empty() ? "-" : m_config.schemaPrefix,
             std::to_string(member),
             std::to_string(write)};
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&files, 2, driverLog().c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
-        pid_t pid = -1;
-        const int spawned =
-            ::posix_spawn(&pid, CLUB_RUN_KILL_DRIVER, &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        if (spawned != 0) {
-            return -1;
-        }
-        // A driver that hangs fails the case instead of the whole test run.
-        int status = 0;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > end) {
-                ::kill(pid, SIGTERM);
-                ::waitpid(pid, &status, 0);
-                ADD_FAILURE() << "the driver did not end";
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        const int ended = testing::runProgram(std::move(args), output, driverLog());
         if (out != nullptr) {
             *out = testing::readFile(output);
         }
-        return platform::childOutcome(status);
+        return ended;
     }
 
     template <typename Each>

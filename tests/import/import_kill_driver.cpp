@@ -44,6 +44,7 @@
 #include "platform/ui/console_ui.h"
 #include "platform/ui/screens.h"
 #include "support/session_start.h"
+#include "support/write_hook.h"
 
 namespace {
 
@@ -160,17 +161,8 @@ int main(int argc, char** argv) {
     WriteCounter counter;
     counter.killRow = std::stoll(argv[6]);
     counter.killWrite = std::stoll(argv[7]);
-    auto hook = [&counter] { counter.beforeWrite(); };
-    session.store().connection().writes().beforeWrite = hook;
-    session.store().recnos("maindata").connection().writes().beforeWrite = hook;
-    // The session's own end (its work tables) is no write of the run.
-    struct Unhook {
-        quorvane::core::Session& session;
-        ~Unhook() {
-            session.store().connection().writes().beforeWrite = nullptr;
-            session.store().recnos("maindata").connection().writes().beforeWrite = nullptr;
-        }
-    } unhook{session};
+    const quorvane::testing::BeforeEachWrite hook(session, "maindata",
+                                                  [&counter] { counter.beforeWrite(); });
 
     try {
         if (phase == "finish") {

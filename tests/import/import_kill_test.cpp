@@ -6,20 +6,12 @@
 // once, the same reservations and catalog counters, distinct numbers, one batch row and the
 // exceptions once.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,10 +20,9 @@
 #include "platform/store/decimal.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
+#include "support/child_processes.h"
 #include "support/file_support.h"
 #include "support/installation_fixture.h"
-
-extern char** environ;
 
 namespace quorvane::import {
 namespace {
@@ -118,13 +109,7 @@ protected:
 
     platform::Database& data() { return *store().dataSet("maindata"); }
 
-    void emptyAll() {
-        platform::Database& db = data();
-        for (const char* table : kWritten) {
-            db.connection().exec("DELETE FROM " +
-                                 db.qualified(db.physicalName(*m_registry.find(table)) + "__all"));
-        }
-    }
+    void emptyAll() { emptyTables(data(), kWritten); }
 
     /// The data set before the run: one process, the stock, the catalog, an order imported
     /// before (the duplicate) and the fifty staged orders.
@@ -242,37 +227,11 @@ protected:
             m_config.schemaPrefix.empty() ? "-" : m_config.schemaPrefix,
             std::to_string(row),
             std::to_string(write)};
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&files, 2, driverLog().c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
-        pid_t pid = -1;
-        const int spawned =
-            ::posix_spawn(&pid, IMPORT_KILL_DRIVER, &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        if (spawned != 0)
-            return -1;
-        // A driver that hangs fails the case instead of the whole test run.
-        int status = 0;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > end) {
-                ::kill(pid, SIGTERM);
-                ::waitpid(pid, &status, 0);
-                ADD_FAILURE() << "the driver did not end";
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (out != nullptr)
+        const int ended = testing::runProgram(std::move(args), output, driverLog());
+        if (out != nullptr) {
             *out = testing::readFile(output);
-        return platform::childOutcome(status);
+        }
+        return ended;
     }
 
     std::vector<std::string> column(const char* table, const char* field) {

@@ -1,20 +1,56 @@
 #include "support/child_processes.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <exception>
-
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/crash_point.h"
 
+extern char** environ;
+
 namespace quorvane::testing {
+
+int runProgram(std::vector<std::string> args, const std::filesystem::path& output,
+               const std::filesystem::path& log) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        return -1;
+    }
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the program did not end: " << args.front();
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return platform::childOutcome(status);
+}
 
 void runInChildProcesses(int count, const std::function<int(int index)>& work) {
     std::vector<pid_t> children;

@@ -2,8 +2,10 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quorvane::testing {
 
@@ -19,6 +21,14 @@ void runInChildProcesses(int count, const std::function<int(int index)>& work);
 /// it again after, so that only the child holds the data meanwhile.
 [[nodiscard]] int runChildUntilCrashPoint(const std::string& crashAt,
                                           const std::function<int()>& work);
+
+/// Runs the program `args[0]` with the arguments after it, its standard output written to
+/// `output` and its error output added to `log`. A program that has not ended within three
+/// minutes is ended (SIGTERM) and fails the test, so that a hang fails the case instead of
+/// the whole test run. What platform::childOutcome makes of its end; -1 when it could not be
+/// started or was ended.
+[[nodiscard]] int runProgram(std::vector<std::string> args, const std::filesystem::path& output,
+                             const std::filesystem::path& log);
 
 /// A point in the work of a forked child at which the child is killed, as a workstation that
 /// dies in the middle of a write. Made before the fork; the child calls reached() at the

@@ -194,6 +194,15 @@ void InstallationTest::appendRow(
     (void)t->append(row);
 }
 
+void InstallationTest::emptyTables(platform::Database& database,
+                                   const std::vector<const char*>& tables) {
+    for (const char* table : tables) {
+        database.connection().exec(
+            "DELETE FROM " +
+            database.qualified(database.physicalName(*m_registry.find(table)) + "__all"));
+    }
+}
+
 platform::Value InstallationTest::firstRowValue(platform::Database& database,
                                                 const std::string& table,
                                                 const std::string& field) {

@@ -94,6 +94,8 @@ protected:
     /// Appends a row to a table of the installation, the workstation or a data set.
     void appendRow(platform::Database& database, const std::string& table,
                    const std::vector<std::pair<std::string, platform::Value>>& fields);
+    /// Removes every row of each of the tables of a data set, deleted ones too.
+    void emptyTables(platform::Database& database, const std::vector<const char*>& tables);
     /// The first undeleted row of a table the fixture's store can see; a field's value.
     platform::Value firstRowValue(platform::Database& database, const std::string& table,
                                   const std::string& field);
