@@ -24,12 +24,21 @@
 #include "clubs/club_analysis_report.h"
 #include "clubs/club_batches.h"
 #include "clubs/club_membership.h"
+#include "clubs/club_member_list.h"
+#include "clubs/club_months.h"
 #include "clubs/club_options.h"
 #include "clubs/club_run_reports.h"
+#include "clubs/month_club_membership.h"
+#include "clubs/month_clubs.h"
+#include "clubs/club_month_processing.h"
+#include "clubs/month_club_ship_files.h"
 #include "clubs/ui/club_analysis_report_views.h"
 #include "clubs/ui/club_batch_views.h"
 #include "clubs/ui/club_membership_views.h"
 #include "clubs/ui/club_options_views.h"
+#include "clubs/ui/club_month_views.h"
+#include "clubs/ui/month_club_views.h"
+#include "clubs/ui/club_month_processing_views.h"
 #include "customers/customer_modules.h"
 #include "customers/customer_print.h"
 #include "customers/ui/customer_views.h"
@@ -40,11 +49,26 @@
 #include "importers/import_orders_qx_standard.h"
 #include "importers/import_orders_qx_standard_wdx.h"
 #include "importers/import_fennick_orders.h"
+#include "importers/import_from_donnelley.h"
+#include "importers/import_overflow_orders.h"
+#include "importers/import_tessaly_orders.h"
+#include "importers/import_club_records_pvl.h"
 #include "importers/import_proxy_orders.h"
 #include "importers/import_store_orders.h"
 #include "importers/import_velmont_orders.h"
 #include "importers/import_web_orders.h"
 #include "importers/import_yahoo_orders.h"
+#include "importers/import_wizard_data.h"
+#include "importers/ui/import_wizard_data_view.h"
+#include "importers/import_web_orders_lanthorn.h"
+#include "importers/import_orders_kbt_importers.h"
+#include "importers/import_orders_7thmoor_importers.h"
+#include "importers/import_orders_hgt_importers.h"
+#include "importers/import_from_alert.h"
+#include "importers/import_orders_marrowby_pellow.h"
+#include "importers/import_orders_marrowby_tv.h"
+#include "importers/import_orders_marrowby_web.h"
+#include "importers/import_orders_marrowby_web_cvv2.h"
 #include "inventory/inventory_modules.h"
 #include "inventory/report_layouts.h"
 #include "inventory/ui/inventory_views.h"
@@ -104,6 +128,11 @@ int fail(bool interactive, const std::string& text) {
 int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& commandLine) {
     platform::SchemaRegistry registry;
     app::registerAllTables(registry);
+    // The month clubs' ship files take their columns' widths from the carrier log tables.
+    for (const std::string& problem : clubs::checkShipTextLayouts(registry)) {
+        std::cerr << "Ship file layout: " << problem << '\n';
+        return 1;
+    }
     auto store =
         std::make_unique<platform::Store>(registry, platform::StoreConfig::fromEnvironment());
 
@@ -125,6 +154,9 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubReportViews(screens);
     clubs::registerClubOptionsViews(screens);
     clubs::registerClubBatchViews(screens);
+    clubs::registerClubMonthViews(screens);
+    clubs::registerMonthClubViews(screens);
+    clubs::registerClubMonthProcessingViews(screens);
     inventory::registerInventoryViews(screens);
     marketing::registerMarketingViews(screens);
     order_entry::registerOrderEntryViews(screens);
@@ -136,6 +168,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
     import::registerImportViews(screens);
+    quorvane::importers::registerWizardViews(screens);
     platform::SystemClock clock;
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
@@ -151,8 +184,10 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());
+    quorvane::importers::alert::registerAlertLayouts(context.reportLayouts());
     clubs::registerClubReportLayouts(context.reportLayouts());
     clubs::registerClubRunLayouts(context.reportLayouts());
+    clubs::registerClubMemberLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
@@ -184,6 +219,18 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     quorvane::importers::registerQxStandardWdxImporter(importers);
     quorvane::importers::registerFennickImporters(importers);
     quorvane::importers::velmont::registerVelmontImporters(importers);
+    quorvane::importers::lanthorn::registerLanthornImporter(importers);
+    quorvane::importers::kbt::registerKbtImporters(importers);
+    quorvane::importers::seventhmoor::registerSeventhmoorImporters(importers);
+    quorvane::importers::hgt::registerHgtImporters(importers);
+    quorvane::importers::alert::registerAlertImporter(importers);
+    quorvane::importers::overflow::registerOverflowImporter(importers);
+    quorvane::importers::tessaly::registerTessalyImporter(importers);
+    quorvane::importers::pvl::registerPvlImporter(importers);
+    quorvane::importers::marrowby_tv::registerMarrowbyTvImporter(importers);
+    quorvane::importers::marrowby_web::registerMarrowbyWebImporter(importers);
+    quorvane::importers::marrowby_web_cvv2::registerMarrowbyWebCvv2Importer(importers);
+    quorvane::importers::marrowby_pellow::registerMarrowbyPellowImporter(importers);
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);
@@ -196,6 +243,10 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubReportModules(session.modules);
     clubs::registerClubOptionsModules(session.modules);
     clubs::registerClubBatchModules(session.modules);
+    clubs::registerClubMonthModules(session.modules);
+    clubs::registerMonthClubModules(session.modules);
+    clubs::registerMonthClubMembershipModules(session.modules);
+    clubs::registerClubMonthProcessingModules(session.modules);
     inventory::registerInventoryModules(session.modules);
     marketing::registerMarketingModules(session.modules);
     order_entry::registerOrderEntryModules(session.modules);
@@ -207,6 +258,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingModules(session.modules);
     shipping::registerShippingModules(session.modules);
     import::registerImportModules(session.modules, importers);
+    quorvane::importers::registerWizardModules(session.modules);
+    quorvane::importers::donnelley::registerDonnelleyModule(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;

@@ -2,6 +2,9 @@
 #include <utility>
 
 #include "clubs/club_analysis_report.h"
+#include "clubs/club_member_list.h"
+#include "clubs/club_month_processing.h"
+#include "clubs/month_club_work_orders.h"
 #include "clubs/club_options.h"
 #include "clubs/club_run_reports.h"
 #include "platform/report/report_layout.h"
@@ -100,6 +103,116 @@ void registerClubReportLayouts(platform::ReportCatalog& catalog) {
     }};
     onHold.totals = {{"ocnum", platform::Aggregate::Count}};
     catalog.add(std::move(onHold));
+    registerMonthClubProcessingLayouts(catalog);
+}
+
+namespace {
+
+std::string valueText(const platform::ReportValues& values, const char* name) {
+    const auto found = values.find(name);
+    return found == values.end() ? std::string() : platform::alltrim(platform::textOf(found->second));
+}
+
+}  // namespace
+
+void registerMonthClubProcessingLayouts(platform::ReportCatalog& catalog) {
+    const auto column = platform::fieldColumn;
+    {
+        // The summary of one batch of a club month: its card rows and its shipments.
+        platform::ReportLayout layout;
+        layout.name = std::string(kSummaryLayout);
+        layout.page.orientation = platform::Orientation::Landscape;
+        layout.fonts.detail.pointSize = 8.0;
+        layout.title = {platform::TextLine{.text = "Club Batch Summary"}};
+        layout.pageHeader = {
+            platform::TextLine{.compute =
+                                   [](const platform::ReportValues& values) {
+                                       return valueText(values, "orvlname") + " - " +
+                                              valueText(values, "ocmonth") + " " +
+                                              valueText(values, "ocyear");
+                                   }},
+            platform::TextLine{.compute = [](const platform::ReportValues& values) {
+                return valueText(values, "statestore");
+            }}};
+        const auto money = [&column](std::string caption, std::string field) {
+            platform::ReportColumn made = column(std::move(caption), std::move(field), 52);
+            made.format.decimals = 2;
+            made.format.thousands = true;
+            return made;
+        };
+        layout.columns = {column("Batch", "ocbatchnum", 32),
+                          column("Proc.", "ccproccnt", 34),
+                          money("Proc. $", "ccprocamt"),
+                          column("Decl.", "ccfailcnt", 34),
+                          money("Decl. $", "ccfailamt"),
+                          column("Bad #", "badcardcnt", 34),
+                          column("Bad Exp", "badexpcnt", 38),
+                          column("Bad Amt", "badamtcnt", 38),
+                          column("Check", "checkcnt", 34),
+                          money("Check $", "checkamt"),
+                          column("M.O.", "mocnt", 30),
+                          column("P.O.", "pocnt", 30),
+                          column("In St.", "instatecnt", 34),
+                          column("Out St.", "outstatecnt", 38),
+                          column("UPS", "upscnt", 30),
+                          column("UPS Off", "upscnto", 38),
+                          column("UPS Gift", "upscntg", 40),
+                          column("UPS New", "upscntn", 40),
+                          column("UPS Std", "upscnts", 40),
+                          column("Airb.", "abcnt", 32),
+                          column("Ab Off", "abcnto", 36),
+                          column("Ab Gift", "abcntg", 38),
+                          column("Ab New", "abcntn", 38),
+                          column("Ab Std", "abcnts", 38)};
+        catalog.add(std::move(layout));
+    }
+    {
+        // The work orders: one group per order, its lines below its ship-to block.
+        platform::ReportLayout layout;
+        layout.name = std::string(kWorkOrdersLayout);
+        layout.page.orientation = platform::Orientation::Landscape;
+        layout.title = {platform::TextLine{.text = "Club Work Orders"}};
+        layout.pageHeader = {platform::TextLine{.compute = [](const platform::ReportValues& values) {
+            return valueText(values, "orvllist");
+        }}};
+        platform::ReportColumn total = column("Total", "itemtotal", 70);
+        total.format.decimals = 2;
+        total.format.thousands = true;
+        platform::ReportColumn price = column("Price", "it_unlist", 60);
+        price.format.decimals = 2;
+        layout.columns = {column("Item", "item", 90), column("Description", "desc", 220),
+                          column("Qty", "quanto", 40), std::move(price), std::move(total)};
+        layout.groups = {platform::GroupLevel{
+            .field = "ordernum",
+            .header =
+                [](const platform::Record& row, const platform::ReportValues&) {
+                    const auto text = [&row](const char* field) {
+                        return platform::alltrim(platform::textOf(row.get(field)));
+                    };
+                    const bool shipto = platform::integerOf(row.get("shiptocust")) > 0;
+                    std::string header = "Order # " +
+                                         std::to_string(platform::integerOf(row.get("ordernum"))) +
+                                         "   " + text("shipfile");
+                    if (!text("revised").empty()) {
+                        header += "   " + text("revised");
+                    }
+                    header += "   " + text("firstname") + " " + text("lastname");
+                    // An order shipped to another customer shows where it goes instead of
+                    // the customer's own address.
+                    if (shipto) {
+                        header += "   Ship To: " + text("shfirstname") + " " + text("shlastname") +
+                                  ", " + text("shaddr") + ", " + text("shcity") + " " +
+                                  text("shstate") + " " + text("shzipcode");
+                    } else {
+                        header += ", " + text("addr") + ", " + text("city") + " " +
+                                  text("state") + " " + text("zipcode");
+                    }
+                    return header;
+                },
+            .totals = {{"itemtotal", platform::Aggregate::Sum}},
+        }};
+        catalog.add(std::move(layout));
+    }
 }
 
 namespace {
@@ -182,6 +295,34 @@ void registerClubRunLayouts(platform::ReportCatalog& catalog) {
         layout.totalsLabel = "Exceptions";
         catalog.add(std::move(layout));
     }
+}
+
+
+void registerClubMemberLayouts(platform::ReportCatalog& catalog) {
+    const auto column = platform::fieldColumn;
+    platform::ReportLayout layout;
+    layout.name = std::string(kClubMembLayout);
+    layout.title = {platform::TextLine{.text = "Club Customer List"}};
+    layout.pageHeader = {platform::TextLine{
+        .compute = [](const platform::ReportValues& values) {
+            const auto club = values.find("clubname");
+            return "Club: " +
+                   (club == values.end() ? std::string()
+                                         : platform::rtrim(platform::textOf(club->second)));
+        }}};
+    platform::ReportColumn member = column("Name", "", 150);
+    member.name = "name";
+    member.expression = [](const platform::Record& row, const platform::ReportValues&) {
+        return Value(platform::alltrim(platform::textOf(row.get("lastname"))) + ", " +
+                     platform::alltrim(platform::textOf(row.get("firstname"))));
+    };
+    layout.columns = {column("Cust #", "custnum", 55),   std::move(member),
+                      column("Company", "company", 110), column("Start/Ship", "oc_start", 62),
+                      column("End", "oc_end", 62),       column("On Hold?", "crnthold", 50),
+                      column("Hold Reason", "ochold_res", 120)};
+    layout.totals = {{"custnum", platform::Aggregate::Count}};
+    layout.totalsLabel = "Members";
+    catalog.add(std::move(layout));
 }
 
 

@@ -76,6 +76,22 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
                 {"flposstore", 'C', 50, 0},
                 {"otposstore", 'C', 50, 0},
             },
+        .tags =
+            {
+                {"ordbatch", "str(ocordernum,10)+str(ocbatchnum,4)"},
+            },
+    });
+    // Where the month clubs' ship files are written: empty for the `shipfile` folder of
+    // the data set's own folder.
+    registry.add(TableDef{
+        .name = "settings_month_clubs",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"shipfldr", 'C', 254, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
     });
     registry.add(TableDef{
         .name = "ocitems",
@@ -107,7 +123,7 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
                 {"ocyear", 'N', 10, 0},
                 {"oclastdate", 'D', 8, 0},
                 {"ocbatchcnt", 'N', 10, 0},
-                {"shipvia", 'N', 12, 2},
+                {"shipvia", 'N', 10, 0},
                 {"crzeroval", 'L', 1, 0},
                 {"ocinstsku", 'C', 50, 0},
                 {"ocoutstsku", 'C', 50, 0},
@@ -149,7 +165,7 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
                 {"ocnum", 'N', 10, 0},      {"custnum", 'N', 10, 0},   {"orvlnum", 'N', 10, 0},
                 {"secondary", 'L', 1, 0},   {"oc_su", 'D', 8, 0},      {"oc_start", 'D', 8, 0},
                 {"oc_end", 'D', 8, 0},      {"ocodr_st", 'C', 1, 0},   {"ocmop", 'C', 1, 0},
-                {"forcecc", 'L', 1, 0},     {"giftmember", 'L', 1, 0}, {"ocshiptoct", 'N', 12, 2},
+                {"forcecc", 'L', 1, 0},     {"giftmember", 'L', 1, 0}, {"ocshiptoct", 'N', 10, 0},
                 {"ocshipst", 'C', 2, 0},    {"forceabs", 'L', 1, 0},   {"forceups", 'L', 1, 0},
                 {"onhold", 'L', 1, 0},      {"ochold_st", 'D', 8, 0},  {"ochold_end", 'D', 8, 0},
                 {"ochold_res", 'C', 50, 0}, {"occanceldt", 'D', 8, 0}, {"occancelby", 'C', 3, 0},
@@ -159,6 +175,7 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
         .tags =
             {
                 {"ocnum", "ocnum"},
+                {"custnum", "custnum"},
             },
     });
 }
@@ -245,7 +262,7 @@ void registerClubOrderTables(platform::SchemaRegistry& registry) {
                 {"oc_su", 'D', 8, 0},
                 {"oc_start", 'D', 8, 0},
                 {"oc_end", 'D', 8, 0},
-                {"ochold_res", 'N', 10, 0},
+                {"ochold_res", 'C', 50, 0},
                 {"onhold", 'L', 1, 0},
                 {"crnthold", 'C', 3, 0},
                 {"ochold_st", 'D', 8, 0},
@@ -318,7 +335,8 @@ void registerClubOrderTables(platform::SchemaRegistry& registry) {
                 {"itemtotal", 'N', 12, 2},
                 {"desc", 'C', 100, 0},
                 {"revised", 'C', 8, 0},
-                {"shipfile", 'C', 21, 0},
+                // Holds the longest ship group's caption whole ("Airborne - Gift Member").
+                {"shipfile", 'C', 22, 0},
             },
         }),
         .tags = order_entry::itemsTags(),

@@ -33,9 +33,15 @@ void registerInstallationTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::Installation,
         .fields =
             {
+                // The code an import file gives; `item` is the catalog item it stands for.
+                {"imptd_item", 'C', 40, 0},
                 {"item", 'C', 18, 0},
                 {"item_addtl", 'C', 18, 0},
                 {"second_cat", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"upp_ii", "upper(imptd_item)"},
             },
         .clientCode = 64,
     });

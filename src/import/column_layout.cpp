@@ -110,6 +110,14 @@ std::optional<DateTime> textDateTime(std::string_view text) {
     return DateTime(*date, hour, parts[1], parts[2]);
 }
 
+}  // namespace
+
+std::optional<Date> layoutDate(std::string_view text) {
+    return textDate(text);
+}
+
+namespace {
+
 /// The value of a column from its text in the file; nullopt with `what` set when the text
 /// does not make a value of the column.
 std::optional<Value> columnValue(const LayoutColumn& column, std::string_view text,
@@ -264,11 +272,23 @@ public:
                     continue;
                 }
                 const std::string value = platform::alltrim(texts[i]);
-                if (filter.kind == LineFilter::Kind::EmptyKey
-                        ? value.empty()
-                        : platform::lower(value) ==
-                              platform::lower(platform::alltrim(filter.text))) {
-                    return true;
+                const std::string text = platform::lower(platform::alltrim(filter.text));
+                switch (filter.kind) {
+                    case LineFilter::Kind::EmptyKey:
+                        if (value.empty()) {
+                            return true;
+                        }
+                        break;
+                    case LineFilter::Kind::Heading:
+                        if (platform::lower(value) == text) {
+                            return true;
+                        }
+                        break;
+                    case LineFilter::Kind::Prefix:
+                        if (platform::lower(value).starts_with(text)) {
+                            return true;
+                        }
+                        break;
                 }
             }
         }

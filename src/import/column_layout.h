@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/date.h"
+
 namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
@@ -36,6 +38,19 @@ struct LayoutColumn {
     std::string field;
 };
 
+/// A text column of `width` characters.
+inline LayoutColumn textColumn(std::string name, int width) {
+    return {.name = std::move(name), .type = 'C', .width = width};
+}
+/// A number column of `width` places with `decimals` of them after the point.
+inline LayoutColumn numberColumn(std::string name, int width, int decimals = 0) {
+    return {.name = std::move(name), .type = 'N', .width = width, .decimals = decimals};
+}
+/// A date column (MM/DD/YYYY as the layouts read dates).
+inline LayoutColumn dateColumn(std::string name) {
+    return {.name = std::move(name), .type = 'D', .width = 8};
+}
+
 /// A rule by which lines of a file are passed over rather than read.
 struct LineFilter {
     enum class Kind {
@@ -44,10 +59,18 @@ struct LineFilter {
         /// The line is passed over when the column's value, without blanks around it and in
         /// any case, equals `text` (a heading repeated inside the file).
         Heading,
+        /// The line is passed over when the column's value, without blanks around it,
+        /// begins with `text` in any case (a heading whose first value varies).
+        Prefix,
     } kind = Kind::EmptyKey;
     std::string column;
     std::string text;
 };
+
+/// A date as the layouts read a D column: month/day/year (one or two digits for the month and
+/// day, four for the year) or YYYYMMDD; blank, "/  /", "00/00/0000" and "00000000" are the
+/// empty date. nullopt for any other text.
+[[nodiscard]] std::optional<platform::Date> layoutDate(std::string_view text);
 
 /// The declaration of an import file and the reader that brings the whole file into a work
 /// table of its columns: every line read and checked before a row is kept, so a file with

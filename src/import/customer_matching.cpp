@@ -676,12 +676,14 @@ int addcust(ImportRun& run) {
     }
 
     if (!beginsWith(platform::upper(text(row, "callreason")), "REP CLUB ORDER")) {
+        std::vector<std::pair<std::string, Value>> dates;
         if (text(cust.record(), "custtype") == "O") {
             cust.add({{"gross", Value(platform::decimalOf(row.get("total")))},
                       {"ord_freq", Value(int64_t{1})}});
-            cust.replace("lastodate", Value(rowDate));
+            dates.emplace_back("lastodate", Value(rowDate));
         }
-        cust.replace("revdate", Value(today));
+        dates.emplace_back("revdate", Value(today));
+        cust.replace(dates);
         if (!beginsWith(platform::upper(run.sourceCode), "YAHOO")) {
             if (const std::string comment = messageComment(row); !comment.empty()) {
                 Table* custcmts = core::dataSetTable(session, "custcmts");

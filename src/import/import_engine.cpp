@@ -20,6 +20,7 @@
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
 #include "platform/store/lock_manager.h"
+#include "platform/store/row_select.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
@@ -283,13 +284,13 @@ Decision EngineRun::decide(bool& writeCustomer, std::string& refusal) {
     }
     prepareShipTo(m_run);
 
+    // The staged lines' total in one kept statement; the staging table's place is not moved.
     Decimal lines;
     (void)m_items.setOrder("ordernum");
-    if (m_items.seek(Value(ordernum), platform::SeekMode::Exact)) {
-        for (; !m_items.eof() && platform::integerOf(m_items.get("ordernum")) == ordernum;
-             m_items.skip()) {
-            lines += platform::decimalOf(m_items.get("ext_cost"));
-        }
+    for (const std::vector<Value>& line :
+         platform::selectRows(m_items.database(), m_items.schema(), m_items.physicalName(),
+                              {{"ordernum", Value(ordernum)}}, {"ext_cost"})) {
+        lines += platform::decimalOf(line[0]);
     }
     if (lines !=
         platform::decimalOf(row.get("subtotal")) + platform::decimalOf(row.get("odr_disc"))) {

@@ -115,10 +115,16 @@ void cleanUpStagedRow(platform::Record& row);
 /// The summary text of the large message box, lines separated by CR, a final CR.
 [[nodiscard]] std::string importSummaryText(const RunCounts& counts, int64_t exceptionOrders);
 
-/// The special-SKU report: the orders of customers imported today with an other-order
-/// number, not processed, with a line of a SKU flagged `reportflag`, one row per customer;
-/// when any, the question and on Yes `custodrs` to the printer. True when it printed.
-bool specialSkuReport(core::Session& session);
+/// Where the special-SKU report takes an order's service number and a line's description.
+struct SpecialSkuFields {
+    std::string_view serviceNumber = "oth_odrnum";  // an `orders` field; empty ones are left out
+    std::string_view description = "defaultdsc";    // a `skumast` field
+};
 
+/// The special-SKU report: the orders of customers imported today with a service number,
+/// not processed, with a line of a SKU flagged `reportflag`, one row per customer (the
+/// service number in the row's `oth_odrnum`); when any, the question and on Yes `custodrs`
+/// to the printer. True when it printed.
+bool specialSkuReport(core::Session& session, const SpecialSkuFields& fields = {});
 
 }  // namespace quorvane::import

@@ -310,7 +310,7 @@ std::shared_ptr<const platform::TableSchema> specialSkuLayout() {
 
 }  // namespace
 
-bool specialSkuReport(core::Session& session) {
+bool specialSkuReport(core::Session& session, const SpecialSkuFields& fields) {
     Table& orders = core::storedTable(session, "orders");
     Table& cust = core::storedTable(session, "cust");
     Table& items = core::storedTable(session, "items");
@@ -325,8 +325,8 @@ bool specialSkuReport(core::Session& session) {
         "SELECT " + col(orders, "o", "custnum") + ", " + col(cust, "c", "firstname") + ", " +
         col(cust, "c", "lastname") + ", " + col(cust, "c", "city") + ", " +
         col(cust, "c", "phone") + ", " + col(orders, "o", "ordernum") + ", " +
-        col(orders, "o", "oth_odrnum") + ", " + col(items, "i", "item") + ", " +
-        col(skumast, "m", "defaultdsc") + ", " + col(orders, "o", "odr_date") + ", " +
+        col(orders, "o", fields.serviceNumber) + ", " + col(items, "i", "item") + ", " +
+        col(skumast, "m", fields.description) + ", " + col(orders, "o", "odr_date") + ", " +
         col(orders, "o", "odr_type") + ", " + col(orders, "o", "sales_id") + ", " +
         col(orders, "o", "advert") + ", " + col(orders, "o", "odr_total") + ", " +
         col(orders, "o", "fxshipdate") + " FROM " + core::sqlSource(orders) + " o JOIN " +
@@ -336,7 +336,7 @@ bool specialSkuReport(core::Session& session) {
         core::sqlSource(skus) + " s ON " + col(skus, "s", "item") + " = " +
         col(items, "i", "item") + " JOIN " + core::sqlSource(skumast) + " m ON " +
         col(skumast, "m", "sku") + " = " + col(skus, "s", "sku") + " WHERE " +
-        col(cust, "c", "importdate") + " = ? AND " + col(orders, "o", "oth_odrnum") +
+        col(cust, "c", "importdate") + " = ? AND " + col(orders, "o", fields.serviceNumber) +
         " <> '' AND " + col(orders, "o", "processed") + " = ? AND " +
         col(skumast, "m", "reportflag") + " = ? ORDER BY " + col(orders, "o", "custnum") + ", " +
         col(orders, "o", "ordernum") + ", i._recno";

@@ -1,9 +1,11 @@
 #include "import/imported_orders.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "core/field_input.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "import/customer_matching.h"
 #include "import/import_run.h"
 #include "import/import_steps_support.h"
@@ -26,6 +29,8 @@
 #include "payments/payment_values.h"
 #include "platform/context.h"
 #include "platform/crypto/card_vault.h"
+#include "platform/store/row_select.h"
+#include "platform/store/schema.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "printing/order_procedures.h"
@@ -58,15 +63,23 @@ std::string firstThree(const std::string& s) {
 /// The staged lines of a staged order number, in the order they were staged.
 std::vector<Record> stagedLines(core::Session& session, int64_t stagedNumber) {
     Table& items = stepTable(session, "import_items", "ordernum");
-    const platform::KeptPlace kept(items);
-    std::vector<Record> lines;
-    for (bool more = items.seek(Value(stagedNumber), SeekMode::Exact);
-         more && !items.eof() && platform::integerOf(items.get("ordernum")) == stagedNumber;
-         items.skip()) {
-        lines.push_back(items.record());
+    // Read in one kept statement, in record order; the table's place is not moved.
+    const platform::TableSchema& schema = items.schema();
+    std::vector<std::string_view> fields;
+    for (const platform::FieldDef& field : schema.fields()) {
+        fields.push_back(field.name);
     }
-    std::sort(lines.begin(), lines.end(),
-              [](const Record& a, const Record& b) { return a.recno() < b.recno(); });
+    std::vector<Record> lines;
+    for (const std::vector<Value>& row :
+         platform::selectNumberedRows(items.database(), schema, items.physicalName(),
+                                      {{"ordernum", Value(stagedNumber)}}, fields)) {
+        Record line(schema);
+        line.setRecno(platform::integerOf(row[0]));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            line.setAt(static_cast<int>(i), row[i + 1]);
+        }
+        lines.push_back(std::move(line));
+    }
     return lines;
 }
 
@@ -107,13 +120,14 @@ std::optional<std::string> customerState(core::Session& session, int64_t custnum
     if (custnum <= 0) {
         return std::nullopt;
     }
+    // One kept statement; the table's place is not moved.
     Table& cust = stepTable(session, "cust", "custnum");
-    const platform::KeptPlace kept(cust);
-    (void)cust.setOrder("custnum");
-    if (!cust.seek(Value(custnum), SeekMode::Exact)) {
+    const auto rows = platform::selectRows(cust.database(), cust.schema(), cust.physicalName(),
+                                           {{"custnum", Value(custnum)}}, {"state"}, 1);
+    if (rows.empty()) {
         return std::nullopt;
     }
-    return platform::alltrim(platform::textOf(cust.get("state")));
+    return platform::alltrim(platform::textOf(rows[0][0]));
 }
 
 /// The stock record of a SKU; nullopt when the SKU has none.
@@ -151,15 +165,80 @@ std::vector<std::pair<std::string, int64_t>> components(core::Session& session,
     if (sku.empty()) {
         return found;
     }
+    // One kept statement, rather than a seek and the table's place put back.
     Table& bom = stepTable(session, "bom", "parentsku");
-    const platform::KeptPlace kept(bom);
-    for (bool more = bom.seek(Value(sku), SeekMode::Exact);
-         more && !bom.eof() && platform::alltrim(platform::textOf(bom.get("parentsku"))) == sku;
-         bom.skip()) {
-        found.emplace_back(platform::alltrim(platform::textOf(bom.get("compsku"))),
-                           platform::integerOf(bom.get("qty")));
+    for (const std::vector<Value>& row :
+         inventory::rowsByKey(bom, "parentsku", sku, {"compsku", "qty"}, SIZE_MAX)) {
+        found.emplace_back(platform::alltrim(platform::textOf(row[0])), platform::integerOf(row[1]));
     }
     return found;
+}
+
+/// The first of a key's rows, and whether it is the key's only row.
+struct KeyedRow {
+    std::optional<Record> row;
+    bool only = false;
+};
+
+/// The first live row of `table` whose `keyField` holds `key`, with the given fields read
+/// (the others blank), in one statement.
+KeyedRow keyedRow(Table* table, std::string_view keyField, const std::string& key,
+                  const std::vector<std::string_view>& fields) {
+    KeyedRow found;
+    if (table == nullptr || key.empty()) {
+        return found;
+    }
+    const auto rows = inventory::rowsByKey(*table, keyField, key, fields, 2);
+    if (rows.empty()) {
+        return found;
+    }
+    Record row(table->schema());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        row.set(fields[i], rows[0][i]);
+    }
+    found.row = std::move(row);
+    found.only = rows.size() == 1;
+    return found;
+}
+
+/// What a line reads of its item's map row.
+KeyedRow lineItemRow(core::Session& session, const std::string& item) {
+    return keyedRow(inventory::itemMap(session), "item", item, {"active", "sku"});
+}
+
+/// What a line reads of its SKU's stock record.
+KeyedRow lineStockRecord(core::Session& session, const std::string& sku) {
+    return keyedRow(inventory::stockRecords(session), "sku", sku,
+                    {"active", "uncost", "surcharge", "nonmerch", "taxable", "onhand", "reserved",
+                     "safetystk", "setsku", "sku", "sc_rootsku"});
+}
+
+/// The item whose catalog row takes a line's demand: its size/colour root. An item with
+/// one map row and one stock record, both read already, takes the root from them; any
+/// other is looked up.
+std::string demandRoot(core::Session& session, const std::string& item, const KeyedRow& mapRow,
+                       const KeyedRow& stock) {
+    if (!item.empty() && mapRow.only && stock.only &&
+        platform::rtrim(platform::textOf(mapRow.row->get("sku"))) ==
+            fieldText(*mapRow.row, "sku")) {
+        std::string root = platform::rtrim(platform::textOf(stock.row->get("sc_rootsku")));
+        return platform::alltrim(root).empty() ? item : root;
+    }
+    return printing::Find_SC_Item_to_Update(session, item);
+}
+
+/// Raises the reserved count of a line's item. An item with one map row and one stock
+/// record, both read already, is moved at once; any other goes the whole way, whose
+/// messages say what is wrong.
+void reserveLine(core::Session& session, const std::string& item, const KeyedRow& mapRow,
+                 const KeyedRow& stock, int64_t quantity, int64_t ordernum) {
+    if (!session.sql.glsql && mapRow.only && stock.only) {
+        (void)inventory::moveReservedCount(session, platform::textOf(stock.row->get("sku")),
+                                           fieldFlag(*stock.row, "setsku"), quantity, "ADD",
+                                           ordernum);
+        return;
+    }
+    (void)inventory::UpdateReservedCounts(session, item, quantity, "ADD", ordernum);
 }
 
 Decimal available(const Record& stock) {
@@ -318,10 +397,14 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
         const int64_t quantity = fieldWhole(line, "quanto");
         bool backOrdered = false;
         std::string problem;
-        const std::optional<Record> mapRow = itemRow(session, item);
+        const std::string readItem = item;
+        const KeyedRow mapRead = lineItemRow(session, item);
+        const std::optional<Record>& mapRow = mapRead.row;
+        KeyedRow stockRead;
         if (mapRow && fieldFlag(*mapRow, "active")) {
             const std::string sku = fieldText(*mapRow, "sku");
-            const std::optional<Record> stock = stockRecord(session, sku);
+            stockRead = lineStockRecord(session, sku);
+            const std::optional<Record>& stock = stockRead.row;
             if (stock && fieldFlag(*stock, "active")) {
                 line.set("it_uncost", Value(fieldNumber(*stock, "uncost")));
                 line.set("surcharge", stock->get("surcharge"));
@@ -341,8 +424,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
                             }
                         }
                         // A set reserves every component by its units per set.
-                        (void)inventory::UpdateReservedCounts(session, item, quantity, "ADD",
-                                                              ordernum);
+                        reserveLine(session, item, mapRead, stockRead, quantity, ordernum);
                         backOrdered = shortPart && !noBackOrders;
                     } else {
                         backOrdered = byStatus;
@@ -350,7 +432,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
                 } else if (reserve) {
                     backOrdered =
                         available(*stock) - Decimal(quantity) < Decimal() && !noBackOrders;
-                    (void)inventory::UpdateReservedCounts(session, item, quantity, "ADD", ordernum);
+                    reserveLine(session, item, mapRead, stockRead, quantity, ordernum);
                 } else {
                     backOrdered = byStatus;
                 }
@@ -395,18 +477,23 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
         // The catalog's demand, on the row of the item's size/colour root.
         const Decimal total = fieldNumber(line, "it_total");
         {
-            Table& catgskus = stepTable(session, "catgskus", "catnumitem");
-            const platform::KeptPlace kept(catgskus);
-            const std::string key =
-                marketing::catalogItemKey(catnum, printing::Find_SC_Item_to_Update(session, item));
-            if (catgskus.seek(text(key), SeekMode::Exact)) {
+            // A table of the run's own: the session's work area keeps its place unread.
+            core::ApartTable catgskus = core::dataSetApart(session, "catgskus", "_imp", "catnumitem");
+            if (!catgskus) {
+                throw std::runtime_error("the table catgskus cannot be opened");
+            }
+            const std::string root = item == readItem
+                                         ? demandRoot(session, item, mapRead, stockRead)
+                                         : printing::Find_SC_Item_to_Update(session, item);
+            const std::string key = marketing::catalogItemKey(catnum, root);
+            if (catgskus->seek(text(key), SeekMode::Exact)) {
                 std::vector<std::pair<std::string, Value>> deltas = {{"q_demand", Value(quantity)},
                                                                      {"s_demand", Value(total)}};
                 if (backOrdered) {
                     deltas.emplace_back("q_backordr", Value(quantity));
                     deltas.emplace_back("s_backordr", Value(total));
                 }
-                catgskus.add(deltas);
+                catgskus->add(deltas);
             }
         }
 
@@ -739,7 +826,11 @@ int addorderanditems(ImportRun& run) {
     if (addLines(run, ordernum, lines) < 0) {
         return -1;
     }
-    if (!seekOrder(orders, ordernum)) {
+    // The lines step leaves the order's row current, read afresh as it ends.
+    (void)orders.setOrder("ordernum");
+    const bool onOrder =
+        !orders.eof() && fieldWhole(orders.record(), "ordernum") == ordernum && ordernum > 0;
+    if (!onOrder && !seekOrder(orders, ordernum)) {
         run.refusal = std::string(kAddItemsErrorText);
         return -1;
     }

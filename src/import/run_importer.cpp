@@ -163,7 +163,8 @@ std::vector<size_t> byOrderNumber(const std::vector<Record>& rows) {
 }
 
 std::string stagingRecords(Table& read, const platform::TableSchema& schema,
-                           const std::filesystem::path& file, bool dbf, std::vector<Record>& rows) {
+                           const std::filesystem::path& file, bool dbf, std::vector<Record>& rows,
+                           const std::function<void(Table& read, Record& row)>& fromRead) {
     std::vector<const platform::FieldDef*> fields;
     for (const platform::FieldDef& field : schema.fields()) {
         if (!keptFromFiles(field.name) && read.schema().fieldIndex(field.name) >= 0) {
@@ -191,6 +192,9 @@ std::string stagingRecords(Table& read, const platform::TableSchema& schema,
                 return placeOf(dbf, line, file) + field->name + ": \"" +
                        platform::alltrim(value.display()) + "\" does not fit the staged field";
             }
+        }
+        if (fromRead) {
+            fromRead(read, row);
         }
         rows.push_back(std::move(row));
     }
@@ -270,13 +274,14 @@ int runImporter(core::Session& session, const Importer& importer) {
     core::ChangeDir(session, session.dataSet.tempdir, kProgram);
     keepLogFolder(session);
     // 7. The run log, named after the orders file.
-    run.logFile = runLogPath(run.inputs.front());
+    run.logFile = importer.logPath ? importer.logPath(run) : runLogPath(run.inputs.front());
     (void)touchRunLog(run.logFile);
     // 8. The review.
     const std::string sourceCode = platform::upper(run.sourcecode);
     session.select(kImportOrders);
     if (!import_orders_grid(session, sourceCode)) {
-        ui.message(importCancelledText(importer.kindWord));
+        ui.message(importer.cancelText.empty() ? importCancelledText(importer.kindWord)
+                                               : importer.cancelText);
         return 1;
     }
     // 9. The batch number, used up even when the run is declined.
@@ -322,10 +327,18 @@ ColumnLayout stagingDbfLayout(core::Session& session, std::string_view stagingTa
 }
 
 std::string repeatedOrderNumber(Table& orders, const std::filesystem::path& file, bool dbf) {
-    std::map<int64_t, int64_t> firstLine;
+    std::vector<std::pair<int64_t, int64_t>> numbers;
     for (orders.goTop(); !orders.eof(); orders.skip()) {
-        const int64_t number = platform::integerOf(orders.get("ordernum"));
-        const int64_t line = platform::integerOf(orders.get(ColumnLayout::kLineColumn));
+        numbers.emplace_back(platform::integerOf(orders.get("ordernum")),
+                             platform::integerOf(orders.get(ColumnLayout::kLineColumn)));
+    }
+    return repeatedOrderNumber(numbers, file, dbf);
+}
+
+std::string repeatedOrderNumber(const std::vector<std::pair<int64_t, int64_t>>& numbers,
+                                const std::filesystem::path& file, bool dbf) {
+    std::map<int64_t, int64_t> firstLine;
+    for (const auto& [number, line] : numbers) {
         const auto [at, added] = firstLine.emplace(number, line);
         if (!added) {
             return placeOf(dbf, line, file) + "ordernum: order " + std::to_string(number) +
@@ -366,11 +379,12 @@ int stageImportFiles(ImporterRun& run, const ColumnLayout& itemsLayout,
     std::vector<Record> lines;
     std::vector<Record> orders;
     if (error.empty()) {
-        error = stagingRecords(*itemsRead, registry.get(kImportItems), itemsFile, itemsDbf, lines);
+        error = stagingRecords(*itemsRead, registry.get(kImportItems), itemsFile, itemsDbf, lines,
+                               steps.fromReadLine);
     }
     if (error.empty()) {
-        error =
-            stagingRecords(*ordersRead, registry.get(kImportOrders), ordersFile, ordersDbf, orders);
+        error = stagingRecords(*ordersRead, registry.get(kImportOrders), ordersFile, ordersDbf,
+                               orders, steps.fromReadOrder);
     }
     itemsRead.reset();
     ordersRead.reset();
@@ -378,7 +392,14 @@ int stageImportFiles(ImporterRun& run, const ColumnLayout& itemsLayout,
         ui.message(error);
         return -1;
     }
+    return stageRecords(run, std::move(lines), std::move(orders), {ordersFile, itemsFile}, steps);
+}
 
+int stageRecords(ImporterRun& run, std::vector<Record> lines, std::vector<Record> orders,
+                 std::vector<std::filesystem::path> inputs, const StagingSteps& steps) {
+    core::Session& session = run.session;
+    platform::Ui& ui = session.ui();
+    std::string error;
     platform::CardVault* vault = nullptr;
     if (holdsCardData(orders)) {
         vault = session.context().cardVault(error);
@@ -412,7 +433,7 @@ int stageImportFiles(ImporterRun& run, const ColumnLayout& itemsLayout,
         })) {
         return -1;
     }
-    run.inputs = {ordersFile, itemsFile};
+    run.inputs = std::move(inputs);
     return 0;
 }
 

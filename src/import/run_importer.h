@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "import/column_layout.h"
@@ -52,6 +53,9 @@ struct Importer {
     /// The kind word of the cancel message: "Proxy" gives "Proxy order import process
     /// cancelled.".
     std::string kindWord;
+    /// The cancel message in full, for an importer that words it otherwise ("Order import
+    /// process cancelled."); empty forms it from the kind word.
+    std::string cancelText;
     /// The wording of the staging check.
     StagingWording wording = StagingWording::General;
     /// Chooses the input files and stages them, recording them in `run.inputs` (orders
@@ -65,6 +69,8 @@ struct Importer {
     /// The confirmation asked before the engine runs, for `selected` of `total` staged
     /// orders, with the staging tables open; empty asks importConfirmText.
     std::function<std::string(ImporterRun& run, int64_t selected, int64_t total)> confirmText;
+    /// The run log of the run's inputs; empty names it after the orders file (runLogPath).
+    std::function<std::filesystem::path(ImporterRun& run)> logPath;
 };
 
 /// The common path of every importer program that stages orders: the staging check, the
@@ -112,6 +118,11 @@ struct StagingSteps {
     /// For each staged order, in order of `ordernum`; `lineOrders` holds the order numbers
     /// the staged lines carry.
     std::function<void(platform::Record& order, const std::set<int64_t>& lineOrders)> eachOrder;
+    /// For each staged line and order as it is made from the row of the read file (a work
+    /// table of the layout, positioned on that row), before the row steps: the columns of a
+    /// layout that are no staging fields reach the staged record this way.
+    std::function<void(platform::Table& read, platform::Record& line)> fromReadLine;
+    std::function<void(platform::Table& read, platform::Record& order)> fromReadOrder;
 };
 
 /// Reads the items and orders files through their layouts into work tables of the session,
@@ -128,14 +139,26 @@ struct StagingSteps {
                                    const std::filesystem::path& ordersFile,
                                    const StagingSteps& steps);
 
+/// The second half of stageImportFiles, for a data step that builds its staging records
+/// itself from files it has read whole and checked: holding the staging tables exclusively,
+/// empties them and fills `import_items` then `import_orders` with the records, applying
+/// `steps` and keeping card numbers and security codes through the vault, all in one
+/// transaction. 0 when staged, with `inputs` (orders file first) recorded as the run's inputs;
+/// -1 after a message, with the staging tables as they were.
+[[nodiscard]] int stageRecords(ImporterRun& run, std::vector<platform::Record> lines,
+                               std::vector<platform::Record> orders,
+                               std::vector<std::filesystem::path> inputs,
+                               const StagingSteps& steps);
+
 /// The rows of a read file (a work table of a ColumnLayout, with its line column) as
 /// staging records of `schema`, fields by name, the card numbers' safe forms and the
 /// engine's outcome columns left out: "" or the fault naming the line of the first value the
 /// staging field cannot hold.
-[[nodiscard]] std::string stagingRecords(platform::Table& read,
-                                         const platform::TableSchema& schema,
-                                         const std::filesystem::path& file, bool dbf,
-                                         std::vector<platform::Record>& rows);
+/// `fromRead`, when given, is called with `read` on each row and the record made of it.
+[[nodiscard]] std::string stagingRecords(
+    platform::Table& read, const platform::TableSchema& schema, const std::filesystem::path& file,
+    bool dbf, std::vector<platform::Record>& rows,
+    const std::function<void(platform::Table& read, platform::Record& row)>& fromRead = {});
 
 /// The places of staged `rows` in order of `ordernum`, file order kept within one number:
 /// the order in which the row steps see them.
@@ -146,6 +169,11 @@ struct StagingSteps {
 /// lines of the first number found twice.
 [[nodiscard]] std::string repeatedOrderNumber(platform::Table& orders,
                                               const std::filesystem::path& file, bool dbf);
+/// The same check over the order numbers a data step made itself, each with the line (or
+/// record) it came from, in file order.
+[[nodiscard]] std::string repeatedOrderNumber(
+    const std::vector<std::pair<int64_t, int64_t>>& numbers, const std::filesystem::path& file,
+    bool dbf);
 
 /// Standard row step *import flag*: `import` = true.
 void setImportFlag(platform::Record& order);

@@ -57,6 +57,24 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
                 {"ordernum", "ordernum"},
             },
     });
+    // The lines of a file a row-by-row importer has committed, by the file's SHA-256, so a
+    // run cut short is finished without a line written twice.
+    registry.add(TableDef{
+        .name = "import_file_journal",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"program", 'C', 30, 0},
+                {"sha256", 'C', 64, 0},
+                {"line", 'N', 10, 0},
+                {"committed", 'T', 8, 0},
+            },
+        .tags =
+            {
+                {"sha256", "sha256"},
+            },
+        .createWhenMissing = true,
+    });
     registry.add(TableDef{
         .name = "import_orders_batches",
         .database = DatabaseKind::DataSet,

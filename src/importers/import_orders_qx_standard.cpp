@@ -369,6 +369,12 @@ std::optional<StandardImportFiles> chooseStandardImportFiles(import::ImporterRun
     return StandardImportFiles{*type, *orders, *items};
 }
 
+std::string standardLinesPendingReason(core::Session& session,
+                                       const std::vector<const Record*>& lines) {
+    Lookups lookups(session);
+    return pendingReason(lines, lookups);
+}
+
 int stageStandardImportFiles(core::Session& session, const StandardImportFiles& files) {
     return stageStandardImportFiles(session, files, StandardOrdersFormat{});
 }

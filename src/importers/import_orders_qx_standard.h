@@ -22,6 +22,10 @@ namespace quorvane::import {
 class ImporterRegistry;
 }  // namespace quorvane::import
 
+namespace quorvane::platform {
+class Record;
+}  // namespace quorvane::platform
+
 namespace quorvane::importers {
 
 /// The program name a process row gives for the standard-format importer.
@@ -79,6 +83,13 @@ struct StandardImportFiles {
 /// dialog cancelled) or the unrecognised-kind message.
 [[nodiscard]] std::optional<StandardImportFiles> chooseStandardImportFiles(
     import::ImporterRun& run);
+
+/// The reason an order's staged lines pend it, each line in turn: no catalog item found by
+/// its item code gives "Item not found in SKUS table. Item: " + its SKU; else no stock record
+/// for that item's SKU gives "SKU not found in SKU table. SKU: " + the SKU. The last failing
+/// line's reason stands; "" when every line is found.
+[[nodiscard]] std::string standardLinesPendingReason(
+    core::Session& session, const std::vector<const platform::Record*>& lines);
 
 /// Stages the two files: both are read whole first, so a bad line, a missing order number
 /// or an order number given twice shows a message naming the line(s) and stages nothing

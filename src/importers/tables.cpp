@@ -122,6 +122,13 @@ platform::TableLayout marrowbyWebItemsLayout() {
 
 // Web and alert order files, and the orders to check after an import.
 void registerOrderFileTables(platform::SchemaRegistry& registry) {
+    // The ALERT call centre's file is read into AlertOdr by position: each line holds the
+    // values of these columns in this order, 71 in all (callreason, the bill-to name,
+    // company line, street, city, state, ZIP code, phone and e-mail, cardtype, cardnum,
+    // expdate, source2, total, same_addr, the ship-to name, company line, street, city,
+    // state, ZIP code and phone, odr_datetm, msgnum, source, subtotal, tax, shipping,
+    // giftmsg, item_1-10, price_1-10, qty_1-10, amt_1-10). The four columns after cardnum
+    // keep its safe forms and are never read from the file.
     registry.add(TableDef{
         .name = "AlertOdr",
         .database = DatabaseKind::DataSet,
@@ -173,7 +180,7 @@ void registerOrderFileTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"unique_id", 'N', 10, 0},
-                {"oth_odrnum", 'N', 10, 0},
+                {"oth_odrnum", 'C', 50, 0},
                 {"impt_dt_tm", 'T', 8, 0},
                 {"impt_srce", 'C', 50, 0},
                 {"itemtotals", 'N', 12, 2},
@@ -233,19 +240,23 @@ void registerOrderFileTables(platform::SchemaRegistry& registry) {
 
 // Customer, SKU and shipping imports.
 void registerDataSetTables(platform::SchemaRegistry& registry) {
+    // The Donnelley customer file fills the columns in this order, one line a row: the
+    // seven values of a line go into fullname to zip_ext, and callreason, which no line
+    // carries, is set after loading. The name is wide enough for a first name, a blank and
+    // a last name of `cust` without being cut.
     registry.add(TableDef{
         .name = "DnlyCust",
         .database = DatabaseKind::DataSet,
         .fields =
             {
-                {"callreason", 'C', 28, 0},
-                {"fullname", 'C', 14, 0},
+                {"fullname", 'C', 50, 0},
                 {"addr1", 'C', 50, 0},
                 {"addr2", 'C', 70, 0},
                 {"city", 'C', 60, 0},
                 {"state", 'C', 20, 0},
                 {"zip_short", 'C', 50, 0},
                 {"zip_ext", 'C', 50, 0},
+                {"callreason", 'C', 28, 0},
             },
     });
     registry.add(TableDef{
@@ -420,6 +431,8 @@ void registerCsvAndOverflowTables(platform::SchemaRegistry& registry) {
                 {"gift_msg", 'C', 100, 0},
                 {"comments", 'C', 100, 0},
                 {"source", 'C', 9, 0},
+                // The rush charge, the file's last column, which the shipping takes in.
+                {"rush_chrg", 'N', 9, 2},
             },
         .clientCode = 42,
     });
@@ -716,6 +729,8 @@ void registerLarkinAndPvlTables(platform::SchemaRegistry& registry) {
         .clientCode = 55,
     });
     registry.add(TableDef{
+        // card_num holds 20 characters, so a card number written in groups with blanks
+        // between them is not cut before only its digits are kept.
         .name = "unnamed_pvl_orders_work",
         .database = DatabaseKind::Work,
         .fields =
@@ -729,7 +744,7 @@ void registerLarkinAndPvlTables(platform::SchemaRegistry& registry) {
                 {"last_alt", 'C', 30, 0},   {"addr_alt", 'C', 40, 0},   {"addr2_alt", 'C', 40, 0},
                 {"city_alt", 'C', 30, 0},   {"state_alt", 'C', 2, 0},   {"zip_alt", 'C', 10, 0},
                 {"gap5", 'C', 20, 0},       {"phone_alt", 'C', 20, 0},  {"gap6", 'C', 10, 0},
-                {"credit_crd", 'C', 30, 0}, {"card_num", 'C', 16, 0},   {"exp_date", 'C', 7, 0},
+                {"credit_crd", 'C', 30, 0}, {"card_num", 'C', 20, 0},   {"exp_date", 'C', 7, 0},
                 {"gap7", 'C', 25, 0},       {"subtotal", 'N', 10, 2},   {"shiptotal", 'N', 9, 2},
                 {"taxtotal", 'N', 9, 2},    {"total", 'N', 9, 2},       {"freq_qty", 'N', 2, 0},
                 {"freq_unit", 'C', 5, 0},
@@ -738,9 +753,28 @@ void registerLarkinAndPvlTables(platform::SchemaRegistry& registry) {
     });
 }
 
+// The texts of the ALERT call centre's source letters that name an advertising source:
+// installation data, one row per letter.
+void registerAlertSourceLetters(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "alert_source_letters",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"letter", 'C', 1, 0},
+                {"text", 'C', 60, 0},
+            },
+        .tags =
+            {
+                {"letter", "letter"},
+            },
+    });
+}
+
 }  // namespace
 
 void registerTables(platform::SchemaRegistry& registry) {
+    registerAlertSourceLetters(registry);
     registerOrderFileTables(registry);
     registerDataSetTables(registry);
     registerCsvAndOverflowTables(registry);

@@ -173,13 +173,22 @@ bool moveInTables(Session& session, const StockMove& move) {
             if (state.beforeLeg) {
                 state.beforeLeg(leg.leg->sku);
             }
-            if (!skumast->go(leg.recno)) {
+            // An addition moves by its quantity whatever the count was, and the update brings
+            // the row back as stored: the row it stands on needs no second read.
+            const bool adding = move.mode == "ADD";
+            if ((!adding || skumast->eof() || skumast->recno() != leg.recno) &&
+                !skumast->go(leg.recno)) {
                 throw platform::StoreError(platform::StoreErrorCode::Engine,
                                            "stock record " + leg.leg->sku + " is gone");
             }
-            const auto [after, floored] =
-                moved(move, *leg.leg, platform::integerOf(skumast->get(field)));
-            const int64_t delta = after - platform::integerOf(skumast->get(field));
+            int64_t delta = leg.leg->quantity;
+            bool floored = false;
+            if (!adding) {
+                const int64_t before = platform::integerOf(skumast->get(field));
+                const auto [after, floor] = moved(move, *leg.leg, before);
+                delta = after - before;
+                floored = floor;
+            }
             skumast->add(field, Value(delta));
             // The figures logged are those of the row as stored, so after = before + delta
             // holds in every row even beside a writer that took no lock.

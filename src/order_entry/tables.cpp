@@ -175,6 +175,10 @@ std::vector<platform::TagDef> ordersTags() {
         {"historical", "historical"},
         // The orders a replenishment membership made: a club run looks them up for every member.
         {"rpclubnum", "rpclubnum"},
+        // The orders of a club month: every step of its batches looks them up.
+        {"ocordernum", "ocordernum"},
+        // A month-club membership's orders, counted for its ship group.
+        {"conclubnum", "conclubnum"},
         // A batch's group in ascending sequence.
         {"psbatch", "str(psbatchnum,10)+psgroup+str(psbatchseq,10)"},
     };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 #include "card_batches/order_selection.h"
@@ -15,6 +17,7 @@
 #include "payments/payment_helpers.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
+#include "platform/store/key_expression.h"
 #include "platform/store/record.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -120,10 +123,47 @@ public:
             " = ? ORDER BY k._recno");
     }
 
+    /// Reads the ship-to customers of many rows in a few queries; shipTo() answers for them
+    /// from what was read.
+    void readShipTos(const std::vector<Record>& rows) {
+        constexpr size_t kPerQuery = 256;
+        std::vector<int64_t> custnums;
+        for (const Record& row : rows) {
+            const int64_t custnum = shipToNumber(row);
+            if (m_shipTos.emplace(custnum, std::nullopt).second) {
+                custnums.push_back(custnum);
+            }
+        }
+        const auto c = [this](std::string_view f) { return core::columnOf(m_cust, "c", f); };
+        for (size_t first = 0; first < custnums.size(); first += kPerQuery) {
+            const size_t count = std::min(kPerQuery, custnums.size() - first);
+            std::vector<Value> numbers(
+                custnums.begin() + static_cast<std::ptrdiff_t>(first),
+                custnums.begin() + static_cast<std::ptrdiff_t>(first + count));
+            const std::string list = detail::keyList(numbers);
+            // Each customer's first row, as the query of one customer reads it.
+            platform::Statement& statement = m_cust.database().connection().cached(
+                "SELECT " + c("custnum") + ", " + c("country") + ", " + c("state") + " FROM " +
+                core::sqlSource(m_cust) + " c WHERE " + c("custnum") + " IN (" + list +
+                ") ORDER BY c._recno DESC");
+            statement.bindAll(numbers);
+            while (statement.step()) {
+                m_shipTos[statement.columnInt(0)] = std::make_pair(
+                    platform::alltrim(
+                        platform::textOf(statement.column(1, platform::ValueKind::Text))),
+                    platform::alltrim(
+                        platform::textOf(statement.column(2, platform::ValueKind::Text))));
+            }
+            statement.reset();
+        }
+    }
+
     /// The ship-to customer's country and state; nullopt when there is no such customer.
     std::optional<std::pair<std::string, std::string>> shipTo(const Record& row) {
-        const int64_t shipto = number(row, "shiptocust");
-        const int64_t custnum = shipto != 0 ? shipto : number(row, "custnum");
+        const int64_t custnum = shipToNumber(row);
+        if (const auto read = m_shipTos.find(custnum); read != m_shipTos.end()) {
+            return read->second;
+        }
         m_custQuery->reset();
         m_custQuery->bind(1, Value(custnum));
         if (!m_custQuery->step()) {
@@ -161,9 +201,15 @@ public:
     }
 
 private:
+    static int64_t shipToNumber(const Record& row) {
+        const int64_t shipto = number(row, "shiptocust");
+        return shipto != 0 ? shipto : number(row, "custnum");
+    }
+
     core::Session& m_session;
     Table& m_cust;
     Table& m_country;
+    std::map<int64_t, std::optional<std::pair<std::string, std::string>>> m_shipTos;
     std::unique_ptr<platform::Statement> m_custQuery;
     std::unique_ptr<platform::Statement> m_countryQuery;
     std::map<std::string, bool> m_local;
@@ -254,21 +300,62 @@ private:
 /// The rows a statement returns as records of `layout`, its columns being `fields` in order.
 std::vector<Record> recordsOf(platform::Statement& statement, const platform::TableSchema& layout,
                               const std::vector<platform::FieldDef>& fields) {
+    std::vector<int> targets;
+    targets.reserve(fields.size());
+    for (const platform::FieldDef& field : fields) {
+        targets.push_back(layout.fieldIndex(field.name));
+        if (targets.back() < 0) {
+            throw std::out_of_range("table " + layout.name() + " has no field " + field.name);
+        }
+    }
     std::vector<Record> rows;
     while (statement.step()) {
         Record row(layout);
         for (size_t i = 0; i < fields.size(); ++i) {
-            row.set(fields[i].name,
-                    statement.column(static_cast<int>(i), fields[i].kind(), fields[i].decimals));
+            row.setAt(targets[i],
+                      statement.column(static_cast<int>(i), fields[i].kind(), fields[i].decimals));
         }
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
+/// Where a field of a candidate row comes from: the order, its bill-to customer, or nowhere
+/// (the field's blank value, bound).
+enum class Source { Order, Customer, Blank };
+
+std::vector<Source> candidateSources(core::Session& session, const Table& orders,
+                                     const platform::TableSchema& layout) {
+    const int client = session.startup.versioncode;
+    std::vector<Source> sources;
+    for (const platform::FieldDef& field : layout.fields()) {
+        if (kCustomerFields.count(field.name) != 0) {
+            sources.push_back(Source::Customer);
+        } else if (field.name != "selected" && orders.schema().field(field.name) != nullptr &&
+                   (client == kDeliveryClient ||
+                    (field.name != "delvy_date" && field.name != "delvy_time"))) {
+            sources.push_back(Source::Order);
+        } else {
+            sources.push_back(Source::Blank);
+        }
+    }
+    return sources;
+}
+
+/// The join of the candidate query's customer: the first row of the order's customer.
+std::string customerJoin(Table& orders, Table& cust) {
+    return " JOIN " + core::sqlSource(cust) + " c ON " + core::columnOf(cust, "c", "custnum") +
+           " = " + core::columnOf(orders, "o", "custnum") + " AND NOT EXISTS (SELECT 1 FROM " +
+           core::sqlSource(cust) + " c2 WHERE " + core::columnOf(cust, "c2", "custnum") + " = " +
+           core::columnOf(cust, "c", "custnum") + " AND c2._recno < c._recno)";
+}
+
 /// The order query of both selections (steps 4 to 7 and 11) into rows of `srchtemp`'s layout,
-/// in order-number order, each "Yes".
-std::vector<Record> queryCandidates(core::Session& session, const platform::TableSchema& layout) {
+/// in order-number order, each "Yes". With `read`, only the fields it marks are read, into
+/// rows of `narrow` (those fields in the layout's order), each numbered as its order.
+std::vector<Record> queryCandidates(core::Session& session, const platform::TableSchema& layout,
+                                    const std::vector<bool>* read = nullptr,
+                                    const platform::TableSchema* narrow = nullptr) {
     const NewBatchChoices& choices = newBatchChoices(session);
     const bool packAndHold = choices.nordertype == kPackAndHold && !choices.l_group_by_dept;
     const int client = session.startup.versioncode;
@@ -277,31 +364,34 @@ std::vector<Record> queryCandidates(core::Session& session, const platform::Tabl
     Table& cust = core::storedTable(session, "cust");
     const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
     const Record blank(layout);
+    const std::vector<Source> sources = candidateSources(session, orders, layout);
 
     std::string sql = "SELECT ";
     std::vector<Value> params;
+    std::vector<platform::FieldDef> fields;
     for (size_t i = 0; i < layout.fields().size(); ++i) {
         const platform::FieldDef& field = layout.fields()[i];
-        sql += i == 0 ? "" : ", ";
-        if (kCustomerFields.count(field.name) != 0) {
+        if (read != nullptr && !(*read)[i]) {
+            continue;
+        }
+        sql += fields.empty() ? "" : ", ";
+        fields.push_back(field);
+        if (sources[i] == Source::Customer) {
             sql += core::columnOf(cust, "c", field.name);
         } else if (field.name == "selected") {
             sql += "?";
             params.emplace_back("Yes");
-        } else if (orders.schema().field(field.name) != nullptr &&
-                   (client == kDeliveryClient ||
-                    (field.name != "delvy_date" && field.name != "delvy_time"))) {
+        } else if (sources[i] == Source::Order) {
             sql += o(field.name);
         } else {
             sql += "?";
             params.push_back(blank.get(field.name));
         }
     }
-    sql += " FROM " + core::sqlSource(orders) + " o JOIN " + core::sqlSource(cust) + " c ON " +
-           core::columnOf(cust, "c", "custnum") + " = " + o("custnum") +
-           " AND NOT EXISTS (SELECT 1 FROM " + core::sqlSource(cust) + " c2 WHERE " +
-           core::columnOf(cust, "c2", "custnum") + " = " + core::columnOf(cust, "c", "custnum") +
-           " AND c2._recno < c._recno)";
+    if (read != nullptr) {
+        sql += ", o._recno";
+    }
+    sql += " FROM " + core::sqlSource(orders) + " o" + customerJoin(orders, cust);
 
     const auto add = [&sql, &params](const std::string& condition,
                                      std::initializer_list<Value> values) {
@@ -348,8 +438,197 @@ std::vector<Record> queryCandidates(core::Session& session, const platform::Tabl
 
     auto statement = orders.database().connection().prepare(sql);
     statement->bindAll(params);
-    return recordsOf(*statement, layout, layout.fields());
+    if (read == nullptr) {
+        return recordsOf(*statement, layout, fields);
+    }
+    const int recnoColumn = static_cast<int>(fields.size());
+    std::vector<Record> rows;
+    while (statement->step()) {
+        Record row(*narrow);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            row.setAt(static_cast<int>(i),
+                      statement->column(static_cast<int>(i), fields[i].kind(), fields[i].decimals));
+        }
+        row.setRecno(statement->columnInt(recnoColumn));
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
+
+// The srchtemp fields an open-order selection reads or sets in C++ (the list line, the groups,
+// the rush and web tests, the ship-to look-ups, the list orders, the customer locks).
+const std::set<std::string, std::less<>> kSelectionFields = {
+    "ordernum",  "custnum",   "shiptocust", "lastname",  "firstname",  "odr_date",
+    "overnight", "odr_total", "phone",      "shipvia",   "sales_id",   "odr_type",
+    "holduntil", "giftmsg",   "dropship",   "dept",      "delvy_date", "delvy_time",
+    "selected",  "listbox",   "sortgrpnum", "itemcount", "odrtag",     "descline"};
+
+// Those of them it sets: the only ones whose values the written rows take from the selection.
+const std::set<std::string, std::less<>> kSetFields = {"selected",  "listbox", "sortgrpnum",
+                                                       "itemcount", "odrtag",  "descline"};
+
+/// Writes the rows of an open-order selection to `srchtemp` without holding every field of
+/// them: the rows hold the fields the selection reads or sets and those its hidden keys are
+/// made of (read(), in rows of narrow()); the engine copies every field the selection did not
+/// set from the order and its customer as the rows are written, so the table ends as a write
+/// of full rows leaves it.
+class SelectionWriter {
+public:
+    SelectionWriter(core::Session& session, Table& srchtemp)
+        : m_srchtemp(srchtemp),
+          m_orders(core::storedTable(session, "orders")),
+          m_cust(core::storedTable(session, "cust")) {
+        const platform::TableSchema& layout = srchtemp.schema();
+        const Table& orders = m_orders;
+        const Table& cust = m_cust;
+        m_sources = candidateSources(session, orders, layout);
+        m_read.assign(layout.fields().size(), false);
+        for (size_t i = 0; i < layout.fields().size(); ++i) {
+            const platform::FieldDef& field = layout.fields()[i];
+            const platform::FieldDef* source = nullptr;
+            if (m_sources[i] == Source::Order) {
+                source = orders.schema().field(field.name);
+            } else if (m_sources[i] == Source::Customer) {
+                source = cust.schema().field(field.name);
+            }
+            // A column of another form is read and written as a value, which fits it to the
+            // field.
+            const bool sameForm =
+                source == nullptr || (source->type == field.type && source->width == field.width &&
+                                      source->decimals == field.decimals);
+            m_read[i] = kSelectionFields.count(field.name) != 0 || !sameForm;
+            m_carried.push_back(kSetFields.count(field.name) != 0 || !sameForm);
+        }
+        for (const platform::CompiledTag& tag : layout.tags()) {
+            if (!tag.hiddenColumn) {
+                continue;
+            }
+            if (tag.keyKind != platform::ValueKind::Text || tag.keyWidth <= 0) {
+                m_usable = false;
+                return;
+            }
+            m_hidden.push_back(&tag);
+            for (int field : tag.key->fields()) {
+                m_read[static_cast<size_t>(field)] = true;
+                m_keyFields.insert(field);
+            }
+        }
+        platform::TableDef def{.name = layout.name(), .database = platform::DatabaseKind::Work};
+        for (size_t i = 0; i < layout.fields().size(); ++i) {
+            if (m_read[i]) {
+                m_narrowIndex.push_back(static_cast<int>(def.fields.size()));
+                def.fields.push_back(layout.fields()[i]);
+            } else {
+                m_narrowIndex.push_back(-1);
+            }
+        }
+        m_narrow = std::make_shared<const platform::TableSchema>(std::move(def));
+
+        // The table of the written rows' own values, made now with srchtemp rather than
+        // between the reads.
+        platform::TableDef keys{.name = "psselkeys", .database = platform::DatabaseKind::Work};
+        keys.fields.push_back({"korecno", 'N', 12, 0});
+        for (size_t i = 0; i < layout.fields().size(); ++i) {
+            if (m_carried[i]) {
+                keys.fields.push_back(layout.fields()[i]);
+            }
+        }
+        for (size_t k = 0; k < m_hidden.size(); ++k) {
+            keys.fields.push_back(
+                {"khidden" + std::to_string(k + 1), 'C', m_hidden[k]->keyWidth, 0});
+        }
+        m_keys = platform::WorkTable::create(
+            session.store().work(), std::make_shared<const platform::TableSchema>(std::move(keys)),
+            "psselkeys");
+    }
+
+    /// False when a hidden key is not text: the rows are then written whole.
+    bool usable() const { return m_usable; }
+    const std::vector<bool>& read() const { return m_read; }
+    const platform::TableSchema& narrow() const { return *m_narrow; }
+
+    /// Writes `rows` (read with read(), each numbered as its order) in their order.
+    void write(const std::vector<Record>& rows) {
+        const platform::TableSchema& layout = m_srchtemp.schema();
+        std::vector<int> carried;
+        for (size_t i = 0; i < layout.fields().size(); ++i) {
+            if (m_carried[i]) {
+                carried.push_back(m_narrowIndex[i]);
+            }
+        }
+        platform::WorkTable* keys = m_keys.get();
+
+        // The hidden keys are made from a row of the whole layout that holds their fields.
+        Record whole(layout);
+        std::vector<Record> keyRows;
+        keyRows.reserve(rows.size());
+        for (const Record& row : rows) {
+            for (int field : m_keyFields) {
+                whole.setAt(field, row.at(m_narrowIndex[static_cast<size_t>(field)]));
+            }
+            Record key(keys->schema());
+            int at = 0;
+            key.setAt(at++, Value(row.recno()));
+            for (int field : carried) {
+                key.setAt(at++, row.at(field));
+            }
+            for (const platform::CompiledTag* tag : m_hidden) {
+                key.setAt(at++, tag->key->evaluate(whole));
+            }
+            keyRows.push_back(std::move(key));
+        }
+        keys->appendAll(keyRows);
+
+        Table& orders = m_orders;
+        Table& cust = m_cust;
+        const Record blank(layout);
+        std::string columns;
+        std::string values;
+        std::vector<Value> params;
+        for (size_t i = 0; i < layout.fields().size(); ++i) {
+            const platform::FieldDef& field = layout.fields()[i];
+            columns += (i == 0 ? "" : ", ") + field.column();
+            values += i == 0 ? "" : ", ";
+            if (m_carried[i]) {
+                values += core::columnOf(*keys, "k", field.name);
+            } else if (m_sources[i] == Source::Order) {
+                values += core::columnOf(orders, "o", field.name);
+            } else if (m_sources[i] == Source::Customer) {
+                values += core::columnOf(cust, "c", field.name);
+            } else {
+                values += "?";
+                params.push_back(blank.at(static_cast<int>(i)));
+            }
+        }
+        for (size_t k = 0; k < m_hidden.size(); ++k) {
+            columns += ", " + m_hidden[k]->column;
+            values += ", " + core::columnOf(*keys, "k", "khidden" + std::to_string(k + 1));
+        }
+        // A fresh work table numbers its rows from 1 as they come: its record numbers keep
+        // the rows' order, and the engine reads them so without a sort.
+        auto statement = m_srchtemp.database().connection().prepare(
+            "INSERT INTO " + core::sqlSource(m_srchtemp) + " (" + columns + ") SELECT " + values +
+            " FROM " + core::sqlSource(*keys) + " k JOIN " + core::sqlSource(orders) +
+            " o ON o._recno = " + core::columnOf(*keys, "k", "korecno") +
+            customerJoin(orders, cust) + " ORDER BY k._recno");
+        statement->bindAll(params);
+        (void)statement->step();
+    }
+
+private:
+    Table& m_srchtemp;
+    Table& m_orders;
+    Table& m_cust;
+    std::vector<Source> m_sources;
+    std::vector<bool> m_read;
+    std::vector<bool> m_carried;
+    std::vector<int> m_narrowIndex;  // each field's index in narrow(), -1 when not read
+    std::set<int> m_keyFields;
+    std::shared_ptr<const platform::TableSchema> m_narrow;
+    std::unique_ptr<platform::WorkTable> m_keys;
+    std::vector<const platform::CompiledTag*> m_hidden;
+    bool m_usable = true;
+};
 
 /// The grouping pass of an open-order selection (step 10): letters, groups and line counts;
 /// false for a row it removes.
@@ -378,6 +657,7 @@ public:
             ordernums.push_back(number(row, "ordernum"));
         }
         m_lines.readAll(ordernums);
+        m_lookups.readShipTos(rows);
     }
 
     bool keep(Record& row) {
@@ -616,11 +896,23 @@ int64_t selectNewBatchOrders(core::Session& session) {
     const bool packAndHold = choices.nordertype == kPackAndHold && !choices.l_group_by_dept;
 
     Table& srchtemp = newSrchtemp(session);
+    // A custom step works on the table and may change the rows: the pass then reads them
+    // afresh. Without one they stay as they are, in order-number order.
+    const bool custom = !packAndHold && session.customPrograms.serves(client, kSelectionHook);
+    std::optional<SelectionWriter> writer;
+    if (!custom) {
+        writer.emplace(session, srchtemp);
+        if (!writer->usable()) {
+            writer.reset();
+        }
+    }
     std::vector<Record> rows;
     {
         platform::WaitNotice wait(
             ui, std::string(packAndHold ? kCreatingPackAndHold : kCreatingOpenOrders));
-        rows = queryCandidates(session, srchtemp.schema());
+        rows = writer
+                   ? queryCandidates(session, srchtemp.schema(), &writer->read(), &writer->narrow())
+                   : queryCandidates(session, srchtemp.schema());
     }
     for (Record& row : rows) {
         const std::string line = srchtempListbox(row);
@@ -636,9 +928,6 @@ int64_t selectNewBatchOrders(core::Session& session) {
                        (!abroad && choices.pndomesticinternational == kInternationalOnly);
             });
         }
-        // A custom step works on the table and may change the rows: the pass then reads them
-        // afresh. Without one they stay as they are, in order-number order.
-        const bool custom = session.customPrograms.serves(client, kSelectionHook);
         if (custom) {
             srchtemp.appendAll(rows);
         }
@@ -688,7 +977,11 @@ int64_t selectNewBatchOrders(core::Session& session) {
     }
     {
         platform::WaitNotice wait(ui, std::string(kIndexing));
-        srchtemp.appendAll(rows);
+        if (writer) {
+            writer->write(rows);
+        } else {
+            srchtemp.appendAll(rows);
+        }
         std::string_view order = config::rowLogical(session, "datacfg", "ps_sortodr")
                                      ? std::string_view("ordernum")
                                      : std::string_view("grouponum");

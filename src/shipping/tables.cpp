@@ -53,6 +53,8 @@ void registerCarrierTables(platform::SchemaRegistry& registry) {
         .tags =
             {
                 {"ordernum", "ordernum"},
+                // The ship-to name order the club ship files are written in.
+                {"lastfirst", "upper(shlastname)+upper(shfirstname)"},
             },
     });
     registry.add(TableDef{
@@ -147,7 +149,7 @@ void registerCarrierTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::DataSet,
         .fields =
             {
-                {"ordernum", 'N', 11, 0},   {"ordernumch", 'C', 16, 0}, {"attention", 'C', 50, 0},
+                {"ordernum", 'N', 11, 0},   {"ordernumch", 'C', 30, 0}, {"attention", 'C', 50, 0},
                 {"shfirstnam", 'C', 25, 0}, {"shlastname", 'C', 25, 0}, {"shcompany", 'C', 30, 0},
                 {"shaddr", 'C', 40, 0},     {"shaddr2", 'C', 40, 0},    {"shcity", 'C', 20, 0},
                 {"shstate", 'C', 2, 0},     {"shzipcode", 'C', 10, 0},  {"shphone", 'C', 15, 0},
@@ -159,6 +161,7 @@ void registerCarrierTables(platform::SchemaRegistry& registry) {
         .tags =
             {
                 {"ordernum", "ordernum"},
+                {"lastfirst", "upper(shlastname)+upper(shfirstname)"},
             },
     });
 }
@@ -433,7 +436,7 @@ platform::TableLayout shiptempLayout() {
                 {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
                 {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},
                 {"overnight", 'L', 1, 0},   {"expdate", 'D', 8, 0},      {"attention", 'C', 50, 0},
-                {"ordernumch", 'C', 16, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
+                {"ordernumch", 'C', 30, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
                 {"business", 'L', 1, 0},    {"residentl", 'C', 1, 0},    {"ok2email", 'C', 1, 0},
                 {"name", 'C', 50, 0},       {"attn", 'C', 50, 0},        {"addr", 'C', 70, 0},
                 {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},        {"state", 'C', 20, 0},

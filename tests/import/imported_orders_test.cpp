@@ -336,6 +336,38 @@ TEST_P(ImportedOrdersTest, UnknownAndInactiveItemsPendTheOrderButKeepTheirLine) 
     EXPECT_EQ(run().counts.pendingOrders, 1);
 }
 
+TEST_P(ImportedOrdersTest, ASizeColourLineReservesItsOwnRecordAndCountsDemandOnItsRoot) {
+    item("MUGRED", 10);
+    replaceStock("MUGRED", {{"sc_rootsku", Value("MUG")}});
+    stage(1, {{"MUGRED", 3, "10.00"}, {"CAP", 1, "10.00"}});
+    start();
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    EXPECT_EQ(reserved("MUGRED"), 3);
+    EXPECT_EQ(reserved("MUG"), 0);
+    EXPECT_EQ(reserved("CAP"), 1);
+    EXPECT_EQ(wholeAt(counters("MUG"), "q_demand"), 3);
+    EXPECT_EQ(numberAt(counters("MUG"), "s_demand"), money("30.00"));
+    EXPECT_EQ(wholeAt(counters("CAP"), "q_demand"), 1);
+    EXPECT_EQ(wholeAt(counters("CAP"), "q_backordr"), 1);
+}
+
+TEST_P(ImportedOrdersTest, AnItemOfTwoMapRowsReservesNothingAndCountsDemandOnItself) {
+    for (int copy = 0; copy < 2; ++copy) {
+        appendRow(data(), "skus",
+                  {{"item", Value("TWIN")}, {"sku", Value("MUG")}, {"active", Value(true)}});
+    }
+    appendRow(data(), "catgskus", {{"catnum", Value(int64_t{3})}, {"item", Value("TWIN")}});
+    stage(1, {{"TWIN", 2, "10.00"}});
+    start();
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    const auto lines = linesOf(run().savedOrder);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(numberAt(lines[0], "it_uncost"), money("4.00"));
+    EXPECT_EQ(reserved("MUG"), 0);
+    EXPECT_EQ(wholeAt(counters("TWIN"), "q_demand"), 2);
+    EXPECT_EQ(wholeAt(counters("MUG"), "q_demand"), 0);
+}
+
 TEST_P(ImportedOrdersTest, CardAndSecurityCodeReachTheOrderThroughTheVault) {
     stage(1, {{"MUG", 1, "10.00"}},
           {{"card_num", Value("4111111111111111")}, {"exp_date", Value("12/27")}});

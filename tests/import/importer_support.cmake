@@ -2,6 +2,8 @@
 # codes, the file kinds and the file-type window, run log names, day and stamped backups
 # that never overwrite (a second run the same day), and the staging tables closed.
 quorvane_store_test(importer_support_test SOURCES importer_support_test.cpp)
+# The journal of the lines a row-by-row importer has committed, by the file's digest.
+quorvane_store_test(file_journal_test SOURCES file_journal_test.cpp)
 # The exceptions of an import run: rows and lines not imported kept with their batch, date
 # and reason, card numbers only encrypted and no security code, descriptions filled for
 # earlier runs too; the report's work table in its order, its form, and the PDF read back.

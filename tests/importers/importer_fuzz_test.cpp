@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,8 +23,23 @@
 #include "importers/import_proxy_orders.h"
 #include "importers/import_store_orders.h"
 #include "importers/import_velmont_orders.h"
+#include "importers/import_from_alert.h"
+#include "core/next_numbers.h"
 #include "importers/import_web_orders.h"
 #include "importers/import_yahoo_orders.h"
+#include "importers/import_web_orders_lanthorn.h"
+#include "importers/import_orders_kbt_importers.h"
+#include "importers/import_orders_7thmoor_importers.h"
+#include "importers/import_orders_hgt_importers.h"
+#include "importers/import_overflow_orders.h"
+#include "importers/import_tessaly_orders.h"
+#include "importers/import_club_records_pvl.h"
+#include "importers/import_from_donnelley.h"
+#include "core/table_open.h"
+#include "importers/import_orders_marrowby_pellow.h"
+#include "importers/import_orders_marrowby_tv.h"
+#include "importers/import_orders_marrowby_web.h"
+#include "importers/import_orders_marrowby_web_cvv2.h"
 #include "importers/importer_fixture.h"
 
 namespace quorvane::importers::testing {
@@ -35,18 +51,18 @@ namespace fs = std::filesystem;
 enum class FileForm { Dbf, Text };
 
 /// The layouts of the delimited fixtures of the common staging.
-import::ColumnLayout delimitedOrdersLayout(){return import::ColumnLayout::delimited({
-    {.name = "ordernum", .type = 'N', .width = 11},
-    {.name = "refno", .type = 'C', .width = 50},
-    {.name = "firstname", .type = 'C', .width = 40},
-    {.name = "total", .type = 'N', .width = 12, .decimals = 2}});
-}  // namespace
-import::ColumnLayout delimitedItemsLayout(){return import::ColumnLayout::delimited({
-    {.name = "ordernum", .type = 'N', .width = 11},
-    {.name = "sku", .type = 'C', .width = 18},
-    {.name = "qty", .type = 'N', .width = 10},
-    {.name = "ext_cost", .type = 'N', .width = 12, .decimals = 2}});
-}  // namespace quorvane::importers::testing
+import::ColumnLayout delimitedOrdersLayout() {
+    return import::ColumnLayout::delimited({{.name = "ordernum", .type = 'N', .width = 11},
+                                            {.name = "refno", .type = 'C', .width = 50},
+                                            {.name = "firstname", .type = 'C', .width = 40},
+                                            {.name = "total", .type = 'N', .width = 12, .decimals = 2}});
+}
+import::ColumnLayout delimitedItemsLayout() {
+    return import::ColumnLayout::delimited({{.name = "ordernum", .type = 'N', .width = 11},
+                                            {.name = "sku", .type = 'C', .width = 18},
+                                            {.name = "qty", .type = 'N', .width = 10},
+                                            {.name = "ext_cost", .type = 'N', .width = 12, .decimals = 2}});
+}
 
 /// One importer under the fuzz: its fixture, the answers its dialogs need and its data step.
 /// An importer is added to the fuzz by adding its entry to fuzzedImporters().
@@ -231,6 +247,160 @@ std::vector<FuzzedImporter> fuzzedImporters() {
              ui.expectOpenFile(files[0].string());
          },
          velmont::GetProxyData},
+        // The Lanthorn web store's tables.
+        {"import_web_orders_lanthorn", FileForm::Dbf,
+         [](ImporterTest& test, const fs::path& folder) {
+             EXPECT_TRUE(static_cast<FuzzFixture&>(test).makeDbfFixture("lanthorn", folder));
+             return std::vector<fs::path>{folder / "LANORD.DBF", folder / "LANITEMS.DBF"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         lanthorn::GetWebData},
+        // Client 68's Access tables and Brannock text files.
+        {"import_orders_access_data_kbt", FileForm::Dbf,
+         [](ImporterTest& test, const fs::path& folder) {
+             EXPECT_TRUE(static_cast<FuzzFixture&>(test).makeDbfFixture("kbt_access", folder));
+             fs::remove(folder / "ACCNOPRICE.DBF");
+             return std::vector<fs::path>{folder / "ACCORD.DBF", folder / "ACCITEMS.DBF"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         kbt::Get_Import_orders_dbf_FROM_ACCESS_Data},
+        {"import_orders_kbt_brannock", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             for (const char* name : {"kbt_brannock_orders.txt", "kbt_brannock_items.txt"}) {
+                 fs::copy_file(fixtureFolder() / name, folder / name);
+             }
+             return std::vector<fs::path>{folder / "kbt_brannock_orders.txt",
+                                          folder / "kbt_brannock_items.txt"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         kbt::Get_Import_orders_Data},
+        // Client 34's Larkin and Peachtree CSV files.
+        {"import_orders_7thmoor_larkin", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             fs::copy_file(fixtureFolder() / "seventhmoor_larkin.csv", folder / "larkin.csv");
+             return std::vector<fs::path>{folder / "larkin.csv"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+         },
+         seventhmoor::GetImportData},
+        {"import_orders_7thmoor_peachtree_velloran", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             fs::copy_file(fixtureFolder() / "seventhmoor_peachtree.csv", folder / "peachtree.csv");
+             return std::vector<fs::path>{folder / "peachtree.csv"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+         },
+         seventhmoor::peachtreeOrderData},
+        // Client 54's Lindwell file and Brackwood pair.
+        {"import_orders_hgt_lindwell", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             fs::copy_file(fixtureFolder() / "hgt_lindwell.csv", folder / "lindwell.csv");
+             return std::vector<fs::path>{folder / "lindwell.csv"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+         },
+         hgt::lindwellOrderData},
+        {"import_orders_hgt_brackwood", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             fs::copy_file(fixtureFolder() / "hgt_brackwood_orders.csv", folder / "orders.csv");
+             fs::copy_file(fixtureFolder() / "hgt_brackwood_items.csv", folder / "items.csv");
+             return std::vector<fs::path>{folder / "orders.csv", folder / "items.csv"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         hgt::brackwoodOrderData},
+        // The 800 Service and Tessaly overflow files, and client 55's club records.
+        {"import_overflow(800_service)_orders", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             fs::copy_file(fixtureFolder() / "overflow_orders.txt", folder / "ORD0412.TXT");
+             fs::copy_file(fixtureFolder() / "overflow_items.txt", folder / "ITM0412.TXT");
+             return std::vector<fs::path>{folder / "ORD0412.TXT", folder / "ITM0412.TXT"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         overflow::GetWebData},
+        {"import_tessaly_orders", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             fs::copy_file(fixtureFolder() / "tessaly_orders.ord", folder / "OVF0412.ORD");
+             fs::copy_file(fixtureFolder() / "tessaly_items.itm", folder / "OVF0412.ITM");
+             return std::vector<fs::path>{folder / "OVF0412.ORD", folder / "OVF0412.ITM"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         tessaly::GetOverflowData},
+        {"import_club_records_from_web_pvl", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             for (const char* name : {"pvl_orders.txt", "pvl_items.txt"}) {
+                 fs::copy_file(fixtureFolder() / name, folder / name);
+             }
+             return std::vector<fs::path>{folder / "pvl_orders.txt", folder / "pvl_items.txt"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+             ui.expectOpenFile(files[1].string());
+         },
+         pvl::GetWebData},
+        // Client 64's TV, web, CVV2 web and Pellow files, one text file each.
+        {"import_orders_marrowby_tv", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             fs::copy_file(fixtureFolder() / "marrowby_tv.txt", folder / "marrowby_tv.txt");
+             return std::vector<fs::path>{folder / "marrowby_tv.txt"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+         },
+         [](import::ImporterRun& run) {
+             return marrowby_tv::Get_Import_Orders_Marrowby_TV(run);
+         }},
+        {"import_orders_marrowby_web", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             fs::copy_file(fixtureFolder() / "marrowby_web.txt", folder / "marrowby_web.txt");
+             return std::vector<fs::path>{folder / "marrowby_web.txt"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+         },
+         marrowby_web::Get_Import_Orders_Marrowby_Web},
+        {"import_orders_marrowby_web_cvv2", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             fs::copy_file(fixtureFolder() / "marrowby_web_cvv2.txt",
+                           folder / "marrowby_web_cvv2.txt");
+             return std::vector<fs::path>{folder / "marrowby_web_cvv2.txt"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+         },
+         marrowby_web_cvv2::Get_Import_Orders_Marrowby_Web},
+        {"import_orders_marrowby_pellow", FileForm::Text,
+         [](ImporterTest&, const fs::path& folder) {
+             fs::copy_file(fixtureFolder() / "marrowby_pellow.txt",
+                           folder / "marrowby_pellow.txt");
+             return std::vector<fs::path>{folder / "marrowby_pellow.txt"};
+         },
+         [](platform::ScriptedUi& ui, const std::vector<fs::path>& files) {
+             ui.expectOpenFile(files[0].string());
+         },
+         [](import::ImporterRun& run) {
+             return marrowby_pellow::Get_Import_Orders_Marrowby_Pellow(run);
+         }},
     };
 }
 
@@ -487,6 +657,144 @@ TEST_P(YahooFuzzTest, DamagedYahooFilesNeverCrashAndARefusalStagesNothing) {
 }
 
 QUORVANE_INSTANTIATE_ENGINES(YahooFuzzTest);
+
+// --- the ALERT call-centre importer ----------------------------------------------------------
+// It writes customers, orders and payments itself, so a refused file must leave every table it
+// writes as it was. A damaged file it accepts is run to its end (or to a question the fuzz
+// does not answer) and its writes are cleared for the next seed.
+
+class AlertFuzzTest : public FuzzFixture {
+protected:
+    const std::vector<const char*> m_written = {
+        "orders", "items",    "payments", "cust",     "custcmts", "orders_to_check",
+        "adverts", "AlertOdr", "skumast", "catgskus", "import_file_journal"};
+
+    std::string writtenSnapshot() {
+        std::string dump;
+        for (const char* table : m_written) {
+            dump += stagedTable(table) + "--\n";
+        }
+        return dump;
+    }
+};
+
+TEST_P(AlertFuzzTest, DamagedAlertFilesNeverCrashAndARefusalWritesNothing) {
+    setInstallationRow("cfg", {{"importdir", platform::Value(importFolder().string())}});
+    appendRow(data(), "skus",
+              {{"item", platform::Value("MUG")}, {"sku", platform::Value("MUG")},
+               {"active", platform::Value(true)}});
+    appendRow(data(), "skumast",
+              {{"sku", platform::Value("MUG")}, {"active", platform::Value(true)},
+               {"onhand", platform::Value(int64_t{50})}});
+    {
+        // The counters exist, so debug mode asks nothing about them.
+        core::Session& first = begin();
+        for (const auto& [table, field] :
+             {std::pair{"orders_to_check", "unique_id"}, std::pair{"cust", "custnum"},
+              std::pair{"orders", "ordernum"}, std::pair{"items", "itemnum"},
+              std::pair{"payments", "paynum"}}) {
+            ASSERT_TRUE(core::SeedRecNo(first, table, field, 0));
+        }
+    }
+    const std::string pristine = fileText(fixtureFolder() / "alert_orders.csv");
+    const fs::path file = importFolder() / "alert_orders.csv";
+    int refused = 0;
+    for (int seed = 1; seed <= kSeedsPerImporter; ++seed) {
+        std::mt19937 random(static_cast<uint32_t>(seed));
+        for (const auto& entry : fs::directory_iterator(importFolder())) {
+            fs::remove_all(entry.path());
+        }
+        std::string bytes = pristine;
+        const Damage damage = damageText(bytes, random);
+        writeFile(file, bytes);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + damage.what);
+
+        const std::string before = writtenSnapshot();
+        core::Session& s = begin();
+        s.login.debugmode = true;  // no question about an item the damage made unknown
+        ui().expectYesNo("Import data from ALERT?", true);
+        ui().expectOpenFile(file.string());
+        std::optional<int> result;
+        alert::AlertCounts counts;
+        bool unanswered = false;
+        try {
+            const alert::AlertOutcome outcome = alert::runAlertImport(s);
+            result = outcome.result;
+            counts = outcome.counts;
+        } catch (const std::exception&) {
+            unanswered = true;  // accepted, and it asked what the fuzz does not answer
+        }
+        const bool wroteNothing = counts.customers == 0 && counts.shipTos == 0 &&
+                                  counts.orders == 0 && counts.items == 0;
+        if (!unanswered && result == -1 && wroteNothing) {
+            ++refused;
+            const std::string message = ui().lastMessage();
+            EXPECT_NE(message.find(file.filename().string()), std::string::npos) << message;
+            if (damage.insideARecord) {
+                EXPECT_NE(message.find("Line "), std::string::npos) << message;
+            }
+            EXPECT_EQ(writtenSnapshot(), before);
+        } else {
+            ASSERT_TRUE(unanswered || result == 0 || result == -1);
+            for (const char* table : {"orders", "items", "payments", "cust", "custcmts",
+                                      "orders_to_check", "adverts", "import_file_journal"}) {
+                emptyTable(table);
+            }
+        }
+    }
+    EXPECT_GT(refused, kSeedsPerImporter / 4);
+}
+
+QUORVANE_INSTANTIATE_ENGINES(AlertFuzzTest);
+
+// --- the Donnelley customer file ---------------------------------------------------------------
+// It writes customers rather than staging them: a refusal names the damaged line and leaves
+// every table it writes as it was.
+
+class DonnelleyFuzzTest : public FuzzFixture {
+protected:
+    std::string writtenTables() {
+        return stagedTable("cust") + "--\n" + stagedTable("custcmts") + "--\n" +
+               stagedTable("DnlyCust") + "--\n" + stagedTable("import_file_journal");
+    }
+};
+
+TEST_P(DonnelleyFuzzTest, DamagedCustomerFilesNeverCrashAndARefusalWritesNothing) {
+    core::Session& s = begin();
+    s.login.lastid = "ABC";
+    core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+    const fs::path file = importFolder() / "donnelley_customers.csv";
+    int refused = 0;
+    for (int seed = 1; seed <= kSeedsPerImporter; ++seed) {
+        std::mt19937 random(static_cast<uint32_t>(seed));
+        std::string bytes = fileText(fixtureFolder() / "donnelley_customers.csv");
+        const Damage damage = damageText(bytes, random);
+        writeFile(file, bytes);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + damage.what);
+        const std::string before = writtenTables();
+        ui().clear();
+        ui().expectYesNo("Import data from Donnelley?", true);
+        const std::optional<int> result = donnelley::import_from_donnelley(s, file.string());
+        EXPECT_EQ(ui().failures(), std::vector<std::string>{});
+        ASSERT_EQ(result, std::optional<int>(0));
+        if (ui().messages(platform::MessageKind::MessBig).empty()) {
+            ++refused;
+            const std::string message = ui().lastMessage();
+            EXPECT_NE(message.find(file.filename().string()), std::string::npos) << message;
+            if (damage.insideARecord) {
+                EXPECT_NE(message.find("Line "), std::string::npos) << message;
+            }
+            EXPECT_EQ(writtenTables(), before);
+            EXPECT_TRUE(fs::exists(file));
+        } else {
+            // Written whole: the file went to its backup name; take it away for the next seed.
+            fs::remove(importFolder() / "DNLY0305.csv");
+        }
+    }
+    EXPECT_GT(refused, kSeedsPerImporter / 4);
+}
+
+QUORVANE_INSTANTIATE_ENGINES(DonnelleyFuzzTest);
 
 }  // namespace
 }  // namespace quorvane::importers::testing

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "core/record_locks.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "printing/print_batches_fixture.h"
 #include "platform/store/date.h"
+#include "platform/store/decimal.h"
 #include "platform/store/record.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -346,6 +349,75 @@ TEST_P(PrintBatchesTest, SortByOrderNumberListsInNumberOrder) {
     orders({{1, 1}, {2, 1, {{"overnight", Value(true)}}}, {3, 1}});
     (void)selectNewBatchOrders(s);
     EXPECT_EQ(numbers(), (std::vector<int64_t>{1, 2, 3}));
+}
+
+TEST_P(PrintBatchesTest, EachRowHoldsTheOrderAndItsFirstCustomerRowAsStored) {
+    core::Session& s = open();
+    customer(1);
+    // A second row of the same customer number: the first one is the customer.
+    appendRow(data(), "cust",
+              {{"custnum", Value(1)},
+               {"lastname", Value("Later")},
+               {"city", Value("Elsewhere")},
+               {"active", Value(true)}});
+    platform::Table& cust = core::storedTable(s, "cust");
+    (void)cust.setOrder("");
+    cust.goTop();
+    cust.replace("city", Value("Springfield"));
+    orders({
+        {1,
+         1,
+         {{"user1", Value("first note")},
+          {"odr_source", Value(42)},
+          {"taxrate", Value(platform::Decimal::parse("8.875").value())},
+          {"psgroup", Value("B")},
+          {"psbatchseq", Value(7)},
+          {"odr_comm", Value("a longer comment\nover two lines")}}},
+        {2, 1, {{"user1", Value("second")}, {"psgroup", Value("A")}, {"psbatchseq", Value(9)}}},
+        {3, 1, {{"psgroup", Value("A")}, {"psbatchseq", Value(3)}}},
+    });
+    ASSERT_EQ(selectNewBatchOrders(s), 3);
+    platform::Table* srchtemp = s.area(kSrchtemp);
+    ASSERT_NE(srchtemp, nullptr);
+    platform::Table& stored = core::storedTable(s, "orders");
+    const std::set<std::string> set = {"selected", "listbox",  "sortgrpnum", "itemcount",
+                                       "odrtag",   "descline", "delvy_date", "delvy_time"};
+    (void)srchtemp->setOrder("ordernum");
+    int rows = 0;
+    for (srchtemp->goTop(); !srchtemp->eof(); srchtemp->skip()) {
+        ++rows;
+        const int64_t ordernum = srchtemp->get("ordernum").integer();
+        ASSERT_TRUE(stored.setOrder("ordernum"));
+        ASSERT_TRUE(stored.seek(Value(ordernum), platform::SeekMode::Exact));
+        for (const platform::FieldDef& field : stored.schema().fields()) {
+            if (srchtemp->record().has(field.name) && set.count(field.name) == 0 &&
+                field.name != "lastname" && field.name != "firstname" && field.name != "city" &&
+                field.name != "state" && field.name != "phone" && field.name != "active") {
+                EXPECT_EQ(srchtemp->get(field.name).display(), stored.get(field.name).display())
+                    << ordernum << " " << field.name;
+            }
+        }
+        EXPECT_EQ(platform::rtrim(srchtemp->get("lastname").text()), "Lee");
+        EXPECT_EQ(platform::rtrim(srchtemp->get("city").text()), "Springfield");
+        EXPECT_EQ(platform::rtrim(srchtemp->get("state").text()), "NY");
+    }
+    EXPECT_EQ(rows, 3);
+    (void)srchtemp->setOrder("ordernum");
+    ASSERT_TRUE(srchtemp->seek(Value(1), platform::SeekMode::Exact));
+    EXPECT_EQ(platform::rtrim(srchtemp->get("user1").text()), "first note");
+    EXPECT_EQ(srchtemp->get("odr_source").integer(), 42);
+    EXPECT_EQ(srchtemp->get("taxrate").display(), "8.875");
+    EXPECT_EQ(platform::textOf(srchtemp->get("odr_comm")), "a longer comment\nover two lines");
+    // The batch-group order reads the group and the sequence the rows were written with.
+    ASSERT_TRUE(srchtemp->setOrder("psbatch"));
+    std::vector<int64_t> inGroups;
+    for (srchtemp->goTop(); !srchtemp->eof(); srchtemp->skip()) {
+        inGroups.push_back(srchtemp->get("ordernum").integer());
+    }
+    EXPECT_EQ(inGroups, (std::vector<int64_t>{3, 2, 1}));
+    ASSERT_TRUE(srchtemp->seek(Value(std::string(10, ' ').replace(9, 1, "0") + "B"),
+                               platform::SeekMode::Prefix));
+    EXPECT_EQ(srchtemp->get("ordernum").integer(), 1);
 }
 
 TEST_P(PrintBatchesTest, NewPrintBatchRunsTheChainAndEndsOnTheRebuiltHistory) {

@@ -50,12 +50,7 @@ ClubAnalysisReportView::ClubAnalysisReportView(ClubAnalysisReport& model, QWidge
     m_export = new QCheckBox(QStringLiteral("Export Report to Excel?"), this);
     m_export->setObjectName("chkExportToExcel");
     layout->addWidget(m_export);
-    QPushButton* preview = platform::iconButton(
-        this, "cmdPreview", QStyle::SP_FileDialogContentsView, std::string_view("Preview"));
-    QPushButton* print = platform::iconButton(this, "cmdPrint", QStyle::SP_DialogSaveButton,
-                                              std::string_view("Print"));
-    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
-                                             std::string_view("Exit"));
+    const auto [preview, print, exit] = platform::reportButtons(this);
     platform::addButtonRow(*layout, {preview, print, exit});
 
     connect(m_range, &QComboBox::activated, this, [this](int index) {

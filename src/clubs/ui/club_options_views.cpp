@@ -120,12 +120,7 @@ ClubOnHoldReportView::ClubOnHoldReportView(ClubOnHoldReport& model, QWidget* par
     m_reason = new QCheckBox(QStringLiteral("Show Hold Reason Details?"), this);
     m_reason->setObjectName("chkShowReason");
     layout->addWidget(m_reason);
-    QPushButton* preview = platform::iconButton(
-        this, "cmdPreview", QStyle::SP_FileDialogContentsView, std::string_view("Preview"));
-    QPushButton* print = platform::iconButton(this, "cmdPrint", QStyle::SP_DialogSaveButton,
-                                              std::string_view("Print"));
-    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
-                                             std::string_view("Exit"));
+    const auto [preview, print, exit] = platform::reportButtons(this);
     platform::addButtonRow(*layout, {preview, print, exit});
 
     connect(m_export, &QCheckBox::clicked, this,

@@ -271,12 +271,7 @@ ImportOrdersReportView::ImportOrdersReportView(ImportOrdersReport& model, QWidge
         connect(m_options[i], &QRadioButton::clicked, this,
                 [this, i] { command([this, i] { m_model.chooseOption(kOptions[i]); }); });
     }
-    QPushButton* print = platform::iconButton(this, "cmdPrint", QStyle::SP_DialogSaveButton,
-                                              std::string_view("Print"));
-    QPushButton* preview = platform::iconButton(
-        this, "cmdPreview", QStyle::SP_FileDialogContentsView, std::string_view("Preview"));
-    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
-                                             std::string_view("Exit"));
+    const auto [preview, print, exit] = platform::reportButtons(this);
     platform::addButtonRow(*layout, {print, preview, exit});
 
     connect(m_range, &QComboBox::activated, this, [this](int index) {

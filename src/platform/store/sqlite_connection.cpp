@@ -75,6 +75,11 @@ public:
             [&](const auto& v) -> int {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::string>) {
+                    // Most fields of a wide row are empty: those need no copy of their text.
+                    if (v.empty()) {
+                        return sqlite3_bind_text64(m_stmt, index, "", 0, SQLITE_STATIC,
+                                                   SQLITE_UTF8);
+                    }
                     return sqlite3_bind_text64(m_stmt, index, v.data(), v.size(), SQLITE_TRANSIENT,
                                                SQLITE_UTF8);
                 } else if constexpr (std::is_same_v<T, int64_t>) {
@@ -84,6 +89,15 @@ public:
                 } else if constexpr (std::is_same_v<T, bool>) {
                     return sqlite3_bind_int(m_stmt, index, v ? 1 : 0);
                 } else {
+                    if (v.isEmpty()) {
+                        // The stored form of the empty date and datetime, a constant.
+                        static constexpr std::string_view kEmptyDate = "0001-01-01";
+                        static constexpr std::string_view kEmptyDateTime = "0001-01-01 00:00:00";
+                        const std::string_view empty =
+                            std::is_same_v<T, Date> ? kEmptyDate : kEmptyDateTime;
+                        return sqlite3_bind_text64(m_stmt, index, empty.data(), empty.size(),
+                                                   SQLITE_STATIC, SQLITE_UTF8);
+                    }
                     std::string iso = v.toIso();
                     return sqlite3_bind_text64(m_stmt, index, iso.data(), iso.size(),
                                                SQLITE_TRANSIENT, SQLITE_UTF8);

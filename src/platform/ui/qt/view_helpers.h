@@ -269,6 +269,20 @@ inline void addButtonRow(QBoxLayout& layout, std::initializer_list<QWidget*> but
     layout.addLayout(row);
 }
 
+/// The picture buttons of a report form: Preview, Print and Exit (`cmdPreview`, `cmdPrint`,
+/// `cmdExit`), made but not yet placed.
+struct ReportButtons {
+    QPushButton* preview;
+    QPushButton* print;
+    QPushButton* exit;
+};
+inline ReportButtons reportButtons(QWidget* parent) {
+    return {iconButton(parent, "cmdPreview", QStyle::SP_FileDialogContentsView,
+                       std::string_view("Preview")),
+            iconButton(parent, "cmdPrint", QStyle::SP_DialogSaveButton, std::string_view("Print")),
+            iconButton(parent, "cmdExit", QStyle::SP_DialogCloseButton, std::string_view("Exit"))};
+}
+
 /// The status bar at the foot of a form, where the status tips of its controls show.
 inline QStatusBar* addStatusBar(QBoxLayout& layout, QWidget* parent) {
     auto* bar = new QStatusBar(parent);
