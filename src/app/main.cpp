@@ -85,6 +85,9 @@
 #include "payments/processing_history.h"
 #include "payments/ui/payments_views.h"
 #include "printing/printing_modules.h"
+#include "purchasing/po_print_batches.h"
+#include "purchasing/report_layouts.h"
+#include "purchasing/ui/po_print_batches_views.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/ui/receivables_views.h"
 #include "release/release_modules.h"
@@ -165,6 +168,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     card_batches::registerCardBatchViews(screens);
     receivables::registerReceivablesViews(screens);
     printing::registerPrintingViews(screens);
+    purchasing::registerPoBatchViews(screens);
     release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
     import::registerImportViews(screens);
@@ -181,6 +185,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     payments::registerPaymentLayouts(context.reportLayouts());
     card_batches::registerCardBatchLayouts(context.reportLayouts());
     printing::registerPrintingLayouts(context.reportLayouts());
+    purchasing::registerPurchasingLayouts(context.reportLayouts());
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());
@@ -256,6 +261,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     receivables::registerReceivablesModules(session.modules);
     release::registerReleaseModules(session.modules);
     printing::registerPrintingModules(session.modules);
+    purchasing::registerPoBatchModules(session.modules);
     shipping::registerShippingModules(session.modules);
     import::registerImportModules(session.modules, importers);
     quorvane::importers::registerWizardModules(session.modules);
