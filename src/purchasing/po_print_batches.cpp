@@ -42,7 +42,7 @@ using platform::Value;
 namespace {
 
 constexpr int64_t kListDays = 10;
-constexpr int kListboxWidth = 81;
+constexpr size_t kListboxWidth = 81;
 constexpr size_t kCompanyWidth = 30;
 constexpr size_t kPhoneWidth = 14;
 constexpr std::string_view kYes = "Yes";
@@ -82,7 +82,7 @@ std::shared_ptr<const platform::TableSchema> selectionLayout(Table& porders, Tab
     }
     def.fields.push_back({"successful", 'C', 3, 0});
     def.fields.push_back({"selected", 'C', 3, 0});
-    def.fields.push_back({"listbox", 'C', kListboxWidth, 0});
+    def.fields.push_back({"listbox", 'C', static_cast<int>(kListboxWidth), 0});
     def.tags = {{"selected", "selected"}, {"po_number", "po_number"}};
     return std::make_shared<const platform::TableSchema>(std::move(def));
 }
@@ -367,7 +367,7 @@ private:
     void write(Writes&& writes) {
         platform::Transaction transaction(m_details.database().connection());
         writes();
-        (void)recountPoBatch(m_session, m_batch);
+        (void)recountPoBatch(m_session, m_batch, false);
         transaction.commit();
     }
 
@@ -592,7 +592,7 @@ int64_t selectPoBatchReprint(core::Session& session, int64_t pobatchnum) {
     return storeSelection(session, std::move(layout), rows).count();
 }
 
-bool recountPoBatch(core::Session& session, int64_t pobatchnum) {
+bool recountPoBatch(core::Session& session, int64_t pobatchnum, bool closing) {
     Table& details = core::storedTable(session, kPoBatchDetails);
     Table& info = core::storedTable(session, kPoBatchesInfo);
     const std::optional<int64_t> header = firstRow(info, "pobatchnum", pobatchnum);
@@ -622,7 +622,7 @@ bool recountPoBatch(core::Session& session, int64_t pobatchnum) {
                                                          {"num_print", Value(printed)},
                                                          {"start_po", Value(first)},
                                                          {"end_po", Value(last)}};
-    if (attempted == printed) {
+    if (closing && attempted == printed) {
         fields.emplace_back("prt_status", Value(std::string(kCompleted)));
     }
     info.replace(fields);
@@ -672,6 +672,11 @@ PoBatchRun printPoBatch(core::Session& session, PoBatchMode mode, int64_t pobatc
         }
     }
     session.closeArea(kPoItemTemp);
+    {
+        platform::Transaction transaction(info.database().connection());
+        (void)recountPoBatch(session, pobatchnum, true);
+        transaction.commit();
+    }
     return run;
 }
 
@@ -802,7 +807,9 @@ void PurchaseOrderPrintSelection::load() {
         if (m_selectedOnly && !yes) {
             continue;
         }
-        m_lines.push_back(platform::textOf(row.get("listbox")) + "    " +
+        // The stored line has lost its trailing blanks.
+        m_lines.push_back(platform::padRight(platform::textOf(row.get("listbox")), kListboxWidth) +
+                          "    " +
                           platform::padRight(platform::textOf(row.get("selected")), 3));
         m_recnos.push_back(selection->recno());
     }

@@ -143,10 +143,10 @@ int64_t selectNewPoBatch(core::Session& session, VendorLocks& locks);
 /// all "Yes". Returns the rows.
 int64_t selectPoBatchReprint(core::Session& session, int64_t pobatchnum);
 
-/// Recounts a batch header from its detail rows (counts, first and last order, "COMPLETED"
-/// when every row is successful), inside the caller's transaction. False when the header is
-/// missing.
-bool recountPoBatch(core::Session& session, int64_t pobatchnum);
+/// Recounts a batch header from its detail rows (counts, first and last order), inside the
+/// caller's transaction; `closing` (the end of a run) also makes it "COMPLETED" when every
+/// row is successful. False when the header is missing.
+bool recountPoBatch(core::Session& session, int64_t pobatchnum, bool closing);
 
 enum class PoBatchMode { New, Old };
 
@@ -160,9 +160,9 @@ struct PoBatchRun {
 
 /// Print Purchase Orders after its question: the batch taken (New) or checked (Old), then
 /// every "Yes" row of `srchtemp` printed, each in a print job of its own. A purchase order
-/// and its detail row are stamped, and the header recounted, in one transaction only once
-/// its job was accepted; a missing order or vendor gets its log line. A refused job is
-/// logged and ends the run.
+/// and its detail row are stamped, and the header's counts recounted, in one transaction only
+/// once its job was accepted; a missing order or vendor gets its log line. A refused job is
+/// logged and ends the run. The closing recount decides "COMPLETED".
 PoBatchRun printPoBatch(core::Session& session, PoBatchMode mode, int64_t pobatchnum);
 
 // --- the screens ----------------------------------------------------------------------------
