@@ -128,6 +128,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"currcv", 'N', 5, 0},
                 {"close", 'C', 1, 0},
                 {"backorders", 'L', 1, 0},
+                {"removed", 'L', 1, 0},
             },
         }),
         .tags = platform::joinTags({
