@@ -273,6 +273,37 @@ TEST_P(PoReportTest, TheItemEntryIsUpperCaseAndTheReportsPanelModuleOpensTheScre
     finish();
 }
 
+TEST_P(PoReportTest, TheItemAndVendorButtonsTakeThePickersChoice) {
+    core::Session& s = open();
+    std::string item = "sku-b";
+    std::string vendor = "20";
+    s.modules.add("skulkup", [&item](core::Session& session, const std::vector<Value>&) {
+        session.setMemvar("itemvalue", Value(item));
+    });
+    s.modules.add("Vendor_Lookup", [&vendor](core::Session& session, const std::vector<Value>&) {
+        session.setMemvar("itemvalue", Value(vendor));
+    });
+    PurchaseOrdersReport report(s);
+    report.itemButton();
+    EXPECT_EQ(report.item(), "SKU-B");
+    EXPECT_EQ(report.focus(), PurchaseOrdersReport::Focus::Item);
+    report.vendorButton();
+    EXPECT_EQ(report.vendor(), "20");
+    // Nothing chosen: the entries stay.
+    item.clear();
+    vendor.clear();
+    report.itemButton();
+    report.vendorButton();
+    EXPECT_EQ(report.item(), "SKU-B");
+    EXPECT_EQ(report.vendor(), "20");
+    report.chooseRange(core::ReportRange::All);
+    report.preview();
+    EXPECT_EQ(report.lastRowCount(), 1);
+    ASSERT_EQ(m_rig->reports.requests().size(), 1U);
+    EXPECT_EQ(platform::integerOf(m_rig->reports.requests()[0].records[0].get("po_number")), 100);
+    finish();
+}
+
 TEST_P(PoReportTest, TheLayoutsPrintTheVendorsWithTheirAverage) {
     ensureGuiApplication();
     core::Session& s = open();
