@@ -1,6 +1,9 @@
 #include "purchasing/ui/po_print_batches_views.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 #include "platform/store/decimal.h"
 #include "platform/store/value.h"
 #include "purchasing/po_print_batches.h"
+#include "purchasing/po_report.h"
 #include "support/installation_fixture.h"
 #include "support/qt_support.h"
 
@@ -99,6 +103,36 @@ TEST_P(PoBatchViewsTest, NewBatchKeyedThroughTheScreens) {
     ASSERT_TRUE(s.modules.run(s, "Purchase_Order_Batches"));
     EXPECT_EQ(rig.ui.remainingExpectations(), std::vector<std::string>{});
     EXPECT_EQ(rig.reports.jobs().size(), 2U);
+}
+
+// The purchase orders report screen from the Reports panel's module: its opening values, a
+// layout chosen, the item typed in upper case, a run that finds nothing, and Exit.
+TEST_P(PoBatchViewsTest, TheReportScreenKeyed) {
+    testing::SessionRig& rig = newDataSetSession();
+    rig.context->setScreens(&m_screens);
+    core::Session& s = *rig.session;
+    s.login.lastid = "JOE";
+    core::OPENTABLE(s, "logins", s.dataSet.originaldir);
+    registerPoBatchModules(s.modules);
+    testing::FormSteps steps(m_screens);
+    steps["purchase_orders_report"] = [&](platform::FormView& view) {
+        EXPECT_EQ(view.windowTitle().toStdString(), "Purchase Orders Report");
+        EXPECT_EQ(child<QComboBox>(view, "cboDateRange").currentText().toStdString(),
+                  "Month To Date");
+        EXPECT_TRUE(child<QRadioButton>(view, "optAllPos").isChecked());
+        EXPECT_TRUE(child<QRadioButton>(view, "optDetail").isChecked());
+        child<QRadioButton>(view, "optSummary").click();
+        testing::typeInto(view, "txtItem", QStringLiteral("abc"));
+        QTest::keyClick(&child<QLineEdit>(view, "txtItem"), Qt::Key_Tab);
+        EXPECT_EQ(child<QLineEdit>(view, "txtItem").text().toStdString(), "ABC");
+        EXPECT_TRUE(testing::saveScreenshot(view, "purchase_orders_report"));
+        child<QPushButton>(view, "cmdPreview").click();
+        child<QPushButton>(view, "cmdExit").click();
+    };
+    ASSERT_TRUE(s.modules.run(s, "purchase_orders_report"));
+    EXPECT_EQ(rig.ui.messages(platform::MessageKind::Message),
+              std::vector<std::string>{"No matching records found."});
+    EXPECT_TRUE(rig.reports.requests().empty());
 }
 
 QUORVANE_INSTANTIATE_ENGINES(PoBatchViewsTest);
