@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/table_grid_view.h"
+#include "platform/store/value.h"
 #include "platform/ui/qt/view_helpers.h"
 #include "purchasing/ui/po_report_views.h"
 
@@ -62,7 +63,8 @@ PurchaseOrderBatchesView::PurchaseOrderBatchesView(PurchaseOrderBatches& model, 
                                    QStringLiteral("Purchase Order Nos.\nFirst"),
                                    QStringLiteral("Purchase Order Nos.\nLast"),
                                    QStringLiteral("Status")});
-    m_grid->setMinimumWidth(720);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grid->setMinimumWidth(820);
     layout->addWidget(m_grid);
     QPushButton* newBatch = platform::button(this, "cmdNewBatch", qtText(kNewPrintBatchCaption),
                                              qtText(kNewPrintBatchTip));
@@ -97,6 +99,9 @@ void PurchaseOrderBatchesView::refresh() {
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (c != 1 && c != 6) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
             m_grid->setItem(r, c, item);
         }
     }
@@ -108,10 +113,12 @@ PurchaseOrderPrintSelectionView::PurchaseOrderPrintSelectionView(
     setWindowTitle(qtText(kSelectionTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kSelectionTitle)));
+    // The captions stand over the columns of the list lines.
     auto* headings = new QLabel(
-        QStringLiteral("      PO #   Vendor                           Order Total   Phone"
-                       "              Printed?   Select?"),
+        qtText(platform::padLeft("PO #", 10) + "   " + platform::padRight("Vendor", 26) +
+               "Order Total   " + platform::padRight("Phone", 14) + "     Printed?  Select?"),
         this);
+    headings->setIndent(6);
     headings->setObjectName("lblHeadings");
     headings->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(headings);
