@@ -43,6 +43,7 @@ QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
 PurchaseOrdersReportView::PurchaseOrdersReportView(PurchaseOrdersReport& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(qtText(kPoReportTitle));
+    setMinimumWidth(720);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kPoReportTitle)));
     m_range = core::addRangeRow(this, *layout, m_model,
