@@ -94,8 +94,8 @@ std::vector<Record> selectionRows(core::Session& session, const platform::TableS
     Table& porders = core::storedTable(session, "porders");
     Table& vendor = core::storedTable(session, "vendor");
     const auto o = [&porders](std::string_view f) { return core::columnOf(porders, "o", f); };
-    std::string sql = "SELECT COALESCE(" + core::columnOf(vendor, "v", "company") + ", ''), COALESCE(" +
-                      core::columnOf(vendor, "v", "phone") + ", '')";
+    std::string sql = "SELECT COALESCE(" + core::columnOf(vendor, "v", "company") +
+                      ", ''), COALESCE(" + core::columnOf(vendor, "v", "phone") + ", '')";
     std::vector<platform::FieldDef> read;
     for (const platform::FieldDef& field : porders.schema().fields()) {
         sql += ", " + o(field.name);
@@ -103,8 +103,7 @@ std::vector<Record> selectionRows(core::Session& session, const platform::TableS
     }
     sql += " FROM " + core::sqlSource(porders) + " o" + vendorJoin(vendor, o("vendornum")) +
            " WHERE " + where + " ORDER BY " + o("po_number") + ", o._recno";
-    std::unique_ptr<platform::Statement> statement =
-        porders.database().connection().prepare(sql);
+    std::unique_ptr<platform::Statement> statement = porders.database().connection().prepare(sql);
     statement->bindAll(params);
     std::vector<Record> rows;
     while (statement->step()) {
@@ -112,8 +111,8 @@ std::vector<Record> selectionRows(core::Session& session, const platform::TableS
         row.set("company", statement->column(0, platform::ValueKind::Text));
         row.set("phone", statement->column(1, platform::ValueKind::Text));
         for (size_t i = 0; i < read.size(); ++i) {
-            row.set(read[i].name, statement->column(static_cast<int>(i) + 2, read[i].kind(),
-                                                    read[i].decimals));
+            row.set(read[i].name,
+                    statement->column(static_cast<int>(i) + 2, read[i].kind(), read[i].decimals));
         }
         const Value printed = row.get("printed");
         row.set("successful",
@@ -131,8 +130,8 @@ Table& storeSelection(core::Session& session, std::shared_ptr<const platform::Ta
     for (Record& row : rows) {
         row.set("listbox", Value(poSelectionListbox(row)));
     }
-    Table& table = session.addArea(
-        platform::WorkTable::create(session.store().work(), std::move(layout), std::string(kPoSelection)));
+    Table& table = session.addArea(platform::WorkTable::create(
+        session.store().work(), std::move(layout), std::string(kPoSelection)));
     if (!rows.empty()) {
         table.appendAll(rows);
     }
@@ -217,8 +216,7 @@ std::string shipMethodName(core::Session& session, int64_t smnum) {
     statement.bind(1, Value(smnum));
     std::string name = "None";
     if (statement.step()) {
-        name = platform::alltrim(
-            platform::textOf(statement.column(0, platform::ValueKind::Text)));
+        name = platform::alltrim(platform::textOf(statement.column(0, platform::ValueKind::Text)));
     }
     statement.reset();
     return name;
@@ -236,8 +234,8 @@ void fillBatchLines(core::Session& session, int64_t po_number) {
         statement.bind(1, Value(platform::rtrim(platform::textOf(lines.get("item")))));
         std::string descrip;
         if (statement.step()) {
-            descrip = platform::rtrim(
-                platform::textOf(statement.column(0, platform::ValueKind::Text)));
+            descrip =
+                platform::rtrim(platform::textOf(statement.column(0, platform::ValueKind::Text)));
         }
         statement.reset();
         lines.replace("descrip", Value(descrip));
@@ -480,8 +478,8 @@ std::string poSelectionListbox(const Record& row) {
     std::string phone = platform::textOf(row.get("phone"));
     phone = platform::padRight(phone.substr(0, std::min(phone.size(), kPhoneWidth)), kPhoneWidth);
     return platform::padLeft(std::to_string(number(row, "po_number")), 10) + "   " + company +
-           "   " + wholeDollars(platform::decimalOf(row.get("total"))) + "   " + phone +
-           "     " + platform::padRight(platform::textOf(row.get("successful")), 3) + "   ";
+           "   " + wholeDollars(platform::decimalOf(row.get("total"))) + "   " + phone + "     " +
+           platform::padRight(platform::textOf(row.get("successful")), 3) + "   ";
 }
 
 int64_t buildTempPoBatches(core::Session& session, Date start, Date end) {
@@ -504,11 +502,11 @@ int64_t buildTempPoBatches(core::Session& session, Date start, Date end) {
     const DateTime before = end.isEmpty() ? DateTime() : DateTime(end.addDays(1), 0, 0, 0);
     where += std::string(where.empty() ? "" : " AND ") + when + " < ?";
     params.emplace_back(before);
-    Table& table = core::selectIntoWorkTable(
-        session, std::move(layout),
-        "SELECT " + columns + " FROM " + core::sqlSource(info) + " WHERE " + where +
-            " ORDER BY _recno",
-        params, "pobatchnum");
+    Table& table =
+        core::selectIntoWorkTable(session, std::move(layout),
+                                  "SELECT " + columns + " FROM " + core::sqlSource(info) +
+                                      " WHERE " + where + " ORDER BY _recno",
+                                  params, "pobatchnum");
     table.goTop();
     return table.count();
 }
@@ -549,9 +547,8 @@ int64_t selectNewPoBatch(core::Session& session, VendorLocks& locks) {
     Table& porders = core::storedTable(session, "porders");
     Table& vendor = core::storedTable(session, "vendor");
     std::shared_ptr<const platform::TableSchema> layout = selectionLayout(porders, vendor);
-    std::vector<Record> rows =
-        selectionRows(session, *layout, core::columnOf(porders, "o", "printed") + " = ?",
-                      {Value(Date())});
+    std::vector<Record> rows = selectionRows(
+        session, *layout, core::columnOf(porders, "o", "printed") + " = ?", {Value(Date())});
     if (rows.empty()) {
         session.closeArea(kPoSelection);
         session.ui().message(std::string(kNoPosToPrint));
@@ -586,9 +583,8 @@ int64_t selectPoBatchReprint(core::Session& session, int64_t pobatchnum) {
     Table& porders = core::storedTable(session, "porders");
     Table& vendor = core::storedTable(session, "vendor");
     std::shared_ptr<const platform::TableSchema> layout = selectionLayout(porders, vendor);
-    std::vector<Record> rows =
-        selectionRows(session, *layout, core::columnOf(porders, "o", "pobatchnum") + " = ?",
-                      {Value(pobatchnum)});
+    std::vector<Record> rows = selectionRows(
+        session, *layout, core::columnOf(porders, "o", "pobatchnum") + " = ?", {Value(pobatchnum)});
     return storeSelection(session, std::move(layout), rows).count();
 }
 
@@ -809,8 +805,7 @@ void PurchaseOrderPrintSelection::load() {
         }
         // The stored line has lost its trailing blanks.
         m_lines.push_back(platform::padRight(platform::textOf(row.get("listbox")), kListboxWidth) +
-                          "    " +
-                          platform::padRight(platform::textOf(row.get("selected")), 3));
+                          "    " + platform::padRight(platform::textOf(row.get("selected")), 3));
         m_recnos.push_back(selection->recno());
     }
     selection->goTop();
@@ -823,8 +818,7 @@ void PurchaseOrderPrintSelection::toggle(int row) {
             !selection->go(m_recnos[static_cast<size_t>(row)])) {
             return;
         }
-        selection->replace("selected",
-                           Value(std::string(isYes(selection->record()) ? kNo : kYes)));
+        selection->replace("selected", Value(std::string(isYes(selection->record()) ? kNo : kYes)));
         load();
     });
 }
@@ -868,8 +862,9 @@ void PurchaseOrderPrintSelection::printReport() {
         platform::ReportRequest request;
         request.layout = std::string(kSelectionLayout);
         request.output = platform::ReportRequest::Output::PrintDialog;
-        (void)core::reportOverRows(m_session, request, *selection,
-                                   [](const Record& row) { return isYes(row); }, "po_number");
+        (void)core::reportOverRows(
+            m_session, request, *selection, [](const Record& row) { return isYes(row); },
+            "po_number");
         load();
     });
 }
@@ -906,9 +901,8 @@ void PurchaseOrderBatchesDetails::printDetails() {
         def.fields.push_back(core::fieldOf(vendor, "company"));
         def.fields.push_back(core::fieldOf(vendor, "phone"));
         select += "COALESCE(" + core::columnOf(vendor, "v", "company") + ", ''), COALESCE(" +
-                  core::columnOf(vendor, "v", "phone") + ", '') FROM " +
-                  core::sqlSource(details) + " d" +
-                  vendorJoin(vendor, core::columnOf(details, "d", "vendornum")) + " WHERE " +
+                  core::columnOf(vendor, "v", "phone") + ", '') FROM " + core::sqlSource(details) +
+                  " d" + vendorJoin(vendor, core::columnOf(details, "d", "vendornum")) + " WHERE " +
                   core::columnOf(details, "d", "pobatchnum") + " = ? ORDER BY " +
                   core::columnOf(details, "d", "po_number") + ", d._recno";
         Table& rows = buildTempPo(m_session, std::move(def), select, {Value(m_batch.pobatchnum)});

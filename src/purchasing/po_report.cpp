@@ -40,10 +40,10 @@ struct Column {
 };
 
 constexpr Column kColumns[] = {
-    {"o", "vendornum"}, {"o", "po_number"}, {"o", "po_date"},   {"o", "required"},
-    {"o", "received"},  {"o", "sendtorvk"}, {"o", "comment"},   {"i", "item"},
-    {"i", "qtyord"},    {"i", "qtyrec"},    {"s", "onhand"},    {"s", "defaultdsc"},
-    {"v", "company"},   {"v", "phone"},     {"v", "c1phone"},   {"v", "terms"},
+    {"o", "vendornum"}, {"o", "po_number"}, {"o", "po_date"}, {"o", "required"},
+    {"o", "received"},  {"o", "sendtorvk"}, {"o", "comment"}, {"i", "item"},
+    {"i", "qtyord"},    {"i", "qtyrec"},    {"s", "onhand"},  {"s", "defaultdsc"},
+    {"v", "company"},   {"v", "phone"},     {"v", "c1phone"}, {"v", "terms"},
 };
 
 /// xBase val() of a typed vendor number: its leading digits, 0 when there are none.
@@ -64,10 +64,10 @@ std::string firstRowJoin(Table& table, const char* alias, std::string_view key,
                          const std::string& on) {
     const std::string a(alias);
     const std::string b = a + "2";
-    return " JOIN " + core::sqlSource(table) + " " + a + " ON " +
-           core::columnOf(table, a, key) + " = " + on + " AND NOT EXISTS (SELECT 1 FROM " +
-           core::sqlSource(table) + " " + b + " WHERE " + core::columnOf(table, b, key) + " = " +
-           core::columnOf(table, a, key) + " AND " + b + "._recno < " + a + "._recno)";
+    return " JOIN " + core::sqlSource(table) + " " + a + " ON " + core::columnOf(table, a, key) +
+           " = " + on + " AND NOT EXISTS (SELECT 1 FROM " + core::sqlSource(table) + " " + b +
+           " WHERE " + core::columnOf(table, b, key) + " = " + core::columnOf(table, a, key) +
+           " AND " + b + "._recno < " + a + "._recno)";
 }
 
 }  // namespace
@@ -139,12 +139,11 @@ int64_t buildSelectedPurchaseOrders(core::Session& session, const PoReportFilter
                     statement->column(static_cast<int>(n), read[n].kind(), read[n].decimals));
         }
         const size_t names = read.size();
-        row.set("contact",
-                Value(platform::alltrim(platform::textOf(
-                          statement->column(static_cast<int>(names), platform::ValueKind::Text))) +
-                      " " +
-                      platform::rtrim(platform::textOf(statement->column(
-                          static_cast<int>(names) + 1, platform::ValueKind::Text)))));
+        row.set("contact", Value(platform::alltrim(platform::textOf(statement->column(
+                                     static_cast<int>(names), platform::ValueKind::Text))) +
+                                 " " +
+                                 platform::rtrim(platform::textOf(statement->column(
+                                     static_cast<int>(names) + 1, platform::ValueKind::Text)))));
         rows.push_back(std::move(row));
     }
 
@@ -236,12 +235,12 @@ void PurchaseOrdersReport::runreport(Output output) {
         int64_t count = 0;
         {
             platform::WaitNotice wait(ui, std::string(kPoReportRetrieving));
-            count = buildSelectedPurchaseOrders(
-                m_session, PoReportFilter{.begin = m_dates.begin(),
-                                          .end = m_dates.end(),
-                                          .item = m_item,
-                                          .vendor = m_vendor,
-                                          .openOnly = m_orders == 2});
+            count =
+                buildSelectedPurchaseOrders(m_session, PoReportFilter{.begin = m_dates.begin(),
+                                                                      .end = m_dates.end(),
+                                                                      .item = m_item,
+                                                                      .vendor = m_vendor,
+                                                                      .openOnly = m_orders == 2});
         }
         // The work table is closed however the run ends.
         struct CloseAfter {

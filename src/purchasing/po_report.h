@@ -43,7 +43,7 @@ inline constexpr size_t kPoReportVendorWidth = 10;
 struct PoReportFilter {
     platform::Date begin;  // empty: no lower bound
     platform::Date end;
-    std::string item;  // blank: every item
+    std::string item;    // blank: every item
     std::string vendor;  // blank: every vendor; else a vendor number as typed
     bool openOnly = false;
 };

@@ -41,10 +41,10 @@ void registerPoBatchLayouts(platform::ReportCatalog& catalog) {
         platform::ReportLayout layout;
         layout.name = std::string(kSelectionLayout);
         layout.title = {platform::TextLine{.text = "Selected Purchase Orders"}};
-        layout.columns = {column("PO #", "po_number", 55),  column("Vendor", "company", 170),
-                          moneyColumn("Order Total", "total", 70),
-                          column("Phone", "phone", 90),     column("Order Date", "po_date", 60),
-                          column("Printed?", "successful", 50)};
+        layout.columns = {
+            column("PO #", "po_number", 55),         column("Vendor", "company", 170),
+            moneyColumn("Order Total", "total", 70), column("Phone", "phone", 90),
+            column("Order Date", "po_date", 60),     column("Printed?", "successful", 50)};
         layout.totals = {{"po_number", platform::Aggregate::Count},
                          {"total", platform::Aggregate::Sum}};
         catalog.add(std::move(layout));
@@ -118,17 +118,13 @@ void registerPoReportLayouts(platform::ReportCatalog& catalog) {
         layout.title = {platform::TextLine{.text = std::string(kPoReportTitle)},
                         platform::TextLine{.compute = range}};
         ReportColumn rvk = column("R.V.K", "sendtorvk", 35);
-        layout.columns = {column("PO #", "po_number", 50),
-                          column("Order Date", "po_date", 60),
-                          column("Required", "required", 60),
-                          column("Received", "received", 60),
-                          column("Item", "item", 90),
-                          column("Description", "defaultdsc", 170),
-                          column("Ordered", "qtyord", 50),
-                          column("Received Qty", "qtyrec", 55),
-                          column("On Hand", "onhand", 50),
-                          std::move(rvk),
-                          column("Comment", "comment", 120)};
+        layout.columns = {
+            column("PO #", "po_number", 50),    column("Order Date", "po_date", 60),
+            column("Required", "required", 60), column("Received", "received", 60),
+            column("Item", "item", 90),         column("Description", "defaultdsc", 170),
+            column("Ordered", "qtyord", 50),    column("Received Qty", "qtyrec", 55),
+            column("On Hand", "onhand", 50),    std::move(rvk),
+            column("Comment", "comment", 120)};
         layout.groups = {vendorGroup()};
         layout.totals = {{"qtyord", platform::Aggregate::Sum},
                          {"qtyrec", platform::Aggregate::Sum}};

@@ -54,21 +54,25 @@ protected:
                 return job.add(document);
             };
         for (const auto& [num, company] : std::vector<std::pair<int64_t, std::string>>{
-                 {1, "Acme Supply"}, {2, "Birch & Sons"}, {3, "Cobalt Wholesale Distribution Co"}}) {
+                 {1, "Acme Supply"},
+                 {2, "Birch & Sons"},
+                 {3, "Cobalt Wholesale Distribution Co"}}) {
             appendRow(data(), "vendor",
                       {{"vendornum", Value(num)},
                        {"company", Value(company)},
                        {"phone", Value("(555) 123-456" + std::to_string(num) + " x89")}});
         }
         appendRow(data(), "skumast", {{"sku", Value("SKU1")}, {"defaultdsc", Value("Stock one")}});
-        appendRow(data(), "skus",
-                  {{"item", Value("SKU1")}, {"sku", Value("SKU1")}, {"descrip", Value("Blue mug")}});
-        appendRow(data(), "shipmeth", {{"smnum", Value(int64_t{4})}, {"smname", Value("UPS Ground")}});
+        appendRow(
+            data(), "skus",
+            {{"item", Value("SKU1")}, {"sku", Value("SKU1")}, {"descrip", Value("Blue mug")}});
+        appendRow(data(), "shipmeth",
+                  {{"smnum", Value(int64_t{4})}, {"smname", Value("UPS Ground")}});
         return s;
     }
 
-    void addPo(int64_t po, int64_t vendor, const char* total = "10.00", Value printed = Value(Date()),
-               int64_t batch = 0) {
+    void addPo(int64_t po, int64_t vendor, const char* total = "10.00",
+               Value printed = Value(Date()), int64_t batch = 0) {
         appendRow(data(), "porders",
                   {{"po_number", Value(po)},
                    {"vendornum", Value(vendor)},
@@ -104,8 +108,8 @@ protected:
         return boxRows("porders", {"po_number", "status", "printed", "pobatchnum"});
     }
     std::vector<std::string> headers() {
-        return boxRows("purchase_order_batches_info",
-                       {"pobatchnum", "num_attmpt", "num_print", "start_po", "end_po", "prt_status"});
+        return boxRows("purchase_order_batches_info", {"pobatchnum", "num_attmpt", "num_print",
+                                                       "start_po", "end_po", "prt_status"});
     }
     std::vector<std::string> details() {
         return boxRows("purchase_order_batches",
@@ -202,7 +206,8 @@ TEST_P(PoBatchTest, TheDocumentGetsTheLinesWithCatalogDescriptionsAndTheShipMeth
     newBatch(s, [this](PurchaseOrderPrintSelection& selection) {
         ASSERT_EQ(selection.lines().size(), 1U);
         EXPECT_EQ(selection.lines()[0],
-                  "         7   Acme Supply                       $1,235   (555) 123-4561     No        Yes");
+                  "         7   Acme Supply                       $1,235   (555) 123-4561     No   "
+                  "     Yes");
         ui().expectYesNo("Print selected purchase orders?", true);
         selection.printPurchaseOrders();
     });
@@ -220,8 +225,7 @@ TEST_P(PoBatchTest, ARefusedPrintJobStampsNothingAndEndsTheRun) {
     addPo(11, 1);
     addPo(12, 2);
     addPo(13, 3);
-    m_rig->reports.setJobOutcomes(
-        {platform::ReportOutcome::Done, platform::ReportOutcome::Failed});
+    m_rig->reports.setJobOutcomes({platform::ReportOutcome::Done, platform::ReportOutcome::Failed});
     newBatch(s, [this](PurchaseOrderPrintSelection& selection) {
         ui().expectYesNo("Print selected purchase orders?", true);
         selection.printPurchaseOrders();
@@ -232,10 +236,11 @@ TEST_P(PoBatchTest, ARefusedPrintJobStampsNothingAndEndsTheRun) {
     EXPECT_EQ(orders(), (std::vector<std::string>{"11|PRINTED|03/05/2024|1", "12|ACTIVE||0",
                                                   "13|ACTIVE||0"}));
     EXPECT_EQ(details(), (std::vector<std::string>{"1|11|1|10.00|T", "1|12|2|10.00|F"}));
-    EXPECT_EQ(logs(), (std::vector<std::string>{
-                          "JOE printed this purchase order on " + kStamp,
-                          "Printing of P.O. attempted by JOE on " + kStamp +
-                              ".  Print was unsuccessful because the print job was not accepted."}));
+    EXPECT_EQ(logs(),
+              (std::vector<std::string>{
+                  "JOE printed this purchase order on " + kStamp,
+                  "Printing of P.O. attempted by JOE on " + kStamp +
+                      ".  Print was unsuccessful because the print job was not accepted."}));
     EXPECT_EQ(headers(), std::vector<std::string>{"1|2|1|11|12|START PRINTING"});
     // The order that failed is offered again by the next new batch.
     newBatch(s, [this](PurchaseOrderPrintSelection& selection) {
@@ -271,8 +276,8 @@ TEST_P(PoBatchTest, ThreeWithOneDeletedGiveTwoOfThreeAndThePordersLine) {
     EXPECT_EQ(lines[3], "Printing of P.O. attempted by JOE on " + kStamp +
                             ".  Print was unsuccessful because the vendor no. was not found in the "
                             "VENDOR table.");
-    EXPECT_EQ(orders(), (std::vector<std::string>{"21|PRINTED|03/05/2024|1", "23|PRINTED|03/05/2024|1",
-                                                  "24|ACTIVE||0"}));
+    EXPECT_EQ(orders(), (std::vector<std::string>{"21|PRINTED|03/05/2024|1",
+                                                  "23|PRINTED|03/05/2024|1", "24|ACTIVE||0"}));
     EXPECT_EQ(printedDocuments(), (std::vector<int64_t>{21, 23}));
     finish();
 }
@@ -350,17 +355,18 @@ TEST_P(PoBatchTest, FinishReprintOfACompletedBatchLogsReprintsAndStaysCompleted)
         EXPECT_EQ(details.batch().end_po, 62);
         details.finishReprint();
     });
-    screens().expectForm<PurchaseOrderPrintSelection>([this](PurchaseOrderPrintSelection& selection) {
-        EXPECT_EQ(selection.mode(), PoBatchMode::Old);
-        EXPECT_EQ(selection.pobatchnum(), 1);
-        ASSERT_EQ(selection.lines().size(), 2U);
-        // Printed before: "Yes" under "Printed?".
-        EXPECT_EQ(selection.lines()[0].substr(75), "Yes       Yes");
-        selection.toggle(1);
-        EXPECT_EQ(selection.selectedCount(), 1);
-        ui().expectYesNo("Print selected purchase orders?", true);
-        selection.printPurchaseOrders();
-    });
+    screens().expectForm<PurchaseOrderPrintSelection>(
+        [this](PurchaseOrderPrintSelection& selection) {
+            EXPECT_EQ(selection.mode(), PoBatchMode::Old);
+            EXPECT_EQ(selection.pobatchnum(), 1);
+            ASSERT_EQ(selection.lines().size(), 2U);
+            // Printed before: "Yes" under "Printed?".
+            EXPECT_EQ(selection.lines()[0].substr(75), "Yes       Yes");
+            selection.toggle(1);
+            EXPECT_EQ(selection.selectedCount(), 1);
+            ui().expectYesNo("Print selected purchase orders?", true);
+            selection.printPurchaseOrders();
+        });
     list.openRow(0);
     EXPECT_EQ(headers(), std::vector<std::string>{"1|2|2|61|62|COMPLETED"});
     EXPECT_EQ(details().size(), 2U);
@@ -389,7 +395,7 @@ TEST_P(PoBatchTest, AReprintOfABatchWithoutItsHeaderIsRefused) {
 
 struct ListCase {
     const char* name;
-    std::vector<DateTime> batches;  // print_dttm of batches 1, 2, ...
+    std::vector<DateTime> batches;                // print_dttm of batches 1, 2, ...
     std::optional<std::pair<Date, Date>> custom;  // none: the opening range
     std::vector<int64_t> listed;                  // newest first
 };

@@ -45,7 +45,8 @@ protected:
 // by a click, the selected-only box, Print Purchase Orders, and the new batch in the list.
 TEST_P(PoBatchViewsTest, NewBatchKeyedThroughTheScreens) {
     platform::Database& data = *store().dataSet("maindata");
-    appendRow(data, "vendor", {{"vendornum", Value(int64_t{1})}, {"company", Value("Acme Supply")}});
+    appendRow(data, "vendor",
+              {{"vendornum", Value(int64_t{1})}, {"company", Value("Acme Supply")}});
     for (int64_t po = 1; po <= 3; ++po) {
         appendRow(data, "porders",
                   {{"po_number", Value(100 + po)},

@@ -59,9 +59,13 @@ protected:
         appendRow(data(), "vendor",
                   {{"vendornum", Value(int64_t{7})}, {"company", Value("Gull Goods")}});
         appendRow(data(), "skumast",
-                  {{"sku", Value("SKU-A")}, {"defaultdsc", Value("Alpha")}, {"onhand", Value(int64_t{5})}});
+                  {{"sku", Value("SKU-A")},
+                   {"defaultdsc", Value("Alpha")},
+                   {"onhand", Value(int64_t{5})}});
         appendRow(data(), "skumast",
-                  {{"sku", Value("SKU-B")}, {"defaultdsc", Value("Beta")}, {"onhand", Value(int64_t{2})}});
+                  {{"sku", Value("SKU-B")},
+                   {"defaultdsc", Value("Beta")},
+                   {"onhand", Value(int64_t{2})}});
         struct Po {
             int64_t po, vendor;
             Date ordered, received;
@@ -175,7 +179,8 @@ TEST_P(PoReportTest, TheWorkTableRows) {
         EXPECT_EQ(rows(s), c.rows);
     }
     // The fields beside the counts, on the first row of vendor 20.
-    (void)purchasing::buildSelectedPurchaseOrders(s, {.begin = Date(), .end = kToday, .vendor = "20"});
+    (void)purchasing::buildSelectedPurchaseOrders(s,
+                                                  {.begin = Date(), .end = kToday, .vendor = "20"});
     platform::Table& table = *s.area(purchasing::kPoReportRows);
     table.goTop();
     EXPECT_EQ(platform::rtrim(platform::textOf(table.get("contact"))), "Ann Lee");
@@ -227,10 +232,12 @@ TEST_P(PoReportTest, PreviewThenTheSpreadsheetCopyOfEveryRowAndColumn) {
     EXPECT_EQ(sheet[0],
               "vendornum|po_number|po_date|required|received|sendtorvk|comment|item|qtyord|"
               "qtyrec|onhand|defaultdsc|company|contact|phone|c1phone|terms|deliveravg");
-    EXPECT_EQ(sheet[1], "20|100|2024-01-01|-|2024-01-11|False|PO 100|SKU-A|2|2|5|Alpha|Tern "
-                        "Tools|Ann Lee|555-0100|555-0101|Net 30|8");
-    EXPECT_EQ(sheet[3], "20|101|2024-02-01|-|2024-02-05|False|PO 101|SKU-A|1|0|5|Alpha|Tern "
-                        "Tools|Ann Lee|555-0100|555-0101|Net 30|8");
+    EXPECT_EQ(sheet[1],
+              "20|100|2024-01-01|-|2024-01-11|False|PO 100|SKU-A|2|2|5|Alpha|Tern "
+              "Tools|Ann Lee|555-0100|555-0101|Net 30|8");
+    EXPECT_EQ(sheet[3],
+              "20|101|2024-02-01|-|2024-02-05|False|PO 101|SKU-A|1|0|5|Alpha|Tern "
+              "Tools|Ann Lee|555-0100|555-0101|Net 30|8");
     EXPECT_FALSE(platform::logicalOf(loginField("JOE", "rpttoxls")));
     finish();
 }
@@ -250,9 +257,9 @@ TEST_P(PoReportTest, NoEndDateAndNoRowsSaySoAndPrintNothing) {
     EXPECT_EQ(report.range(), core::ReportRange::Custom);
     report.print();
     EXPECT_EQ(report.focus(), PurchaseOrdersReport::Focus::EndDate);
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "No matching records found.",
-                              "Please enter an END date before previewing/printing."}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"No matching records found.",
+                                        "Please enter an END date before previewing/printing."}));
     EXPECT_TRUE(m_rig->reports.requests().empty());
     finish();
 }
@@ -323,9 +330,8 @@ TEST_P(PoReportTest, TheLayoutsPrintTheVendorsWithTheirAverage) {
         int status = 0;
         const std::string text = pdfText(pdf, status);
         ASSERT_EQ(status, 0);
-        for (const char* expected :
-             {"Purchase Orders Report", "Tern Tools", "Gull Goods", "Avg. Delivery: 8 days",
-              "Avg. Delivery: 0 days", "SKU-B"}) {
+        for (const char* expected : {"Purchase Orders Report", "Tern Tools", "Gull Goods",
+                                     "Avg. Delivery: 8 days", "Avg. Delivery: 0 days", "SKU-B"}) {
             EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
         }
         EXPECT_LT(text.find("Gull Goods"), text.find("Tern Tools"));

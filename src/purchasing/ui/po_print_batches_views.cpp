@@ -56,13 +56,12 @@ PurchaseOrderBatchesView::PurchaseOrderBatchesView(PurchaseOrderBatches& model, 
     m_range = core::addRangeRow(this, *layout, m_model,
                                 [this](const std::function<void()>& run) { command(run); });
     // Two heading rows: the group captions over the column captions.
-    m_grid = platform::gridWidget(this, "grdBatches",
-                                  {QStringLiteral("Batch\nNo."), QStringLiteral("Print Date / Time"),
-                                   QStringLiteral("Purchase Orders\nAttempted"),
-                                   QStringLiteral("Purchase Orders\nPrinted"),
-                                   QStringLiteral("Purchase Order Nos.\nFirst"),
-                                   QStringLiteral("Purchase Order Nos.\nLast"),
-                                   QStringLiteral("Status")});
+    m_grid = platform::gridWidget(
+        this, "grdBatches",
+        {QStringLiteral("Batch\nNo."), QStringLiteral("Print Date / Time"),
+         QStringLiteral("Purchase Orders\nAttempted"), QStringLiteral("Purchase Orders\nPrinted"),
+         QStringLiteral("Purchase Order Nos.\nFirst"), QStringLiteral("Purchase Order Nos.\nLast"),
+         QStringLiteral("Status")});
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grid->setMinimumWidth(820);
     layout->addWidget(m_grid);
@@ -107,8 +106,8 @@ void PurchaseOrderBatchesView::refresh() {
     }
 }
 
-PurchaseOrderPrintSelectionView::PurchaseOrderPrintSelectionView(
-    PurchaseOrderPrintSelection& model, QWidget* parent)
+PurchaseOrderPrintSelectionView::PurchaseOrderPrintSelectionView(PurchaseOrderPrintSelection& model,
+                                                                 QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(qtText(kSelectionTitle));
     auto* layout = new QVBoxLayout(this);
@@ -171,8 +170,8 @@ void PurchaseOrderPrintSelectionView::refresh() {
                          .arg(m_model.totalCount()));
 }
 
-PurchaseOrderBatchesDetailsView::PurchaseOrderBatchesDetailsView(
-    PurchaseOrderBatchesDetails& model, QWidget* parent)
+PurchaseOrderBatchesDetailsView::PurchaseOrderBatchesDetailsView(PurchaseOrderBatchesDetails& model,
+                                                                 QWidget* parent)
     : FormView(model, parent) {
     setWindowTitle(qtText(kDetailsTitle));
     auto* layout = new QVBoxLayout(this);

@@ -48,20 +48,21 @@ PurchaseOrdersReportView::PurchaseOrdersReportView(PurchaseOrdersReport& model, 
     layout->addWidget(platform::headingLabel(this, qtText(kPoReportTitle)));
     m_range = core::addRangeRow(this, *layout, m_model,
                                 [this](const std::function<void()>& run) { command(run); });
-    for (QWidget* widget : {static_cast<QWidget*>(m_range.range), static_cast<QWidget*>(m_range.begin),
-                            static_cast<QWidget*>(m_range.end), m_range.pickBegin, m_range.pickEnd}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_range.range), static_cast<QWidget*>(m_range.begin),
+          static_cast<QWidget*>(m_range.end), m_range.pickBegin, m_range.pickEnd}) {
         widget->setToolTip(qtText(kPoReportDateTip));
         widget->setStatusTip(qtText(kPoReportDateTip));
     }
     auto* filters = new QHBoxLayout;
-    QPushButton* item = platform::button(this, "cmdItem", QStringLiteral("Item:"),
-                                         qtText(kPoReportItemTip));
+    QPushButton* item =
+        platform::button(this, "cmdItem", QStringLiteral("Item:"), qtText(kPoReportItemTip));
     m_item = new QLineEdit(this);
     m_item->setObjectName("txtItem");
     m_item->setMaxLength(static_cast<int>(kPoReportItemWidth));
     m_item->setToolTip(qtText(kPoReportItemTip));
-    QPushButton* vendor = platform::button(this, "cmdVendor", QStringLiteral("Vendor:"),
-                                           qtText(kPoReportVendorTip));
+    QPushButton* vendor =
+        platform::button(this, "cmdVendor", QStringLiteral("Vendor:"), qtText(kPoReportVendorTip));
     m_vendor = new QLineEdit(this);
     m_vendor->setObjectName("txtVendor");
     m_vendor->setMaxLength(static_cast<int>(kPoReportVendorWidth));
@@ -76,8 +77,8 @@ PurchaseOrdersReportView::PurchaseOrdersReportView(PurchaseOrdersReport& model, 
     m_detail = radio(this, "optDetail", QStringLiteral("Detail"));
     m_summary = radio(this, "optSummary", QStringLiteral("Summary"));
     auto* choices = new QHBoxLayout;
-    choices->addWidget(choiceBox(this, QStringLiteral(" Select POs"), "grpSelectPos", m_allPos,
-                                 m_openPos));
+    choices->addWidget(
+        choiceBox(this, QStringLiteral(" Select POs"), "grpSelectPos", m_allPos, m_openPos));
     choices->addWidget(choiceBox(this, QStringLiteral(" Detail / Summary: "), "grpDetailSummary",
                                  m_detail, m_summary));
     layout->addLayout(choices);
