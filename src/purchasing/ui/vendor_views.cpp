@@ -272,20 +272,22 @@ VendorScreenView::VendorScreenView(VendorScreen& model, QWidget* parent)
           make("cmdDelete", "Delete", "", [this] { m_model.delete_vendor(); }),
           make("cmdSkusList", "SKUs List", "",
                [this] {
-                   hide();
+                   // Out of sight while the screen below runs (hiding a modal dialog ends it).
+                   setWindowOpacity(0.0);
                    m_model.skusList();
-                   show();
+                   setWindowOpacity(1.0);
                }),
           make("cmdNewPo", "New PO", "",
                [this] {
-                   hide();
+                   // Out of sight while the screen below runs (hiding a modal dialog ends it).
+                   setWindowOpacity(0.0);
                    m_model.newPo();
-                   show();
+                   setWindowOpacity(1.0);
                }),
           make("cmdPoHistory", "PO History", "", [this] {
-              hide();
+              setWindowOpacity(0.0);
               m_model.poHistory();
-              show();
+              setWindowOpacity(1.0);
           })}) {
         buttons->addWidget(made);
     }
