@@ -269,27 +269,28 @@ int VendorSearch::searchPass() {
         return -1;
     }
     const std::string where = conditions.empty() ? std::string("1 = 1") : conditions.where();
-    auto statement = vendor.database().connection().prepare(
+    platform::Statement& statement = vendor.database().connection().cached(
         "SELECT " + column(vendor, "v", "vendornum") + ", " + column(vendor, "v", "company") +
         ", " + column(vendor, "v", "city") + ", " + column(vendor, "v", "phone") + ", " +
         column(vendor, "v", "zipcode") + " FROM " + core::sqlSource(vendor) + " v WHERE " + where +
         " ORDER BY " + column(vendor, "v", "company") + ", " + column(vendor, "v", "vendornum"));
-    statement->bindAll(conditions.params());
+    statement.bindAll(conditions.params());
     const std::string phoneCriterion = phone();
     int found = 0;
-    while (statement->step()) {
-        const std::string phoneText = statement->columnText(3);
+    while (statement.step()) {
+        const std::string phoneText = statement.columnText(3);
         if (byPhone && !phoneDigitsMatch(phoneText, phoneCriterion)) {
             continue;
         }
         VendorListRow row;
-        row.vendornum = statement->columnInt(0);
-        row.company = platform::rtrim(statement->columnText(1));
-        row.line = vendorSearchLine(row.vendornum, row.company, statement->columnText(2),
-                                    phoneText, statement->columnText(4));
+        row.vendornum = statement.columnInt(0);
+        row.company = platform::rtrim(statement.columnText(1));
+        row.line = vendorSearchLine(row.vendornum, row.company, statement.columnText(2),
+                                    phoneText, statement.columnText(4));
         m_rows.push_back(std::move(row));
         ++found;
     }
+    statement.reset();
     return found;
 }
 
