@@ -305,7 +305,6 @@ void VendorSearch::search(bool openFound) {
         m_focus = "list";
         return;
     }
-    m_passStart = found > 0 ? before : -1;
     if (found > 0) {
         m_highlight = before;
     }
@@ -401,7 +400,6 @@ void VendorSearch::clear_search(bool ask) {
         emptyCriteria(false);
         m_rows.clear();
         m_highlight = -1;
-        m_passStart = -1;
         m_focus = "company";
     });
 }

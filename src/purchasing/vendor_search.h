@@ -155,7 +155,6 @@ private:
     core::Session& m_session;
     std::vector<VendorListRow> m_rows;
     int m_highlight = -1;
-    int m_passStart = -1;
     std::string m_focus = "company";
     bool m_armed = false;
 };

@@ -403,6 +403,31 @@ TEST_P(VendorScreenTest, APurchaseOrderNumberOpensThePurchaseOrderAtOnce) {
     finish();
 }
 
+// "Export Data" follows the drop-ship choice; "Send POs to R.V.K?" is for client 34 only.
+TEST_P(VendorScreenTest, ExportDataFollowsTheDropShipChoiceAndRvkIsForClient34) {
+    struct Case {
+        const char* option;
+        bool exportData;
+    };
+    core::Session& s = begin();
+    VendorScreen& screen = editing(s, 7);
+    EXPECT_TRUE(screen.buttons().exportData);
+    EXPECT_FALSE(screen.rvkShown());
+    for (const Case& c : std::vector<Case>{{"Email", false}, {"Export", true}, {"Fax", false}}) {
+        SCOPED_TRACE(c.option);
+        screen.setSendDropShip(c.option);
+        EXPECT_EQ(screen.buttons().exportData, c.exportData);
+        screen.set_navigation_buttons();
+        EXPECT_EQ(screen.buttons().exportData, c.exportData);
+    }
+    EXPECT_TRUE(screen.save_vendor());
+    EXPECT_EQ(vendorField(7, "senddropsh").text(), "Fax");
+    s.startup.versioncode = kRvkClientCode;
+    EXPECT_TRUE(screen.rvkShown());
+    screen.exit_form("CANCEL");
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(VendorScreenTest);
 
 }  // namespace
