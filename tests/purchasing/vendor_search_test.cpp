@@ -1,5 +1,6 @@
 #include "purchasing/vendor_search.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,11 @@
 
 #include "core/date_pickers.h"
 #include "core/table_open.h"
+#include "purchasing/report_layouts.h"
 #include "purchasing/vendors.h"
+#include "support/gui_application.h"
+#include "support/outside_tools.h"
+#include "support/pdf_instead.h"
 #include "platform/store/value.h"
 #include "platform/ui/scripted_ui.h"
 #include "purchasing/vendor_fixture.h"
@@ -353,6 +358,31 @@ TEST_P(VendorSearchTest, TheFilterListsVendorsOrTheirPurchaseOrders) {
     expectVendorScreen(3);
     filter.edit_vendor();
     EXPECT_EQ(filter.rows().size(), 5u);
+    finish();
+}
+
+// The filter's Print laid out by the layout "Vendors": a PDF holding every row listed.
+TEST_P(VendorSearchTest, TheVendorsReportPrintsTheFilteredRows) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    testing::ensureGuiApplication();
+    core::Session& s = begin();
+    registerPurchasingLayouts(m_rig->context->reportLayouts());
+    const std::filesystem::path pdf = m_dir.path() / "vendors.pdf";
+    testing::PdfInstead service(m_rig->context->reportLayouts(), ui(), pdf.string());
+    m_rig->context->setReports(&service);
+    VendorFilter filter(s);
+    filter.open();
+    filter.print();
+    m_rig->context->setReports(&m_rig->reports);
+    int status = 0;
+    const std::string text = testing::pdfText(pdf, status);
+    ASSERT_EQ(status, 0) << text;
+    for (const char* company : {"Abbott Supply", "ABC Tools", "500 Supply", "Twelve Trading"}) {
+        EXPECT_NE(text.find(company), std::string::npos) << company << "\n" << text;
+    }
+    EXPECT_EQ(text.find("Tab Co"), std::string::npos);  // inactive
+    EXPECT_NE(text.find("Vendor (Company)"), std::string::npos);
+    EXPECT_EQ(messages(), Strings{});
     finish();
 }
 
