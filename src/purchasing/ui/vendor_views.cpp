@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/ui/menu_bars.h"
@@ -304,6 +305,10 @@ void VendorScreenView::run(const std::function<void()>& command) {
 
 bool VendorScreenView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
+        // A text field selects its whole content on entry.
+        if (auto* entered = qobject_cast<QLineEdit*>(watched)) {
+            QTimer::singleShot(0, entered, &QLineEdit::selectAll);
+        }
         if (watched == m_boxes["phone"]) {
             m_model.enterPhone();
             refresh();
