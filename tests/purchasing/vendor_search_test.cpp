@@ -386,14 +386,32 @@ TEST_P(VendorSearchTest, TheVendorsReportPrintsTheFilteredRows) {
     finish();
 }
 
-// Ticking "Entered Date Range" asks for the range; a cancelled dialog unticks it.
+// Ticking "Entered Date Range" asks for the range; a cancelled dialog unticks it, a chosen
+// one keeps the vendors entered in it, both ends included.
 TEST_P(VendorSearchTest, TheEnteredRangeNeedsItsDialog) {
+    emptyTable("vendor");
+    addVendor(3, "Abbott Supply", {{"entered", Value(platform::Date(2024, 3, 1))}});
+    addVendor(4, "ABC Tools", {{"entered", Value(platform::Date(2024, 2, 29))}});
+    addVendor(5, "Acme Paper", {{"entered", Value(platform::Date(2024, 3, 5))}});
     core::Session& s = begin();
     VendorFilter filter(s);
     filter.open();
     screens().expectForm<core::DaterngeForm>([](core::DaterngeForm& form) { form.cancel(); });
     filter.setEnteredRange(true);
     EXPECT_FALSE(filter.enteredRange());
+    screens().expectForm<core::DaterngeForm>([&s](core::DaterngeForm& form) {
+        s.setMemvar("begdate", Value(platform::Date(2024, 3, 1)));
+        s.setMemvar("enddate", Value(platform::Date(2024, 3, 5)));
+        form.save();
+    });
+    filter.setEnteredRange(true);
+    EXPECT_TRUE(filter.enteredRange());
+    filter.set_vendor_filter();
+    Strings got;
+    for (const VendorListRow& row : filter.rows()) {
+        got.push_back(std::to_string(row.vendornum));
+    }
+    EXPECT_EQ(got, (Strings{"3", "5"}));
     finish();
 }
 
