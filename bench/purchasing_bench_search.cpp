@@ -48,9 +48,9 @@ using platform::Engine;
 using platform::Value;
 
 constexpr std::string_view kWords[] = {
-    "Acme",   "Birch",  "Cobalt", "Delta",  "Ember",  "Falcon", "Granite", "Harbor",
-    "Indigo", "Juniper", "Keystone", "Lumen", "Meadow", "Nimbus", "Orchard", "Pioneer",
-    "Quarry", "Ridge",  "Summit", "Timber", "Union",  "Valley", "Willow",  "Yonder"};
+    "Acme",   "Birch",   "Cobalt",   "Delta",  "Ember",  "Falcon", "Granite", "Harbor",
+    "Indigo", "Juniper", "Keystone", "Lumen",  "Meadow", "Nimbus", "Orchard", "Pioneer",
+    "Quarry", "Ridge",   "Summit",   "Timber", "Union",  "Valley", "Willow",  "Yonder"};
 constexpr std::string_view kKinds[] = {"Supply", "Tools", "Paper", "Imports", "Trading"};
 
 std::string companyOf(int64_t n) {
@@ -65,12 +65,12 @@ std::string companyOf(int64_t n) {
 class VendorSearchBench : public bench::BenchDataSet {
 public:
     VendorSearchBench(Engine engine, std::string postgresUri)
-        : VendorSearchBench(engine, std::move(postgresUri),
-                            bench::countFromEnvironment("purchasing_search_bench",
-                                                        "QUORVANE_BENCH_VENDORS", kDefaultVendors),
-                            bench::countFromEnvironment("purchasing_search_bench",
-                                                        "QUORVANE_BENCH_VENDOR_KEYS",
-                                                        kDefaultKeys)) {}
+        : VendorSearchBench(
+              engine, std::move(postgresUri),
+              bench::countFromEnvironment("purchasing_search_bench", "QUORVANE_BENCH_VENDORS",
+                                          kDefaultVendors),
+              bench::countFromEnvironment("purchasing_search_bench", "QUORVANE_BENCH_VENDOR_KEYS",
+                                          kDefaultKeys)) {}
 
     int64_t vendors() const { return m_vendors; }
     int64_t keys() const { return m_keys; }
@@ -151,7 +151,8 @@ private:
             m_numbers.push_back(number(random));
             // Two words' beginning: a few hundred vendors a search.
             const int64_t n = number(random);
-            m_prefixes.push_back(platform::lower(companyOf(n).substr(0, companyOf(n).find(' ') + 3)));
+            m_prefixes.push_back(
+                platform::lower(companyOf(n).substr(0, companyOf(n).find(' ') + 3)));
         }
     }
 
@@ -161,7 +162,8 @@ private:
         if (expected == 0) {
             expected = rows;
         } else if (expected != rows) {
-            throw std::runtime_error(fmt::format("{} rows found, {} by the other side", rows, expected));
+            throw std::runtime_error(
+                fmt::format("{} rows found, {} by the other side", rows, expected));
         }
     }
 
@@ -174,8 +176,11 @@ private:
             platform::Record row(schema);
             row.set("vendornum", Value(n));
             row.set("company", Value(companyOf(n)));
-            row.set("city", Value(std::string(kWords[static_cast<size_t>(n / 11) % std::size(kWords)]) + " City"));
-            row.set("phone", Value(fmt::format("({:03d}) {:03d}-{:04d}", 200 + n % 700, n % 1000, n % 10000)));
+            row.set("city",
+                    Value(std::string(kWords[static_cast<size_t>(n / 11) % std::size(kWords)]) +
+                          " City"));
+            row.set("phone", Value(fmt::format("({:03d}) {:03d}-{:04d}", 200 + n % 700, n % 1000,
+                                               n % 10000)));
             row.set("zipcode", Value(fmt::format("{:05d}", n % 100000)));
             row.set("activevend", Value(true));
             rows.push_back(std::move(row));

@@ -285,8 +285,8 @@ int VendorSearch::searchPass() {
         VendorListRow row;
         row.vendornum = statement.columnInt(0);
         row.company = platform::rtrim(statement.columnText(1));
-        row.line = vendorSearchLine(row.vendornum, row.company, statement.columnText(2),
-                                    phoneText, statement.columnText(4));
+        row.line = vendorSearchLine(row.vendornum, row.company, statement.columnText(2), phoneText,
+                                    statement.columnText(4));
         m_rows.push_back(std::move(row));
         ++found;
     }
@@ -331,9 +331,9 @@ void VendorSearch::vendor_search() {
 }
 
 void VendorSearch::openRow(int row, int64_t po_number) {
-    const int64_t number =
-        row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(row)].vendornum
-                                                          : 0;
+    const int64_t number = row >= 0 && row < static_cast<int>(m_rows.size())
+                               ? m_rows[static_cast<size_t>(row)].vendornum
+                               : 0;
     set_hot_keys("OFF");
     if (openListedVendor(m_session, number, po_number)) {
         clear_search(false);
@@ -411,8 +411,8 @@ void VendorSearch::restore_search() {
             m_session.setMemvar(name, saved != nullptr ? *saved : emptyCriterion(name));
         }
         const std::string phoneText = phone();
-        const bool phoneSet =
-            !platform::alltrim(phoneText).empty() && platform::rtrim(phoneText) != platform::rtrim(kEmptyPhone);
+        const bool phoneSet = !platform::alltrim(phoneText).empty() &&
+                              platform::rtrim(phoneText) != platform::rtrim(kEmptyPhone);
         if (!platform::alltrim(company()).empty() || !platform::alltrim(lastName()).empty() ||
             !platform::alltrim(zipcode()).empty() || phoneSet || vendorNumber() != 0 ||
             purchaseOrderNumber() != 0) {
@@ -606,9 +606,9 @@ void VendorFilter::find() {
             line.add(i("closed") + " = ?", {Value(false)});
             conditions.add(p("closed") + " = ?", {Value(false)});
         }
-        conditions.add("EXISTS (SELECT 1 FROM " + core::sqlSource(*poitems) + " i WHERE " +
-                           line.where() + ")",
-                       line.params());
+        conditions.add(
+            "EXISTS (SELECT 1 FROM " + core::sqlSource(*poitems) + " i WHERE " + line.where() + ")",
+            line.params());
     } else if (m_openPos) {
         conditions.add(p("closed") + " = ?", {Value(false)});
     }
@@ -621,8 +621,8 @@ void VendorFilter::find() {
     std::string from = " FROM " + core::sqlSource(vendor) + " v";
     std::string order = " ORDER BY " + v("company") + ", " + v("vendornum");
     if (m_poRows) {
-        select += ", " + p("po_number") + ", " + p("po_date") + ", " + p("received") + ", " +
-                  p("total");
+        select +=
+            ", " + p("po_number") + ", " + p("po_date") + ", " + p("received") + ", " + p("total");
         from += " JOIN " + core::sqlSource(*porders) + " p ON " + p("vendornum") + " = " +
                 v("vendornum");
         order += ", " + p("po_number");
@@ -645,7 +645,8 @@ void VendorFilter::find() {
         const std::string phoneText = platform::rtrim(row.get("phone").text());
         if (m_poRows) {
             listed.po_number = statement->columnInt(count);
-            const platform::Date date = statement->column(count + 1, platform::ValueKind::Date).date();
+            const platform::Date date =
+                statement->column(count + 1, platform::ValueKind::Date).date();
             row.set("po_number", Value(listed.po_number));
             row.set("po_date", Value(date));
             row.set("received", statement->column(count + 2, platform::ValueKind::Date));

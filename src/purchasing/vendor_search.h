@@ -34,9 +34,11 @@ inline constexpr std::string_view kSelectVendorFirstText = "You must select a ve
 inline constexpr std::string_view kClearCriteriaQuestion = "Clear Vendor search criteria?";
 /// The headings of the filter's list: one row per purchase order, or per vendor.
 inline constexpr std::string_view kFilterPoHeading =
-    " PO #    PO Date   --               Vendor #     Vendor (Company)             City                                   Phone  ";
+    " PO #    PO Date   --               Vendor #     Vendor (Company)             City            "
+    "                       Phone  ";
 inline constexpr std::string_view kFilterVendorHeading =
-    "Vendor Number          Vendor (Company)                 City                                 Phone";
+    "Vendor Number          Vendor (Company)                 City                                 "
+    "Phone";
 /// The report layout of the filter's Print.
 inline constexpr std::string_view kVendorsLayout = "Vendors";
 

@@ -187,7 +187,8 @@ bool VendorScreen::setText(std::string_view field, std::string_view typed) {
     if (def == nullptr || def->name == "vendornum") {
         return false;
     }
-    const std::string shown = def->name == "export_prg" ? platform::upper(typed) : std::string(typed);
+    const std::string shown =
+        def->name == "export_prg" ? platform::upper(typed) : std::string(typed);
     std::optional<Value> value = platform::typedFieldValue(*def, shown);
     if (!value) {
         return false;
@@ -349,9 +350,9 @@ bool VendorScreen::saveSteps() {
         core::WriteToLog(m_session, "V");
     } else {
         if (!vendor.go(m_recno)) {
-            m_session.ui().message("Vendor number: " +
-                                   std::to_string(platform::integerOf(m_copy.get("vendornum"))) +
-                                   " not found.");
+            m_session.ui().message(
+                "Vendor number: " + std::to_string(platform::integerOf(m_copy.get("vendornum"))) +
+                " not found.");
             return false;
         }
         // Only what was changed here is written: a field another procedure wrote since the
@@ -682,9 +683,9 @@ void VendorScreen::newPo() {
             return;
         }
         preparePurchaseOrderCopy(true);
-        const bool custom = core::Check_For_Custom_Code(
-            m_session, kNewPoHook, m_session.startup.versioncode,
-            {Value(*number), Value(std::string(kAddMode))});
+        const bool custom =
+            core::Check_For_Custom_Code(m_session, kNewPoHook, m_session.startup.versioncode,
+                                        {Value(*number), Value(std::string(kAddMode))});
         if (!custom) {
             const VendorScreenLinks& links = m_session.part<VendorScreenLinks>();
             if (links.purchaseOrder) {
@@ -733,8 +734,8 @@ void VendorScreen::go_direct_to_purchase_order() {
     }
     m_session.closeArea("purchase_order_history");
     Table& history = m_session.addArea(platform::WorkTable::create(
-        m_session.store().work(),
-        m_session.store().registry().layout("purchase_order_history"), "purchase_order_history"));
+        m_session.store().work(), m_session.store().registry().layout("purchase_order_history"),
+        "purchase_order_history"));
     {
         auto statement = porders->database().connection().prepare(
             "SELECT " + core::columnOf(*porders, "p", "po_number") + ", " +
@@ -756,11 +757,11 @@ void VendorScreen::go_direct_to_purchase_order() {
                 statement->column(4, platform::ValueKind::Number, 2).decimal();
             row.clear();
             row.set("po_number", Value(po));
-            row.set("displine", Value(numberText(po, 8) + std::string(6, ' ') + dateText(ordered) +
-                                      std::string(8, ' ') + dateText(required) +
-                                      std::string(8, ' ') + dateText(received) +
-                                      std::string(8, ' ') +
-                                      platform::padLeft(total.toString(2), 9)));
+            row.set("displine",
+                    Value(numberText(po, 8) + std::string(6, ' ') + dateText(ordered) +
+                          std::string(8, ' ') + dateText(required) + std::string(8, ' ') +
+                          dateText(received) + std::string(8, ' ') +
+                          platform::padLeft(total.toString(2), 9)));
             row.set("closed", statement->column(5, platform::ValueKind::Logical));
             (void)history.append(row);
         }

@@ -67,9 +67,9 @@ inline constexpr int kNewPoHook = 11;
 /// `export_prg`), the purchase-order copy prepared for New PO / PO History, and the number
 /// of a purchase order to open at once. Kept as a session part.
 struct VendorMemory {
-    platform::Record* vendor = nullptr;          // nullptr while no vendor screen is open
+    platform::Record* vendor = nullptr;             // nullptr while no vendor screen is open
     std::optional<platform::Record> purchaseOrder;  // a `porders` copy
-    int64_t po_number = 0;                       // the memory variable `po_number`
+    int64_t po_number = 0;                          // the memory variable `po_number`
 };
 
 /// The screens of other parts of purchasing that the vendor screen opens, each called in

@@ -35,7 +35,8 @@ protected:
 
     void readySession(core::Session& session) override {
         purchasing::registerPurchasingModules(session.modules);
-        session.lockRetry = platform::LockRetry{.attempts = 3, .pause = std::chrono::milliseconds(1)};
+        session.lockRetry =
+            platform::LockRetry{.attempts = 3, .pause = std::chrono::milliseconds(1)};
         auto& links = session.part<purchasing::VendorScreenLinks>();
         links.vendorSkus = [this](core::Session&, int64_t n) {
             m_links.calls.push_back("skus " + std::to_string(n));

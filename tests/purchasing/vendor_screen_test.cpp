@@ -107,8 +107,8 @@ TEST_P(VendorScreenTest, ASaveKeepsTheDeliveryAverageAReceiptWrote) {
     ASSERT_TRUE(screen.setText("terms", "Net 30"));
     // A receipt's average written as a bare update, as another session's would land.
     platform::Database& db = data();
-    db.connection().exec("UPDATE " + db.qualified(db.physicalName(*m_registry.find("vendor")) +
-                                                  "__all") +
+    db.connection().exec("UPDATE " +
+                         db.qualified(db.physicalName(*m_registry.find("vendor")) + "__all") +
                          " SET deliveravg = 11 WHERE vendornum = 5");
     EXPECT_TRUE(screen.save_vendor());
     EXPECT_EQ(vendorField(5, "terms").text(), "Net 30");
@@ -149,7 +149,8 @@ TEST_P(VendorScreenTest, DeleteShowsTheFirstNeighbourItCanLock) {
         if (c.po == "closed") {
             addPo(100, 5, {{"closed", Value(true)}});
         } else if (c.po == "received") {
-            addPo(100, 5, {{"status", Value("RECEIVED")}, {"received", Value(platform::Date(2024, 2, 9))}});
+            addPo(100, 5,
+                  {{"status", Value("RECEIVED")}, {"received", Value(platform::Date(2024, 2, 9))}});
         }
         core::Session& s = begin();
         std::vector<core::Session*> holders;
@@ -165,7 +166,8 @@ TEST_P(VendorScreenTest, DeleteShowsTheFirstNeighbourItCanLock) {
         EXPECT_EQ(screen.mode(), c.expectMode);
         if (c.po.empty()) {
             EXPECT_TRUE(vendorDeleted(c.shown));
-            EXPECT_EQ(screen.vendorNumberText(), c.expectShown < 0 ? "" : std::to_string(c.expectShown));
+            EXPECT_EQ(screen.vendorNumberText(),
+                      c.expectShown < 0 ? "" : std::to_string(c.expectShown));
             EXPECT_EQ(messages(), Strings{});
         } else {
             EXPECT_FALSE(vendorDeleted(c.shown));
@@ -230,8 +232,9 @@ TEST_P(VendorScreenTest, OneRecordDisablesTheMovesAndDeletedRecordsCount) {
         bool deletedSecond;
         const char* total;
     };
-    for (const Case& c : std::vector<Case>{{"a single vendor", false, "      1"},
-                                           {"a single vendor and a deleted one", true, "      2"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"a single vendor", false, "      1"},
+                           {"a single vendor and a deleted one", true, "      2"}}) {
         SCOPED_TRACE(c.name);
         emptyTable("vendor");
         addVendor(5, "Mango Imports");

@@ -32,9 +32,12 @@ protected:
     void SetUp() override {
         VendorTest::SetUp();
         addVendor(3, "Abbott Supply",
-                  {{"city", Value("Reno")}, {"phone", Value("(702) 555-1212")},
-                   {"zipcode", Value("89501")}, {"c1lastname", Value("O'Neil")}});
-        addVendor(4, "ABC Tools", {{"city", Value("Carson City")}, {"phone", Value("(775) 555-0000")}});
+                  {{"city", Value("Reno")},
+                   {"phone", Value("(702) 555-1212")},
+                   {"zipcode", Value("89501")},
+                   {"c1lastname", Value("O'Neil")}});
+        addVendor(4, "ABC Tools",
+                  {{"city", Value("Carson City")}, {"phone", Value("(775) 555-0000")}});
         addVendor(6, "Tab Co", {{"phone", Value("(702) 123-4567")}, {"activevend", Value(false)}});
         addVendor(8, "50% Off Ltd", {{"phone", Value("(   )    -")}});
         addVendor(11, "500 Supply", {{"phone", Value("7025550000")}});
@@ -98,8 +101,8 @@ TEST_P(VendorSearchTest, CriteriaFindTheirVendors) {
         search.setPhone(c.phone);
         search.vendor_search();
         EXPECT_EQ(numbers(search), c.expected);
-        EXPECT_EQ(messages(), c.expected.empty() ? Strings{std::string(kNoMatchingRecordsText)}
-                                                 : Strings{});
+        EXPECT_EQ(messages(),
+                  c.expected.empty() ? Strings{std::string(kNoMatchingRecordsText)} : Strings{});
     }
     finish();
 }
@@ -155,9 +158,9 @@ TEST_P(VendorSearchTest, TheSkuCriterionOpensItsVendor) {
         std::string sku;
         std::string message;
     };
-    for (const Case& c : std::vector<Case>{{"no such SKU", "WAX", std::string(kInvalidSkuText)},
-                                           {"a SKU of no vendor", "SOAP",
-                                            std::string(kSkuWithoutVendorText)}}) {
+    for (const Case& c :
+         std::vector<Case>{{"no such SKU", "WAX", std::string(kInvalidSkuText)},
+                           {"a SKU of no vendor", "SOAP", std::string(kSkuWithoutVendorText)}}) {
         SCOPED_TRACE(c.name);
         ui().clear();
         search.setSku(c.sku);
@@ -300,7 +303,14 @@ TEST_P(VendorSearchTest, TheFilterListsVendorsOrTheirPurchaseOrders) {
     const std::vector<Case> cases = {
         {"active vendors only", true, false, false, false, "", {"8", "11", "4", "3", "12"}, false},
         {"every vendor", false, false, false, false, "", {"8", "11", "4", "3", "6", "12"}, false},
-        {"an empty item box: open lines of open orders", true, false, true, false, "", {"3/20"}, true},
+        {"an empty item box: open lines of open orders",
+         true,
+         false,
+         true,
+         false,
+         "",
+         {"3/20"},
+         true},
         {"inactive vendors too", false, false, true, false, "", {"3/20", "6/23"}, true},
         {"closed items included", true, false, true, true, "", {"4/22", "3/20", "3/21"}, true},
         {"an item prefix", true, false, true, true, "so", {"4/22"}, true},
@@ -324,13 +334,14 @@ TEST_P(VendorSearchTest, TheFilterListsVendorsOrTheirPurchaseOrders) {
         filter.set_vendor_filter();
         Strings got;
         for (const VendorListRow& row : filter.rows()) {
-            got.push_back(c.poRows ? std::to_string(row.vendornum) + "/" + std::to_string(row.po_number)
-                                   : std::to_string(row.vendornum));
+            got.push_back(c.poRows
+                              ? std::to_string(row.vendornum) + "/" + std::to_string(row.po_number)
+                              : std::to_string(row.vendornum));
         }
         EXPECT_EQ(got, c.expected);
         EXPECT_EQ(filter.heading(), c.poRows ? kFilterPoHeading : kFilterVendorHeading);
-        EXPECT_EQ(messages(), c.expected.empty() ? Strings{std::string(kNoMatchingVendorsText)}
-                                                 : Strings{});
+        EXPECT_EQ(messages(),
+                  c.expected.empty() ? Strings{std::string(kNoMatchingVendorsText)} : Strings{});
     }
     filter.setPoItems(true);
     filter.setItem("");

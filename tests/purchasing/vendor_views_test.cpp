@@ -35,10 +35,8 @@ protected:
         InstallationTest::SetUp();
         createInstallation({"maindata"});
         registerVendorViews(m_screens);
-        for (const auto& [number, company] :
-             std::vector<std::pair<int64_t, std::string>>{{3, "Abbott Supply"},
-                                                          {4, "ABC Tools"},
-                                                          {6, "Tab Co"}}) {
+        for (const auto& [number, company] : std::vector<std::pair<int64_t, std::string>>{
+                 {3, "Abbott Supply"}, {4, "ABC Tools"}, {6, "Tab Co"}}) {
             appendRow(data(), "vendor",
                       {{"vendornum", Value(number)},
                        {"company", Value(company)},

@@ -79,16 +79,26 @@ struct FieldBox {
 };
 
 constexpr FieldBox kVendorBoxes[] = {
-    {"company", "txtCompany", 40},       {"address", "txtAddress", 40},
-    {"address2", "txtAddress2", 40},     {"city", "txtCity", 20},
-    {"state", "txtState", 2},            {"zipcode", "txtZipcode", 10},
-    {"phone", "txtPhone", 20},           {"country", "txtCountry", 3},
-    {"c1frstname", "txtC1frstname", 15}, {"c1lastname", "txtC1lastname", 15},
-    {"c1phone", "txtC1phone", 20},       {"c1fax", "txtC1fax", 20},
-    {"c1email", "txtC1email", 50},       {"c2frstname", "txtC2frstname", 15},
-    {"c2lastname", "txtC2lastname", 15}, {"c2phone", "txtC2phone", 20},
-    {"c2fax", "txtC2fax", 20},           {"c2email", "txtC2email", 50},
-    {"terms", "txtTerms", 50},           {"deliveravg", "txtDeliveravg", 10},
+    {"company", "txtCompany", 40},
+    {"address", "txtAddress", 40},
+    {"address2", "txtAddress2", 40},
+    {"city", "txtCity", 20},
+    {"state", "txtState", 2},
+    {"zipcode", "txtZipcode", 10},
+    {"phone", "txtPhone", 20},
+    {"country", "txtCountry", 3},
+    {"c1frstname", "txtC1frstname", 15},
+    {"c1lastname", "txtC1lastname", 15},
+    {"c1phone", "txtC1phone", 20},
+    {"c1fax", "txtC1fax", 20},
+    {"c1email", "txtC1email", 50},
+    {"c2frstname", "txtC2frstname", 15},
+    {"c2lastname", "txtC2lastname", 15},
+    {"c2phone", "txtC2phone", 20},
+    {"c2fax", "txtC2fax", 20},
+    {"c2email", "txtC2email", 50},
+    {"terms", "txtTerms", 50},
+    {"deliveravg", "txtDeliveravg", 10},
 };
 
 }  // namespace
@@ -105,15 +115,19 @@ VendorScreenView::VendorScreenView(VendorScreen& model, QWidget* parent)
     bar->setObjectName("vendormenu");
     core::putUpMenuBar(
         *bar,
-        {core::MenuPad{"&File", "padFile",
-                       {core::MenuBar{"&Save", "barSave", [this] { run([this] { m_model.menuSave(); }); }},
-                        core::MenuBar{"E&xit", "barExit",
-                                      [this] { run([this] { m_model.exit_form("CANCEL"); }); }}}},
-         core::MenuPad{"&Edit", "padEdit",
+        {core::MenuPad{
+             "&File",
+             "padFile",
+             {core::MenuBar{"&Save", "barSave", [this] { run([this] { m_model.menuSave(); }); }},
+              core::MenuBar{"E&xit", "barExit",
+                            [this] { run([this] { m_model.exit_form("CANCEL"); }); }}}},
+         core::MenuPad{"&Edit",
+                       "padEdit",
                        {core::MenuBar{"Cu&t", "barCut", core::focusWidgetCommand("cut")},
                         core::MenuBar{"&Copy", "barCopy", core::focusWidgetCommand("copy")},
                         core::MenuBar{"&Paste", "barPaste", core::focusWidgetCommand("paste")}}},
-         core::MenuPad{"&Help", "padHelp",
+         core::MenuPad{"&Help",
+                       "padHelp",
                        {core::MenuBar{"&Table of Contents", "barManual",
                                       [this] { run([this] { m_model.help("manual"); }); }},
                         core::MenuBar{"&Info / Special Offers", "barOsmessod",
@@ -252,8 +266,8 @@ VendorScreenView::VendorScreenView(VendorScreen& model, QWidget* parent)
 
     const auto make = [&](const char* name, const char* caption, const char* tip,
                           std::function<void()> action) {
-        QPushButton* made = platform::button(this, name, QString::fromLatin1(caption),
-                                             QString::fromLatin1(tip));
+        QPushButton* made =
+            platform::button(this, name, QString::fromLatin1(caption), QString::fromLatin1(tip));
         m_buttons[name] = made;
         connectCommand(made, std::move(action));
         return made;
@@ -369,11 +383,18 @@ void VendorScreenView::refresh() {
         radio->setAutoExclusive(true);
     }
     const VendorButtons& b = m_model.buttons();
-    const std::pair<const char*, bool> enabled[] = {
-        {"cmdTop", b.top},       {"cmdBack", b.back},         {"cmdNext", b.next},
-        {"cmdEnd", b.end},       {"cmdAdd", b.add},           {"cmdDelete", b.del},
-        {"cmdPoHistory", b.poHistory}, {"cmdSkusList", b.skus}, {"cmdNewPo", b.newPo},
-        {"cmdSave", b.save},     {"cmdExit", b.exit},         {"cmdExportData", b.exportData}};
+    const std::pair<const char*, bool> enabled[] = {{"cmdTop", b.top},
+                                                    {"cmdBack", b.back},
+                                                    {"cmdNext", b.next},
+                                                    {"cmdEnd", b.end},
+                                                    {"cmdAdd", b.add},
+                                                    {"cmdDelete", b.del},
+                                                    {"cmdPoHistory", b.poHistory},
+                                                    {"cmdSkusList", b.skus},
+                                                    {"cmdNewPo", b.newPo},
+                                                    {"cmdSave", b.save},
+                                                    {"cmdExit", b.exit},
+                                                    {"cmdExportData", b.exportData}};
     for (const auto& [name, on] : enabled) {
         m_buttons[name]->setEnabled(on);
     }
@@ -575,12 +596,12 @@ VendorFilterView::VendorFilterView(VendorFilter& model, QWidget* parent)
     m_list = platform::fixedList(this, "lstVendors", 110);
     m_list->setToolTip(QStringLiteral("Double-click to edit vendor information"));
     layout->addWidget(m_list, 1);
-    QPushButton* exit =
-        platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, std::string_view("Exit"));
+    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
+                                             std::string_view("Exit"));
     QPushButton* find = platform::iconButton(this, "cmdFind", QStyle::SP_FileDialogContentsView,
                                              std::string_view("Find"));
-    QPushButton* print =
-        platform::iconButton(this, "cmdPrint", QStyle::SP_DialogSaveButton, std::string_view("Print"));
+    QPushButton* print = platform::iconButton(this, "cmdPrint", QStyle::SP_DialogSaveButton,
+                                              std::string_view("Print"));
     connectCommand(exit, [this] { m_model.exit_form(); });
     connectCommand(find, [this] { m_model.set_vendor_filter(); });
     connectCommand(print, [this] { m_model.print(); });
