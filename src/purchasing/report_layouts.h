@@ -1,12 +1,10 @@
 #pragma once
 
-namespace quorvane::platform {
-class ReportCatalog;
-}  // namespace quorvane::platform
+#include "platform/report/report_layout.h"
 
 namespace quorvane::purchasing {
 
-/// Registers the report layouts of purchasing: each part of purchasing adds its own call.
+/// Adds the report layouts of purchasing to the catalog.
 void registerPurchasingLayouts(platform::ReportCatalog& catalog);
 
 }  // namespace quorvane::purchasing

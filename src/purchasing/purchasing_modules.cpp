@@ -1,0 +1,23 @@
+#include "purchasing/purchasing_modules.h"
+
+#include <vector>
+
+#include "core/modules.h"
+#include "core/session.h"
+#include "purchasing/po_print_batches.h"
+#include "purchasing/vendor_search.h"
+#include "platform/store/value.h"
+
+namespace quorvane::purchasing {
+
+void registerPurchasingModules(core::Modules& modules) {
+    // "Vendors / Purchase Orders" of the SKU and inventory panels.
+    modules.add("vendor", [](core::Session& session, const std::vector<platform::Value>&) {
+        vendor(session);
+    });
+    // The Batch Processing panel's purchase-order batches and the Reports panel's
+    // "Purchase Orders".
+    registerPoBatchModules(modules);
+}
+
+}  // namespace quorvane::purchasing
