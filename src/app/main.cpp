@@ -85,6 +85,9 @@
 #include "payments/processing_history.h"
 #include "payments/ui/payments_views.h"
 #include "printing/printing_modules.h"
+#include "purchasing/po_receiving.h"
+#include "purchasing/receive_screens.h"
+#include "purchasing/ui/receive_views.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/ui/receivables_views.h"
 #include "release/release_modules.h"
@@ -167,6 +170,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingViews(screens);
     release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
+    purchasing::registerReceivingViews(screens);
     import::registerImportViews(screens);
     quorvane::importers::registerWizardViews(screens);
     platform::SystemClock clock;
@@ -183,6 +187,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingLayouts(context.reportLayouts());
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
+    purchasing::registerReceivingLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());
     quorvane::importers::alert::registerAlertLayouts(context.reportLayouts());
     clubs::registerClubReportLayouts(context.reportLayouts());
@@ -257,6 +262,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseModules(session.modules);
     printing::registerPrintingModules(session.modules);
     shipping::registerShippingModules(session.modules);
+    purchasing::registerReceivingModules(session.modules);
     import::registerImportModules(session.modules, importers);
     quorvane::importers::registerWizardModules(session.modules);
     quorvane::importers::donnelley::registerDonnelleyModule(session.modules);
