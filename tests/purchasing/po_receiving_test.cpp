@@ -106,7 +106,8 @@ std::vector<ReceiptCase> receiptCases() {
          .lines = {L{.item = "TEA", .qtyord = 10, .qtyrec = 4}},
          .onorder = 6,
          .entries = {{8, "N"}},
-         .answers = {{kOverOnOrder, true}},
+         // The count below 0 makes the closing ask too, though it takes nothing off.
+         .answers = {{kOverOnOrder, true}, {"The open quantity on: TEA", true}},
          .receivedTotal = "120.00",
          .onorderAfter = {-2},
          .onhandAfter = {13},

@@ -17,7 +17,7 @@ namespace quorvane::testing {
 /// Purchase orders to receive: a vendor, stock records with their items and stored orders
 /// with their lines, and readers of what a receipt leaves.
 class ReceivingTest : public PoStoreTest {
-protected:
+public:
     struct Line {
         std::string item;
         int64_t qtyord = 0;
@@ -27,6 +27,8 @@ protected:
         bool closed = false;
         std::string upc;  // empty: the stock record's
     };
+
+protected:
 
     /// The tables a receipt writes or reads, emptied between the cases of a table.
     void emptyAll() {
