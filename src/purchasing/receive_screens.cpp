@@ -397,6 +397,7 @@ void ReceivePurchaseOrder::setCloseFlag(std::string_view typed) {
 }
 
 void ReceivePurchaseOrder::receiveInFull() {
+    bool accepted = false;
     guarded([&] {
         if (m_receipt == nullptr) {
             return;
@@ -412,13 +413,15 @@ void ReceivePurchaseOrder::receiveInFull() {
             }
         }
         m_receipt->computeReceivedTotal();
+        accepted = true;
     });
-    if (!closed()) {
+    if (accepted && !closed()) {
         save();
     }
 }
 
 void ReceivePurchaseOrder::closeAllOpen() {
+    bool accepted = false;
     guarded([&] {
         if (m_receipt == nullptr) {
             return;
@@ -433,8 +436,9 @@ void ReceivePurchaseOrder::closeAllOpen() {
             }
         }
         m_receipt->computeReceivedTotal();
+        accepted = true;
     });
-    if (!closed()) {
+    if (accepted && !closed()) {
         save();
     }
 }
