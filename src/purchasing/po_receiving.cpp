@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "core/next_numbers.h"
 #include "core/session.h"
 #include "core/work_selections.h"
 #include "inventory/stock_availability.h"
@@ -761,6 +762,21 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
         }
     }
 
+    // The adjustment numbers in one draw, committed at once as every next number is.
+    int64_t adjustmentCount = 0;
+    for (const Step& step : steps) {
+        adjustmentCount += step.kind == Step::Kind::Adjustment ? 1 : 0;
+    }
+    int64_t nextAdjustment = 0;
+    if (adjustmentCount > 0) {
+        nextAdjustment = core::GetRecNoBlock(session, "invadj", "invadjnum", adjustmentCount);
+        if (nextAdjustment < 0) {
+            session.ui().message(std::string(kReceiptNotSavedText));
+            result.outcome = ReceiptSave::Failed;
+            return result;
+        }
+    }
+
     // The writes, whole or not at all.
     try {
         platform::Transaction transaction(db.connection());
@@ -829,7 +845,7 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
                     break;
                 }
                 case Step::Kind::Adjustment:
-                    if (writePoAdjustment(session, step.adjustment) < 0) {
+                    if (writePoAdjustment(session, step.adjustment, nextAdjustment++) < 0) {
                         throw ReceiptAbort{ReceiptSave::Failed,
                                            std::string(kReceiptNotSavedText)};
                     }
