@@ -67,6 +67,7 @@ public:
 
     std::optional<double> ourSeconds;
     std::optional<double> rawSeconds;
+    std::string note;
 
     /// Our side: the order received in full through the work table and saveReceipt.
     double receive() {
@@ -76,6 +77,7 @@ public:
         purchasing::ReceiptSaveResult result;
         {
             purchasing::Receipt receipt(s, kOurOrder);
+            const double built = secondsSince(start);
             for (size_t i = 0; i < receipt.rows().size(); ++i) {
                 const purchasing::ReceiptRow& row = receipt.rows()[i];
                 if (!row.blank()) {
@@ -83,7 +85,10 @@ public:
                 }
             }
             receipt.computeReceivedTotal();
+            const double entered = secondsSince(start);
             result = purchasing::saveReceipt(s, receipt);
+            note = fmt::format("work table built in {:.4f} s, rows entered by {:.4f} s, saved by {:.4f} s",
+                               built, entered, secondsSince(start));
         }
         const double seconds = secondsSince(start);
         if (result.outcome != purchasing::ReceiptSave::Saved) {
@@ -290,6 +295,9 @@ void printSummary(ReceiveBench& bench) {
                               "saveReceipt {:.4f} s, raw SQL {:.4f} s",
                               kLines, ours, raw);
                       });
+    if (!bench.note.empty()) {
+        fmt::print("purchasing_receive_bench {}: {}\n", bench.name(), bench.note);
+    }
 }
 
 }  // namespace

@@ -266,16 +266,22 @@ void Receipt::build() {
 void Receipt::appendRow(const ReceiptRow& row) {
     m_rows.push_back(row);
     platform::Record record(m_table->schema());
+    for (const auto& [field, value] : rowFields(m_rows.size() - 1)) {
+        record.set(field, value);
+    }
     (void)m_table->append(record);
-    writeRow(m_rows.size() - 1);
 }
 
 void Receipt::writeRow(size_t index) {
-    const ReceiptRow& row = m_rows[index];
     if (!m_table->go(static_cast<int64_t>(index) + 1)) {
         return;
     }
-    m_table->replace({
+    m_table->replace(rowFields(index));
+}
+
+std::vector<std::pair<std::string, Value>> Receipt::rowFields(size_t index) const {
+    const ReceiptRow& row = m_rows[index];
+    return {
         {"po_itemnum", Value(row.po_itemnum)},
         {"po_number", Value(row.blank() ? int64_t{0} : m_order.po_number)},
         {"item", Value(row.item)},
@@ -293,7 +299,7 @@ void Receipt::writeRow(size_t index) {
         {"currcv", Value(row.currcv)},
         {"close", Value(row.close)},
         {"backorders", Value(row.backorders)},
-    });
+    };
 }
 
 void Receipt::computeReceivedTotal() {
@@ -601,7 +607,6 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
     }
     for (auto& [sku, state] : states) {
         if (skumast.go(state.recno)) {
-            skumast.refresh();
             state.onorder = platform::integerOf(skumast.get("onorder"));
             state.defaultdsc = trimmed(skumast.get("defaultdsc"));
             state.comments = trimmed(skumast.get("bkodrcmts"));
@@ -782,10 +787,10 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
         platform::Transaction transaction(db.connection());
         // The lines as stored now: a receipt saved since they were read would count twice.
         for (const StoredLine& line : lines) {
+            // go() reads the row as stored now.
             if (!poitems.go(line.recno)) {
                 throw ReceiptAbort{ReceiptSave::Refused, std::string(kReceiptLinesChangedText)};
             }
-            poitems.refresh();
             if (platform::integerOf(poitems.get("qtyrec")) != line.qtyrec ||
                 platform::logicalOf(poitems.get("closed")) != line.closed) {
                 throw ReceiptAbort{ReceiptSave::Refused, std::string(kReceiptLinesChangedText)};

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
+#include "platform/store/value.h"
 
 namespace quorvane::core {
 class Session;
@@ -141,6 +143,8 @@ private:
     void build();
     void writeRow(size_t row);
     void appendRow(const ReceiptRow& row);
+    /// The work table's fields of a row.
+    std::vector<std::pair<std::string, platform::Value>> rowFields(size_t row) const;
 
     core::Session& m_session;
     ReceiptOrder m_order;
