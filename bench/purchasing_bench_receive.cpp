@@ -7,7 +7,8 @@
 // transaction of the header, the vendor's delivery average, per line the on-order and on-hand
 // moves, three adjustment rows, the line, the note and the expected date.
 //
-// The raw side, on a second order of the same 50 lines: the same reads (the order, its lines,
+// Each side receives five such orders, one after the other, and its figure is the median.
+// The raw side, on orders of its own of the same 50 lines: the same reads (the order, its lines,
 // each line's catalog item and stock record, the back-order check of each item, the settings
 // and the vendor), the adjustment numbers drawn as GetRecNo draws them, then BEGIN; each line
 // read again; the header updated; the delivery average read and written; per line `onorder`
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -46,8 +48,10 @@ namespace {
 
 constexpr int kLines = 50;
 constexpr int64_t kQty = 10;
-constexpr int64_t kOurOrder = 1;
-constexpr int64_t kRawOrder = 2;
+/// Each side receives this many orders, one after the other; its figure is the median.
+constexpr int kRounds = 5;
+constexpr int64_t kOurOrder = 1;      // our side's orders: 1 to kRounds
+constexpr int64_t kRawOrder = 101;    // the raw side's: 101 to 100 + kRounds
 constexpr int64_t kVendor = 5;
 constexpr double kGoal = 2.0;
 using bench::Param;
@@ -69,14 +73,37 @@ public:
     std::optional<double> rawSeconds;
     std::string note;
 
-    /// Our side: the order received in full through the work table and saveReceipt.
+    /// Our side: each of its orders received in full; the median.
     double receive() {
+        std::vector<double> seconds;
+        for (int round = 0; round < kRounds; ++round) {
+            seconds.push_back(receiveOne(kOurOrder + round));
+        }
+        return median(seconds);
+    }
+
+    /// The raw side on its orders; the median.
+    double rawReceive() {
+        std::vector<double> seconds;
+        for (int round = 0; round < kRounds; ++round) {
+            seconds.push_back(rawReceiveOne(kRawOrder + round));
+        }
+        return median(seconds);
+    }
+
+    static double median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    /// One order received in full through the work table and saveReceipt.
+    double receiveOne(int64_t po_number) {
         core::Session& s = session();
         const int64_t before = highestRecords().at(sqlName("invadj"));
         const auto start = Clock::now();
         purchasing::ReceiptSaveResult result;
         {
-            purchasing::Receipt receipt(s, kOurOrder);
+            purchasing::Receipt receipt(s, po_number);
             const double built = secondsSince(start);
             for (size_t i = 0; i < receipt.rows().size(); ++i) {
                 const purchasing::ReceiptRow& row = receipt.rows()[i];
@@ -101,8 +128,8 @@ public:
         return seconds;
     }
 
-    /// The raw side on the second order.
-    double rawReceive() {
+    /// The raw side on one of its orders.
+    double rawReceiveOne(int64_t po_number) {
         if (m_adjustments.rows.empty()) {
             throw std::runtime_error("our side wrote nothing");
         }
@@ -172,7 +199,7 @@ public:
         raw->prepare("highest_invadj", "SELECT max(" + col("invadj", "invadjnum") + ") FROM " +
                                            all("invadj"), 0);
         const std::vector<std::vector<Param>> adjustmentRows = params(m_adjustments);
-        const std::string order = std::to_string(kRawOrder);
+        const std::string order = std::to_string(po_number);
         RawNumbers numbers(*this);
 
         const auto start = Clock::now();
@@ -239,12 +266,17 @@ protected:
             appendRow(db, "skumast",
                       {{"sku", Value(skuName(n))},
                        {"defaultdsc", Value("Bench item " + std::to_string(n))},
-                       {"onorder", Value(2 * kQty)},
+                       {"onorder", Value(2 * kRounds * kQty)},
                        {"vendornum", Value(kVendor)},
                        {"bkodrcmts", Value("Ordered on PO#1\rOrdered on PO#2")},
                        {"active", Value(true)}});
         }
-        for (int64_t po : {kOurOrder, kRawOrder}) {
+        std::vector<int64_t> orders;
+        for (int round = 0; round < kRounds; ++round) {
+            orders.push_back(kOurOrder + round);
+            orders.push_back(kRawOrder + round);
+        }
+        for (int64_t po : orders) {
             for (int n = 0; n < kLines; ++n) {
                 appendRow(db, "poitems",
                           {{"po_itemnum", Value(po * 1000 + n)},
@@ -291,9 +323,9 @@ void printSummary(ReceiveBench& bench) {
     bench::printRatio("purchasing_receive_bench", bench.name(), bench.ourSeconds, bench.rawSeconds,
                       kGoal, [&](double ours, double raw) {
                           return fmt::format(
-                              "a {}-line purchase order received in full, one transaction: "
-                              "saveReceipt {:.4f} s, raw SQL {:.4f} s",
-                              kLines, ours, raw);
+                              "a {}-line purchase order received in full, one transaction "
+                              "(median of {}): saveReceipt {:.4f} s, raw SQL {:.4f} s",
+                              kLines, kRounds, ours, raw);
                       });
     if (!bench.note.empty()) {
         fmt::print("purchasing_receive_bench {}: {}\n", bench.name(), bench.note);

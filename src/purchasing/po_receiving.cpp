@@ -605,6 +605,18 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
         result.outcome = ReceiptSave::Refused;
         return result;
     }
+    // The order's lines too, so that no other writer changes one between the questions and
+    // the transaction (and the line writes need no lock request each).
+    std::vector<int64_t> lineRecnos;
+    for (const StoredLine& line : lines) {
+        lineRecnos.push_back(line.recno);
+    }
+    HeldRecords lineLocks(db.locks(), poitems.lockTable());
+    if (locking && !lineLocks.take(lineRecnos, stockRetry)) {
+        session.ui().message(std::string(kPurchaseOrderInUseText));
+        result.outcome = ReceiptSave::Refused;
+        return result;
+    }
     for (auto& [sku, state] : states) {
         if (skumast.go(state.recno)) {
             state.onorder = platform::integerOf(skumast.get("onorder"));
