@@ -50,8 +50,8 @@ constexpr int kLines = 50;
 constexpr int64_t kQty = 10;
 /// Each side receives this many orders, one after the other; its figure is the median.
 constexpr int kRounds = 5;
-constexpr int64_t kOurOrder = 1;      // our side's orders: 1 to kRounds
-constexpr int64_t kRawOrder = 101;    // the raw side's: 101 to 100 + kRounds
+constexpr int64_t kOurOrder = 1;    // our side's orders: 1 to kRounds
+constexpr int64_t kRawOrder = 101;  // the raw side's: 101 to 100 + kRounds
 constexpr int64_t kVendor = 5;
 constexpr double kGoal = 2.0;
 using bench::Param;
@@ -60,7 +60,9 @@ using Clock = std::chrono::steady_clock;
 using platform::Engine;
 using platform::Value;
 
-std::string skuName(int n) { return fmt::format("SKU{:03}", n); }
+std::string skuName(int n) {
+    return fmt::format("SKU{:03}", n);
+}
 
 class ReceiveBench : public bench::StoredRowsBench {
 public:
@@ -114,8 +116,9 @@ public:
             receipt.computeReceivedTotal();
             const double entered = secondsSince(start);
             result = purchasing::saveReceipt(s, receipt);
-            note = fmt::format("work table built in {:.4f} s, rows entered by {:.4f} s, saved by {:.4f} s",
-                               built, entered, secondsSince(start));
+            note = fmt::format(
+                "work table built in {:.4f} s, rows entered by {:.4f} s, saved by {:.4f} s", built,
+                entered, secondsSince(start));
         }
         const double seconds = secondsSince(start);
         if (result.outcome != purchasing::ReceiptSave::Saved) {
@@ -144,15 +147,20 @@ public:
         const auto col = [&](const char* table, const char* name) {
             return registry().get(table).field(name)->column();
         };
-        raw->prepare("header", "SELECT * FROM " + view("porders") + " WHERE " +
-                                   col("porders", "po_number") + " = ?", 1);
-        raw->prepare("lines", "SELECT * FROM " + view("poitems") + " WHERE " +
-                                  col("poitems", "po_number") + " = ? ORDER BY _recno", 1);
+        raw->prepare(
+            "header",
+            "SELECT * FROM " + view("porders") + " WHERE " + col("porders", "po_number") + " = ?",
+            1);
+        raw->prepare("lines",
+                     "SELECT * FROM " + view("poitems") + " WHERE " + col("poitems", "po_number") +
+                         " = ? ORDER BY _recno",
+                     1);
         raw->prepare("line", "SELECT * FROM " + view("poitems") + " WHERE _recno = ?", 1);
-        raw->prepare("item", "SELECT * FROM " + view("skus") + " WHERE " + col("skus", "item") +
-                                 " = ?", 1);
-        raw->prepare("stock", "SELECT * FROM " + view("skumast") + " WHERE " +
-                                  col("skumast", "sku") + " = ?", 1);
+        raw->prepare("item",
+                     "SELECT * FROM " + view("skus") + " WHERE " + col("skus", "item") + " = ?", 1);
+        raw->prepare(
+            "stock",
+            "SELECT * FROM " + view("skumast") + " WHERE " + col("skumast", "sku") + " = ?", 1);
         raw->prepare("backorders",
                      "SELECT 1 FROM " + view("items") + " i JOIN " + view("orders") + " o ON o." +
                          col("orders", "ordernum") + " = i." + col("items", "ordernum") +
@@ -163,8 +171,9 @@ public:
                          col("orders", "released") + " = " + no,
                      1);
         raw->prepare("settings", "SELECT * FROM " + view("datacfg") + " ORDER BY _recno", 0);
-        raw->prepare("vendor", "SELECT * FROM " + view("vendor") + " WHERE " +
-                                   col("vendor", "vendornum") + " = ?", 1);
+        raw->prepare(
+            "vendor",
+            "SELECT * FROM " + view("vendor") + " WHERE " + col("vendor", "vendornum") + " = ?", 1);
         raw->prepare("average",
                      "SELECT " + col("porders", "po_date") + ", " + col("porders", "received") +
                          " FROM " + view("porders") + " WHERE " + col("porders", "vendornum") +
@@ -175,29 +184,31 @@ public:
         raw->prepare("set_header",
                      "UPDATE " + all("porders") + " SET " + col("porders", "status") + " = ?, " +
                          col("porders", "received") + " = ?, " + col("porders", "totalrcvd") +
-                         " = ?, " + col("porders", "subtotal") + " = ?, " +
-                         col("porders", "tax") + " = ?, " + col("porders", "total") + " = ?, " +
-                         col("porders", "closed") + " = " + yes + " WHERE " +
-                         col("porders", "po_number") + " = ?",
+                         " = ?, " + col("porders", "subtotal") + " = ?, " + col("porders", "tax") +
+                         " = ?, " + col("porders", "total") + " = ?, " + col("porders", "closed") +
+                         " = " + yes + " WHERE " + col("porders", "po_number") + " = ?",
                      7);
-        raw->prepare("set_average", "UPDATE " + all("vendor") + " SET " +
-                                        col("vendor", "deliveravg") + " = ? WHERE " +
-                                        col("vendor", "vendornum") + " = ?", 2);
-        raw->prepare("move", "UPDATE " + all("skumast") + " SET " + col("skumast", "onorder") +
-                                 " = " + col("skumast", "onorder") + " + ?, " +
-                                 col("skumast", "onhand") + " = " + col("skumast", "onhand") +
-                                 " + ? WHERE " + col("skumast", "sku") + " = ?", 3);
-        raw->prepare("set_line", "UPDATE " + all("poitems") + " SET " +
-                                     col("poitems", "qtyrec") + " = ?, " +
-                                     col("poitems", "closed") + " = " + yes +
-                                     " WHERE _recno = ?", 2);
-        raw->prepare("set_stock", "UPDATE " + all("skumast") + " SET " +
-                                      col("skumast", "bkodrcmts") + " = ?, " +
-                                      col("skumast", "expectdate") + " = ? WHERE " +
-                                      col("skumast", "sku") + " = ?", 3);
+        raw->prepare("set_average",
+                     "UPDATE " + all("vendor") + " SET " + col("vendor", "deliveravg") +
+                         " = ? WHERE " + col("vendor", "vendornum") + " = ?",
+                     2);
+        raw->prepare("move",
+                     "UPDATE " + all("skumast") + " SET " + col("skumast", "onorder") + " = " +
+                         col("skumast", "onorder") + " + ?, " + col("skumast", "onhand") + " = " +
+                         col("skumast", "onhand") + " + ? WHERE " + col("skumast", "sku") + " = ?",
+                     3);
+        raw->prepare("set_line",
+                     "UPDATE " + all("poitems") + " SET " + col("poitems", "qtyrec") + " = ?, " +
+                         col("poitems", "closed") + " = " + yes + " WHERE _recno = ?",
+                     2);
+        raw->prepare("set_stock",
+                     "UPDATE " + all("skumast") + " SET " + col("skumast", "bkodrcmts") + " = ?, " +
+                         col("skumast", "expectdate") + " = ? WHERE " + col("skumast", "sku") +
+                         " = ?",
+                     3);
         prepareInsert(*raw, "adjustment", "invadj", m_adjustments);
-        raw->prepare("highest_invadj", "SELECT max(" + col("invadj", "invadjnum") + ") FROM " +
-                                           all("invadj"), 0);
+        raw->prepare("highest_invadj",
+                     "SELECT max(" + col("invadj", "invadjnum") + ") FROM " + all("invadj"), 0);
         const std::vector<std::vector<Param>> adjustmentRows = params(m_adjustments);
         const std::string order = std::to_string(po_number);
         RawNumbers numbers(*this);
@@ -231,8 +242,13 @@ public:
         for (const std::string& recno : recnos) {
             (void)raw->first("line", {{recno, true}});
         }
-        (void)raw->run("set_header", {{"RECEIVED"}, {"2024-03-05"}, {"5000.00"}, {"5000.00"},
-                                      {"0.00"}, {"5000.00"}, {order, true}});
+        (void)raw->run("set_header", {{"RECEIVED"},
+                                      {"2024-03-05"},
+                                      {"5000.00"},
+                                      {"5000.00"},
+                                      {"0.00"},
+                                      {"5000.00"},
+                                      {order, true}});
         (void)raw->run("average", {{std::to_string(kVendor), true}});
         (void)raw->run("set_average", {{"10", true}, {std::to_string(kVendor), true}});
         for (int n = 0; n < kLines; ++n) {
@@ -256,13 +272,14 @@ public:
 
 protected:
     void fill(core::Session& s, platform::Database& db) override {
-        appendRow(db, "vendor", {{"vendornum", Value(kVendor)},
-                                 {"company", Value("Bench Vendor")},
-                                 {"deliveravg", Value(int64_t{7})}});
+        appendRow(db, "vendor",
+                  {{"vendornum", Value(kVendor)},
+                   {"company", Value("Bench Vendor")},
+                   {"deliveravg", Value(int64_t{7})}});
         for (int n = 0; n < kLines; ++n) {
-            appendRow(db, "skus", {{"item", Value(skuName(n))},
-                                   {"sku", Value(skuName(n))},
-                                   {"active", Value(true)}});
+            appendRow(
+                db, "skus",
+                {{"item", Value(skuName(n))}, {"sku", Value(skuName(n))}, {"active", Value(true)}});
             appendRow(db, "skumast",
                       {{"sku", Value(skuName(n))},
                        {"defaultdsc", Value("Bench item " + std::to_string(n))},
@@ -287,12 +304,13 @@ protected:
                            {"cost", Value(platform::Decimal(10))},
                            {"total", Value(platform::Decimal(100))}});
             }
-            appendRow(db, "porders", {{"po_number", Value(po)},
-                                      {"vendornum", Value(kVendor)},
-                                      {"po_date", Value(s.clock().today().addDays(-10))},
-                                      {"status", Value("PRINTED")},
-                                      {"subtotal", Value(platform::Decimal(5000))},
-                                      {"total", Value(platform::Decimal(5000))}});
+            appendRow(db, "porders",
+                      {{"po_number", Value(po)},
+                       {"vendornum", Value(kVendor)},
+                       {"po_date", Value(s.clock().today().addDays(-10))},
+                       {"status", Value("PRINTED")},
+                       {"subtotal", Value(platform::Decimal(5000))},
+                       {"total", Value(platform::Decimal(5000))}});
         }
         setFirstRow(db, "datacfg", {});
         for (const char* name : {"skus", "skumast", "porders", "poitems", "vendor", "datacfg",
@@ -315,8 +333,8 @@ void benchReceive(benchmark::State& state, ReceiveBench& bench) {
 
 void benchRawReceive(benchmark::State& state, ReceiveBench& bench) {
     bench::timedRun(
-        state, [&] { (void)bench.session(); }, [&] { return bench.rawReceive(); },
-        bench.rawSeconds, int64_t{kLines});
+        state, [&] { (void)bench.session(); }, [&] { return bench.rawReceive(); }, bench.rawSeconds,
+        int64_t{kLines});
 }
 
 void printSummary(ReceiveBench& bench) {

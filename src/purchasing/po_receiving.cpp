@@ -40,9 +40,13 @@ constexpr std::chrono::seconds kSavedNoticeTime{3};
 constexpr std::chrono::milliseconds kStockLockPause{2};
 constexpr std::chrono::milliseconds kVendorLockPause{20};
 
-std::string trimmed(const Value& value) { return platform::rtrim(platform::textOf(value)); }
+std::string trimmed(const Value& value) {
+    return platform::rtrim(platform::textOf(value));
+}
 
-Date dateValue(const Value& value) { return value.isDate() ? value.date() : Date(); }
+Date dateValue(const Value& value) {
+    return value.isDate() ? value.date() : Date();
+}
 
 /// The settings of the data set that receiving reads, read fresh.
 struct ReceivingSettings {
@@ -380,8 +384,8 @@ bool check_for_backorders(Session& session, std::string_view item) {
     const std::string sql = "SELECT 1 FROM " + core::sqlSource(items) + " i JOIN " +
                             core::sqlSource(orders) + " o ON " + o("ordernum") + " = " +
                             i("ordernum") + " WHERE " + i("item") + " = ? AND " + i("backorderd") +
-                            " = ? AND " + i("it_status") + " NOT IN (?, ?) AND " +
-                            o("odr_status") + " NOT IN (?, ?) AND " + o("released") + " = ?";
+                            " = ? AND " + i("it_status") + " NOT IN (?, ?) AND " + o("odr_status") +
+                            " NOT IN (?, ?) AND " + o("released") + " = ?";
     platform::Statement& st = items.database().connection().cached(sql);
     st.bindAll({Value(platform::rtrim(item)), Value(true), Value("D"), Value("N"), Value("D"),
                 Value("E"), Value(false)});
@@ -460,13 +464,12 @@ int64_t print_backorder_report(Session& session, const Receipt& receipt) {
                          core::columnOf(cust, "c", "custnum") + " = " + o("custnum") +
                          " LEFT JOIN " + core::sqlSource(skus) + " s ON " +
                          core::columnOf(skus, "s", "item") + " = " + i("item") + " LEFT JOIN " +
-                         core::sqlSource(skumast) + " m ON " +
-                         core::columnOf(skumast, "m", "sku") + " = " +
-                         core::columnOf(skus, "s", "sku") + " WHERE " + i("backorderd") +
+                         core::sqlSource(skumast) + " m ON " + core::columnOf(skumast, "m", "sku") +
+                         " = " + core::columnOf(skus, "s", "sku") + " WHERE " + i("backorderd") +
                          " = ? AND " + i("it_status") + " NOT IN (?, ?) AND " + o("odr_type") +
                          " = ? AND " + o("odr_status") + " NOT IN (?, ?)";
-    for (const Value& value : {Value(true), Value("D"), Value("N"), Value("B"), Value("D"),
-                               Value("E")}) {
+    for (const Value& value :
+         {Value(true), Value("D"), Value("N"), Value("B"), Value("D"), Value("E")}) {
         params.push_back(value);
     }
     if (flagged.empty()) {
@@ -638,9 +641,9 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
     bool vendorHeld = false;
     bool vendorRefused = false;
     if (vendorRecno != 0) {
-        vendorHeld = !locking ||
-                     vendorLock.take(vendor, vendorRecno,
-                                     platform::LockRetry{kVendorLockAttempts, kVendorLockPause});
+        vendorHeld =
+            !locking || vendorLock.take(vendor, vendorRecno,
+                                        platform::LockRetry{kVendorLockAttempts, kVendorLockPause});
         vendorRefused = !vendorHeld;
     }
 
@@ -764,8 +767,7 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
             }
         }
         if (received >= ordered) {
-            const std::string without =
-                removePoNote(state.comments, po_number, NoteBreak::Kept);
+            const std::string without = removePoNote(state.comments, po_number, NoteBreak::Kept);
             if (without != state.comments) {
                 state.comments = without;
                 state.commentsChanged = true;
@@ -840,8 +842,7 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
             switch (step.kind) {
                 case Step::Kind::OnOrder:
                     if (!moveOnOrder(session, step.sku, step.quantity, OnOrderFloor::None)) {
-                        throw ReceiptAbort{ReceiptSave::Failed,
-                                           std::string(kReceiptNotSavedText)};
+                        throw ReceiptAbort{ReceiptSave::Failed, std::string(kReceiptNotSavedText)};
                     }
                     break;
                 case Step::Kind::OnHand: {
@@ -856,15 +857,13 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
                                          .quantity = step.quantity,
                                          .comment = receiptComment(po_number)});
                     if (!inventory::moveStock(session, move)) {
-                        throw ReceiptAbort{ReceiptSave::Failed,
-                                           std::string(kReceiptNotSavedText)};
+                        throw ReceiptAbort{ReceiptSave::Failed, std::string(kReceiptNotSavedText)};
                     }
                     break;
                 }
                 case Step::Kind::Adjustment:
                     if (writePoAdjustment(session, step.adjustment, nextAdjustment++) < 0) {
-                        throw ReceiptAbort{ReceiptSave::Failed,
-                                           std::string(kReceiptNotSavedText)};
+                        throw ReceiptAbort{ReceiptSave::Failed, std::string(kReceiptNotSavedText)};
                     }
                     break;
             }
@@ -882,8 +881,7 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
             }
             if (!fields.empty()) {
                 if (!poitems.go(line.recno)) {
-                    throw ReceiptAbort{ReceiptSave::Refused,
-                                       std::string(kReceiptLinesChangedText)};
+                    throw ReceiptAbort{ReceiptSave::Refused, std::string(kReceiptLinesChangedText)};
                 }
                 poitems.replace(fields);
             }
@@ -899,10 +897,10 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
             if (record == nullptr) {
                 continue;
             }
-            const Date expected =
-                settings.de_reqdte ? payments::Calculate_Next_Expect_date(session, Date(), line.item)
-                : average != 0     ? today.addDays(average)
-                                   : required;
+            const Date expected = settings.de_reqdte ? payments::Calculate_Next_Expect_date(
+                                                           session, Date(), line.item)
+                                  : average != 0 ? today.addDays(average)
+                                                 : required;
             if (!setExpectDate(session, record->sku, expected)) {
                 throw ReceiptAbort{ReceiptSave::Failed, std::string(kReceiptNotSavedText)};
             }

@@ -155,10 +155,10 @@ private:
 
 /// How a receipt's save ended.
 enum class ReceiptSave {
-    Saved,          // every write landed (the vendor's average perhaps not: see below)
-    OrderMissing,   // the purchase order no longer exists: nothing written
-    Refused,        // a lock stayed refused or the lines changed: nothing written, message shown
-    Failed,         // a write failed (no adjustment number): rolled back, message shown
+    Saved,         // every write landed (the vendor's average perhaps not: see below)
+    OrderMissing,  // the purchase order no longer exists: nothing written
+    Refused,       // a lock stayed refused or the lines changed: nothing written, message shown
+    Failed,        // a write failed (no adjustment number): rolled back, message shown
 };
 
 /// What a save did beside its outcome.

@@ -28,7 +28,9 @@ constexpr size_t kItemWidth = 18;
 constexpr size_t kInvoiceWidth = 10;
 constexpr size_t kNone = static_cast<size_t>(-1);
 
-std::string trimmed(const Value& value) { return platform::rtrim(platform::textOf(value)); }
+std::string trimmed(const Value& value) {
+    return platform::rtrim(platform::textOf(value));
+}
 
 std::string padRight(std::string text, size_t width) {
     text.resize(width, ' ');
@@ -44,7 +46,9 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }
 
 /// A phone line is shown when its second character is not blank.
-bool phoneShown(const std::string& phone) { return phone.size() >= 2 && phone[1] != ' '; }
+bool phoneShown(const std::string& phone) {
+    return phone.size() >= 2 && phone[1] != ' ';
+}
 
 std::string joinLines(const std::vector<std::string>& lines) {
     std::string text;
@@ -81,8 +85,8 @@ std::string openPoLine(int64_t po_number, std::string_view company, Date po_date
            required.toMdy() + blank8 + padLeft(openTotal.round(2).toString(2), 9);
 }
 
-std::vector<OpenPoLine> openPurchaseOrders(Session& session, bool itemFilter,
-                                           std::string_view item, int64_t qty) {
+std::vector<OpenPoLine> openPurchaseOrders(Session& session, bool itemFilter, std::string_view item,
+                                           int64_t qty) {
     Table& porders = core::storedTable(session, "porders");
     Table& vendor = core::storedTable(session, "vendor");
     Table& poitems = core::storedTable(session, "poitems");
@@ -90,12 +94,11 @@ std::vector<OpenPoLine> openPurchaseOrders(Session& session, bool itemFilter,
     const auto i = [&](std::string_view field) { return core::columnOf(poitems, "i", field); };
     const platform::Dialect& dialect = porders.database().connection().dialect();
     std::vector<Value> params;
-    std::string sql = "SELECT " + p("po_number") + ", " +
-                      core::columnOf(vendor, "v", "company") + ", " + p("po_date") + ", " +
-                      p("required") + ", " + p("total") + ", " + p("totalrcvd") + " FROM " +
-                      core::sqlSource(porders) + " p LEFT JOIN " + core::sqlSource(vendor) +
-                      " v ON " + core::columnOf(vendor, "v", "vendornum") + " = " +
-                      p("vendornum");
+    std::string sql = "SELECT " + p("po_number") + ", " + core::columnOf(vendor, "v", "company") +
+                      ", " + p("po_date") + ", " + p("required") + ", " + p("total") + ", " +
+                      p("totalrcvd") + " FROM " + core::sqlSource(porders) + " p LEFT JOIN " +
+                      core::sqlSource(vendor) + " v ON " +
+                      core::columnOf(vendor, "v", "vendornum") + " = " + p("vendornum");
     if (itemFilter) {
         sql += " JOIN " + core::sqlSource(poitems) + " i ON " + i("po_number") + " = " +
                p("po_number");
@@ -126,8 +129,7 @@ std::vector<OpenPoLine> openPurchaseOrders(Session& session, bool itemFilter,
         const Date ordered = st.column(2, platform::ValueKind::Date).date();
         const Date required = st.column(3, platform::ValueKind::Date).date();
         const Decimal total = platform::decimalOf(st.column(4, platform::ValueKind::Number, 2));
-        const Decimal received =
-            platform::decimalOf(st.column(5, platform::ValueKind::Number, 2));
+        const Decimal received = platform::decimalOf(st.column(5, platform::ValueKind::Number, 2));
         lines.push_back({number, openPoLine(number, company, ordered, required, total - received)});
     }
     st.reset();
@@ -136,7 +138,9 @@ std::vector<OpenPoLine> openPurchaseOrders(Session& session, bool itemFilter,
 
 // --- the selection screen -----------------------------------------------------------------
 
-SelectPurchaseOrder::SelectPurchaseOrder(Session& session) : m_session(session) { rebuild(); }
+SelectPurchaseOrder::SelectPurchaseOrder(Session& session) : m_session(session) {
+    rebuild();
+}
 
 void SelectPurchaseOrder::rebuild() {
     m_lines = openPurchaseOrders(m_session, m_itemFilter, m_item, m_qty);
@@ -192,7 +196,9 @@ void SelectPurchaseOrder::choose(size_t line) {
     });
 }
 
-void SelectPurchaseOrder::exit() { close(); }
+void SelectPurchaseOrder::exit() {
+    close();
+}
 
 // --- the receive screen -------------------------------------------------------------------
 
@@ -205,8 +211,9 @@ ReceivePurchaseOrder::ReceivePurchaseOrder(Session& session, int64_t po_number)
         // Two workstations never receive one order at once: the order's record stays
         // locked while this screen is open.
         if (porders.database().lockBackend() != nullptr &&
-            !m_lock.take(porders, porders.recno(),
-                         platform::LockRetry{kReceiveLockAttempts, std::chrono::milliseconds(20)})) {
+            !m_lock.take(
+                porders, porders.recno(),
+                platform::LockRetry{kReceiveLockAttempts, std::chrono::milliseconds(20)})) {
             m_refused = true;
             session.ui().message(std::string(kPurchaseOrderInUseText));
             close();
@@ -248,17 +255,16 @@ void ReceivePurchaseOrder::buildBlocks(Table& porders) {
         }
         m_vendorBlock = joinLines(lines);
     }
-    std::vector<std::string> bill = {text("co_name"), streetLine(text("co_addr"), text("co_addr2")),
-                                     cityLine(text("co_city"), text("co_state"),
-                                              text("co_zipcode"))};
+    std::vector<std::string> bill = {
+        text("co_name"), streetLine(text("co_addr"), text("co_addr2")),
+        cityLine(text("co_city"), text("co_state"), text("co_zipcode"))};
     if (phoneShown(text("co_phone"))) {
         bill.push_back(text("co_phone"));
     }
     m_billToBlock = joinLines(bill);
-    std::vector<std::string> ship = {text("ship_name"),
-                                     streetLine(text("ship_addr"), text("ship_addr2")),
-                                     cityLine(text("ship_city"), text("ship_state"),
-                                              text("ship_zip"))};
+    std::vector<std::string> ship = {
+        text("ship_name"), streetLine(text("ship_addr"), text("ship_addr2")),
+        cityLine(text("ship_city"), text("ship_state"), text("ship_zip"))};
     for (const char* field : {"ship_phone", "ship_fax"}) {
         if (phoneShown(text(field))) {
             ship.push_back(text(field));

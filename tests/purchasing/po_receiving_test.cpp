@@ -227,8 +227,7 @@ TEST_P(ReceiptTableTest, EachCaseLandsAsTheTableSays) {
         EXPECT_EQ(platform::decimalOf(orderField(12, "totalrcvd")), dec(c.receivedTotal.c_str()));
         EXPECT_EQ(receiptAdjustments(12), c.adjustments);
         EXPECT_EQ(rows("vendor")[0].get("deliveravg").integer(), c.deliveravg);
-        EXPECT_EQ(rig().ui.messages(platform::MessageKind::Message),
-                  std::vector<std::string>{});
+        EXPECT_EQ(rig().ui.messages(platform::MessageKind::Message), std::vector<std::string>{});
     }
 }
 
@@ -303,10 +302,11 @@ TEST_P(ReceiptTableTest, OpenQuantityOverOnOrderAsksAndFollowsTheAnswer) {
         receipt.setClose(0, "Y");
         receipt.computeReceivedTotal();
         EXPECT_EQ(receipt.rows()[0].openqty, 0);
-        rig().ui.expectYesNo("The open quantity on: TEA is greater than the on-order quantity.  "
-                             "The updated on-order quantity will become negative. \r\rAllow the "
-                             "on-order to go negative?",
-                             negative);
+        rig().ui.expectYesNo(
+            "The open quantity on: TEA is greater than the on-order quantity.  "
+            "The updated on-order quantity will become negative. \r\rAllow the "
+            "on-order to go negative?",
+            negative);
         ASSERT_EQ(saveReceipt(s, receipt).outcome, ReceiptSave::Saved);
         EXPECT_EQ(onorder("TEA"), negative ? -4 : 0);
         EXPECT_EQ(receiptAdjustments(12),
@@ -326,8 +326,9 @@ TEST_P(ReceiptTableTest, DeliveryAverageTakesPoLimitPlusOneNewestOrders) {
     auto porders = data().open(*m_registry.find("porders"), "porders_w");
     for (porders->goTop(); !porders->eof(); porders->skip()) {
         const int64_t n = porders->get("po_number").integer();
-        const Date received = n == 1 ? Date(2024, 1, 30) : n == 2 ? Date(2024, 1, 31)
-                                                                  : Date(2023, 12, 10);
+        const Date received = n == 1   ? Date(2024, 1, 30)
+                              : n == 2 ? Date(2024, 1, 31)
+                                       : Date(2023, 12, 10);
         porders->replace("received", Value(received));
     }
     porders.reset();
@@ -469,8 +470,10 @@ protected:
                    {"odr_status", Value("A")},
                    {"released", Value(true)}});
         for (const auto& [itemnum, ordernum, item, status] :
-             {std::tuple{int64_t{1}, int64_t{70}, "TEA", ""}, std::tuple{int64_t{2}, int64_t{70}, "TEA", "D"},
-              std::tuple{int64_t{3}, int64_t{71}, "TEA", ""}, std::tuple{int64_t{4}, int64_t{70}, "MUG", ""}}) {
+             {std::tuple{int64_t{1}, int64_t{70}, "TEA", ""},
+              std::tuple{int64_t{2}, int64_t{70}, "TEA", "D"},
+              std::tuple{int64_t{3}, int64_t{71}, "TEA", ""},
+              std::tuple{int64_t{4}, int64_t{70}, "MUG", ""}}) {
             appendRow(data(), "items",
                       {{"itemnum", Value(itemnum)},
                        {"ordernum", Value(ordernum)},
@@ -491,10 +494,11 @@ TEST_P(BackorderTest, CheckFindsOnlyOpenUnreleasedBackOrderedLines) {
     EXPECT_TRUE(check_for_backorders(s, "MUG"));
     EXPECT_FALSE(check_for_backorders(s, "CUP"));
     emptyTables(data(), {"items"});
-    appendRow(data(), "items", {{"itemnum", Value(int64_t{3})},
-                                {"ordernum", Value(int64_t{71})},
-                                {"item", Value("TEA")},
-                                {"backorderd", Value(true)}});
+    appendRow(data(), "items",
+              {{"itemnum", Value(int64_t{3})},
+               {"ordernum", Value(int64_t{71})},
+               {"item", Value("TEA")},
+               {"backorderd", Value(true)}});
     EXPECT_FALSE(check_for_backorders(s, "TEA"));
 }
 
@@ -564,11 +568,13 @@ bool waitForFile(const std::filesystem::path& file) {
     return false;
 }
 
-void touch(const std::filesystem::path& file) { std::ofstream(file) << "x"; }
+void touch(const std::filesystem::path& file) {
+    std::ofstream(file) << "x";
+}
 
 void openReceivingTables(core::Session& s) {
-    for (const char* name : {"skus", "skumast", "porders", "poitems", "vendor", "datacfg",
-                             "invadj", "orders", "items", "cust"}) {
+    for (const char* name : {"skus", "skumast", "porders", "poitems", "vendor", "datacfg", "invadj",
+                             "orders", "items", "cust"}) {
         core::OPENTABLE(s, name, s.dataSet.datadir);
     }
 }
@@ -601,8 +607,8 @@ TEST_P(ReceivingWorkstationsTest, SecondWorkstationOnOneOrderIsRefused) {
             return 6;
         }
         ReceivePurchaseOrder screen(s, 12);
-        const bool refused = screen.refused() &&
-                             ws.ui.lastMessage() == std::string(kPurchaseOrderInUseText);
+        const bool refused =
+            screen.refused() && ws.ui.lastMessage() == std::string(kPurchaseOrderInUseText);
         touch(tried);
         return refused ? 0 : 7;
     });

@@ -17,8 +17,8 @@ using platform::Value;
 using namespace quorvane::purchasing;
 
 TEST(OpenPoLineTest, FixedColumnsUnderTheHeading) {
-    EXPECT_EQ(openPoLine(12, "Northwind Traders Incorporated", Date(2024, 2, 24),
-                         Date(2024, 3, 20), platform::Decimal::parseOrThrow("1234.5")),
+    EXPECT_EQ(openPoLine(12, "Northwind Traders Incorporated", Date(2024, 2, 24), Date(2024, 3, 20),
+                         platform::Decimal::parseOrThrow("1234.5")),
               "      12  Northwind Traders In  02/24/2024        03/20/2024          1234.50");
     EXPECT_EQ(openPoLine(7, "", Date(2024, 2, 24), Date(), platform::Decimal(0)),
               "       7                        02/24/2024          /  /                 0.00");
@@ -35,8 +35,8 @@ protected:
         addPurchaseOrder(12, {{.item = "BOX", .qtyord = 4, .upc = "0123"},
                               {.item = "ABLE", .qtyord = 4},
                               {.item = "ABC", .qtyord = 6}});
-        addPurchaseOrder(13, {{.item = "ABLE", .qtyord = 4}, {.item = "ABLE", .qtyord = 4,
-                                                              .upc = "UABLE2"}});
+        addPurchaseOrder(
+            13, {{.item = "ABLE", .qtyord = 4}, {.item = "ABLE", .qtyord = 4, .upc = "UABLE2"}});
         addPurchaseOrder(14, {{.item = "A%B", .qtyord = 5}});
         addPurchaseOrder(15, {{.item = "BOX", .qtyord = 4}}, Date(2024, 2, 24), "0", "RECEIVED");
         addPurchaseOrder(16, {{.item = "BOX", .qtyord = 4}});
@@ -274,9 +274,10 @@ TEST_P(ReceiveScreensTest, SaveChecksTheDateAndTheOrderTotal) {
 
     screen.setReceiptDate(today());
     rig().ui.expectYesNo("Save purchase order receipt?", true);
-    rig().ui.expectYesNo("You have received more than the original order amount.\r\r Continue "
-                         "to save purchase order receipt?",
-                         false);
+    rig().ui.expectYesNo(
+        "You have received more than the original order amount.\r\r Continue "
+        "to save purchase order receipt?",
+        false);
     screen.save();
     EXPECT_FALSE(screen.closed());
     EXPECT_TRUE(rows("invadj").empty());

@@ -29,11 +29,10 @@ public:
     };
 
 protected:
-
     /// The tables a receipt writes or reads, emptied between the cases of a table.
     void emptyAll() {
-        emptyTables(data(), {"porders", "poitems", "skumast", "skus", "vendor", "invadj",
-                             "orders", "items", "cust"});
+        emptyTables(data(), {"porders", "poitems", "skumast", "skus", "vendor", "invadj", "orders",
+                             "items", "cust"});
     }
 
     /// A stock record with its alias item, `onhand` and `onorder` given.
@@ -111,7 +110,8 @@ protected:
 
     /// The adjustment rows in number order as item|qty|type, each checked for the rest of
     /// its fields: the stock record, vendor 5, the order, the invoice and the comment.
-    std::vector<std::string> receiptAdjustments(int64_t po_number, const std::string& invoice = {}) {
+    std::vector<std::string> receiptAdjustments(int64_t po_number,
+                                                const std::string& invoice = {}) {
         std::vector<std::string> shown;
         for (const platform::Record& row : rows("invadj", "invadjnum")) {
             const std::string item = platform::textOf(row.get("item"));
@@ -120,7 +120,8 @@ protected:
             EXPECT_EQ(row.get("vendornum").integer(), 5);
             EXPECT_EQ(row.get("po_number").integer(), po_number);
             EXPECT_EQ(platform::textOf(row.get("invoicenum")), invoice);
-            EXPECT_EQ(row.get("comments").text(), "Item received on PO#" + std::to_string(po_number));
+            EXPECT_EQ(row.get("comments").text(),
+                      "Item received on PO#" + std::to_string(po_number));
             EXPECT_FALSE(row.get("datedone").date().isEmpty());
             shown.push_back(item + "|" + std::to_string(row.get("qty").integer()) + "|" +
                             std::to_string(row.get("transtype").integer()));

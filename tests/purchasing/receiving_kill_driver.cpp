@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     quorvane::core::Session session(context);
     quorvane::testing::startSession(session,
                                     {.dataSet = "maindata", .login = "ABC", .workstation = true});
-    for (const char* name : {"skus", "skumast", "porders", "poitems", "vendor", "datacfg",
-                             "invadj", "orders", "items", "cust"}) {
+    for (const char* name : {"skus", "skumast", "porders", "poitems", "vendor", "datacfg", "invadj",
+                             "orders", "items", "cust"}) {
         quorvane::core::OPENTABLE(session, name, session.dataSet.datadir);
     }
     try {

@@ -24,9 +24,9 @@ using platform::Date;
 
 /// What the data set holds of the receipt.
 struct Outcome {
-    std::vector<std::string> stock;   // sku|onhand|onorder|expectdate|bkodrcmts
-    std::vector<std::string> lines;   // item|qtyrec|closed|total
-    std::string header;               // status|closed|received|totalrcvd|total
+    std::vector<std::string> stock;        // sku|onhand|onorder|expectdate|bkodrcmts
+    std::vector<std::string> lines;        // item|qtyrec|closed|total
+    std::string header;                    // status|closed|received|totalrcvd|total
     std::vector<std::string> adjustments;  // item|qty|type
     int64_t deliveravg = 0;
     bool operator==(const Outcome&) const = default;
@@ -57,9 +57,10 @@ protected:
         addStockRecord("TEA", 1, 10, "Ordered on PO#12");
         addStockRecord("MUG", 2, 2, "Free text\rOrdered on PO#12");
         addStockRecord("CAP", 3, 3, "Ordered on PO#123");
-        addPurchaseOrder(12, {{.item = "TEA", .qtyord = 10},
-                              {.item = "MUG", .qtyord = 6, .qtyrec = 4},
-                              {.item = "CAP", .qtyord = 3, .cost = "1.25", .taxable = true}},
+        addPurchaseOrder(12,
+                         {{.item = "TEA", .qtyord = 10},
+                          {.item = "MUG", .qtyord = 6, .qtyrec = 4},
+                          {.item = "CAP", .qtyord = 3, .cost = "1.25", .taxable = true}},
                          Date(2024, 2, 24), "8");
     }
 

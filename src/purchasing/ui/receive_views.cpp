@@ -138,7 +138,8 @@ void SelectPurchaseOrderView::refresh() {
         const QSignalBlocker block(m_filter);
         m_filter->setChecked(m_model.itemFilter());
     }
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_itemLabel, m_item, m_qtyLabel, m_qty}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_itemLabel, m_item, m_qtyLabel, m_qty}) {
         widget->setVisible(m_model.itemFilter());
     }
     platform::showText(*m_item, m_model.item());
@@ -198,9 +199,9 @@ ReceivePurchaseOrderView::ReceivePurchaseOrderView(ReceivePurchaseOrder& model, 
     auto* lines = new QGroupBox(QStringLiteral(" Order Information: "), this);
     auto* linesLayout = new QVBoxLayout(lines);
     auto* strip = new QGridLayout;
-    const QStringList headings = {QStringLiteral("SKU/UPC"),       QStringLiteral("Description"),
-                                  QStringLiteral("Order\nQty"),    QStringLiteral("Open\nQty"),
-                                  QStringLiteral("Rcvd\nQty"),     QStringLiteral("Close?\n(Y/N)")};
+    const QStringList headings = {QStringLiteral("SKU/UPC"),    QStringLiteral("Description"),
+                                  QStringLiteral("Order\nQty"), QStringLiteral("Open\nQty"),
+                                  QStringLiteral("Rcvd\nQty"),  QStringLiteral("Close?\n(Y/N)")};
     for (int column = 0; column < headings.size(); ++column) {
         strip->addWidget(new QLabel(headings[column], lines), 0, column);
     }
@@ -224,10 +225,10 @@ ReceivePurchaseOrderView::ReceivePurchaseOrderView(ReceivePurchaseOrder& model, 
     strip->addWidget(m_received, 1, 4);
     strip->addWidget(m_close, 1, 5);
     linesLayout->addLayout(strip);
-    m_grid = platform::gridWidget(lines, "grdItems",
-                                  {QStringLiteral("Item"), QStringLiteral("Description"),
-                                   QStringLiteral("Ordered"), QStringLiteral("Open"),
-                                   QStringLiteral("Receiving"), QStringLiteral("Close")});
+    m_grid = platform::gridWidget(
+        lines, "grdItems",
+        {QStringLiteral("Item"), QStringLiteral("Description"), QStringLiteral("Ordered"),
+         QStringLiteral("Open"), QStringLiteral("Receiving"), QStringLiteral("Close")});
     m_grid->setMinimumHeight(160);
     linesLayout->addWidget(m_grid);
     layout->addWidget(lines);
@@ -241,7 +242,8 @@ ReceivePurchaseOrderView::ReceivePurchaseOrderView(ReceivePurchaseOrder& model, 
     totals->addWidget(m_totalReceived);
     layout->addLayout(totals);
 
-    QPushButton* inFull = platform::button(this, "cmdReceiveInFull", QStringLiteral("Receive In Full"));
+    QPushButton* inFull =
+        platform::button(this, "cmdReceiveInFull", QStringLiteral("Receive In Full"));
     QPushButton* closeAll =
         platform::button(this, "cmdCloseAllOpen", QStringLiteral("Close All Open Qty"));
     QPushButton* cancel = platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton,
@@ -250,9 +252,8 @@ ReceivePurchaseOrderView::ReceivePurchaseOrderView(ReceivePurchaseOrder& model, 
                                              std::string_view("Save"));
     platform::addButtonRow(*layout, {inFull, closeAll, cancel, save});
     platform::addStatusBar(*layout, this);
-    platform::chainTabOrder(
-        {m_receivedDate, m_invoice, m_code, m_received, m_close, m_grid, inFull, closeAll, cancel,
-         save});
+    platform::chainTabOrder({m_receivedDate, m_invoice, m_code, m_received, m_close, m_grid, inFull,
+                             closeAll, cancel, save});
 
     connect(m_receivedDate, &QLineEdit::editingFinished, this, [this] {
         command([this] {
@@ -326,7 +327,8 @@ void ReceivePurchaseOrderView::refresh() {
     platform::showText(*m_orderDate, order.po_date.toMdy());
     platform::showText(*m_required, order.required.toMdy());
     platform::showText(*m_status, m_model.statusText());
-    platform::showText(*m_vendornum, std::to_string(m_model.vendornum()) + "  " + m_model.company());
+    platform::showText(*m_vendornum,
+                       std::to_string(m_model.vendornum()) + "  " + m_model.company());
     showBlock(*m_vendor, m_model.vendorBlock());
     showBlock(*m_billTo, m_model.billToBlock());
     showBlock(*m_shipTo, m_model.shipToBlock());
