@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/modules.h"
+#include "inventory/adjustment_screens.h"
 #include "platform/store/value.h"
 #include "purchasing/receiving_fixture.h"
 
@@ -348,6 +349,23 @@ TEST_P(ReceiveScreensTest, ReceivedOrderIsGoneFromTheListWhenTheScreenReturns) {
               (std::vector<std::string>{"select_purchase_order", "receive_purchase_order"}));
     EXPECT_EQ(platform::rtrim(orderField(12, "status").text()), "RECEIVED");
     EXPECT_EQ(rig().ui.shown().back().text, "Purchase Order receipt saved ...");
+}
+
+// The adjustment screen's receipt question opens the receiving list, which the module
+// registration of receiving provides; the adjustment takes no type afterwards.
+TEST_P(ReceiveScreensTest, AdjustmentReceiptQuestionOpensTheReceivingList) {
+    seedOrders();
+    core::Session& s = receivingSession();
+    registerReceivingModules(s.modules);
+    inventory::InvAdjAe adjustment(s, inventory::InvAdjMode::Add);
+    rig().screens.expectForm<SelectPurchaseOrder>([](SelectPurchaseOrder& select) {
+        EXPECT_EQ(select.lines().size(), 3u);
+        select.exit();
+    });
+    rig().ui.expectYesNo("Is this a receipt for an open purchase order?", true);
+    adjustment.setType(1);
+    EXPECT_TRUE(rig().screens.done());
+    EXPECT_EQ(adjustment.transtype(), 0);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(ReceiveScreensTest);
