@@ -72,6 +72,7 @@ struct StoredLine {
     int64_t recno = 0;
     int64_t po_itemnum = 0;
     std::string item;
+    std::string possku;
     std::string upc;
     int64_t qtyord = 0;
     int64_t qtyrec = 0;
@@ -97,6 +98,7 @@ std::vector<StoredLine> readLines(Session& session, int64_t po_number) {
         line.recno = poitems.recno();
         line.po_itemnum = platform::integerOf(poitems.get("po_itemnum"));
         line.item = trimmed(poitems.get("item"));
+        line.possku = trimmed(poitems.get("possku"));
         line.upc = trimmed(poitems.get("upc"));
         line.qtyord = platform::integerOf(poitems.get("qtyord"));
         line.qtyrec = platform::integerOf(poitems.get("qtyrec"));
@@ -245,19 +247,14 @@ void Receipt::build() {
             row.total += line.total;
             // The last line stored stands for the pair.
             row.po_itemnum = line.po_itemnum;
+            row.possku = line.possku;
             row.cost = line.cost;
             row.taxable = line.taxable;
             row.close = line.closed ? "C" : "N";
             row.descrip = record->defaultdsc.substr(0, 50);
             row.sku = record->sku;
         }
-        Table& poitems = core::storedTable(m_session, "poitems");
-        platform::KeptPlace place(poitems);
-        (void)poitems.setOrder("po_itemnum");
         for (auto& [key, row] : pairs) {
-            if (poitems.seek(Value(row.po_itemnum), platform::SeekMode::Exact)) {
-                row.possku = trimmed(poitems.get("possku"));
-            }
             row.openqty = row.qtyord - row.qtyrec;
             row.currcv = row.alreadyClosed() ? row.qtyrec : 0;
             appendRow(row);
