@@ -625,25 +625,6 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
         }
     }
 
-    // The vendor's record, for its delivery average: a few tries, as the vendor screen may
-    // hold it while a buyer edits the vendor.
-    int64_t vendorRecno = 0;
-    int64_t storedAverage = 0;
-    (void)vendor.setOrder("vendornum");
-    if (vendornum != 0 && vendor.seek(Value(vendornum), platform::SeekMode::Exact)) {
-        vendorRecno = vendor.recno();
-        storedAverage = platform::integerOf(vendor.get("deliveravg"));
-    }
-    platform::HeldRecordLock vendorLock;
-    bool vendorHeld = false;
-    bool vendorRefused = false;
-    if (vendorRecno != 0) {
-        vendorHeld =
-            !locking || vendorLock.take(vendor, vendorRecno,
-                                        platform::LockRetry{kVendorLockAttempts, kVendorLockPause});
-        vendorRefused = !vendorHeld;
-    }
-
     // The plan: every question asked now, on the counts as they stand under the locks.
     std::vector<Step> steps;
     const auto adjustment = [&](const ReceiptRow& row, const std::string& sku,
@@ -776,6 +757,25 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
         if (!line.newClosed && line.newQtyrec < line.qtyord) {
             allReceived = false;
         }
+    }
+
+    // The vendor's record, for its delivery average, once the questions are answered: a few
+    // tries, as the vendor screen may hold it while a buyer edits the vendor.
+    int64_t vendorRecno = 0;
+    int64_t storedAverage = 0;
+    (void)vendor.setOrder("vendornum");
+    if (vendornum != 0 && vendor.seek(Value(vendornum), platform::SeekMode::Exact)) {
+        vendorRecno = vendor.recno();
+        storedAverage = platform::integerOf(vendor.get("deliveravg"));
+    }
+    platform::HeldRecordLock vendorLock;
+    bool vendorHeld = false;
+    bool vendorRefused = false;
+    if (vendorRecno != 0) {
+        vendorHeld =
+            !locking || vendorLock.take(vendor, vendorRecno,
+                                        platform::LockRetry{kVendorLockAttempts, kVendorLockPause});
+        vendorRefused = !vendorHeld;
     }
 
     // The adjustment numbers in one draw, committed at once as every next number is.
