@@ -168,13 +168,14 @@ struct ReceiptSaveResult {
 };
 
 /// The save of the receive screen (`save_purchase_order` of `receive_purchase_order`). Locks
-/// the order's record, every stock record of its lines and (bounded) the vendor's record;
-/// asks the on-order questions on the counts read under those locks; then writes the header,
-/// the lines, the counters (on order through moveOnOrder, on hand through the stock-move
-/// primitive), the adjustment rows, the expected dates and the delivery average in one
+/// the order's record, its lines and every stock record of its lines, and asks the on-order
+/// questions on the counts read under those locks; then, with the vendor's record locked
+/// (bounded tries) and the adjustment numbers drawn, writes the header, the vendor's delivery
+/// average, the lines, the counters (on order through moveOnOrder, on hand through the
+/// stock-move primitive), the adjustment rows, the notes and the expected dates in one
 /// transaction, the lines' received quantities and closed flags read again inside it. A
 /// vendor record that stayed locked leaves its average alone and, after the commit, shows
-/// kVendorAverageNotUpdatedText. The closing notice kReceiptSavedText follows a save.
+/// kVendorAverageNotUpdatedText. The notice kReceiptSavedText follows a save.
 [[nodiscard]] ReceiptSaveResult saveReceipt(core::Session& session, Receipt& receipt);
 
 /// The back-order check of one item (`check_for_backorders`): true when an open back-ordered
