@@ -5,6 +5,7 @@
 #include "core/modules.h"
 #include "core/session.h"
 #include "purchasing/po_print_batches.h"
+#include "purchasing/receive_screens.h"
 #include "purchasing/vendor_search.h"
 #include "platform/store/value.h"
 
@@ -18,6 +19,8 @@ void registerPurchasingModules(core::Modules& modules) {
     // The Batch Processing panel's purchase-order batches and the Reports panel's
     // "Purchase Orders".
     registerPoBatchModules(modules);
+    // "Receive POs" of the SKU and inventory panels and the adjustment screen's receipt question.
+    registerReceivingModules(modules);
 }
 
 }  // namespace quorvane::purchasing
