@@ -170,6 +170,8 @@ void registerPoReportLayouts(platform::ReportCatalog& catalog) {
                          {"qtyrec", platform::Aggregate::Sum}};
         catalog.add(std::move(layout));
     }
+}
+
 void registerReceivingLayouts(platform::ReportCatalog& catalog) {
     const auto column = platform::fieldColumn;
     // Back-ordered items: the back orders that wait for the items of a receipt.
