@@ -287,14 +287,13 @@ void VendorLookup::open() {
             m_lines.push_back(platform::rtrim(fieldText(m_list->record(), "vinfo")));
         }
         m_current = m_lines.empty() ? -1 : 0;
-        m_result = m_numbers.empty() ? std::nullopt : std::optional<int64_t>(m_numbers.front());
+        m_result.reset();
     });
 }
 
 void VendorLookup::highlight(int index) {
     if (index >= 0 && index < static_cast<int>(m_numbers.size())) {
         m_current = index;
-        m_result = m_numbers[static_cast<std::size_t>(index)];
     }
 }
 
@@ -321,10 +320,6 @@ std::optional<int64_t> vendor_lookup(core::Session& session) {
     lookup.open();
     session.screens().show(lookup);
     lookup.rethrowPending();
-    if (!lookup.closed()) {
-        // Left by a way the look-up does not offer: treated as Cancel.
-        lookup.cancel();
-    }
     const std::optional<int64_t> chosen = lookup.result();
     session.setMemvar("itemvalue", chosen ? Value(*chosen) : Value(std::string()));
     return chosen;

@@ -164,8 +164,8 @@ void select_vendors(core::Session& session);
 
 /// The vendor look-up ("Vendor Lookup"): every vendor in number order, in `vendor_list`
 /// (`vendornum`, `vinfo`), read apart from the caller's tables. The highlighted vendor is
-/// the chosen one; Select (or Enter, or a double-click) keeps it, Cancel and the window's
-/// close box drop it.
+/// the one Select (or Enter, or a double-click) returns; Cancel, the window's close box and
+/// any other way of leaving return none.
 class VendorLookup : public platform::ScreenModel {
 public:
     explicit VendorLookup(core::Session& session);
@@ -177,7 +177,7 @@ public:
     void open();
     const std::vector<std::string>& lines() const { return m_lines; }
     int current() const { return m_current; }
-    /// Moving the highlight chooses the vendor.
+    /// Moves the highlight: the vendor Select would return.
     void highlight(int index);
     /// Select, Enter or a double-click: closes with the highlighted vendor.
     void select();
@@ -186,7 +186,8 @@ public:
     void closeBox() { cancel(); }
     /// A Help item of the menu bar.
     void help(std::string_view module);
-    /// The vendor chosen; nullopt after Cancel or over an empty list.
+    /// The vendor chosen by Select; nullopt otherwise (Cancel, the close box, an empty
+    /// list).
     std::optional<int64_t> result() const { return m_result; }
 
 private:
