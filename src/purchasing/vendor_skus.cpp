@@ -245,7 +245,7 @@ void VendorSkuPicker::exit_form() {
                 const platform::WaitNotice saving(s.ui(), std::string(kSavingVendorSkusWait));
                 saved = saveVendorSkuList(s, m_vendornum, skus);
             }
-            if (!saved) {
+            if (!saved && m_vendornum >= 1) {
                 return;
             }
         }
@@ -269,7 +269,7 @@ void vendor_sku_picker(core::Session& session, int64_t vendornum) {
 bool saveVendorSkuList(core::Session& session, int64_t vendornum,
                        const std::vector<std::string>& skus) {
     std::unique_ptr<Table> skumast = skumastApart(session, "_skusave");
-    if (!skumast) {
+    if (vendornum < 1 || !skumast) {
         return false;
     }
     const std::set<std::string> wanted(skus.begin(), skus.end());
@@ -293,6 +293,10 @@ bool saveVendorSkuList(core::Session& session, int64_t vendornum,
         while (rows->step()) {
             const std::string sku = platform::rtrim(rows->columnText(1));
             const int64_t now = rows->columnInt(2);
+            // A record without a SKU is never on offer, so it is never given a vendor.
+            if (sku.empty() && now == 0) {
+                continue;
+            }
             const int64_t target = wanted.contains(sku) ? vendornum : 0;
             if (now == target) {
                 continue;

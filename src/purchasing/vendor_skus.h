@@ -105,7 +105,7 @@ public:
     void remove_all_skus() { removeAll(); }
     /// "Exit" and File Exit: the question; Yes saves. Closes, unless the save was refused
     /// (another workstation holds one of the records), after which the picker stays open
-    /// with its lists as they were.
+    /// with its lists as they were. A vendor not saved yet (number below 1) saves nothing.
     void exit_form() override;
     /// The close box: leaves without saving.
     void closeBox() override;
@@ -122,7 +122,8 @@ void vendor_sku_picker(core::Session& session, int64_t vendornum);
 /// through updates conditional on that number (`WHERE sku = ? AND (vendornum = 0 OR
 /// vendornum = ?)`), so a SKU another vendor took meanwhile stays with that vendor. The
 /// records that change are locked first (bounded retries); when one is refused, nothing is
-/// written and false comes back after kVendorSkusBusyText.
+/// written and false comes back after kVendorSkusBusyText. A record without a SKU is never
+/// given a vendor. A vendor number below 1 (a vendor not saved yet) writes nothing: false.
 [[nodiscard]] bool saveVendorSkuList(core::Session& session, int64_t vendornum,
                                      const std::vector<std::string>& skus);
 

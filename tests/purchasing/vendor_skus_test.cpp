@@ -359,7 +359,12 @@ TEST_P(VendorSkusTest, ARecordHeldElsewhereStopsTheWholeSave) {
 // numbers as they stand.
 TEST_P(VendorSkusTest, SaveVendorSkuListTouchesOnlyRecordsOfNoVendorOrOfThisVendor) {
     core::Session& s = begin();
-    ASSERT_TRUE(saveVendorSkuList(s, 7, {"B-200", "D-400", "C-300", "NOT-THERE"}));
+    // A vendor not saved yet has no number to give.
+    EXPECT_FALSE(saveVendorSkuList(s, -1, {"C-300"}));
+    EXPECT_FALSE(saveVendorSkuList(s, 0, {"C-300"}));
+    EXPECT_EQ(owners(), kStart);
+    // An empty SKU in the list gives the record without a SKU no vendor.
+    ASSERT_TRUE(saveVendorSkuList(s, 7, {"", "B-200", "D-400", "C-300", "NOT-THERE"}));
     EXPECT_EQ(owners(), startWith({{"A-100", 0}, {"C-300", 7}}));
     ASSERT_TRUE(saveVendorSkuList(s, 5, {}));
     // Both records of F-600 carry no vendor now.
