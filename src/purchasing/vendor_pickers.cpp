@@ -176,8 +176,7 @@ void VendorPicker::help(std::string_view module) {
 
 // --- the vendor chooser -----------------------------------------------------------------
 
-SelectVendors::SelectVendors(core::Session& session)
-    : VendorPicker(session, kSelectVendorsTexts) {}
+SelectVendors::SelectVendors(core::Session& session) : VendorPicker(session, kSelectVendorsTexts) {}
 
 void SelectVendors::open() {
     guarded([this] {
@@ -249,12 +248,11 @@ std::vector<int64_t> selectedVendorNumbers(core::Session& session) {
 // --- the vendor look-up -----------------------------------------------------------------
 
 std::string vendorLookupLine(const Record& vendor) {
-    const std::string line =
-        numberIn(platform::integerOf(vendor.get("vendornum")), 8) + " " +
-        platform::padRight(fieldText(vendor, "company"), 25) + " " +
-        platform::padRight(fieldText(vendor, "city"), 20) + " " +
-        platform::padRight(fieldText(vendor, "zipcode"), 5) + " " +
-        platform::padRight(fieldText(vendor, "phone"), 20);
+    const std::string line = numberIn(platform::integerOf(vendor.get("vendornum")), 8) + " " +
+                             platform::padRight(fieldText(vendor, "company"), 25) + " " +
+                             platform::padRight(fieldText(vendor, "city"), 20) + " " +
+                             platform::padRight(fieldText(vendor, "zipcode"), 5) + " " +
+                             platform::padRight(fieldText(vendor, "phone"), 20);
     return platform::rtrim(line);
 }
 
@@ -298,9 +296,9 @@ void VendorLookup::highlight(int index) {
 }
 
 void VendorLookup::select() {
-    m_result = m_current >= 0 ? std::optional<int64_t>(m_numbers[static_cast<std::size_t>(
-                                    m_current)])
-                              : std::nullopt;
+    m_result = m_current >= 0
+                   ? std::optional<int64_t>(m_numbers[static_cast<std::size_t>(m_current)])
+                   : std::nullopt;
     m_list.reset();
     close();
 }
@@ -336,12 +334,10 @@ void registerVendorPickerModules(core::Modules& modules) {
     modules.add("vendor_skus", [](core::Session& session, const std::vector<Value>& arguments) {
         vendor_skus(session, arguments.empty() ? 0 : platform::integerOf(arguments.front()));
     });
-    modules.add("vendor_sku_picker",
-                [](core::Session& session, const std::vector<Value>& arguments) {
-                    vendor_sku_picker(session, arguments.empty()
-                                                   ? 0
-                                                   : platform::integerOf(arguments.front()));
-                });
+    modules.add("vendor_sku_picker", [](core::Session& session,
+                                        const std::vector<Value>& arguments) {
+        vendor_sku_picker(session, arguments.empty() ? 0 : platform::integerOf(arguments.front()));
+    });
 }
 
 }  // namespace quorvane::purchasing

@@ -103,13 +103,13 @@ private:
 // --- the list -----------------------------------------------------------------------------
 
 std::string vendorSkuDescline(const Record& skumast) {
-    const std::string line =
-        platform::padRight(fieldText(skumast, "sku"), kSkuWidth) + "  " +
-        platform::padRight(fieldText(skumast, "possku"), kSkuWidth) + "  " +
-        platform::padRight(fieldText(skumast, "defaultdsc"), 24) + "  " +
-        fitted(platform::decimalOf(skumast.get("uncost")).toString(2), 9) + "  " +
-        wholeIn(skumast.get("onhand"), 8) + "  " + wholeIn(skumast.get("reordlevel"), 8) + " " +
-        wholeIn(skumast.get("reorderqty"), 8);
+    const std::string line = platform::padRight(fieldText(skumast, "sku"), kSkuWidth) + "  " +
+                             platform::padRight(fieldText(skumast, "possku"), kSkuWidth) + "  " +
+                             platform::padRight(fieldText(skumast, "defaultdsc"), 24) + "  " +
+                             fitted(platform::decimalOf(skumast.get("uncost")).toString(2), 9) +
+                             "  " + wholeIn(skumast.get("onhand"), 8) + "  " +
+                             wholeIn(skumast.get("reordlevel"), 8) + " " +
+                             wholeIn(skumast.get("reorderqty"), 8);
     return platform::rtrim(line);
 }
 
@@ -285,10 +285,10 @@ bool saveVendorSkuList(core::Session& session, int64_t vendornum,
     std::vector<std::pair<std::string, int64_t>> updates;  // SKU, the number it takes
     std::set<std::string> seen;
     {
-        auto rows = connection.prepare("SELECT m._recno, " + m("sku") + ", " + m("vendornum") +
-                                       " FROM " + core::sqlSource(*skumast) + " m WHERE " +
-                                       m("vendornum") + " = ? OR " + m("vendornum") +
-                                       " = ? ORDER BY m._recno");
+        auto rows =
+            connection.prepare("SELECT m._recno, " + m("sku") + ", " + m("vendornum") + " FROM " +
+                               core::sqlSource(*skumast) + " m WHERE " + m("vendornum") +
+                               " = ? OR " + m("vendornum") + " = ? ORDER BY m._recno");
         rows->bindAll({Value(int64_t{0}), Value(vendornum)});
         while (rows->step()) {
             const std::string sku = platform::rtrim(rows->columnText(1));
@@ -320,8 +320,8 @@ bool saveVendorSkuList(core::Session& session, int64_t vendornum,
         " = ? AND (" + vendorColumn + " = ? OR " + vendorColumn + " = ?) AND _deleted = ?");
     for (const auto& [sku, target] : updates) {
         update.reset();
-        update.bindAll({Value(target), Value(sku), Value(int64_t{0}), Value(vendornum),
-                        Value(false)});
+        update.bindAll(
+            {Value(target), Value(sku), Value(int64_t{0}), Value(vendornum), Value(false)});
         (void)update.step();
         update.reset();
     }
@@ -355,8 +355,7 @@ bool VendorExportData::setExportPrg(std::string_view typed) {
         return false;
     }
     const platform::FieldDef* field = m_vendor.schema().field("export_prg");
-    m_vendor.set("export_prg",
-                 Value(platform::cutToWidth(platform::upper(typed), field->width)));
+    m_vendor.set("export_prg", Value(platform::cutToWidth(platform::upper(typed), field->width)));
     return true;
 }
 

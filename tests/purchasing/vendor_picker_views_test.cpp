@@ -39,8 +39,9 @@ protected:
         emptyTables(data, {"skumast", "vendor"});
         appendRow(data, "vendor", {{"vendornum", Value(7)}, {"company", Value("Seven Seas")}});
         appendRow(data, "vendor", {{"vendornum", Value(5)}, {"company", Value("Five Oaks")}});
-        appendRow(data, "skumast",
-                  {{"sku", Value("A-100")}, {"vendornum", Value(7)}, {"defaultdsc", Value("Vase")}});
+        appendRow(
+            data, "skumast",
+            {{"sku", Value("A-100")}, {"vendornum", Value(7)}, {"defaultdsc", Value("Vase")}});
         appendRow(data, "skumast",
                   {{"sku", Value("C-300")}, {"vendornum", Value(0)}, {"defaultdsc", Value("Pot")}});
     }

@@ -152,22 +152,38 @@ struct MoveCase {
 };
 
 const std::vector<MoveCase> kMoveCases = {
-    {"nothing moved: only Use", [](VendorPicker&) {},
-     {"Acme Tools", "Birch & Sons", "Cobalt Supply"}, {}, {true, false, false}, 0, -1,
-     PickerMove::Use, {}},
+    {"nothing moved: only Use",
+     [](VendorPicker&) {},
+     {"Acme Tools", "Birch & Sons", "Cobalt Supply"},
+     {},
+     {true, false, false},
+     0,
+     -1,
+     PickerMove::Use,
+     {}},
     {"use keeps the available highlight where it was",
      [](VendorPicker& p) {
          p.setAvailableCurrent(1);
          p.use();
      },
-     {"Acme Tools", "Cobalt Supply"}, {"Birch & Sons"}, {true, true, true}, 1, 0, PickerMove::Use,
+     {"Acme Tools", "Cobalt Supply"},
+     {"Birch & Sons"},
+     {true, true, true},
+     1,
+     0,
+     PickerMove::Use,
      {2}},
     {"use of the last entry highlights the new last one",
      [](VendorPicker& p) {
          p.setAvailableCurrent(2);
          p.use();
      },
-     {"Acme Tools", "Birch & Sons"}, {"Cobalt Supply"}, {true, true, true}, 1, 0, PickerMove::Use,
+     {"Acme Tools", "Birch & Sons"},
+     {"Cobalt Supply"},
+     {true, true, true},
+     1,
+     0,
+     PickerMove::Use,
      {3}},
     {"three chosen and one moved back leave two",
      [](VendorPicker& p) {
@@ -177,16 +193,26 @@ const std::vector<MoveCase> kMoveCases = {
          p.setChosenCurrent(0);
          p.dontUse();
      },
-     {"Acme Tools"}, {"Birch & Sons", "Cobalt Supply"}, {true, true, true}, 0, 1,
-     PickerMove::DontUse, {2, 3}},
+     {"Acme Tools"},
+     {"Birch & Sons", "Cobalt Supply"},
+     {true, true, true},
+     0,
+     1,
+     PickerMove::DontUse,
+     {2, 3}},
     {"every vendor chosen: Use disabled",
      [](VendorPicker& p) {
          p.use();
          p.use();
          p.use();
      },
-     {}, {"Acme Tools", "Birch & Sons", "Cobalt Supply"}, {false, true, true}, -1, 0,
-     PickerMove::Use, {1, 2, 3}},
+     {},
+     {"Acme Tools", "Birch & Sons", "Cobalt Supply"},
+     {false, true, true},
+     -1,
+     0,
+     PickerMove::Use,
+     {1, 2, 3}},
     {"remove all after choosing every vendor enables Use again",
      [](VendorPicker& p) {
          p.use();
@@ -194,8 +220,13 @@ const std::vector<MoveCase> kMoveCases = {
          p.use();
          p.removeAll();
      },
-     {"Acme Tools", "Birch & Sons", "Cobalt Supply"}, {}, {true, false, false}, 0, -1,
-     PickerMove::RemoveAll, {}},
+     {"Acme Tools", "Birch & Sons", "Cobalt Supply"},
+     {},
+     {true, false, false},
+     0,
+     -1,
+     PickerMove::RemoveAll,
+     {}},
     {"after remove all, using one by one until none is left disables Use",
      [](VendorPicker& p) {
          p.use();
@@ -205,8 +236,13 @@ const std::vector<MoveCase> kMoveCases = {
          EXPECT_TRUE(p.useEnabled());
          p.use();
      },
-     {}, {"Acme Tools", "Birch & Sons", "Cobalt Supply"}, {false, true, true}, -1, 0,
-     PickerMove::Use, {1, 2, 3}},
+     {},
+     {"Acme Tools", "Birch & Sons", "Cobalt Supply"},
+     {false, true, true},
+     -1,
+     0,
+     PickerMove::Use,
+     {1, 2, 3}},
     {"don't use highlights the last selected entry; a moved back one keeps company order",
      [](VendorPicker& p) {
          p.use();
@@ -215,12 +251,22 @@ const std::vector<MoveCase> kMoveCases = {
          p.setChosenCurrent(1);
          p.dontUse();
      },
-     {"Birch & Sons"}, {"Acme Tools", "Cobalt Supply"}, {true, true, true}, 0, 1,
-     PickerMove::DontUse, {1, 3}},
+     {"Birch & Sons"},
+     {"Acme Tools", "Cobalt Supply"},
+     {true, true, true},
+     0,
+     1,
+     PickerMove::DontUse,
+     {1, 3}},
     {"don't use over an empty selection moves nothing",
      [](VendorPicker& p) { p.dontUse(); },
-     {"Acme Tools", "Birch & Sons", "Cobalt Supply"}, {}, {true, false, false}, 0, -1,
-     PickerMove::DontUse, {}},
+     {"Acme Tools", "Birch & Sons", "Cobalt Supply"},
+     {},
+     {true, false, false},
+     0,
+     -1,
+     PickerMove::DontUse,
+     {}},
 };
 
 // The moves of the two-list picker, one opening of the chooser per case.
@@ -267,8 +313,11 @@ TEST(VendorLookupLineTest, NumberCompanyCityZipAndPhoneInTheirPositions) {
     };
     for (const LineCase& c : cases) {
         platform::TableDef def{.name = "vendor", .database = platform::DatabaseKind::DataSet};
-        def.fields = {{"vendornum", 'N', 10, 0}, {"company", 'C', 40, 0}, {"city", 'C', 20, 0},
-                      {"zipcode", 'C', 10, 0},   {"phone", 'C', 20, 0}};
+        def.fields = {{"vendornum", 'N', 10, 0},
+                      {"company", 'C', 40, 0},
+                      {"city", 'C', 20, 0},
+                      {"zipcode", 'C', 10, 0},
+                      {"phone", 'C', 20, 0}};
         platform::TableSchema schema(def);
         platform::Record row(schema);
         row.set("vendornum", Value(c.vendornum));

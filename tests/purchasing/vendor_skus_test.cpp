@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,8 +47,9 @@ protected:
     }
 
     void addSku(const std::string& sku, int64_t vendornum, const std::string& desc) {
-        appendRow(data(), "skumast",
-                  {{"sku", Value(sku)}, {"vendornum", Value(vendornum)}, {"defaultdsc", Value(desc)}});
+        appendRow(
+            data(), "skumast",
+            {{"sku", Value(sku)}, {"vendornum", Value(vendornum)}, {"defaultdsc", Value(desc)}});
     }
 
     Owners owners() {
@@ -207,10 +209,10 @@ TEST_P(VendorSkusTest, ThePickerOffersOnlySkusOfNoVendor) {
         EXPECT_EQ(p.texts().chosenListTip, "Double-click to remove sku from selected list");
         EXPECT_EQ(p.texts().exitTip, "Exit sku selection screen");
         EXPECT_TRUE(p.texts().closeBox);
-        EXPECT_EQ(p.chosenLines(), (Strings{"A-100               Amber vase",
-                                            "B-200               Blue bowl"}));
-        EXPECT_EQ(p.availableLines(), (Strings{"C-300               Clay pot",
-                                               "E-500               Elm board"}));
+        EXPECT_EQ(p.chosenLines(),
+                  (Strings{"A-100               Amber vase", "B-200               Blue bowl"}));
+        EXPECT_EQ(p.availableLines(),
+                  (Strings{"C-300               Clay pot", "E-500               Elm board"}));
         p.closeBox();
     });
     vendor_sku_picker(s, 7);
@@ -243,11 +245,13 @@ struct PickerCase {
 
 TEST_P(VendorSkusTest, ExitSavesOnlyOnYes) {
     const std::vector<PickerCase> cases = {
-        {"No changes no record", [](VendorSkuPicker& p) {
+        {"No changes no record",
+         [](VendorSkuPicker& p) {
              p.select_sku();
              p.remove_all_skus();
          },
-         false, {}},
+         false,
+         {}},
         {"Yes with nothing moved changes no record", [](VendorSkuPicker&) {}, true, {}},
         {"a SKU used and one moved back",
          [](VendorSkuPicker& p) {
@@ -256,13 +260,15 @@ TEST_P(VendorSkusTest, ExitSavesOnlyOnYes) {
              p.setChosenCurrent(0);
              p.remove_sku();
          },
-         true, {{"E-500", 7}, {"A-100", 0}}},
+         true,
+         {{"E-500", 7}, {"A-100", 0}}},
         {"every SKU moved back is released",
          [](VendorSkuPicker& p) {
              p.remove_all_skus();
              EXPECT_EQ(p.availableLines().size(), 4U);
          },
-         true, {{"A-100", 0}, {"B-200", 0}}},
+         true,
+         {{"A-100", 0}, {"B-200", 0}}},
         {"a SKU moved back can be used again",
          [](VendorSkuPicker& p) {
              p.setChosenCurrent(1);  // B-200
@@ -275,7 +281,8 @@ TEST_P(VendorSkusTest, ExitSavesOnlyOnYes) {
              EXPECT_EQ(p.chosenLines(), (Strings{"A-100               Amber vase",
                                                  "B-200               Blue bowl"}));
          },
-         true, {}},
+         true,
+         {}},
     };
     for (const PickerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,6 +291,9 @@ TEST_P(VendorSkusTest, ExitSavesOnlyOnYes) {
         runPicker(s, 7, c.act, c.save);
         EXPECT_EQ(owners(), startWith(c.changed));
         EXPECT_EQ(messages(), Strings{});
+        const platform::ShownEntry saving{platform::ShownKind::Wait,
+                                          std::string(kSavingVendorSkusWait)};
+        EXPECT_EQ(std::count(ui().shown().begin(), ui().shown().end(), saving), c.save ? 1 : 0);
         finish();
     }
 }
@@ -368,8 +378,8 @@ TEST_P(VendorSkusTest, SaveVendorSkuListTouchesOnlyRecordsOfNoVendorOrOfThisVend
     EXPECT_EQ(owners(), startWith({{"A-100", 0}, {"C-300", 7}}));
     ASSERT_TRUE(saveVendorSkuList(s, 5, {}));
     // Both records of F-600 carry no vendor now.
-    EXPECT_EQ(owners(), (Owners{"B-200=7", "A-100=0", "C-300=7", "D-400=0", "E-500=0",
-                                "F-600=0", "F-600=0", "=0"}));
+    EXPECT_EQ(owners(), (Owners{"B-200=7", "A-100=0", "C-300=7", "D-400=0", "E-500=0", "F-600=0",
+                                "F-600=0", "=0"}));
     finish();
 }
 
