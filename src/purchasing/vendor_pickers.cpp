@@ -4,6 +4,7 @@
 
 #include "core/table_open.h"
 #include "purchasing/vendor_skus.h"
+#include "purchasing/vendors.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -333,6 +334,12 @@ void registerVendorPickerModules(core::Modules& modules) {
     });
     modules.add("vendor_skus", [](core::Session& session, const std::vector<Value>& arguments) {
         vendor_skus(session, arguments.empty() ? 0 : platform::integerOf(arguments.front()));
+    });
+    // Over the memory copy of the vendor screen that is open; nothing without one.
+    modules.add("vendor_export_data", [](core::Session& session, const std::vector<Value>&) {
+        if (Record* vendor = session.part<VendorMemory>().vendor; vendor != nullptr) {
+            vendor_export_data(session, *vendor);
+        }
     });
     modules.add("vendor_sku_picker", [](core::Session& session,
                                         const std::vector<Value>& arguments) {

@@ -205,7 +205,8 @@ private:
 [[nodiscard]] std::optional<int64_t> vendor_lookup(core::Session& session);
 
 /// Registers the modules "select_vendors", "vendor_lookup" (its answer in `itemvalue`),
-/// "vendor_skus" and "vendor_sku_picker" (each with the vendor number as argument).
+/// "vendor_skus" and "vendor_sku_picker" (each with the vendor number as argument), and
+/// "vendor_export_data" (over the open vendor screen's memory copy, VendorMemory).
 void registerVendorPickerModules(core::Modules& modules);
 
 }  // namespace quorvane::purchasing

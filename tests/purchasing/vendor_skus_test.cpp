@@ -20,6 +20,7 @@
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "purchasing/vendor_pickers.h"
+#include "purchasing/vendors.h"
 #include "support/data_set_screen_fixture.h"
 #include "support/write_hook.h"
 
@@ -428,7 +429,10 @@ TEST_P(VendorSkusTest, TheExportDataDialogEditsOnlyTheMemoryCopy) {
         EXPECT_EQ(d.export_prg(), "DROPSHIP_EXP.PRG");
         d.exit();
     });
-    vendor_export_data(s, vendor);
+    // The vendor screen opens it by its module name over the copy it lends.
+    s.part<VendorMemory>().vendor = &vendor;
+    ASSERT_TRUE(s.modules.run(s, "vendor_export_data"));
+    s.part<VendorMemory>().vendor = nullptr;
     EXPECT_EQ(vendor.get("exp_format"), Value("FORMAT-ABCDEFGHIJKLM"));
     EXPECT_EQ(vendor.get("export_prg"), Value("DROPSHIP_EXP.PRG"));
     auto stored = data().open(*m_registry.find("vendor"), "vendor_export_check");
