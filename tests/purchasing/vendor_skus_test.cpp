@@ -189,7 +189,8 @@ TEST_P(VendorSkusTest, TheListShowsTheVendorsSkusAndIsRebuiltAfterThePicker) {
         EXPECT_EQ(l.lines()[2].substr(0, 5), "C-300");
         l.exit_form();
     });
-    vendor_skus(s, 7);
+    // As the vendor screen's "SKUs List" opens it: by its module name with the number.
+    ASSERT_TRUE(s.modules.run(s, "vendor_skus", {Value(int64_t{7})}));
     EXPECT_EQ(std::string(kVendorSkusTitle), "SKUs list for Vendor: ");
     EXPECT_EQ(owners(), startWith({{"C-300", 7}}));
     finish();
