@@ -297,18 +297,13 @@ bool groupWaiting(core::Session& session, char group) {
 
 /// Every order of the batch, read from `orders`.
 std::vector<Record> batchOrders(core::Session& session, int64_t batchno) {
-    std::vector<Record> result;
     core::ApartTable orders = core::dataSetApart(session, "orders", "_batch", "psbatch");
     if (orders == nullptr) {
-        return result;
+        return {};
     }
-    const std::string key = platform::padLeft(std::to_string(batchno), 10);
-    for (bool found = orders->seek(Value(key), SeekMode::Prefix);
-         found && !orders->eof() && platform::integerOf(orders->get("psbatchnum")) == batchno;
-         orders->skip()) {
-        result.push_back(orders->record());
-    }
-    return result;
+    // The batch's rows are the ones whose `psbatch` key starts with its number: one read, in
+    // the tag's order.
+    return orders->readAll({{"psbatchnum", platform::Comparison::Equal, Value(batchno)}});
 }
 
 platform::ReportRequest::Output listOutput(core::Session& session) {

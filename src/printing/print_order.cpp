@@ -352,8 +352,10 @@ void makeOrderWorkAreas(core::Session& session) {
 
 /// The rows a document of the order prints: `itemp` itself, or for a picking ticket its
 /// lines not back-ordered, in the work area `itemp_pick` (refilled for each order that has
-/// such lines; a print job reads a document's rows when the document is added).
-Table* documentRows(core::Session& session, bool pickingOnly) {
+/// such lines; a print job reads a document's rows when the document is added). `lines`,
+/// when given, are the rows `itemp` holds, so that it is not read again.
+Table* documentRows(core::Session& session, bool pickingOnly,
+                    const std::vector<Record>* lines = nullptr) {
     Table* itemp = session.area("itemp");
     if (!pickingOnly || itemp == nullptr) {
         if (itemp != nullptr) {
@@ -361,12 +363,16 @@ Table* documentRows(core::Session& session, bool pickingOnly) {
         }
         return itemp;
     }
-    std::vector<Record> all = detail::rowsOf(*itemp);
+    std::vector<Record> read;
+    if (lines == nullptr) {
+        read = detail::rowsOf(*itemp);
+    }
+    const std::vector<Record>& all = lines != nullptr ? *lines : read;
     std::vector<Record> rows;
     rows.reserve(all.size());
-    for (Record& row : all) {
+    for (const Record& row : all) {
         if (!platform::logicalOf(row.get("bkodritem"))) {
-            rows.push_back(std::move(row));
+            rows.push_back(row);
         }
     }
     if (rows.size() == all.size()) {
@@ -540,7 +546,9 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         const std::string_view lineMode =
             client == 53 || client == 85 || client == 86 ? std::string_view("PICK") : mode;
         // `itemp` comes in the documents' order (sortLines with the lot and item).
-        if (detail::updateItemLotTable(session, order, lineMode, gwbannerflag, true) == -1) {
+        std::vector<Record> lines;
+        if (detail::updateItemLotTable(session, order, lineMode, gwbannerflag, true, &lines) ==
+            -1) {
             appendHistory(session, candidate.ordernum,
                           session.clock().today().toMdy() + std::string(kUndefinedSetLine));
             continue;
@@ -609,7 +617,8 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         auto request = [&](std::string_view name, bool pickingOnly, bool last) {
             platform::ReportRequest r;
             r.layout = std::string(name);
-            r.rows = documentRows(session, pickingOnly);
+            // A custom program run after the lines were built may have changed them.
+            r.rows = documentRows(session, pickingOnly, customPrinting ? nullptr : &lines);
             r.values = last ? std::move(values) : values;
             r.output = output;
             prepared.requests.push_back(std::move(r));

@@ -31,8 +31,11 @@ void rewrite(platform::WorkTable& table, const std::vector<platform::Record>& ro
 /// or with `byLotItem` in `lotitem` (status, ship-alone group, set group, bin, item).
 void sortLines(platform::WorkTable& itemp, bool byLotItem);
 /// UpdateItemLotTable with `itemp` written in the order sortLines gives with `byLotItem`.
+/// With `written`, a successful build also hands over the rows written to `itemp`, in
+/// their order.
 [[nodiscard]] int updateItemLotTable(core::Session& session, const platform::Record& order,
-                                     std::string_view mode, bool& gwbannerflag, bool byLotItem);
+                                     std::string_view mode, bool& gwbannerflag, bool byLotItem,
+                                     std::vector<platform::Record>* written = nullptr);
 
 /// The `?` marks of an IN list of `values`, which are first filled up to a power of two with
 /// the last of them, so that a few kept statements serve lists of any length. Not empty.

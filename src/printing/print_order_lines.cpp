@@ -512,7 +512,7 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
 }
 
 int detail::updateItemLotTable(core::Session& session, const Record& order, std::string_view mode,
-                               bool& gwbannerflag, bool byLotItem) {
+                               bool& gwbannerflag, bool byLotItem, std::vector<Record>* written) {
     const int client = session.startup.versioncode;
     const bool allModesRelated = client == 53 || client == 85 || client == 86;
     const int64_t ordernum = platform::integerOf(order.get("ordernum"));
@@ -675,6 +675,9 @@ int detail::updateItemLotTable(core::Session& session, const Record& order, std:
                 transaction->commit();
             }
         }
+    }
+    if (written != nullptr) {
+        *written = std::move(rows);
     }
     return 0;
 }
