@@ -131,16 +131,31 @@ const std::vector<size_t>& fieldsByName(const platform::TableSchema& schema) {
     return byName;
 }
 
-void putFields(std::map<std::string, Value>& values, const std::string& prefix, const Record& row) {
+/// Puts every field of `row` into `values` under `prefix` and its name; an entry `spare`
+/// holds under that name is moved over and takes the value, instead of a new one made.
+void putFields(std::map<std::string, Value>& values, const std::string& prefix, const Record& row,
+               std::map<std::string, Value>* spare = nullptr) {
     const std::vector<platform::FieldDef>& fields = row.schema().fields();
     // In name order, so that each key goes in beside the one before it.
     const std::vector<size_t>& byName = fieldsByName(row.schema());
     auto at = values.lower_bound(prefix);
+    std::string key;
     for (const size_t i : byName) {
-        std::string key;
-        key.reserve(prefix.size() + fields[i].name.size());
-        key.append(prefix).append(fields[i].name);
-        at = std::next(values.insert_or_assign(at, std::move(key), row.at(static_cast<int>(i))));
+        key.assign(prefix).append(fields[i].name);
+        const Value& value = row.at(static_cast<int>(i));
+        if (spare != nullptr) {
+            if (auto entry = spare->extract(key); !entry.empty()) {
+                entry.mapped() = value;
+                const auto placed = values.insert(at, std::move(entry));
+                if (!entry.empty()) {
+                    // The name was there already: it takes the value, as insert_or_assign.
+                    placed->second = value;
+                }
+                at = std::next(placed);
+                continue;
+            }
+        }
+        at = std::next(values.insert_or_assign(at, key, value));
     }
 }
 
@@ -281,30 +296,36 @@ int FillBillToShipToCursors(core::Session& session, int64_t custnum, int64_t shi
 
 std::map<std::string, Value> orderDocumentValues(core::Session& session, const Record& order,
                                                  const OrderAddresses& addresses) {
+    return detail::documentValues(session, order, addresses, nullptr);
+}
+
+std::map<std::string, Value> detail::documentValues(core::Session& session, const Record& order,
+                                                    const OrderAddresses& addresses,
+                                                    std::map<std::string, Value>* spare) {
     std::map<std::string, Value> values;
-    putFields(values, "", order);
-    putFields(values, "orders.", order);
+    putFields(values, "", order, spare);
+    putFields(values, "orders.", order, spare);
     if (const int64_t paynum = platform::integerOf(order.get("paynum")); paynum > 0) {
         core::ApartTable payments = core::dataSetApart(session, "payments", "_prt", "paynum");
         if (payments != nullptr && payments->seek(Value(paynum), SeekMode::Exact)) {
-            putFields(values, "payments.", payments->record());
+            putFields(values, "payments.", payments->record(), spare);
         }
     }
     const Value shipvia(platform::integerOf(order.get("shipvia")));
     if (const std::optional<std::optional<Record>> read =
             session.part<JobReads>().find("shipmeth", shipvia)) {
         if (*read) {
-            putFields(values, "shipmeth.", **read);
+            putFields(values, "shipmeth.", **read, spare);
         }
     } else if (core::ApartTable shipmeth = core::dataSetApart(session, "shipmeth", "_prt", "smnum");
                shipmeth != nullptr && shipmeth->seek(shipvia, SeekMode::Exact)) {
-        putFields(values, "shipmeth.", shipmeth->record());
+        putFields(values, "shipmeth.", shipmeth->record(), spare);
     }
     for (const char* alias : {"billcust", "tocust"}) {
         if (Table* table = session.area(alias); table != nullptr) {
             table->goTop();
             if (!table->eof()) {
-                putFields(values, std::string(alias) + ".", table->record());
+                putFields(values, std::string(alias) + ".", table->record(), spare);
             }
         }
     }
@@ -560,7 +581,8 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         PreparedOrder prepared;
         prepared.ordernum = candidate.ordernum;
         const std::string type = shipMethodType(session, platform::integerOf(order.get("shipvia")));
-        std::map<std::string, Value> values = orderDocumentValues(session, order, addresses);
+        std::map<std::string, Value> values = detail::documentValues(
+            session, order, addresses, &session.part<detail::SpareDocumentValues>().values);
         std::string special;
         if (type == "O") {
             special = "Overnight";
