@@ -255,6 +255,8 @@ std::vector<Record> runTableRows(core::Session& session, bool overnightOnly) {
     if (selection == nullptr) {
         return rows;
     }
+    // The fields the two layouts share, found once for all the rows.
+    const platform::SharedFields shared(selection->schema(), run.schema());
     // The rows at "No" are left to the engine; the test below judges the rest.
     for (const Record& row : selection->readAll(
              {{"selected", platform::Comparison::NotEqual, Value("No")}})) {
@@ -263,7 +265,7 @@ std::vector<Record> runTableRows(core::Session& session, bool overnightOnly) {
             continue;
         }
         Record copy(run.schema());
-        platform::copyShared(row, copy);
+        shared.copy(row, copy);
         copy.set("sort", Value(" "));
         copy.set("itemlot", Value(std::string(12, ' ')));
         rows.push_back(std::move(copy));
