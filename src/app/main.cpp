@@ -90,6 +90,7 @@
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
 #include "printing/ui/printing_views.h"
+#include "purchasing/report_layouts.h"
 #include "release/report_layouts.h"
 #include "release/ui/release_views.h"
 #include "shell/about_manual.h"
@@ -188,6 +189,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubReportLayouts(context.reportLayouts());
     clubs::registerClubRunLayouts(context.reportLayouts());
     clubs::registerClubMemberLayouts(context.reportLayouts());
+    purchasing::registerPurchasingLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
