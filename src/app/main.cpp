@@ -91,6 +91,7 @@
 #include "printing/report_layouts.h"
 #include "printing/ui/printing_views.h"
 #include "purchasing/report_layouts.h"
+#include "purchasing/ui/po_address_views.h"
 #include "release/report_layouts.h"
 #include "release/ui/release_views.h"
 #include "shell/about_manual.h"
@@ -168,6 +169,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingViews(screens);
     release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
+    purchasing::registerPoAddressViews(screens);
     import::registerImportViews(screens);
     quorvane::importers::registerWizardViews(screens);
     platform::SystemClock clock;
