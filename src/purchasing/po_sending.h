@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/report/report_service.h"
 #include "platform/store/record.h"
@@ -114,6 +115,8 @@ enum class PoDocumentResult {
 
 /// What the entry screen's Print hands over after it stored the PO.
 struct PoSendRequest {
+    explicit PoSendRequest(platform::Record vendorCopy) : vendor(std::move(vendorCopy)) {}
+
     int64_t po_number = 0;
     /// The vendor screen's memory copy of the vendor (`sendpo`, `c1email`, `c1fax`,
     /// `c1frstname`, `c1lastname` are read).
