@@ -51,6 +51,19 @@ void addAddressBlock(std::vector<TextLine>& lines, std::string caption, const ch
     }
 }
 
+/// A caption and an amount of the values, with its cents.
+TextLine moneyLine(std::string caption, std::string value) {
+    TextLine line;
+    line.compute = [caption = std::move(caption), value = std::move(value)](
+                       const ReportValues& values) {
+        const auto it = values.find(value);
+        const platform::Decimal amount =
+            it == values.end() ? platform::Decimal() : platform::decimalOf(it->second);
+        return caption + amount.round(2).toString(2);
+    };
+    return line;
+}
+
 platform::ReportColumn column(std::string caption, std::string field, double width) {
     return platform::fieldColumn(std::move(caption), std::move(field), width);
 }
@@ -75,10 +88,10 @@ platform::ReportLayout purchaseOrderDocument(std::string_view name, std::string 
                       column("Description", "descrip", 170), column("Qty", "qtyord", 40),
                       column("Cost", "cost", 55),        column("Total", "total", 65)};
     layout.summary = {textLine(""),
-                      textLine("Subtotal: {porders.subtotal}"),
-                      textLine("Tax: {porders.tax}"),
-                      textLine("Shipping: {porders.shipping}"),
-                      textLine("Total: {porders.total}"),
+                      moneyLine("Subtotal: ", "porders.subtotal"),
+                      moneyLine("Tax: ", "porders.tax"),
+                      moneyLine("Shipping: ", "porders.shipping"),
+                      moneyLine("Total: ", "porders.total"),
                       textLine(""),
                       textLine("Comments: {porders.comment}")};
     return layout;

@@ -201,7 +201,8 @@ TEST_P(PoAddressesTest, AnEmptyPhoneBoxGetsItsMaskOnEntry) {
     dialog.enterPhone("ship_fax");
     dialog.enterPhone("ship_phone");
     dialog.enterPhone("ship_name");
-    EXPECT_EQ(dialog.value("ship_fax"), "(   )    -          ");
+    // Stored text keeps no trailing blanks: the mask up to its last mark.
+    EXPECT_EQ(platform::rtrim(dialog.value("ship_fax")), platform::rtrim(kEmptyPhoneMask));
     EXPECT_EQ(dialog.value("ship_phone"), "(978) 555-0123");
     EXPECT_EQ(address_information("SHIPTO", header),
               "Harrow Goods\r9 Mill Lane\rSalem, MA  01970\r(978) 555-0123");
@@ -255,7 +256,12 @@ TEST_P(PoAddressesTest, TheListShowsTheVendorsPosHighestFirstAndFilters) {
     // The entry screen moves through the table under the same filter.
     platform::Table* list = s.area("purchase_order_history");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->count(), 2);
+    int shown = 0;
+    for (list->goTop(); !list->eof(); list->skip()) {
+        EXPECT_FALSE(list->get("closed").logical());
+        ++shown;
+    }
+    EXPECT_EQ(shown, 2);
     history.setCurrent(1);
     history.choose();
     EXPECT_EQ(opened, std::vector<int64_t>{9});

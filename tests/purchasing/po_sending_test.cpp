@@ -638,7 +638,6 @@ TEST_P(PoSendingTest, ThePurchaseOrderDocumentAgainstItsGoldenText) {
     int status = 0;
     std::string text = testing::pdfText(pdf, status);
     ASSERT_EQ(status, 0);
-    // The page footer carries the print date of the run; the rest is the document's own.
     const std::filesystem::path golden =
         std::filesystem::path(QUORVANE_PURCHASING_DATA) / "purchase_order.expected";
     const std::string expected = testing::readFile(golden);
