@@ -22,17 +22,16 @@ using platform::Value;
 
 constexpr std::string_view kHistoryTable = "purchase_order_history";
 
-std::string trimmed(const Record& row, std::string_view field) {
-    return row.has(field) ? platform::alltrim(platform::textOf(row.get(field))) : std::string();
+using FieldText = std::function<std::string(std::string_view field)>;
+
+std::string trimmed(const FieldText& row, std::string_view field) {
+    return platform::alltrim(row(field));
 }
 
 /// A phone or fax line is printed when the field's second character is not blank (an empty
 /// mask "(   )..." has a blank there).
-bool secondCharacterSet(const Record& row, std::string_view field) {
-    if (!row.has(field)) {
-        return false;
-    }
-    const std::string text = platform::textOf(row.get(field));
+bool secondCharacterSet(const FieldText& row, std::string_view field) {
+    const std::string text = row(field);
     return text.size() >= 2 && text[1] != ' ';
 }
 
@@ -45,7 +44,7 @@ struct AddressFields {
     const char* zip;
 };
 
-std::string addressText(const Record& row, const AddressFields& f) {
+std::string addressText(const FieldText& row, const AddressFields& f) {
     std::string text = trimmed(row, f.name);
     const std::string address = trimmed(row, f.address);
     text = text.empty() ? address : text + "\r" + address;
@@ -57,7 +56,7 @@ std::string addressText(const Record& row, const AddressFields& f) {
     return text;
 }
 
-void phoneLine(std::string& text, const Record& row, std::string_view field) {
+void phoneLine(std::string& text, const FieldText& row, std::string_view field) {
     if (secondCharacterSet(row, field)) {
         text += "\r" + trimmed(row, field);
     }
@@ -81,7 +80,7 @@ int slotOf(PoAddressBlock block, std::string_view field) {
 
 }  // namespace
 
-std::string address_information(std::string_view kind, const Record& source) {
+std::string address_information(std::string_view kind, const FieldText& source) {
     const std::string which = platform::upper(platform::alltrim(kind));
     if (which == "VENDOR") {
         std::string text = addressText(
@@ -107,6 +106,12 @@ std::string address_information(std::string_view kind, const Record& source) {
         return text;
     }
     return {};
+}
+
+std::string address_information(std::string_view kind, const Record& source) {
+    return address_information(kind, [&source](std::string_view field) {
+        return source.has(field) ? platform::textOf(source.get(field)) : std::string();
+    });
 }
 
 const std::array<std::string_view, 8>& poAddressFields(PoAddressBlock block) {
@@ -221,6 +226,18 @@ void openPoAddressDialog(core::Session& session, PoAddressBlock block, Record& h
                          bool& changed) {
     PoAddressDialog dialog(session, block, header, changed);
     session.screens().show(dialog);
+}
+
+bool purchase_order_address_dialog(core::Session& session, std::string_view which,
+                                   Record& header) {
+    const std::string block = platform::upper(platform::alltrim(which));
+    if (block != "BILLTO" && block != "SHIPTO") {
+        return false;
+    }
+    bool saved = false;
+    openPoAddressDialog(session, block == "BILLTO" ? PoAddressBlock::BillTo : PoAddressBlock::ShipTo,
+                        header, saved);
+    return saved;
 }
 
 // --- the PO list -------------------------------------------------------------------------

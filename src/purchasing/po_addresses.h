@@ -33,6 +33,11 @@ inline constexpr std::string_view kPhoneInputMask = "(###) ###-#### XXXXX";
 [[nodiscard]] std::string address_information(std::string_view kind,
                                               const platform::Record& source);
 
+/// address_information over fields given by name (their stored text, blanks kept), for
+/// callers that hold the values apart from a record (a report's values).
+[[nodiscard]] std::string address_information(
+    std::string_view kind, const std::function<std::string(std::string_view field)>& field);
+
 /// Which address block of a purchase order a dialog edits.
 enum class PoAddressBlock { BillTo, ShipTo };
 
@@ -94,6 +99,10 @@ private:
 /// Opens the dialog of a block modally over the entry screen's header copy.
 void openPoAddressDialog(core::Session& session, PoAddressBlock block, platform::Record& header,
                          bool& changed);
+/// The same for "BILLTO" or "SHIPTO" (any case); true when the dialog was left with Save,
+/// which changes the entry screen. Another name opens nothing and gives false.
+[[nodiscard]] bool purchase_order_address_dialog(core::Session& session, std::string_view which,
+                                                 platform::Record& header);
 
 // --- the vendor's PO list ----------------------------------------------------------------
 

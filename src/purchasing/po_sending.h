@@ -18,6 +18,7 @@ namespace quorvane::platform {
 class FaxSender;
 class MailSender;
 class PrintJob;
+class ReportCatalog;
 }  // namespace quorvane::platform
 
 namespace quorvane::purchasing {
@@ -79,6 +80,11 @@ void usePoFaxSender(core::Session& session, std::unique_ptr<platform::FaxSender>
 [[nodiscard]] std::string customPoForm(core::Session& session);
 
 // --- the document ---------------------------------------------------------------------------
+
+/// Registers the layouts `purchase_order` and `purchase_order_fax` (over `po_itemtemp`, with
+/// the values of purchaseOrderValues; the address blocks are made from the `porders.*` and
+/// `vendor.*` values when the three address texts are not given).
+void registerPoDocumentLayouts(platform::ReportCatalog& catalog);
 
 /// The values the purchase order document prints from: the PO's fields as "porders.<field>",
 /// its vendor's as "vendor.<field>" (blank when the vendor is missing), the data set's

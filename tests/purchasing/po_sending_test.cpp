@@ -648,6 +648,31 @@ TEST_P(PoSendingTest, ThePurchaseOrderDocumentAgainstItsGoldenText) {
     EXPECT_EQ(text, expected);
 }
 
+TEST_P(PoSendingTest, TheDocumentMakesItsAddressesFromTheRecordValuesWhenNotGiven) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    core::Session& s = begin();
+    platform::Table& lines = fillPoItemTemp(s, kPo);
+    auto porders = data().open(*m_registry.find("porders"), "porders_doc");
+    ASSERT_TRUE(porders->setOrder("po_number"));
+    ASSERT_TRUE(porders->seek(Value(kPo), platform::SeekMode::Exact));
+    const platform::Record vendor = vendorCopy();
+    ReportRequest request;
+    request.layout = "purchase_order";
+    request.rows = &lines;
+    request.values = purchaseOrderValues(s, porders->record(), &vendor, "UPS GROUND");
+    for (const char* given : {"vendor_information", "bill_to_address", "ship_to_address"}) {
+        ASSERT_EQ(request.values.erase(given), 1u);
+    }
+    request.output = ReportRequest::Output::Pdf;
+    request.pdfPath = (m_dir.path() / "made.pdf").string();
+    ASSERT_EQ(s.context().reports()->run(request), platform::ReportOutcome::Done);
+    int status = 0;
+    const std::string text = testing::pdfText(m_dir.path() / "made.pdf", status);
+    testing::expectInOrder(text, {"Vendor:", "Tea Traders", "1 Leaf Road", "Portland, OR",
+                                  "(503) 555-0100", "Bill To:", "9 Mill Lane", "Ship To:",
+                                  "Harrow Warehouse", "3 Dock Street"});
+}
+
 TEST_P(PoSendingTest, APrintJobTakesTheDocumentOfAStoredPoWithItsVendor) {
     core::Session& s = begin();
     auto job = m_rig->reports.startJob({});
