@@ -151,7 +151,7 @@ struct StoredDocument {
     ReportRequest request;
 };
 
-StoredDocument storedDocument(core::Session& session, int64_t po_number) {
+StoredDocument storedDocument(core::Session& session, int64_t po_number, PoLines lines) {
     StoredDocument made;
     const std::optional<Record> porder = storedPurchaseOrder(session, po_number);
     if (!porder) {
@@ -164,7 +164,9 @@ StoredDocument storedDocument(core::Session& session, int64_t po_number) {
         made.missing = PoDocumentResult::NoVendor;
         return made;
     }
-    (void)fillPoItemTemp(session, po_number);
+    if (lines == PoLines::Fill) {
+        (void)fillPoItemTemp(session, po_number);
+    }
     const std::string custom = customPoForm(session);
     made.request.layout = custom.empty() ? std::string(kPurchaseOrderLayout) : custom;
     made.request.values = purchaseOrderValues(
@@ -475,24 +477,24 @@ platform::ReportValues purchaseOrderValues(core::Session& session, const Record&
 }
 
 PoDocumentResult addPurchaseOrderDocument(core::Session& session, platform::PrintJob& job,
-                                          int64_t po_number) {
-    StoredDocument document = storedDocument(session, po_number);
+                                          int64_t po_number, PoLines lines) {
+    StoredDocument document = storedDocument(session, po_number, lines);
     if (document.missing != PoDocumentResult::Printed) {
         return document.missing;
     }
-    Table* lines = session.area(kPoItemTemp);
-    if (lines == nullptr) {
+    Table* rows = session.area(kPoItemTemp);
+    if (rows == nullptr) {
         return PoDocumentResult::Failed;
     }
-    lines->goTop();
-    document.request.rows = lines;
+    rows->goTop();
+    document.request.rows = rows;
     return job.add(document.request) ? PoDocumentResult::Printed : PoDocumentResult::Failed;
 }
 
 PoDocumentResult printPurchaseOrderDocument(core::Session& session, int64_t po_number,
                                             ReportRequest::Output output,
-                                            const std::string& pdfPath) {
-    StoredDocument document = storedDocument(session, po_number);
+                                            const std::string& pdfPath, PoLines lines) {
+    StoredDocument document = storedDocument(session, po_number, lines);
     if (document.missing != PoDocumentResult::Printed) {
         return document.missing;
     }

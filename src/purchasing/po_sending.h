@@ -104,18 +104,25 @@ enum class PoDocumentResult {
     NoVendor,         // the PO's vendor is not in `vendor`: nothing printed
 };
 
-/// For the print batches: fills `po_itemtemp` with the stored PO's lines and adds its
-/// document (the custom form when one is set, else `purchase_order`, with the ship method
-/// named by the PO's `shipvia`) to the job. Stamps nothing. NoPurchaseOrder / NoVendor when
-/// either is missing; Failed when the job refused the request.
+/// Whether a document run fills `po_itemtemp` itself or prints it as the caller filled it.
+enum class PoLines {
+    Fill,      // the PO's stored lines (fillPoItemTemp)
+    AsFilled,  // the caller filled the open `po_itemtemp` for this PO (a missing one fails)
+};
+
+/// For the print batches: adds the stored PO's document (the custom form when one is set,
+/// else `purchase_order`, with the ship method named by the PO's `shipvia`) over
+/// `po_itemtemp` to the job. Stamps nothing. NoPurchaseOrder / NoVendor when either is
+/// missing (nothing added); Failed when the job refused the request.
 [[nodiscard]] PoDocumentResult addPurchaseOrderDocument(core::Session& session,
                                                         platform::PrintJob& job,
-                                                        int64_t po_number);
+                                                        int64_t po_number,
+                                                        PoLines lines = PoLines::Fill);
 
 /// The same document printed on its own to `output` (to `pdfPath` for Pdf). Stamps nothing.
 [[nodiscard]] PoDocumentResult printPurchaseOrderDocument(
     core::Session& session, int64_t po_number, platform::ReportRequest::Output output,
-    const std::string& pdfPath = {});
+    const std::string& pdfPath = {}, PoLines lines = PoLines::Fill);
 
 // --- print and send -------------------------------------------------------------------------
 

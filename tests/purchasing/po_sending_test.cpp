@@ -688,6 +688,20 @@ TEST_P(PoSendingTest, APrintJobTakesTheDocumentOfAStoredPoWithItsVendor) {
     EXPECT_EQ(platform::textOf(added.values.at("lc_shipvia_description")), "UPS GROUND");
     EXPECT_EQ(platform::textOf(added.values.at("vendor.company")), "Tea Traders");
     EXPECT_EQ(storedStatus(), "ACTIVE");
+
+    // Lines the caller gathered itself are printed as they stand.
+    setPo({{"vendornum", Value(kVendor)}});
+    platform::Table& lines = fillPoItemTemp(s, kPo);
+    lines.goTop();
+    lines.replace("descrip", Value("Catalog green tea"));
+    m_rig->reports.clear();
+    auto second = m_rig->reports.startJob({});
+    EXPECT_EQ(addPurchaseOrderDocument(s, *second, kPo, PoLines::AsFilled),
+              PoDocumentResult::Printed);
+    ASSERT_EQ(m_rig->reports.requests().size(), 1u);
+    EXPECT_EQ(platform::rtrim(platform::textOf(
+                  m_rig->reports.requests().front().records.front().get("descrip"))),
+              "Catalog green tea");
 }
 
 // --- the attachment's name ------------------------------------------------------------------
