@@ -85,13 +85,15 @@
 #include "payments/processing_history.h"
 #include "payments/ui/payments_views.h"
 #include "printing/printing_modules.h"
+#include "purchasing/purchasing_modules.h"
+#include "purchasing/report_layouts.h"
+#include "purchasing/ui/po_address_views.h"
+#include "purchasing/ui/vendor_views.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/ui/receivables_views.h"
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
 #include "printing/ui/printing_views.h"
-#include "purchasing/report_layouts.h"
-#include "purchasing/ui/po_address_views.h"
 #include "release/report_layouts.h"
 #include "release/ui/release_views.h"
 #include "shell/about_manual.h"
@@ -169,6 +171,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingViews(screens);
     release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
+    purchasing::registerVendorViews(screens);
     purchasing::registerPoAddressViews(screens);
     import::registerImportViews(screens);
     quorvane::importers::registerWizardViews(screens);
@@ -186,12 +189,12 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingLayouts(context.reportLayouts());
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
+    purchasing::registerPurchasingLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());
     quorvane::importers::alert::registerAlertLayouts(context.reportLayouts());
     clubs::registerClubReportLayouts(context.reportLayouts());
     clubs::registerClubRunLayouts(context.reportLayouts());
     clubs::registerClubMemberLayouts(context.reportLayouts());
-    purchasing::registerPurchasingLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
@@ -261,6 +264,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseModules(session.modules);
     printing::registerPrintingModules(session.modules);
     shipping::registerShippingModules(session.modules);
+    purchasing::registerPurchasingModules(session.modules);
+    purchasing::installPrinterList(session);
     import::registerImportModules(session.modules, importers);
     quorvane::importers::registerWizardModules(session.modules);
     quorvane::importers::donnelley::registerDonnelleyModule(session.modules);

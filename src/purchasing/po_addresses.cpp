@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/modules.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "platform/store/store.h"
@@ -367,6 +368,16 @@ void PurchaseOrderHistory::choose() {
 
 void PurchaseOrderHistory::exit() {
     close();
+}
+
+void purchase_order_history(core::Session& session, int64_t vendornum) {
+    const Value* header = session.memvar("lc_list_box_header");
+    PurchaseOrderHistory list(
+        session, vendornum, header != nullptr ? platform::textOf(*header) : std::string(),
+        [](core::Session& s, int64_t vendor) {
+            (void)s.modules.run(s, "purchase_order", {Value(vendor), Value(std::string("EDIT"))});
+        });
+    session.screens().show(list);
 }
 
 }  // namespace quorvane::purchasing

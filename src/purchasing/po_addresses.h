@@ -106,10 +106,6 @@ void openPoAddressDialog(core::Session& session, PoAddressBlock block, platform:
 
 // --- the vendor's PO list ----------------------------------------------------------------
 
-/// The column header the vendor screen gives the PO list.
-inline constexpr std::string_view kPoHistoryHeader =
-    " PO#          Order Date     Required Date     Received Date      Order Total";
-
 /// A `displine` of the PO list: the number right-aligned in 8 places, 6 blanks, the order
 /// date, 8 blanks, the required date, 8 blanks, the received date (10 blanks when empty), 8
 /// blanks and the total in 9 places with 2 decimals; dates MM/DD/YYYY.
@@ -181,5 +177,10 @@ private:
     bool m_openOnly = false;
     bool m_hidden = false;
 };
+
+/// The module "purchase_order_history": the list for the vendor, under the header the vendor
+/// screen left in `lc_list_box_header`; a chosen PO opens on the module "purchase_order"
+/// with (vendor number, "EDIT").
+void purchase_order_history(core::Session& session, int64_t vendornum);
 
 }  // namespace quorvane::purchasing

@@ -4,7 +4,7 @@
 
 namespace quorvane::purchasing {
 
-/// Registers the report layouts of purchasing and vendors.
+/// Adds the report layouts of purchasing to the catalog.
 void registerPurchasingLayouts(platform::ReportCatalog& catalog);
 
 }  // namespace quorvane::purchasing

@@ -19,6 +19,7 @@
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "purchasing/po_addresses.h"
+#include "purchasing/vendors.h"
 #include "support/installation_fixture.h"
 #include "support/qt_support.h"
 

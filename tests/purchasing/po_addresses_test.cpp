@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/modules.h"
 #include "core/session.h"
 #include "platform/store/schema.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
+#include "purchasing/purchasing_modules.h"
+#include "purchasing/vendors.h"
 #include "support/data_set_screen_fixture.h"
 
 namespace quorvane::purchasing {
@@ -276,6 +279,28 @@ TEST_P(PoAddressesTest, TheListShowsTheVendorsPosHighestFirstAndFilters) {
     EXPECT_EQ(history.numbers(), (std::vector<int64_t>{15, 12, 9, 5}));
     history.exit();
     EXPECT_TRUE(history.closed());
+    finish();
+}
+
+TEST_P(PoAddressesTest, TheModuleShowsTheListUnderTheVendorScreensHeader) {
+    addPo(12, kVendor, false, Date(), "25.00");
+    core::Session& s = begin();
+    registerPurchasingModules(s.modules);
+    std::vector<std::vector<platform::Value>> entryRuns;
+    s.modules.add("purchase_order",
+                  [&](core::Session&, const std::vector<platform::Value>& arguments) {
+                      entryRuns.push_back(arguments);
+                  });
+    s.setMemvar("lc_list_box_header", Value(std::string(kPoHistoryHeader)));
+    screens().expectForm<PurchaseOrderHistory>([](PurchaseOrderHistory& list) {
+        EXPECT_EQ(list.header(), std::string(kPoHistoryHeader));
+        EXPECT_EQ(list.numbers(), std::vector<int64_t>{12});
+        list.choose();
+        list.exit();
+    });
+    ASSERT_TRUE(s.modules.run(s, "purchase_order_history", {Value(kVendor)}));
+    ASSERT_EQ(entryRuns.size(), 1u);
+    EXPECT_EQ(entryRuns[0], (std::vector<platform::Value>{Value(kVendor), Value("EDIT")}));
     finish();
 }
 
