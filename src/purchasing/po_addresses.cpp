@@ -52,8 +52,7 @@ std::string addressText(const FieldText& row, const AddressFields& f) {
     if (const std::string second = trimmed(row, f.address2); !second.empty()) {
         text += " - " + second;
     }
-    text += "\r" + trimmed(row, f.city) + ", " + trimmed(row, f.state) + "  " +
-            trimmed(row, f.zip);
+    text += "\r" + trimmed(row, f.city) + ", " + trimmed(row, f.state) + "  " + trimmed(row, f.zip);
     return text;
 }
 
@@ -65,9 +64,9 @@ void phoneLine(std::string& text, const FieldText& row, std::string_view field) 
 
 constexpr std::array<std::string_view, 8> kBillToFields = {
     "co_name", "co_addr", "co_addr2", "co_city", "co_state", "co_zipcode", "co_phone", "co_fax"};
-constexpr std::array<std::string_view, 8> kShipToFields = {
-    "ship_name", "ship_addr", "ship_addr2", "ship_city",
-    "ship_state", "ship_zip",  "ship_phone", "ship_fax"};
+constexpr std::array<std::string_view, 8> kShipToFields = {"ship_name",  "ship_addr",  "ship_addr2",
+                                                           "ship_city",  "ship_state", "ship_zip",
+                                                           "ship_phone", "ship_fax"};
 
 int slotOf(PoAddressBlock block, std::string_view field) {
     const auto& fields = poAddressFields(block);
@@ -84,8 +83,8 @@ int slotOf(PoAddressBlock block, std::string_view field) {
 std::string address_information(std::string_view kind, const FieldText& source) {
     const std::string which = platform::upper(platform::alltrim(kind));
     if (which == "VENDOR") {
-        std::string text = addressText(
-            source, {"company", "address", "address2", "city", "state", "zipcode"});
+        std::string text =
+            addressText(source, {"company", "address", "address2", "city", "state", "zipcode"});
         const std::string country = trimmed(source, "country");
         if (!country.empty() && platform::upper(country).rfind("US", 0) != 0) {
             text += "\r" + country;
@@ -100,8 +99,8 @@ std::string address_information(std::string_view kind, const FieldText& source) 
         return text;
     }
     if (which == "SHIPTO") {
-        std::string text = addressText(
-            source, {"ship_name", "ship_addr", "ship_addr2", "ship_city", "ship_state", "ship_zip"});
+        std::string text = addressText(source, {"ship_name", "ship_addr", "ship_addr2", "ship_city",
+                                                "ship_state", "ship_zip"});
         phoneLine(text, source, "ship_phone");
         phoneLine(text, source, "ship_fax");
         return text;
@@ -229,15 +228,15 @@ void openPoAddressDialog(core::Session& session, PoAddressBlock block, Record& h
     session.screens().show(dialog);
 }
 
-bool purchase_order_address_dialog(core::Session& session, std::string_view which,
-                                   Record& header) {
+bool purchase_order_address_dialog(core::Session& session, std::string_view which, Record& header) {
     const std::string block = platform::upper(platform::alltrim(which));
     if (block != "BILLTO" && block != "SHIPTO") {
         return false;
     }
     bool saved = false;
-    openPoAddressDialog(session, block == "BILLTO" ? PoAddressBlock::BillTo : PoAddressBlock::ShipTo,
-                        header, saved);
+    openPoAddressDialog(session,
+                        block == "BILLTO" ? PoAddressBlock::BillTo : PoAddressBlock::ShipTo, header,
+                        saved);
     return saved;
 }
 
@@ -246,8 +245,8 @@ bool purchase_order_address_dialog(core::Session& session, std::string_view whic
 std::string poHistoryLine(int64_t po_number, platform::Date po_date, platform::Date required,
                           platform::Date received, platform::Decimal total) {
     const std::string blanks8(8, ' ');
-    return platform::padLeft(std::to_string(po_number), 8) + std::string(6, ' ') +
-           po_date.toMdy() + blanks8 + required.toMdy() + blanks8 +
+    return platform::padLeft(std::to_string(po_number), 8) + std::string(6, ' ') + po_date.toMdy() +
+           blanks8 + required.toMdy() + blanks8 +
            (received.isEmpty() ? std::string(10, ' ') : received.toMdy()) + blanks8 +
            platform::padLeft(total.round(2).toString(2), 9);
 }
@@ -324,7 +323,8 @@ void PurchaseOrderHistory::reload() {
         m_numbers.push_back(platform::integerOf(history->get("po_number")));
     }
     history->goTop();
-    m_current = m_lines.empty() ? -1 : std::clamp(m_current, 0, static_cast<int>(m_lines.size()) - 1);
+    m_current =
+        m_lines.empty() ? -1 : std::clamp(m_current, 0, static_cast<int>(m_lines.size()) - 1);
 }
 
 void PurchaseOrderHistory::setCurrent(int row) {

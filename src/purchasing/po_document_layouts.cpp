@@ -62,8 +62,8 @@ void addAddressBlock(std::vector<TextLine>& lines, std::string caption, const ch
 /// A caption and an amount of the values, with its cents.
 TextLine moneyLine(std::string caption, std::string value) {
     TextLine line;
-    line.compute = [caption = std::move(caption), value = std::move(value)](
-                       const ReportValues& values) {
+    line.compute = [caption = std::move(caption),
+                    value = std::move(value)](const ReportValues& values) {
         const auto it = values.find(value);
         const platform::Decimal amount =
             it == values.end() ? platform::Decimal() : platform::decimalOf(it->second);
@@ -92,9 +92,12 @@ platform::ReportLayout purchaseOrderDocument(std::string_view name, std::string 
     layout.pageHeader = {
         textLine("Purchase Order #: {porders.po_number}    Order Date: {porders.po_date}    "
                  "Required Date: {porders.required}    Ship Via: {lc_shipvia_description}")};
-    layout.columns = {column("Item", "item", 95),        column("Vendor SKU", "possku", 85),
-                      column("Description", "descrip", 170), column("Qty", "qtyord", 40),
-                      column("Cost", "cost", 55),        column("Total", "total", 65)};
+    layout.columns = {column("Item", "item", 95),
+                      column("Vendor SKU", "possku", 85),
+                      column("Description", "descrip", 170),
+                      column("Qty", "qtyord", 40),
+                      column("Cost", "cost", 55),
+                      column("Total", "total", 65)};
     layout.summary = {textLine(""),
                       moneyLine("Subtotal: ", "porders.subtotal"),
                       moneyLine("Tax: ", "porders.tax"),

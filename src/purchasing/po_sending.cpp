@@ -237,9 +237,9 @@ private:
         // Whatever the printer dialog did, the PO counts as printed.
         (void)runOverLines(m_session, std::move(printed), onScreen());
         const platform::Date today = m_session.clock().today();
-        if (storePoFields(m_session, m_po,
-                          {{"status", Value(std::string(kStatusPrinted))},
-                           {"printed", Value(today)}})) {
+        if (storePoFields(
+                m_session, m_po,
+                {{"status", Value(std::string(kStatusPrinted))}, {"printed", Value(today)}})) {
             m_status = std::string(kStatusPrinted);
         } else {
             m_status = trimmedField(m_header, "status");
@@ -329,7 +329,7 @@ private:
         }
         platform::FaxJob job;
         job.number = payments::NumbersOnly(m_rvk ? setting(m_session, "co_fax")
-                                                  : trimmedField(m_vendor, "c1fax"));
+                                                 : trimmedField(m_vendor, "c1fax"));
         job.subject = "Purchase Order #" + std::to_string(m_po);
         job.company = setting(m_session, "co_name");
         job.to = trimmedField(m_vendor, "c1frstname") + " " + trimmedField(m_vendor, "c1lastname");

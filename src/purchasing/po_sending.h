@@ -115,14 +115,14 @@ enum class PoLines {
 /// `po_itemtemp` to the job. Stamps nothing. NoPurchaseOrder / NoVendor when either is
 /// missing (nothing added); Failed when the job refused the request.
 [[nodiscard]] PoDocumentResult addPurchaseOrderDocument(core::Session& session,
-                                                        platform::PrintJob& job,
-                                                        int64_t po_number,
+                                                        platform::PrintJob& job, int64_t po_number,
                                                         PoLines lines = PoLines::Fill);
 
 /// The same document printed on its own to `output` (to `pdfPath` for Pdf). Stamps nothing.
-[[nodiscard]] PoDocumentResult printPurchaseOrderDocument(
-    core::Session& session, int64_t po_number, platform::ReportRequest::Output output,
-    const std::string& pdfPath = {}, PoLines lines = PoLines::Fill);
+[[nodiscard]] PoDocumentResult printPurchaseOrderDocument(core::Session& session, int64_t po_number,
+                                                          platform::ReportRequest::Output output,
+                                                          const std::string& pdfPath = {},
+                                                          PoLines lines = PoLines::Fill);
 
 // --- print and send -------------------------------------------------------------------------
 

@@ -68,8 +68,7 @@ TEST_P(PoAddressViewsTest, TheShipToDialogKeyedAndSaved) {
         testing::typeInto(view, "txtShip_state", QStringLiteral("ma"));
         EXPECT_EQ(child<QLineEdit>(view, "txtShip_state").text().toStdString(), "MA");
         testing::focusField(view, "txtShip_fax");
-        EXPECT_EQ(child<QLineEdit>(view, "txtShip_fax").text().toStdString(),
-                  "(   )    -");
+        EXPECT_EQ(child<QLineEdit>(view, "txtShip_fax").text().toStdString(), "(   )    -");
         EXPECT_TRUE(testing::saveScreenshot(view, "purchase_order_shipto"));
         rig.ui.expectYesNo("Save Changes?", true);
         child<QPushButton>(view, "cmdSave").click();
@@ -101,7 +100,8 @@ TEST_P(PoAddressViewsTest, TheBillToCloseBoxKeepsTheEdits) {
 
 // The vendor's PO list: the filter, Enter on a row opens that PO, the exit button closes.
 TEST_P(PoAddressViewsTest, TheListFiltersAndOpensAPurchaseOrder) {
-    for (const auto& [number, closed] : std::vector<std::pair<int64_t, bool>>{{5, true}, {12, false}}) {
+    for (const auto& [number, closed] :
+         std::vector<std::pair<int64_t, bool>>{{5, true}, {12, false}}) {
         appendRow(data(), "porders",
                   {{"po_number", Value(number)},
                    {"vendornum", Value(int64_t{20})},
@@ -113,12 +113,10 @@ TEST_P(PoAddressViewsTest, TheListFiltersAndOpensAPurchaseOrder) {
     rig.context->setScreens(&m_screens);
     core::Session& s = *rig.session;
     std::vector<int64_t> opened;
-    PurchaseOrderHistory history(s, 20, std::string(kPoHistoryHeader),
-                                 [&](core::Session& session, int64_t) {
-                                     opened.push_back(session.area("purchase_order_history")
-                                                          ->get("po_number")
-                                                          .integer());
-                                 });
+    PurchaseOrderHistory history(
+        s, 20, std::string(kPoHistoryHeader), [&](core::Session& session, int64_t) {
+            opened.push_back(session.area("purchase_order_history")->get("po_number").integer());
+        });
     testing::FormSteps steps(m_screens);
     steps["purchase_order_history"] = [&](platform::FormView& view) {
         EXPECT_EQ(view.windowTitle().toStdString(), "Select Purchase Orders");

@@ -115,23 +115,26 @@ protected:
                    {"ship_zip", Value("01970")}});
         addLine(101, "TEA", "Green tea", 10, "2.50");
         addLine(102, "CUP", "Tea cup", 3, "4.17");
-        appendRow(data(), "shipmeth", {{"smnum", Value(int64_t{3})}, {"smname", Value("UPS GROUND")}});
+        appendRow(data(), "shipmeth",
+                  {{"smnum", Value(int64_t{3})}, {"smname", Value("UPS GROUND")}});
         addLogin("ABC", "x");
     }
 
     void readySession(core::Session& s) override {
         s.login.lastid = "ABC";
         registerPurchasingLayouts(s.context().reportLayouts());
-        m_service = std::make_unique<PdfOrRecorded>(s.context().reportLayouts(), m_rig->ui,
-                                                    m_rig->reports);
+        m_service =
+            std::make_unique<PdfOrRecorded>(s.context().reportLayouts(), m_rig->ui, m_rig->reports);
         s.context().setReports(m_service.get());
     }
 
     void addLine(int64_t number, const std::string& item, const std::string& desc, int64_t qty,
                  const std::string& cost) {
-        appendRow(data(), "skus", {{"item", Value(item)}, {"sku", Value(item)}, {"desc", Value(desc)}});
-        appendRow(data(), "skumast",
-                  {{"sku", Value(item)}, {"defaultdsc", Value(desc)}, {"possku", Value("V-" + item)}});
+        appendRow(data(), "skus",
+                  {{"item", Value(item)}, {"sku", Value(item)}, {"desc", Value(desc)}});
+        appendRow(
+            data(), "skumast",
+            {{"sku", Value(item)}, {"defaultdsc", Value(desc)}, {"possku", Value("V-" + item)}});
         const Decimal price = Decimal::parseOrThrow(cost);
         appendRow(data(), "poitems",
                   {{"po_itemnum", Value(number)},
@@ -213,8 +216,8 @@ protected:
             << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << faxArgsFile().string()
             << "'; done\n"
             << "for last; do :; done\n"
-            << "[ -f \"$last\" ] && echo present >> '"
-            << (m_dir.path() / "document.txt").string() << "'\n"
+            << "[ -f \"$last\" ] && echo present >> '" << (m_dir.path() / "document.txt").string()
+            << "'\n"
             << "exit " << code << "\n";
         out.close();
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
@@ -245,7 +248,6 @@ protected:
 
 // --- printing -------------------------------------------------------------------------------
 
-
 TEST_P(PoSendingTest, PrintOnlyPrintsWithTheDialogAndAsksNothing) {
     setVendor({{"sendpo", Value("Print Only")}});
     core::Session& s = begin();
@@ -267,7 +269,8 @@ TEST_P(PoSendingTest, PrintOnlyPrintsWithTheDialogAndAsksNothing) {
 
 TEST_P(PoSendingTest, TheStatusIsPrintedWhateverThePrinterDialogDid) {
     setVendor({{"sendpo", Value("Print Only")}});
-    for (const auto outcome : {platform::ReportOutcome::Cancelled, platform::ReportOutcome::Failed}) {
+    for (const auto outcome :
+         {platform::ReportOutcome::Cancelled, platform::ReportOutcome::Failed}) {
         setPo({{"status", Value("ACTIVE")}, {"printed", Value(Date())}});
         core::Session& s = begin();
         m_rig->reports.setOutcome(outcome);
@@ -288,9 +291,9 @@ TEST_P(PoSendingTest, OnlyTheLinesWithAnItemArePrinted) {
     (void)printAndSendPurchaseOrder(s, request);
     ASSERT_EQ(m_rig->reports.requests().size(), 1u);
     EXPECT_EQ(m_rig->reports.requests().front().records.size(), 2u);
-    EXPECT_EQ(platform::textOf(m_rig->reports.requests().front().values.at(
-                  "lc_shipvia_description")),
-              "None");
+    EXPECT_EQ(
+        platform::textOf(m_rig->reports.requests().front().values.at("lc_shipvia_description")),
+        "None");
 }
 
 TEST_P(PoSendingTest, ACustomFormPrintsButTheAttachmentIsTheSystemReport) {
@@ -368,8 +371,8 @@ TEST_P(PoSendingTest, TheMailGoesByTheRvkFlagWithItsAttachment) {
         const auto mails = peer.mails();
         ASSERT_EQ(mails.size(), ++seen);
         const auto& mail = mails.back();
-        EXPECT_EQ(mail.envelope, std::string("MAIL FROM:<orders@harrow.test>\nRCPT TO:<") +
-                                     c.recipient + ">\n");
+        EXPECT_EQ(mail.envelope,
+                  std::string("MAIL FROM:<orders@harrow.test>\nRCPT TO:<") + c.recipient + ">\n");
         EXPECT_EQ(mail.from, "Harrow Goods <orders@harrow.test>");
         EXPECT_EQ(mail.subject, "Harrow Goods Purchase Order");
         EXPECT_EQ(mail.body, "Purchase Order #12 is attached to this email as PO#12.pdf\r\n");
@@ -377,8 +380,8 @@ TEST_P(PoSendingTest, TheMailGoesByTheRvkFlagWithItsAttachment) {
         int status = 0;
         const std::string text = testing::pdfText(mail.folder / "PO#12.pdf", status);
         EXPECT_EQ(status, 0);
-        testing::expectInOrder(text, {"PURCHASE ORDER", "Tea Traders", "TEA", "Green tea",
-                                      "25.00", "CUP", "12.51", "Total: 37.50"});
+        testing::expectInOrder(text, {"PURCHASE ORDER", "Tea Traders", "TEA", "Green tea", "25.00",
+                                      "CUP", "12.51", "Total: 37.50"});
         // The attachment stays in its folder, under its own name only.
         EXPECT_TRUE(std::filesystem::exists(m_docs / "PO#12.pdf"));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_docs),
@@ -408,15 +411,22 @@ struct GapCase {
 };
 
 TEST_P(PoSendingTest, AMailGapIsToldOnTheScreenAndSkippedSilentlyByTheRun) {
-    const GapCase cases[] = {
-        {"NoFolder", {{"po_doc_dir", Value("")}}, {},
-         "Email attachment directory has not been established."},
-        {"NoServer", {{"mailserver", Value(" ")}}, {},
-         "Email server address has not been established."},
-        {"NoSender", {{"mailsender", Value("")}}, {},
-         "Email sender address has not been established."},
-        {"NoVendorEmail", {}, {{"c1email", Value("")}},
-         "Vendor primary contact email address has not been established."}};
+    const GapCase cases[] = {{"NoFolder",
+                              {{"po_doc_dir", Value("")}},
+                              {},
+                              "Email attachment directory has not been established."},
+                             {"NoServer",
+                              {{"mailserver", Value(" ")}},
+                              {},
+                              "Email server address has not been established."},
+                             {"NoSender",
+                              {{"mailsender", Value("")}},
+                              {},
+                              "Email sender address has not been established."},
+                             {"NoVendorEmail",
+                              {},
+                              {{"c1email", Value("")}},
+                              "Vendor primary contact email address has not been established."}};
     for (const GapCase& c : cases) {
         SCOPED_TRACE(c.name);
         setDatacfg({{"po_doc_dir", Value(m_docs.string())},
@@ -487,8 +497,7 @@ TEST_P(PoSendingTest, AMailErrorIsToldWithItsTextAndListedByTheRun) {
         EXPECT_EQ(printFromScreen(s), "PRINTED");
         ASSERT_EQ(messages().size(), 1u);
         const std::string told = messages().front();
-        const std::string start =
-            "The email was unsuccessful - the following error occurred:\r\r";
+        const std::string start = "The email was unsuccessful - the following error occurred:\r\r";
         EXPECT_EQ(told.substr(0, start.size()), start) << told;
         EXPECT_GT(told.size(), start.size());
         finish();
@@ -642,8 +651,8 @@ TEST_P(PoSendingTest, ThePurchaseOrderDocumentAgainstItsGoldenText) {
         std::filesystem::path(QUORVANE_PURCHASING_DATA) / "purchase_order.expected";
     const std::string expected = testing::readFile(golden);
     if (text != expected) {
-        testing::writeFile(std::filesystem::path(QUORVANE_PURCHASING_DATA) / "purchase_order.actual",
-                           text);
+        testing::writeFile(
+            std::filesystem::path(QUORVANE_PURCHASING_DATA) / "purchase_order.actual", text);
     }
     EXPECT_EQ(text, expected);
 }
@@ -668,9 +677,9 @@ TEST_P(PoSendingTest, TheDocumentMakesItsAddressesFromTheRecordValuesWhenNotGive
     ASSERT_EQ(s.context().reports()->run(request), platform::ReportOutcome::Done);
     int status = 0;
     const std::string text = testing::pdfText(m_dir.path() / "made.pdf", status);
-    testing::expectInOrder(text, {"Vendor:", "Tea Traders", "1 Leaf Road", "Portland, OR",
-                                  "(503) 555-0100", "Bill To:", "9 Mill Lane", "Ship To:",
-                                  "Harrow Warehouse", "3 Dock Street"});
+    testing::expectInOrder(
+        text, {"Vendor:", "Tea Traders", "1 Leaf Road", "Portland, OR", "(503) 555-0100",
+               "Bill To:", "9 Mill Lane", "Ship To:", "Harrow Warehouse", "3 Dock Street"});
 }
 
 TEST_P(PoSendingTest, APrintJobTakesTheDocumentOfAStoredPoWithItsVendor) {
@@ -707,8 +716,10 @@ TEST_P(PoSendingTest, APrintJobTakesTheDocumentOfAStoredPoWithItsVendor) {
 // --- the attachment's name ------------------------------------------------------------------
 
 TEST(PoAttachmentPathTest, TheFolderIsJoinedAsAFolder) {
-    EXPECT_EQ(poAttachmentPath("/srv/po docs", 12), std::filesystem::path("/srv/po docs/PO#12.pdf"));
-    EXPECT_EQ(poAttachmentPath("/srv/po docs/", 12), std::filesystem::path("/srv/po docs/PO#12.pdf"));
+    EXPECT_EQ(poAttachmentPath("/srv/po docs", 12),
+              std::filesystem::path("/srv/po docs/PO#12.pdf"));
+    EXPECT_EQ(poAttachmentPath("/srv/po docs/", 12),
+              std::filesystem::path("/srv/po docs/PO#12.pdf"));
     EXPECT_EQ(poAttachmentPath(" /srv/docs\\ ", 7), std::filesystem::path("/srv/docs/PO#7.pdf"));
     EXPECT_EQ(poAttachmentPath("/", 3), std::filesystem::path("/PO#3.pdf"));
 }

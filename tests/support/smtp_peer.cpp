@@ -33,11 +33,10 @@ std::vector<SmtpPeer::Mail> SmtpPeer::mails() const {
         }
         Mail mail;
         mail.folder = m_dir.path() / "split" / std::to_string(n);
-        const std::string command = std::string(kPython) + " " +
-                                    shellQuoted(std::string(QUORVANE_TEST_SUPPORT_DIR) +
-                                                "/smtp_peer.py") +
-                                    " split " + shellQuoted(eml.string()) + " " +
-                                    shellQuoted(mail.folder.string()) + " 2>&1";
+        const std::string command =
+            std::string(kPython) + " " +
+            shellQuoted(std::string(QUORVANE_TEST_SUPPORT_DIR) + "/smtp_peer.py") + " split " +
+            shellQuoted(eml.string()) + " " + shellQuoted(mail.folder.string()) + " 2>&1";
         if (!commandOutput(command)) {
             break;
         }

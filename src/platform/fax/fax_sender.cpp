@@ -27,14 +27,10 @@ struct Marker {
 };
 
 std::vector<Marker> markers(const FaxJob& job) {
-    return {{"{number}", job.number},
-            {"{file}", job.document.string()},
-            {"{subject}", job.subject},
-            {"{company}", job.company},
-            {"{to}", job.to},
-            {"{cover}", job.coverFile},
-            {"{port}", job.port},
-            {"{progress}", job.showProgress ? "1" : "0"}};
+    return {{"{number}", job.number},   {"{file}", job.document.string()},
+            {"{subject}", job.subject}, {"{company}", job.company},
+            {"{to}", job.to},           {"{cover}", job.coverFile},
+            {"{port}", job.port},       {"{progress}", job.showProgress ? "1" : "0"}};
 }
 
 /// The word with every marker replaced in one pass, so a value that holds a marker's text
@@ -103,7 +99,8 @@ bool drain(int fd, std::string& output) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             if (output.size() < kOutputKept) {
-                output.append(buffer, std::min(static_cast<size_t>(n), kOutputKept - output.size()));
+                output.append(buffer,
+                              std::min(static_cast<size_t>(n), kOutputKept - output.size()));
             }
             continue;
         }
@@ -225,8 +222,8 @@ CommandRun runCommandWithLimit(const std::vector<std::string>& arguments,
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                              POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
     const int spawned = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -335,11 +332,11 @@ FaxResult CommandFaxSender::send(const FaxJob& job) {
     switch (run.status) {
         case CommandRun::Status::Exited:
             result.exitStatus = run.exitStatus;
-            result.status = run.exitStatus == 0 ? FaxResult::Status::Sent
-                                                : FaxResult::Status::Failed;
+            result.status =
+                run.exitStatus == 0 ? FaxResult::Status::Sent : FaxResult::Status::Failed;
             if (run.exitStatus != 0) {
-                result.error = "The fax command ended with status " +
-                               std::to_string(run.exitStatus) + ".";
+                result.error =
+                    "The fax command ended with status " + std::to_string(run.exitStatus) + ".";
             }
             break;
         case CommandRun::Status::Signalled:

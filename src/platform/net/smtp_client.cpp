@@ -289,8 +289,8 @@ std::string mailSettingsGap(const MailMessage& message) {
     return {};
 }
 
-bool composeMail(const MailMessage& message, const std::string& date,
-                 const std::string& boundary, std::string& wire, std::string& error) {
+bool composeMail(const MailMessage& message, const std::string& date, const std::string& boundary,
+                 std::string& wire, std::string& error) {
     std::string attachment;
     if (!message.attachment.empty()) {
         std::ifstream in(message.attachment, std::ios::binary);

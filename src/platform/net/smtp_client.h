@@ -45,8 +45,7 @@ public:
 /// attachment in base64), lines ended by CR LF. `date` is the Date header's value and
 /// `boundary` the MIME boundary. False with `error` when the attachment cannot be read.
 [[nodiscard]] bool composeMail(const MailMessage& message, const std::string& date,
-                               const std::string& boundary, std::string& wire,
-                               std::string& error);
+                               const std::string& boundary, std::string& wire, std::string& error);
 
 /// How an SmtpMailSender reaches its server.
 struct SmtpOptions {

@@ -40,19 +40,23 @@ TEST_P(SplitCommandLineTest, Words) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SplitCommandLineTest,
-    ::testing::Values(
-        SplitCase{"Empty", "", true, {}},
-        SplitCase{"Blanks", "  \t ", true, {}},
-        SplitCase{"Plain", "/usr/bin/sendfax -n  -d {number}", true,
-                  {"/usr/bin/sendfax", "-n", "-d", "{number}"}},
-        SplitCase{"DoubleQuotes", "\"/opt/fax tools/send\" \"a \\\"b\\\"\"", true,
-                  {"/opt/fax tools/send", "a \"b\""}},
-        SplitCase{"SingleQuotesKeepBackslash", "send 'C:\\fax' x'y z'", true,
-                  {"send", "C:\\fax", "xy z"}},
-        SplitCase{"EmptyQuotedWord", "send '' end", true, {"send", "", "end"}},
-        SplitCase{"BackslashBlank", "send a\\ b", true, {"send", "a b"}},
-        SplitCase{"OpenQuote", "send \"unfinished", false, {}},
-        SplitCase{"TrailingBackslash", "send \\", false, {}}),
+    ::testing::Values(SplitCase{"Empty", "", true, {}}, SplitCase{"Blanks", "  \t ", true, {}},
+                      SplitCase{"Plain",
+                                "/usr/bin/sendfax -n  -d {number}",
+                                true,
+                                {"/usr/bin/sendfax", "-n", "-d", "{number}"}},
+                      SplitCase{"DoubleQuotes",
+                                "\"/opt/fax tools/send\" \"a \\\"b\\\"\"",
+                                true,
+                                {"/opt/fax tools/send", "a \"b\""}},
+                      SplitCase{"SingleQuotesKeepBackslash",
+                                "send 'C:\\fax' x'y z'",
+                                true,
+                                {"send", "C:\\fax", "xy z"}},
+                      SplitCase{"EmptyQuotedWord", "send '' end", true, {"send", "", "end"}},
+                      SplitCase{"BackslashBlank", "send a\\ b", true, {"send", "a b"}},
+                      SplitCase{"OpenQuote", "send \"unfinished", false, {}},
+                      SplitCase{"TrailingBackslash", "send \\", false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the argument list ------------------------------------------------------------------------
@@ -70,8 +74,8 @@ FaxJob job() {
 }
 
 TEST(CommandFaxSenderTest, MarkersAreReplacedInsideTheirOwnArgument) {
-    const CommandFaxSender sender("sendfax -d {number} -s \"{subject}\" --to={to} {file} {progress}",
-                                  1s);
+    const CommandFaxSender sender(
+        "sendfax -d {number} -s \"{subject}\" --to={to} {file} {progress}", 1s);
     EXPECT_EQ(sender.arguments(job()),
               (Strings{"sendfax", "-d", "5551234567", "-s", "Purchase Order #12",
                        "--to=Ann {number} Lee", "/tmp/po fax/PO#12.pdf", "0"}));

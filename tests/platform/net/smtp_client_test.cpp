@@ -59,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         GapCase{"Complete", [](MailMessage&) {}, ""},
         GapCase{"ServerWithPort", [](MailMessage& m) { m.server = "mail.harrow.test:587"; }, ""},
         GapCase{"SmtpsUrl", [](MailMessage& m) { m.server = "smtps://mail.harrow.test"; }, ""},
-        GapCase{"NoServer", [](MailMessage& m) { m.server = "  "; },
-                "The mail server is not set."},
+        GapCase{"NoServer", [](MailMessage& m) { m.server = "  "; }, "The mail server is not set."},
         GapCase{"ServerWithPath", [](MailMessage& m) { m.server = "mail.test/x"; },
                 "The mail server \"mail.test/x\" is not a usable server name."},
         GapCase{"OtherScheme", [](MailMessage& m) { m.server = "http://mail.test"; },
@@ -112,9 +111,9 @@ TEST(ComposeMailTest, AnUnreadableAttachmentIsAnError) {
 
 // --- over the wire ------------------------------------------------------------------------------
 
-#define REQUIRE_PEER()              \
-    do {                            \
-        QUORVANE_REQUIRE_PYTHON();  \
+#define REQUIRE_PEER()             \
+    do {                           \
+        QUORVANE_REQUIRE_PYTHON(); \
     } while (false)
 
 TEST(SmtpMailSenderTest, TheMailArrivesWithItsAttachment) {
