@@ -6,6 +6,7 @@
 #include "purchasing/po_print_batches.h"
 #include "purchasing/po_report.h"
 #include "purchasing/po_receiving.h"
+#include "purchasing/po_sending.h"
 #include "purchasing/vendor_search.h"
 #include "platform/report/report_layout.h"
 #include "platform/store/record.h"
@@ -221,6 +222,8 @@ void registerPurchasingLayouts(platform::ReportCatalog& catalog) {
     registerPoBatchLayouts(catalog);
     registerPoReportLayouts(catalog);
     registerReceivingLayouts(catalog);
+    // The purchase order document and its fax copy.
+    registerPoDocumentLayouts(catalog);
 }
 
 }  // namespace quorvane::purchasing
