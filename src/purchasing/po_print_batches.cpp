@@ -15,6 +15,7 @@
 #include "core/table_open.h"
 #include "core/work_selections.h"
 #include "purchasing/po_report.h"
+#include "purchasing/po_sending.h"
 #include "purchasing/purchase_orders.h"
 #include "purchasing/tables.h"
 #include "platform/report/print_job.h"
@@ -203,25 +204,6 @@ void addLogLine(Table& details, int64_t recno, const std::string& line) {
     details.replace("print_log", Value(log.empty() ? line : log + "\r" + line));
 }
 
-/// The ship method's name, "None" when it has none.
-std::string shipMethodName(core::Session& session, int64_t smnum) {
-    Table* shipmeth = core::dataSetTable(session, "shipmeth");
-    if (shipmeth == nullptr) {
-        return "None";
-    }
-    platform::Statement& statement = shipmeth->database().connection().cached(
-        "SELECT " + core::fieldOf(*shipmeth, "smname").column() + " FROM " +
-        core::sqlSource(*shipmeth) + " WHERE " + core::fieldOf(*shipmeth, "smnum").column() +
-        " = ? ORDER BY _recno");
-    statement.bind(1, Value(smnum));
-    std::string name = "None";
-    if (statement.step()) {
-        name = platform::alltrim(platform::textOf(statement.column(0, platform::ValueKind::Text)));
-    }
-    statement.reset();
-    return name;
-}
-
 /// Fills `po_itemtemp` with the order's lines, each described by its catalog item's
 /// `descrip` (empty when the item has no catalog row).
 void fillBatchLines(core::Session& session, int64_t po_number) {
@@ -260,7 +242,7 @@ bool printOneDocument(core::Session& session, const PoDocumentRequest& request) 
     }
     const PoDocumentPrinter& printer = poBatchSteps(session).printDocument;
     const bool laidOut =
-        printer ? printer(session, *job, request) : addStandardPoDocument(session, *job, request);
+        printer ? printer(session, *job, request) : addBatchPoDocument(session, *job, request);
     const platform::ReportOutcome outcome = job->finish();
     return laidOut && outcome == platform::ReportOutcome::Done;
 }
@@ -320,7 +302,7 @@ public:
         PoDocumentRequest request;
         request.po_number = row.po_number;
         request.vendornum = vendornum;
-        request.lc_shipvia_description = shipMethodName(m_session, shipvia);
+        request.lc_shipvia_description = shipViaDescription(m_session, shipvia);
         const bool accepted = printOneDocument(m_session, request);
         const std::string when = poBatchLogTime(m_session.clock().now());
         if (!accepted) {
@@ -418,29 +400,11 @@ PoBatchSteps& poBatchSteps(core::Session& session) {
     return session.part<PoBatchSteps>();
 }
 
-bool addStandardPoDocument(core::Session& session, platform::PrintJob& job,
-                           const PoDocumentRequest& request) {
-    platform::ReportRequest report;
-    report.layout = std::string(kPoDocumentLayout);
-    report.rows = session.area(kPoItemTemp);
-    Table& porders = core::storedTable(session, "porders");
-    if (const std::optional<int64_t> row = firstRow(porders, "po_number", request.po_number);
-        row && porders.go(*row)) {
-        platform::addRecordValues(report.values, "porders", porders.record());
-    }
-    Table& vendor = core::storedTable(session, "vendor");
-    if (const std::optional<int64_t> row = firstRow(vendor, "vendornum", request.vendornum);
-        row && vendor.go(*row)) {
-        platform::addRecordValues(report.values, "vendor", vendor.record());
-    }
-    if (Table* datacfg = session.area("datacfg"); datacfg != nullptr && !datacfg->eof()) {
-        platform::addRecordValues(report.values, "datacfg", datacfg->record());
-    }
-    report.values["lc_shipvia_description"] = Value(request.lc_shipvia_description);
-    if (report.rows != nullptr) {
-        report.rows->goTop();
-    }
-    return job.add(report);
+bool addBatchPoDocument(core::Session& session, platform::PrintJob& job,
+                        const PoDocumentRequest& request) {
+    // The lines are in `po_itemtemp` as the batch filled them, with the catalog descriptions.
+    return addPurchaseOrderDocument(session, job, request.po_number, PoLines::AsFilled) ==
+           PoDocumentResult::Printed;
 }
 
 std::string poBatchLogTime(const DateTime& when) {

@@ -68,8 +68,6 @@ inline constexpr std::string_view kPrintDetailsQuestion =
 /// The report layouts of the batches.
 inline constexpr std::string_view kSelectionLayout = "purchase_order_print_selection";
 inline constexpr std::string_view kDetailsLayout = "purchase_order_batches_details";
-/// The purchase order document.
-inline constexpr std::string_view kPoDocumentLayout = "purchase_order";
 
 /// The batch size `cfg.psbatchsiz` stands for when it is 0.
 inline constexpr int64_t kDefaultPoBatchSize = 200;
@@ -88,17 +86,17 @@ using PoDocumentPrinter =
     std::function<bool(core::Session&, platform::PrintJob&, const PoDocumentRequest&)>;
 
 /// What the batches print through, set once when the session is put together; an empty
-/// printer prints the standard document (addStandardPoDocument).
+/// printer prints the purchase order document (addBatchPoDocument).
 struct PoBatchSteps {
     PoDocumentPrinter printDocument;
 };
 [[nodiscard]] PoBatchSteps& poBatchSteps(core::Session& session);
 
-/// The standard document: the layout `purchase_order` over `po_itemtemp`, with the order's
-/// fields as "porders.<field>", its vendor's as "vendor.<field>", the data set's settings as
-/// "datacfg.<field>" and `lc_shipvia_description`.
-bool addStandardPoDocument(core::Session& session, platform::PrintJob& job,
-                           const PoDocumentRequest& request);
+/// The purchase order document of the data set (its custom form when one is set, else
+/// `purchase_order`) over the lines the batch put into `po_itemtemp`; false when it was not
+/// added to the job.
+bool addBatchPoDocument(core::Session& session, platform::PrintJob& job,
+                        const PoDocumentRequest& request);
 
 /// A date and time as the batch log writes it: "MM/DD/YYYY HH:MM:SS AM" (12-hour).
 [[nodiscard]] std::string poBatchLogTime(const platform::DateTime& when);

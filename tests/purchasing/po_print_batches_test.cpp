@@ -220,6 +220,29 @@ TEST_P(PoBatchTest, TheDocumentGetsTheLinesWithCatalogDescriptionsAndTheShipMeth
     finish();
 }
 
+TEST_P(PoBatchTest, TheRealDocumentPrintsTheBatchLinesWithoutADialog) {
+    core::Session& s = open();
+    purchasing::poBatchSteps(s).printDocument = nullptr;
+    addPo(8, 2, "20.00");
+    newBatch(s, [this](PurchaseOrderPrintSelection& selection) {
+        ui().expectYesNo("Print selected purchase orders?", true);
+        selection.printPurchaseOrders();
+    });
+    ASSERT_EQ(m_rig->reports.jobs().size(), 1U);
+    EXPECT_EQ(m_rig->reports.jobs()[0].output, platform::ReportRequest::Output::PrintDefault);
+    const auto& requests = m_rig->reports.requests();
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].layout, "purchase_order");
+    EXPECT_EQ(platform::integerOf(requests[0].values.at("porders.po_number")), 8);
+    EXPECT_EQ(platform::rtrim(platform::textOf(requests[0].values.at("vendor.company"))),
+              "Birch & Sons");
+    EXPECT_EQ(platform::textOf(requests[0].values.at("lc_shipvia_description")), "UPS Ground");
+    ASSERT_EQ(requests[0].records.size(), 1U);
+    EXPECT_EQ(platform::rtrim(platform::textOf(requests[0].records[0].get("descrip"))), "Blue mug");
+    EXPECT_EQ(orders(), std::vector<std::string>{"8|PRINTED|03/05/2024|1"});
+    finish();
+}
+
 TEST_P(PoBatchTest, ARefusedPrintJobStampsNothingAndEndsTheRun) {
     core::Session& s = open();
     addPo(11, 1);
