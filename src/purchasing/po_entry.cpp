@@ -5,6 +5,7 @@
 
 #include "purchasing/purchase_orders.h"
 
+#include "core/date_pickers.h"
 #include "core/modules.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -430,6 +431,15 @@ bool PurchaseOrderEntry::setRequired(Date date) {
         m_state.dirty_data = true;
     }
     return true;
+}
+
+void PurchaseOrderEntry::chooseRequired() {
+    Date date = required();
+    core::dateselt(m_session, date);
+    if (date != required()) {
+        (void)setRequired(date);
+    }
+    refresh();
 }
 
 void PurchaseOrderEntry::setShipPosition(int position) {

@@ -200,6 +200,8 @@ public:
     // --- header edits ---
     /// Required Date; false (the date refused, focus kept) before the order date.
     bool setRequired(platform::Date date);
+    /// F4 in Required Date: the date selector on it.
+    void chooseRequired();
     /// Ship Via on entry `position` of `shiparr` (-1: none).
     void setShipPosition(int position);
     /// Leaving the comments box.
