@@ -35,7 +35,20 @@ constexpr std::chrono::seconds kNoticeTime{10};
 using platform::textOf;
 
 const char* counterField(StockCounter counter) {
-    return counter == StockCounter::OnHand ? "onhand" : "reserved";
+    switch (counter) {
+        case StockCounter::OnHand:
+            return "onhand";
+        case StockCounter::OnOrder:
+            return "onorder";
+        case StockCounter::Reserved:
+            break;
+    }
+    return "reserved";
+}
+
+/// The inventory log keeps on-hand and reserved figures only.
+bool logged(StockCounter counter) {
+    return counter != StockCounter::OnOrder;
 }
 
 /// Gives back the record-lock grants a move took, and no other.
@@ -89,8 +102,15 @@ std::pair<int64_t, bool> moved(const StockMove& move, const StockLeg& leg, int64
 }
 
 std::string floorWarning(StockCounter counter) {
-    return counter == StockCounter::OnHand ? "Tried to make on hand count negative"
-                                           : "Tried to make reserved count negative";
+    switch (counter) {
+        case StockCounter::OnHand:
+            return "Tried to make on hand count negative";
+        case StockCounter::OnOrder:
+            return "Tried to make on order count negative";
+        case StockCounter::Reserved:
+            break;
+    }
+    return "Tried to make reserved count negative";
 }
 
 InventoryLogEntry logEntry(const StockMove& move, const StockLeg& leg, int64_t before,
@@ -158,7 +178,8 @@ bool moveInTables(Session& session, const StockMove& move) {
         grants = std::make_unique<LockGrants>(db.locks(), skumast->lockTable(), recnos);
     }
 
-    Table* log = inventoryLogEnabled(session) ? inventoryLogTable(session) : nullptr;
+    Table* log = logged(move.counter) && inventoryLogEnabled(session) ? inventoryLogTable(session)
+                                                                      : nullptr;
     const std::string field = counterField(move.counter);
     bool anyFloored = false;
     {
@@ -193,6 +214,9 @@ bool moveInTables(Session& session, const StockMove& move) {
             // The figures logged are those of the row as stored, so after = before + delta
             // holds in every row even beside a writer that took no lock.
             const int64_t stored = platform::integerOf(skumast->get(field));
+            if (move.stored != nullptr) {
+                move.stored->emplace_back(leg.leg->sku, stored);
+            }
             if (log != nullptr) {
                 (void)log->append(inventoryLogRow(
                     session, *log, logEntry(move, *leg.leg, stored - delta, stored, floored)));
@@ -209,7 +233,7 @@ bool moveInTables(Session& session, const StockMove& move) {
 
 bool moveOnServer(Session& session, const StockMove& move) {
     const std::string field = counterField(move.counter);
-    const bool logging = inventoryLogEnabled(session);
+    const bool logging = logged(move.counter) && inventoryLogEnabled(session);
     // Every leg goes to the server in one transaction: a kit moves whole or not at all.
     HeldServerWrites held(session);
     if (!held.begin()) {
@@ -252,6 +276,9 @@ bool moveOnServer(Session& session, const StockMove& move) {
     }
     // The server has the changes: only now does the log say so.
     for (const Sent& s : sent) {
+        if (move.stored != nullptr) {
+            move.stored->emplace_back(s.leg->sku, s.after);
+        }
         if (logging) {
             (void)Add_Inventory_Log_Record(session,
                                            logEntry(move, *s.leg, s.before, s.after, s.floored));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvane::core {
@@ -16,7 +17,9 @@ namespace quorvane::inventory {
 /// How often a stock move asks for its record locks before it gives up.
 inline constexpr int kStockMoveLockAttempts = 1000;
 
-enum class StockCounter { OnHand, Reserved };
+/// The counter a move changes. On-order moves have no columns in the inventory log (the
+/// callers record them as `invadj` rows of their own), so they write no log row.
+enum class StockCounter { OnHand, Reserved, OnOrder };
 
 /// One stock record's part of a move: the plain SKU, a kit's own record or one component.
 struct StockLeg {
@@ -42,6 +45,9 @@ struct StockMove {
     std::string procedure;  // for the error log, in capitals
     std::vector<StockLeg> legs;
     int lockAttempts = kStockMoveLockAttempts;
+    /// When set, receives the SKU and the count as stored after the move of each leg
+    /// written, in the order written (legs passed over give none).
+    std::vector<std::pair<std::string, int64_t>>* stored = nullptr;
 };
 
 /// What the session keeps for stock moves (Session::part<StockMoveState>()).

@@ -118,6 +118,10 @@ struct PoAdjustment {
 /// Appends the row with the next `invadjnum`; the number, or -1 when none could be had
 /// (the next-number service showed its message). Inside the caller's transaction.
 [[nodiscard]] int64_t writePoAdjustment(core::Session& session, const PoAdjustment& row);
+/// As writePoAdjustment with a number taken before (a block from GetRecNoBlock, say); the
+/// number, or -1 when the journal could not be opened.
+[[nodiscard]] int64_t writePoAdjustment(core::Session& session, const PoAdjustment& row,
+                                        int64_t invadjnum);
 
 /// The floor of an on-order change.
 enum class OnOrderFloor {

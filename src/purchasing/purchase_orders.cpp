@@ -1,0 +1,351 @@
+#include "purchasing/purchase_orders.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/next_numbers.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "inventory/sku_work_tables.h"
+#include "inventory/stock_counters.h"
+#include "platform/store/connection.h"
+#include "platform/store/database.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+#include "platform/store/work_table.h"
+
+namespace quorvane::purchasing {
+
+using core::Session;
+using platform::Date;
+using platform::Decimal;
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+constexpr const char* kProcedure = "MOVEONORDER";
+
+Table* dataTable(Session& session, std::string_view name) {
+    return core::openedTable(session, name, session.dataSet.datadir);
+}
+
+std::string column(const Table& table, const char* field) {
+    return table.schema().field(field)->column();
+}
+
+/// The stock record's row of `skumast` in table mode, the table standing on it; nullptr
+/// when there is none.
+Table* stockRow(Session& session, std::string_view sku) {
+    Table* skumast = dataTable(session, "skumast");
+    if (skumast == nullptr || !skumast->setOrder("sku") ||
+        !skumast->seek(Value(platform::rtrim(sku)), platform::SeekMode::Exact)) {
+        return nullptr;
+    }
+    return skumast;
+}
+
+/// Writes fields of one stock record alone, under its record lock (bounded tries), inside
+/// the caller's transaction.
+bool writeStockFields(Session& session, std::string_view sku,
+                      const std::vector<std::pair<std::string, Value>>& fields) {
+    if (session.sql.glsql) {
+        const std::vector<Value> key{Value(platform::rtrim(sku))};
+        if (!inventory::SetSKUMAST_SKUCursorBySKU(session, key)) {
+            return false;
+        }
+        Table* work = session.area("SKU");
+        if (work == nullptr || work->eof()) {
+            return false;
+        }
+        work->replace(fields);
+        return inventory::TableUpdateRemoteCursor(session, {Value("SKU"), Value(true)});
+    }
+    Table* skumast = dataTable(session, "skumast");
+    if (skumast == nullptr) {
+        return false;
+    }
+    platform::KeptPlace place(*skumast);
+    if (!skumast->setOrder("sku") ||
+        !skumast->seek(Value(platform::rtrim(sku)), platform::SeekMode::Exact)) {
+        return false;
+    }
+    platform::HeldRecordLock lock;
+    if (!lock.take(*skumast, skumast->recno(),
+                   platform::LockRetry{inventory::kStockMoveLockAttempts,
+                                       std::chrono::milliseconds(2)})) {
+        return false;
+    }
+    skumast->replace(fields);
+    return true;
+}
+
+}  // namespace
+
+bool isOpenPurchaseOrder(std::string_view status, bool closed) {
+    return !closed && platform::rtrim(status) != kStatusReceived;
+}
+
+std::optional<LineStockRecord> lineStockRecord(Session& session, std::string_view item) {
+    const std::string sought = platform::rtrim(item);
+    if (platform::alltrim(sought).empty()) {
+        return std::nullopt;
+    }
+    Table* skus = dataTable(session, "skus");
+    Table* skumast = dataTable(session, "skumast");
+    if (skus == nullptr || skumast == nullptr) {
+        return std::nullopt;
+    }
+    // One kept statement: the first item row in record order, then its stock record.
+    platform::Database& db = skus->database();
+    const std::string sql =
+        "SELECT s." + column(*skus, "item") + ", m." + column(*skumast, "sku") + ", m." +
+        column(*skumast, "defaultdsc") + ", m." + column(*skumast, "upc") + ", m." +
+        column(*skumast, "possku") + ", m." + column(*skumast, "vendornum") + ", m." +
+        column(*skumast, "setsku") + " FROM " + db.qualified(skus->physicalName()) + " s JOIN " +
+        db.qualified(skumast->physicalName()) + " m ON m." + column(*skumast, "sku") + " = s." +
+        column(*skus, "sku") + " WHERE s." + column(*skus, "item") +
+        " = ? ORDER BY s._recno, m._recno";
+    platform::Statement& st = db.connection().cached(sql);
+    st.bind(1, Value(sought));
+    std::optional<LineStockRecord> found;
+    if (st.step()) {
+        LineStockRecord r;
+        r.item = textOf(st.column(0, platform::ValueKind::Text));
+        r.sku = textOf(st.column(1, platform::ValueKind::Text));
+        r.defaultdsc = textOf(st.column(2, platform::ValueKind::Text));
+        r.upc = textOf(st.column(3, platform::ValueKind::Text));
+        r.possku = textOf(st.column(4, platform::ValueKind::Text));
+        r.vendornum = st.columnInt(5);
+        r.setsku = logicalOf(st.column(6, platform::ValueKind::Logical));
+        found = std::move(r);
+    }
+    st.reset();
+    return found;
+}
+
+// --- money ---------------------------------------------------------------------------------
+
+Decimal poLineTotal(int64_t qtyord, Decimal cost) {
+    return (Decimal(qtyord) * cost).round(2);
+}
+
+Decimal poTax(Decimal taxable, Decimal taxrate) {
+    if (taxable <= Decimal() || taxrate <= Decimal()) {
+        return Decimal();
+    }
+    return (taxable * taxrate / Decimal(100)).round(2);
+}
+
+PoTotals poTotals(const std::vector<PoLineMoney>& lines, Decimal taxrate, Decimal shipping) {
+    PoTotals totals;
+    Decimal taxable;
+    for (const PoLineMoney& line : lines) {
+        totals.subtotal += line.total;
+        if (line.taxable) {
+            taxable += line.total;
+        }
+    }
+    totals.tax = poTax(taxable, taxrate);
+    totals.total = (totals.subtotal + totals.tax + shipping).round(2);
+    return totals;
+}
+
+// --- the lines work table ------------------------------------------------------------------
+
+platform::WorkTable& fillPoItemTemp(Session& session, int64_t po_number) {
+    auto* open = dynamic_cast<platform::WorkTable*>(session.area(kPoItemTemp));
+    if (open == nullptr) {
+        session.closeArea(kPoItemTemp);
+        const std::string selected = session.selected();
+        platform::Store& store = session.store();
+        open = dynamic_cast<platform::WorkTable*>(&session.addArea(platform::WorkTable::create(
+            store.work(), store.registry().layout(std::string(kPoItemTemp)),
+            std::string(kPoItemTemp))));
+        session.select(selected);
+    } else {
+        (void)open->setOrder("");
+        open->zap();
+    }
+    platform::WorkTable& temp = *open;
+    Table* poitems = dataTable(session, "poitems");
+    if (poitems != nullptr) {
+        platform::KeptPlace place(*poitems);
+        if (poitems->setOrder("po_itemnum")) {
+            const std::vector<platform::Record> lines = poitems->readAll(
+                {{"po_number", platform::Comparison::Equal, Value(po_number)}});
+            const platform::SharedFields shared(poitems->schema(), temp.schema());
+            for (const platform::Record& line : lines) {
+                platform::Record row(temp.schema());
+                shared.copy(line, row);
+                const auto stock = lineStockRecord(session, textOf(line.get("item")));
+                row.set("descrip", Value(stock ? stock->defaultdsc : std::string()));
+                (void)temp.append(row);
+            }
+        }
+    }
+    temp.goTop();
+    return temp;
+}
+
+// --- back-order notes ----------------------------------------------------------------------
+
+std::string poNote(int64_t po_number) {
+    return "Ordered on PO#" + std::to_string(po_number);
+}
+
+std::string addPoNote(std::string_view comments, int64_t po_number) {
+    const std::string kept = platform::alltrim(comments);
+    if (kept.empty()) {
+        return poNote(po_number);
+    }
+    return kept + "\r" + poNote(po_number);
+}
+
+std::string removePoNote(std::string_view comments, int64_t po_number, NoteBreak mode) {
+    const std::string note = poNote(po_number);
+    // The lines with the break that ends each ("\r\n", "\r" or "\n"; none after the last).
+    struct Line {
+        std::string_view text;
+        std::string_view brk;
+    };
+    std::vector<Line> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = comments.find_first_of("\r\n", start);
+        if (at == std::string_view::npos) {
+            lines.push_back({comments.substr(start), {}});
+            break;
+        }
+        const size_t len = comments[at] == '\r' && at + 1 < comments.size() && comments[at + 1] == '\n' ? 2 : 1;
+        lines.push_back({comments.substr(start, at - start), comments.substr(at, len)});
+        start = at + len;
+    }
+    std::vector<Line> kept;
+    bool removed = false;
+    bool lastRemoved = false;
+    for (const Line& line : lines) {
+        lastRemoved = false;
+        if (line.text != note) {
+            kept.push_back(line);
+            continue;
+        }
+        removed = true;
+        if (mode == NoteBreak::Kept) {
+            kept.push_back({{}, line.brk});
+        } else if (line.brk.empty()) {
+            lastRemoved = true;
+        }
+    }
+    if (!removed) {
+        return std::string(comments);
+    }
+    // A note on the last line goes with the break before it.
+    if (lastRemoved && !kept.empty()) {
+        kept.back().brk = {};
+    }
+    std::string out;
+    for (const Line& line : kept) {
+        out += line.text;
+        out += line.brk;
+    }
+    return out;
+}
+
+// --- stock record changes ------------------------------------------------------------------
+
+int64_t writePoAdjustment(Session& session, const PoAdjustment& row) {
+    const int64_t number = core::GetRecNo(session, "invadj", "invadjnum");
+    if (number == -1) {
+        return -1;
+    }
+    return writePoAdjustment(session, row, number);
+}
+
+int64_t writePoAdjustment(Session& session, const PoAdjustment& row, int64_t invadjnum) {
+    Table* invadj = dataTable(session, "invadj");
+    if (invadj == nullptr) {
+        return -1;
+    }
+    const Date date = row.date.isEmpty() ? session.clock().now().date() : row.date;
+    platform::Record r(invadj->schema());
+    r.set("invadjnum", Value(invadjnum));
+    r.set("entdate", Value(date));
+    r.set("effectdate", Value(date));
+    r.set("datedone", Value(date));
+    r.set("item", Value(row.item));
+    r.set("sku", Value(row.sku));
+    r.set("desc", Value(row.desc));
+    r.set("qty", Value(row.qty));
+    r.set("transtype", Value(row.transtype));
+    r.set("vendornum", Value(row.vendornum));
+    r.set("po_number", Value(row.po_number));
+    r.set("invoicenum", Value(row.invoicenum));
+    r.set("comments", Value(row.comments));
+    const platform::Table::Position at = invadj->position();
+    (void)invadj->append(r);
+    invadj->restore(at);
+    return invadjnum;
+}
+
+std::optional<int64_t> moveOnOrder(Session& session, std::string_view sku, int64_t delta,
+                                   OnOrderFloor floor) {
+    const std::string key = platform::rtrim(sku);
+    if (key.empty()) {
+        return std::nullopt;
+    }
+    if (!session.sql.glsql && stockRow(session, key) == nullptr) {
+        return std::nullopt;
+    }
+    inventory::StockMove move;
+    move.counter = inventory::StockCounter::OnOrder;
+    // The primitive floors only a subtraction: a floored change of either sign goes as the
+    // subtraction of its negation.
+    if (floor == OnOrderFloor::None) {
+        move.mode = "ADD";
+        move.floorAtZero = false;
+    } else {
+        move.mode = "SUB";
+        move.floorAtZero = true;
+    }
+    move.procedure = kProcedure;
+    move.legs.push_back({.sku = key, .quantity = floor == OnOrderFloor::None ? delta : -delta});
+    std::vector<std::pair<std::string, int64_t>> stored;
+    move.stored = &stored;
+    if (!inventory::moveStock(session, move) || stored.empty()) {
+        return std::nullopt;
+    }
+    return stored.front().second;
+}
+
+bool setExpectDate(Session& session, std::string_view sku, Date date) {
+    return writeStockFields(session, sku, {{"expectdate", Value(date)}});
+}
+
+bool setBackOrderComments(Session& session, std::string_view sku, std::string_view comments) {
+    return writeStockFields(session, sku, {{"bkodrcmts", Value(std::string(comments))}});
+}
+
+int64_t vendorDeliveryAverage(Session& session, int64_t vendornum) {
+    if (vendornum == 0) {
+        return 0;
+    }
+    Table* vendor = dataTable(session, "vendor");
+    if (vendor == nullptr) {
+        return 0;
+    }
+    platform::Database& db = vendor->database();
+    const std::optional<int64_t> average = db.connection().queryInt(
+        "SELECT " + column(*vendor, "deliveravg") + " FROM " +
+            db.qualified(vendor->physicalName()) + " WHERE " + column(*vendor, "vendornum") +
+            " = ? ORDER BY _recno LIMIT 1",
+        {Value(vendornum)});
+    return average.value_or(0);
+}
+
+}  // namespace quorvane::purchasing
