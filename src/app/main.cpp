@@ -90,6 +90,8 @@
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
 #include "printing/ui/printing_views.h"
+#include "purchasing/po_entry.h"
+#include "purchasing/ui/po_entry_view.h"
 #include "release/report_layouts.h"
 #include "release/ui/release_views.h"
 #include "shell/about_manual.h"
@@ -166,6 +168,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     receivables::registerReceivablesViews(screens);
     printing::registerPrintingViews(screens);
     release::registerReleaseViews(screens);
+    purchasing::registerPurchaseOrderEntryViews(screens);
     shipping::registerShippingViews(screens);
     import::registerImportViews(screens);
     quorvane::importers::registerWizardViews(screens);
@@ -256,6 +259,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     receivables::registerReceivablesModules(session.modules);
     release::registerReleaseModules(session.modules);
     printing::registerPrintingModules(session.modules);
+    purchasing::registerPurchaseOrderEntryModules(session.modules);
     shipping::registerShippingModules(session.modules);
     import::registerImportModules(session.modules, importers);
     quorvane::importers::registerWizardModules(session.modules);
