@@ -433,7 +433,7 @@ bool PurchaseOrderEntry::setRequired(Date date) {
     return true;
 }
 
-void PurchaseOrderEntry::chooseRequired() {
+void PurchaseOrderEntry::chooseRequiredNow() {
     Date date = required();
     core::dateselt(m_session, date);
     if (date != required()) {
@@ -480,7 +480,7 @@ bool PurchaseOrderEntry::setShipping(Decimal shipping) {
     return true;
 }
 
-void PurchaseOrderEntry::clickClosed(bool ticked) {
+void PurchaseOrderEntry::clickClosedNow(bool ticked) {
     if (!ticked && m_state.l_saved_closed_flag && m_state.closed_po) {
         const bool shortClosed =
             std::any_of(m_state.lines.begin(), m_state.lines.end(), [](const PoEntryLine& line) {
@@ -505,7 +505,7 @@ void PurchaseOrderEntry::clickClosed(bool ticked) {
     refresh();
 }
 
-void PurchaseOrderEntry::billTo() {
+void PurchaseOrderEntry::billToNow() {
     if (!m_services.addressDialog) {
         m_session.ui().unavail();
         return;
@@ -516,7 +516,7 @@ void PurchaseOrderEntry::billTo() {
     buildAddressTexts();
 }
 
-void PurchaseOrderEntry::shipTo() {
+void PurchaseOrderEntry::shipToNow() {
     if (!m_services.addressDialog) {
         m_session.ui().unavail();
         return;
@@ -583,7 +583,7 @@ bool PurchaseOrderEntry::enterItem(std::string_view text) {
     return ok;
 }
 
-void PurchaseOrderEntry::lookupItem() {
+void PurchaseOrderEntry::lookupItemNow() {
     refresh();
     if (!m_enabling.itemLookup) {
         return;  // on a stored line F8 does nothing
@@ -737,7 +737,7 @@ void PurchaseOrderEntry::fillLinesTable() {
     work->goTop();
 }
 
-void PurchaseOrderEntry::changeRecordPosition(std::string_view where) {
+void PurchaseOrderEntry::changeRecordPositionNow(std::string_view where) {
     Table* list = history();
     if (m_state.dirty_data) {
         if (m_session.ui().yesno(std::string(m_state.adding() ? kMoveSaveEntryQuestion
@@ -780,7 +780,7 @@ void PurchaseOrderEntry::changeRecordPosition(std::string_view where) {
     refresh();
 }
 
-void PurchaseOrderEntry::newPo() {
+void PurchaseOrderEntry::newPoNow() {
     if (!checkAndSave()) {
         return;
     }
@@ -792,7 +792,7 @@ void PurchaseOrderEntry::newPo() {
     refresh();
 }
 
-void PurchaseOrderEntry::deletePo() {
+void PurchaseOrderEntry::deletePoNow() {
     if (m_state.adding()) {
         return;
     }
@@ -849,7 +849,7 @@ void PurchaseOrderEntry::rereadStatus() {
     }
 }
 
-void PurchaseOrderEntry::print() {
+void PurchaseOrderEntry::printNow() {
     if (!checkAndSave()) {
         return;
     }
@@ -868,7 +868,7 @@ void PurchaseOrderEntry::print() {
     refresh();
 }
 
-void PurchaseOrderEntry::save() {
+void PurchaseOrderEntry::saveNow() {
     if (m_state.dirty_data &&
         !m_session.ui().yesno(
             std::string(m_state.adding() ? kSaveEntryQuestion : kSaveChangesQuestion))) {
@@ -880,13 +880,59 @@ void PurchaseOrderEntry::save() {
     }
 }
 
-void PurchaseOrderEntry::cancel() {
+void PurchaseOrderEntry::cancelNow() {
     if (m_state.dirty_data &&
         !m_session.ui().yesno(
             std::string(m_state.adding() ? kCancelEntryQuestion : kCancelChangesQuestion))) {
         return;
     }
     closeScreen();
+}
+
+// --- the commands as the view runs them: an exception ends the screen, kept for its host.
+
+void PurchaseOrderEntry::changeRecordPosition(std::string_view where) {
+    guarded([&] { changeRecordPositionNow(where); });
+}
+
+void PurchaseOrderEntry::newPo() {
+    guarded([&] { newPoNow(); });
+}
+
+void PurchaseOrderEntry::deletePo() {
+    guarded([&] { deletePoNow(); });
+}
+
+void PurchaseOrderEntry::print() {
+    guarded([&] { printNow(); });
+}
+
+void PurchaseOrderEntry::save() {
+    guarded([&] { saveNow(); });
+}
+
+void PurchaseOrderEntry::cancel() {
+    guarded([&] { cancelNow(); });
+}
+
+void PurchaseOrderEntry::lookupItem() {
+    guarded([&] { lookupItemNow(); });
+}
+
+void PurchaseOrderEntry::billTo() {
+    guarded([&] { billToNow(); });
+}
+
+void PurchaseOrderEntry::shipTo() {
+    guarded([&] { shipToNow(); });
+}
+
+void PurchaseOrderEntry::chooseRequired() {
+    guarded([&] { chooseRequiredNow(); });
+}
+
+void PurchaseOrderEntry::clickClosed(bool ticked) {
+    guarded([&] { clickClosedNow(ticked); });
 }
 
 // --- opening ---------------------------------------------------------------------------------

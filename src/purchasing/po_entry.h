@@ -242,6 +242,17 @@ public:
     void fillLinesTable();
 
 private:
+    void changeRecordPositionNow(std::string_view where);
+    void newPoNow();
+    void deletePoNow();
+    void printNow();
+    void saveNow();
+    void cancelNow();
+    void lookupItemNow();
+    void billToNow();
+    void shipToNow();
+    void chooseRequiredNow();
+    void clickClosedNow(bool ticked);
     void setupInformation();
     void setupNew();
     /// Puts the purchase order of the list's current row on screen, under its lock; false
