@@ -822,6 +822,43 @@ TEST_P(PoEntryTest, ChangeModeHoldsThePurchaseOrdersLock) {
     finish();
 }
 
+// Moving onto a purchase order held elsewhere is refused with the message; the screen stays
+// on the one it holds.
+TEST_P(PoEntryTest, MovingOntoAPurchaseOrderHeldElsewhereStays) {
+    addPo(811, {{"TEA", 5, 0, false}});
+    addPo(812, {{"CUP", 2, 0, false}});
+    auto porders = data().open(*m_registry.find("porders"), "po_rx");
+    ASSERT_TRUE(porders->setOrder("po_number"));
+    ASSERT_TRUE(porders->seek(Value(int64_t{812}), platform::SeekMode::Exact));
+    platform::HeldRecordLock held;
+    ASSERT_TRUE(held.take(*porders, porders->recno(), {.attempts = 1}));
+    core::Session& s = begin();
+    makeHistory(s, {811, 812}, 811);
+    auto screen = open(s, "EDIT");
+    screen->changeRecordPosition("NEXT");
+    EXPECT_EQ(messages(), Strings{std::string(kPoInUseText)});
+    EXPECT_EQ(screen->poNumberText(), "811");
+    EXPECT_EQ(s.area("purchase_order_history")->get("po_number").integer(), 811);
+    EXPECT_TRUE(screen->enabling().next);
+    finish();
+}
+
+// A stored line whose item no longer resolves to a stock record is not shown; a purchase
+// order with no line shown gets one empty line.
+TEST_P(PoEntryTest, LinesOfVanishedItemsAreNotShown) {
+    addPo(821, {{"TEA", 5, 0, false}, {"NOSKU", 3, 0, false}});
+    addPo(822, {{"NOSKU", 3, 0, false}});
+    core::Session& s = begin();
+    makeHistory(s, {821, 822}, 821);
+    auto screen = open(s, "EDIT");
+    EXPECT_EQ(shownLines(*screen), Strings{"TEA|5|0|2.50|12.50"});
+    EXPECT_EQ(screen->lines()[0].descrip, "Green tea");
+    screen->changeRecordPosition("NEXT");
+    EXPECT_EQ(shownLines(*screen), Strings{"|0|0|0.00|0.00"});
+    EXPECT_EQ(screen->current(), 0);
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(PoEntryTest);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -170,6 +171,7 @@ PurchaseOrderEntryView::PurchaseOrderEntryView(PurchaseOrderEntry& model, QWidge
     m_buttons["cmdDeleteLine"] = remove;
     connectCommand(lookup, [this] { m_model.lookupItem(); });
     connectCommand(add, [this] { m_model.addLine(); });
+    add->installEventFilter(this);
     connectCommand(remove, [this] { m_model.deleteLine(); });
     layout->addWidget(current);
 
@@ -319,6 +321,12 @@ bool PurchaseOrderEntryView::eventFilter(QObject* watched, QEvent* event) {
         if (text != m_model.comment()) {
             command([&] { m_model.leaveComments(text); });
         }
+    }
+    // Leaving Add with Tab adds as a click does.
+    if (event->type() == QEvent::FocusOut && watched == m_buttons["cmdAdd"] && !m_filling &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason) {
+        command([this] { m_model.addLine(); });
+        putFocus();
     }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
