@@ -809,7 +809,9 @@ void PurchaseOrderEntry::deletePoNow() {
         return;
     }
     const int64_t po = m_state.poNumber();
-    m_services.remove(m_session, po);
+    if (!m_services.remove(m_session, po)) {
+        return;
+    }
     releaseLock();
     m_state.lines.clear();
     Table* list = history();

@@ -118,8 +118,9 @@ struct PoEntryServices {
     /// Stores the purchase order on screen; true when stored or nothing was to be stored.
     /// A new purchase order's number is left in the state's header (`po_number`).
     std::function<bool(core::Session&, PoEntryState&)> save;
-    /// Deletes the stored purchase order of that number with its lines and their effects.
-    std::function<void(core::Session&, int64_t po_number)> remove;
+    /// Deletes the stored purchase order of that number with its lines and their effects;
+    /// false (nothing deleted, the reason shown) when it could not.
+    std::function<bool(core::Session&, int64_t po_number)> remove;
     /// Prints and sends the stored purchase order on screen.
     std::function<void(core::Session&, PurchaseOrderEntry&)> printAndSend;
     /// The address text "VENDOR", "BILLTO" or "SHIPTO" for the vendor and the header.

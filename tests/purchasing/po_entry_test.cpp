@@ -44,6 +44,7 @@ struct Calls {
     std::vector<std::string> savedModes;
     std::vector<bool> savedDirty;
     std::vector<int64_t> removed;
+    bool removeResult = true;
     int prints = 0;
     std::vector<std::string> dialogs;
     bool dialogSaves = true;
@@ -206,7 +207,11 @@ protected:
         // The save's own procedures run in the screen's session, which holds the lock.
         services.remove = [this](core::Session& session, int64_t po) {
             m_calls.removed.push_back(po);
+            if (!m_calls.removeResult) {
+                return false;
+            }
             changeStored(*session.store().dataSet("maindata"), po, {});
+            return true;
         };
         services.printAndSend = [this](core::Session& session, PurchaseOrderEntry& screen) {
             ++m_calls.prints;
@@ -651,9 +656,16 @@ TEST_P(PoEntryTest, DeletingAPurchaseOrder) {
         ui().expectYesNo(std::string(kDeletePoQuestion), false);
         screen->deletePo();
         EXPECT_EQ(m_calls.removed, std::vector<int64_t>{});
+        m_calls.removeResult = false;  // the deletion refused (a record held elsewhere)
+        ui().expectYesNo(std::string(kDeletePoQuestion), true);
+        screen->deletePo();
+        EXPECT_EQ(screen->poNumberText(), "504");
+        EXPECT_EQ(s.area("purchase_order_history")->count(), 2);
+        m_calls = Calls{};
         ui().expectYesNo(std::string(kDeletePoQuestion), true);
         screen->deletePo();
         EXPECT_EQ(m_calls.removed, std::vector<int64_t>{504});
+        EXPECT_EQ(s.area("purchase_order_history")->count(), 1);
         EXPECT_FALSE(screen->adding());
         EXPECT_EQ(screen->poNumberText(), "503");
         EXPECT_EQ(shownLines(*screen), Strings{"TEA|5|0|2.50|12.50"});
