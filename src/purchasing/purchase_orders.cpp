@@ -1,5 +1,7 @@
 #include "purchasing/purchase_orders.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -50,10 +52,14 @@ Table* stockRow(Session& session, std::string_view sku) {
     return skumast;
 }
 
+using StockFields = std::vector<std::pair<std::string, Value>>;
+/// The fields to write, worked out from the stock record as read under its lock; none to
+/// write nothing.
+using StockChange = std::function<StockFields(const platform::Record& stock)>;
+
 /// Writes fields of one stock record alone, under its record lock (bounded tries), inside
 /// the caller's transaction.
-bool writeStockFields(Session& session, std::string_view sku,
-                      const std::vector<std::pair<std::string, Value>>& fields) {
+bool writeStockFields(Session& session, std::string_view sku, const StockChange& change) {
     if (session.sql.glsql) {
         const std::vector<Value> key{Value(platform::rtrim(sku))};
         if (!inventory::SetSKUMAST_SKUCursorBySKU(session, key)) {
@@ -62,6 +68,10 @@ bool writeStockFields(Session& session, std::string_view sku,
         Table* work = session.area("SKU");
         if (work == nullptr || work->eof()) {
             return false;
+        }
+        const StockFields fields = change(work->record());
+        if (fields.empty()) {
+            return true;
         }
         work->replace(fields);
         return inventory::TableUpdateRemoteCursor(session, {Value("SKU"), Value(true)});
@@ -81,7 +91,12 @@ bool writeStockFields(Session& session, std::string_view sku,
                                        std::chrono::milliseconds(2)})) {
         return false;
     }
-    skumast->replace(fields);
+    // Under the lock the change starts from the row as stored now.
+    skumast->refresh();
+    const StockFields fields = change(skumast->record());
+    if (!fields.empty()) {
+        skumast->replace(fields);
+    }
     return true;
 }
 
@@ -324,11 +339,35 @@ std::optional<int64_t> moveOnOrder(Session& session, std::string_view sku, int64
 }
 
 bool setExpectDate(Session& session, std::string_view sku, Date date) {
-    return writeStockFields(session, sku, {{"expectdate", Value(date)}});
+    return writeStockFields(session, sku, [&](const platform::Record&) {
+        return StockFields{{"expectdate", Value(date)}};
+    });
 }
 
 bool setBackOrderComments(Session& session, std::string_view sku, std::string_view comments) {
-    return writeStockFields(session, sku, {{"bkodrcmts", Value(std::string(comments))}});
+    return writeStockFields(session, sku, [&](const platform::Record&) {
+        return StockFields{{"bkodrcmts", Value(std::string(comments))}};
+    });
+}
+
+bool addOrderNote(Session& session, std::string_view sku, int64_t po_number,
+                  std::optional<Date> expectdate) {
+    return writeStockFields(session, sku, [&](const platform::Record& stock) {
+        StockFields fields{{"bkodrcmts", Value(addPoNote(textOf(stock.get("bkodrcmts")), po_number))}};
+        if (expectdate) {
+            fields.emplace_back("expectdate", Value(*expectdate));
+        }
+        return fields;
+    });
+}
+
+bool removeOrderNote(Session& session, std::string_view sku, int64_t po_number, NoteBreak mode) {
+    return writeStockFields(session, sku, [&](const platform::Record& stock) {
+        const Value& stored = stock.get("bkodrcmts");
+        const std::string comments = stored.isText() ? stored.text() : std::string();
+        const std::string kept = removePoNote(comments, po_number, mode);
+        return kept == comments ? StockFields{} : StockFields{{"bkodrcmts", Value(kept)}};
+    });
 }
 
 int64_t vendorDeliveryAverage(Session& session, int64_t vendornum) {

@@ -142,6 +142,17 @@ enum class OnOrderFloor {
 [[nodiscard]] bool setBackOrderComments(core::Session& session, std::string_view sku,
                                         std::string_view comments);
 
+/// Appends this purchase order's note to the stock record's `bkodrcmts` (addPoNote on the
+/// comments as stored now) and, when given, writes its `expectdate`, in one write under the
+/// record's lock, inside the caller's transaction; false when it is missing or its lock
+/// stayed refused.
+[[nodiscard]] bool addOrderNote(core::Session& session, std::string_view sku, int64_t po_number,
+                                std::optional<platform::Date> expectdate = std::nullopt);
+/// Takes this purchase order's note out of the stock record's `bkodrcmts` (removePoNote on
+/// the comments as stored now), the same way; true without a write when there is no note.
+[[nodiscard]] bool removeOrderNote(core::Session& session, std::string_view sku,
+                                   int64_t po_number, NoteBreak mode);
+
 /// The vendor's delivery average in days (`deliveravg`); 0 for no vendor or none kept.
 [[nodiscard]] int64_t vendorDeliveryAverage(core::Session& session, int64_t vendornum);
 

@@ -128,6 +128,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"currcv", 'N', 5, 0},
                 {"close", 'C', 1, 0},
                 {"backorders", 'L', 1, 0},
+                {"removed", 'L', 1, 0},
             },
         }),
         .tags = platform::joinTags({
@@ -163,7 +164,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"required", 'D', 8, 0},
                 {"received", 'D', 8, 0},
                 {"sendtorvk", 'L', 1, 0},
-                {"comment", 'N', 12, 2},
+                {"comment", 'C', 50, 0},
                 {"item", 'C', 18, 0},
                 {"qtyord", 'C', 50, 0},
                 {"qtyrec", 'C', 50, 0},
@@ -219,7 +220,7 @@ std::vector<platform::FieldDef> poitemsFields() {
 std::vector<platform::FieldDef> pordersFields() {
     return std::vector<platform::FieldDef>{
         {"po_number", 'N', 10, 0},  {"vendornum", 'N', 10, 0}, {"po_date", 'D', 8, 0},
-        {"required", 'D', 8, 0},    {"shipvia", 'N', 12, 2},   {"status", 'C', 10, 0},
+        {"required", 'D', 8, 0},    {"shipvia", 'N', 10, 0},   {"status", 'C', 10, 0},
         {"closed", 'L', 1, 0},      {"printed", 'D', 8, 0},    {"revised", 'D', 8, 0},
         {"received", 'D', 8, 0},    {"totalrcvd", 'N', 12, 2}, {"subtotal", 'N', 12, 2},
         {"taxrate", 'N', 12, 3},    {"tax", 'N', 12, 2},       {"shipping", 'N', 12, 2},

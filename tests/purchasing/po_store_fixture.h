@@ -102,6 +102,16 @@ protected:
         ADD_FAILURE() << "no stock record " << sku;
         return {};
     }
+    void setStockField(const std::string& sku, const std::string& field, const platform::Value& value) {
+        auto skumast = data().open(*m_registry.find("skumast"), "skumast");
+        for (skumast->goTop(); !skumast->eof(); skumast->skip()) {
+            if (platform::textOf(skumast->get("sku")) == sku) {
+                skumast->replace(field, value);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no stock record " << sku;
+    }
     int64_t onorder(const std::string& sku) { return stockField(sku, "onorder").integer(); }
 
     /// The adjustment rows in number order: item|sku|desc|qty|type|vendor|po|comments, the
