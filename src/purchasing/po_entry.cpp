@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "purchasing/po_save.h"
 #include "purchasing/purchase_orders.h"
 
 #include "core/date_pickers.h"
@@ -939,8 +940,80 @@ void PurchaseOrderEntry::clickClosed(bool ticked) {
 
 // --- opening ---------------------------------------------------------------------------------
 
+namespace {
+
+/// The screen's state as the save takes it.
+PoSaveInput saveInput(const PoEntryState& state) {
+    const Record& h = state.header;
+    const auto text = [&h](const char* field) {
+        return platform::rtrim(platform::textOf(h.get(field)));
+    };
+    PoSaveInput input;
+    input.mode = state.adding() ? PoSaveMode::Add : PoSaveMode::Edit;
+    input.dirty = state.dirty_data;
+    input.po_number = state.poNumber();
+    PoHeaderValues& header = input.header;
+    header.vendornum = state.vendornum;
+    header.required = dateOf(h.get("required"));
+    header.shipvia = platform::integerOf(h.get("shipvia"));
+    header.comment = text("comment");
+    header.sendtorvk = platform::logicalOf(h.get("sendtorvk"));
+    header.co_name = text("co_name");
+    header.co_addr = text("co_addr");
+    header.co_addr2 = text("co_addr2");
+    header.co_city = text("co_city");
+    header.co_state = text("co_state");
+    header.co_zipcode = text("co_zipcode");
+    header.co_phone = text("co_phone");
+    header.co_fax = text("co_fax");
+    header.ship_name = text("ship_name");
+    header.ship_addr = text("ship_addr");
+    header.ship_addr2 = text("ship_addr2");
+    header.ship_city = text("ship_city");
+    header.ship_state = text("ship_state");
+    header.ship_zip = text("ship_zip");
+    header.ship_phone = text("ship_phone");
+    header.ship_fax = text("ship_fax");
+    input.subtotal = state.order_subtotal;
+    input.taxrate = state.order_taxrate;
+    input.tax = state.order_tax;
+    input.shipping = state.order_shipping;
+    input.total = state.order_total;
+    input.closed = state.closed_po;
+    input.savedClosed = state.l_saved_closed_flag;
+    for (const PoEntryLine& line : state.lines) {
+        input.lines.push_back(PoSaveLine{.po_itemnum = line.po_itemnum,
+                                         .item = line.item,
+                                         .possku = line.possku,
+                                         .upc = line.upc,
+                                         .qtyord = line.qtyord,
+                                         .cost = line.cost,
+                                         .total = line.total,
+                                         .taxable = line.taxable,
+                                         .closed = line.closed,
+                                         .removed = line.removed});
+    }
+    return input;
+}
+
+}  // namespace
+
 PoEntryServices poEntryServices() {
-    return PoEntryServices{};
+    PoEntryServices services;
+    services.save = [](core::Session& session, PoEntryState& state) {
+        const PoSaveResult result = save_purchase_order(session, saveInput(state));
+        if (result.saved && result.po_number != 0) {
+            state.header.set("po_number", Value(result.po_number));
+            for (size_t i = 0; i < state.lines.size() && i < result.lineNumbers.size(); ++i) {
+                state.lines[i].po_itemnum = result.lineNumbers[i];
+            }
+        }
+        return result.saved;
+    };
+    services.remove = [](core::Session& session, int64_t po_number) {
+        return delete_purchase_order(session, po_number);
+    };
+    return services;
 }
 
 void purchase_order(core::Session& session, const Record& vendor, std::string_view mode) {

@@ -871,6 +871,64 @@ TEST_P(PoEntryTest, LinesOfVanishedItemsAreNotShown) {
     finish();
 }
 
+// The screen with the program's own save and delete: a new purchase order stored "ACTIVE"
+// with its on-order count and adjustment row, changed ("REVISED", the receipt's fields
+// untouched), then deleted.
+TEST_P(PoEntryTest, TheProgramsSaveAndDelete) {
+    core::Session& s = begin();
+    makeHistory(s, {}, 0);
+    int64_t po = 0;
+    {
+        PurchaseOrderEntry screen(s, vendorCopy(), "ADD");
+        ASSERT_TRUE(screen.enterItem("TEA"));
+        screen.addLine();
+        ui().expectYesNo(std::string(kSaveEntryQuestion), true);
+        screen.save();
+        ASSERT_TRUE(screen.closed());
+        po = screen.state().poNumber();
+    }
+    ASSERT_NE(po, 0);
+    EXPECT_EQ(platform::textOf(stored(po, "status")), "ACTIVE");
+    EXPECT_EQ(platform::decimalOf(stored(po, "total")).toString(2), "30.00");
+    EXPECT_EQ(boxRows("poitems", {"po_number", "item", "qtyord"}),
+              Strings{std::to_string(po) + "|TEA|12"});
+    EXPECT_EQ(boxRows("skumast", {"sku", "onorder"})[0], "TEA|12");
+    EXPECT_EQ(boxRows("invadj", {"sku", "qty", "comments"}),
+              Strings{"TEA|12|Item ordered on PO#" + std::to_string(po)});
+
+    // A receipt of 2 was saved since.
+    changeStored(data(), po, {{"received", Value(Date(2024, 3, 4))},
+                              {"totalrcvd", Value(money("5.00"))},
+                              {"status", Value("PART RCVD")}});
+    {
+        makeHistory(s, {po}, po);
+        PurchaseOrderEntry screen(s, vendorCopy(), "EDIT");
+        ASSERT_FALSE(screen.closed());
+        screen.chooseLine(0);
+        ASSERT_TRUE(screen.setQtyord(4));
+        ui().expectYesNo(std::string(kSaveChangesQuestion), true);
+        screen.save();
+        ASSERT_TRUE(screen.closed());
+    }
+    EXPECT_EQ(platform::textOf(stored(po, "status")), "REVISED");
+    EXPECT_EQ(stored(po, "received"), Value(Date(2024, 3, 4)));
+    EXPECT_EQ(platform::decimalOf(stored(po, "totalrcvd")).toString(2), "5.00");
+    EXPECT_EQ(platform::decimalOf(stored(po, "total")).toString(2), "10.00");
+    EXPECT_EQ(boxRows("skumast", {"sku", "onorder"})[0], "TEA|4");
+
+    changeStored(data(), po, {{"received", Value(Date())}});
+    {
+        makeHistory(s, {po}, po);
+        PurchaseOrderEntry screen(s, vendorCopy(), "EDIT");
+        ui().expectYesNo(std::string(kDeletePoQuestion), true);
+        screen.deletePo();
+        EXPECT_TRUE(screen.adding());
+    }
+    EXPECT_EQ(platform::textOf(stored(po, "status")), "<missing>");
+    EXPECT_EQ(boxRows("skumast", {"sku", "onorder"})[0], "TEA|0");
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(PoEntryTest);
 
 }  // namespace
