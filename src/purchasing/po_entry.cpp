@@ -5,6 +5,7 @@
 
 #include "purchasing/po_save.h"
 #include "purchasing/purchase_orders.h"
+#include "purchasing/vendors.h"
 
 #include "core/date_pickers.h"
 #include "core/modules.h"
@@ -874,7 +875,7 @@ void PurchaseOrderEntry::printNow() {
 void PurchaseOrderEntry::saveNow() {
     if (m_state.dirty_data &&
         !m_session.ui().yesno(
-            std::string(m_state.adding() ? kSaveEntryQuestion : kSaveChangesQuestion))) {
+            std::string(m_state.adding() ? kPoSaveEntryQuestion : kPoSaveChangesQuestion))) {
         m_focus = Focus::Item;
         return;
     }
@@ -886,7 +887,7 @@ void PurchaseOrderEntry::saveNow() {
 void PurchaseOrderEntry::cancelNow() {
     if (m_state.dirty_data &&
         !m_session.ui().yesno(
-            std::string(m_state.adding() ? kCancelEntryQuestion : kCancelChangesQuestion))) {
+            std::string(m_state.adding() ? kPoCancelEntryQuestion : kPoCancelChangesQuestion))) {
         return;
     }
     closeScreen();
@@ -1030,7 +1031,11 @@ void registerPurchaseOrderEntryModules(core::Modules& modules) {
         std::unique_ptr<Table> vendors =
             core::openDataSetApart(session, "vendor", kSuffix, "vendornum");
         Record vendor(*session.store().registry().find("vendor"));
-        if (vendors != nullptr && vendors->seek(Value(vendornum), platform::SeekMode::Exact)) {
+        const Record* shown = session.part<VendorMemory>().vendor;
+        if (shown != nullptr && platform::integerOf(shown->get("vendornum")) == vendornum) {
+            vendor = *shown;  // the vendor screen's memory copy
+        } else if (vendors != nullptr &&
+                   vendors->seek(Value(vendornum), platform::SeekMode::Exact)) {
             vendor = vendors->record();
         } else {
             vendor.set("vendornum", Value(vendornum));

@@ -49,10 +49,10 @@ inline constexpr std::string_view kNoItemToSaveText =
     "You must enter an item in order to save order.";
 inline constexpr std::string_view kMoveSaveEntryQuestion = " Save purchase order entry?";
 inline constexpr std::string_view kMoveSaveChangesQuestion = " Save purchase order changes?";
-inline constexpr std::string_view kSaveEntryQuestion = "Save purchase order entry?";
-inline constexpr std::string_view kSaveChangesQuestion = "Save purchase order changes?";
-inline constexpr std::string_view kCancelEntryQuestion = "Cancel purchase order entry?";
-inline constexpr std::string_view kCancelChangesQuestion = "Cancel purchase order changes?";
+inline constexpr std::string_view kPoSaveEntryQuestion = "Save purchase order entry?";
+inline constexpr std::string_view kPoSaveChangesQuestion = "Save purchase order changes?";
+inline constexpr std::string_view kPoCancelEntryQuestion = "Cancel purchase order entry?";
+inline constexpr std::string_view kPoCancelChangesQuestion = "Cancel purchase order changes?";
 inline constexpr std::string_view kReceivedOnText = "This purchase order was received on ";
 inline constexpr std::string_view kCannotDeleteText = "It cannot be deleted.";
 inline constexpr std::string_view kDeletePoQuestion = "Delete this purchase order?";
@@ -61,9 +61,6 @@ inline constexpr std::string_view kDeletePoQuestion = "Delete this purchase orde
 inline constexpr std::string_view kPoInUseText =
     "This purchase order is being changed or received at another workstation.\r"
     "Please try again later.";
-
-/// The client code with the R.V.K choice on purchase orders.
-inline constexpr int kRvkClientCode = 34;
 
 /// One line of the purchase order on screen (a `po_itemtemp` row).
 struct PoEntryLine {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "purchasing/purchase_orders.h"
+#include "purchasing/vendors.h"
 
 #include "core/session.h"
 #include "platform/store/database.h"
@@ -552,7 +553,7 @@ TEST_P(PoEntryTest, TheClosedBoxOnlyReopens) {
             EXPECT_EQ(screen->current(), 0);
             EXPECT_TRUE(screen->enabling().save);
             EXPECT_TRUE(screen->enabling().readOnly);  // the closed flag changed on screen
-            ui().expectYesNo(std::string(kSaveChangesQuestion), true);
+            ui().expectYesNo(std::string(kPoSaveChangesQuestion), true);
             screen->save();
             ASSERT_EQ(m_calls.savedModes.size(), 1U);
             EXPECT_FALSE(screen->state().closed_po);
@@ -759,11 +760,11 @@ TEST_P(PoEntryTest, SaveAndCancelAskWhenChanged) {
     };
     const std::vector<Case> cases = {
         {"save unchanged", false, false, -1, "", true, 1},
-        {"save changed, Yes", false, true, 1, kSaveEntryQuestion.data(), true, 1},
-        {"save changed, No", false, true, 0, kSaveEntryQuestion.data(), false, 0},
+        {"save changed, Yes", false, true, 1, kPoSaveEntryQuestion.data(), true, 1},
+        {"save changed, No", false, true, 0, kPoSaveEntryQuestion.data(), false, 0},
         {"cancel unchanged", true, false, -1, "", true, 0},
-        {"cancel changed, No", true, true, 0, kCancelEntryQuestion.data(), false, 0},
-        {"cancel changed, Yes", true, true, 1, kCancelEntryQuestion.data(), true, 0},
+        {"cancel changed, No", true, true, 0, kPoCancelEntryQuestion.data(), false, 0},
+        {"cancel changed, Yes", true, true, 1, kPoCancelEntryQuestion.data(), true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -882,7 +883,7 @@ TEST_P(PoEntryTest, TheProgramsSaveAndDelete) {
         PurchaseOrderEntry screen(s, vendorCopy(), "ADD");
         ASSERT_TRUE(screen.enterItem("TEA"));
         screen.addLine();
-        ui().expectYesNo(std::string(kSaveEntryQuestion), true);
+        ui().expectYesNo(std::string(kPoSaveEntryQuestion), true);
         screen.save();
         ASSERT_TRUE(screen.closed());
         po = screen.state().poNumber();
@@ -906,7 +907,7 @@ TEST_P(PoEntryTest, TheProgramsSaveAndDelete) {
         ASSERT_FALSE(screen.closed());
         screen.chooseLine(0);
         ASSERT_TRUE(screen.setQtyord(4));
-        ui().expectYesNo(std::string(kSaveChangesQuestion), true);
+        ui().expectYesNo(std::string(kPoSaveChangesQuestion), true);
         screen.save();
         ASSERT_TRUE(screen.closed());
     }
@@ -926,6 +927,25 @@ TEST_P(PoEntryTest, TheProgramsSaveAndDelete) {
     }
     EXPECT_EQ(platform::textOf(stored(po, "status")), "<missing>");
     EXPECT_EQ(boxRows("skumast", {"sku", "onorder"})[0], "TEA|0");
+    finish();
+}
+
+// The module the vendor screen runs: the screen opens on the vendor screen's memory copy of
+// the vendor, in the mode given.
+TEST_P(PoEntryTest, TheModuleOpensOnTheVendorScreensCopy) {
+    core::Session& s = begin();
+    registerPurchaseOrderEntryModules(s.modules);
+    Record shown = vendorCopy();
+    shown.set("company", Value("Acme (as keyed)"));
+    s.part<VendorMemory>().vendor = &shown;
+    screens().expectForm<PurchaseOrderEntry>([](PurchaseOrderEntry& screen) {
+        EXPECT_EQ(platform::rtrim(platform::textOf(screen.vendor().get("company"))),
+                  "Acme (as keyed)");
+        EXPECT_TRUE(screen.adding());
+        screen.cancel();
+    });
+    EXPECT_TRUE(s.modules.run(s, "purchase_order", {Value(kVendor), Value("ADD")}));
+    s.part<VendorMemory>().vendor = nullptr;
     finish();
 }
 

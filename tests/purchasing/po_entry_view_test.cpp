@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "purchasing/po_entry.h"
+#include "purchasing/vendors.h"
 
 #include "core/session.h"
 #include "platform/store/database.h"
