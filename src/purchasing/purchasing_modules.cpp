@@ -5,6 +5,7 @@
 #include "core/modules.h"
 #include "core/session.h"
 #include "purchasing/po_entry.h"
+#include "purchasing/receive_screens.h"
 #include "purchasing/vendor_search.h"
 #include "platform/store/value.h"
 
@@ -17,6 +18,8 @@ void registerPurchasingModules(core::Modules& modules) {
     });
     // The purchase order screen (vendor number, "ADD" or "EDIT").
     registerPurchaseOrderEntryModules(modules);
+    // "Receive POs" of the SKU and inventory panels and the adjustment screen's receipt question.
+    registerReceivingModules(modules);
 }
 
 }  // namespace quorvane::purchasing
