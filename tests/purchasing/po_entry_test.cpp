@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "purchasing/po_receiving.h"
 #include "purchasing/purchase_orders.h"
+#include "purchasing/receive_screens.h"
 #include "purchasing/vendors.h"
 
 #include "core/session.h"
@@ -946,6 +948,33 @@ TEST_P(PoEntryTest, TheModuleOpensOnTheVendorScreensCopy) {
     });
     EXPECT_TRUE(s.modules.run(s, "purchase_order", {Value(kVendor), Value("ADD")}));
     s.part<VendorMemory>().vendor = nullptr;
+    finish();
+}
+
+// The receive screen and this screen take the same lock: whichever holds the purchase order
+// first keeps the other out, each with its message.
+TEST_P(PoEntryTest, TheReceiveScreenAndThisScreenShutEachOtherOut) {
+    addPo(901, {{"TEA", 5, 0, false}});
+    core::Session& receiving = begin();
+    testing::SessionRig* receivingRig = m_rig;
+    {
+        ReceivePurchaseOrder receive(receiving, 901);
+        ASSERT_FALSE(receive.refused());
+        core::Session& s = begin();
+        makeHistory(s, {901}, 901);
+        auto screen = open(s, "EDIT");
+        EXPECT_TRUE(screen->closed());
+        EXPECT_EQ(messages(), Strings{std::string(kPoInUseText)});
+        finish();
+    }
+    core::Session& s = begin();
+    makeHistory(s, {901}, 901);
+    auto screen = open(s, "EDIT");
+    ASSERT_FALSE(screen->closed());
+    ReceivePurchaseOrder receive(receiving, 901);
+    EXPECT_TRUE(receive.refused());
+    EXPECT_EQ(receivingRig->ui.messages(platform::MessageKind::Message),
+              Strings{std::string(kPurchaseOrderInUseText)});
     finish();
 }
 
