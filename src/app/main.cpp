@@ -96,6 +96,8 @@
 #include "printing/ui/printing_views.h"
 #include "purchasing/po_entry.h"
 #include "purchasing/ui/po_entry_view.h"
+#include "purchasing/ui/vendor_picker_views.h"
+#include "purchasing/vendor_pickers.h"
 #include "release/report_layouts.h"
 #include "release/ui/release_views.h"
 #include "shell/about_manual.h"
@@ -171,6 +173,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     card_batches::registerCardBatchViews(screens);
     receivables::registerReceivablesViews(screens);
     printing::registerPrintingViews(screens);
+    purchasing::registerVendorPickerViews(screens);
     release::registerReleaseViews(screens);
     purchasing::registerPurchaseOrderEntryViews(screens);
     shipping::registerShippingViews(screens);
@@ -266,6 +269,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     receivables::registerReceivablesModules(session.modules);
     release::registerReleaseModules(session.modules);
     printing::registerPrintingModules(session.modules);
+    purchasing::registerVendorPickerModules(session.modules);
     shipping::registerShippingModules(session.modules);
     purchasing::registerPurchasingModules(session.modules);
     purchasing::installPrinterList(session);
