@@ -94,7 +94,6 @@
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
 #include "printing/ui/printing_views.h"
-#include "purchasing/po_entry.h"
 #include "purchasing/ui/po_entry_view.h"
 #include "purchasing/ui/vendor_picker_views.h"
 #include "purchasing/vendor_pickers.h"
