@@ -87,6 +87,7 @@
 #include "printing/printing_modules.h"
 #include "purchasing/purchasing_modules.h"
 #include "purchasing/report_layouts.h"
+#include "purchasing/ui/po_address_views.h"
 #include "purchasing/ui/receive_views.h"
 #include "purchasing/ui/vendor_views.h"
 #include "receivables/receivables_modules.h"
@@ -178,6 +179,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shipping::registerShippingViews(screens);
     purchasing::registerVendorViews(screens);
     purchasing::registerReceivingViews(screens);
+    purchasing::registerPoAddressViews(screens);
     import::registerImportViews(screens);
     quorvane::importers::registerWizardViews(screens);
     platform::SystemClock clock;

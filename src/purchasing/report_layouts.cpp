@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "purchasing/po_receiving.h"
+#include "purchasing/po_sending.h"
 #include "purchasing/vendor_search.h"
 #include "platform/report/report_layout.h"
 #include "platform/store/record.h"
@@ -84,6 +85,8 @@ void registerReceivingLayouts(platform::ReportCatalog& catalog) {
 void registerPurchasingLayouts(platform::ReportCatalog& catalog) {
     addVendorsLayout(catalog);
     registerReceivingLayouts(catalog);
+    // The purchase order document and its fax copy.
+    registerPoDocumentLayouts(catalog);
 }
 
 }  // namespace quorvane::purchasing

@@ -91,7 +91,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"po_number", 'N', 10, 0},
-                {"problem", 'C', 50, 0},
+                {"problem", 'C', 254, 0},
             },
     });
     registry.add(TableDef{
@@ -145,7 +145,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"po_number", 'N', 10, 0},
-                {"displine", 'C', 50, 0},
+                {"displine", 'C', 80, 0},
                 {"closed", 'L', 1, 0},
             },
         .tags =
