@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "purchasing/po_addresses.h"
 #include "purchasing/po_save.h"
+#include "purchasing/po_sending.h"
 #include "purchasing/purchase_orders.h"
 #include "purchasing/vendors.h"
 
@@ -1013,6 +1015,28 @@ PoEntryServices poEntryServices() {
     };
     services.remove = [](core::Session& session, int64_t po_number) {
         return delete_purchase_order(session, po_number);
+    };
+    services.printAndSend = [](core::Session& session, PurchaseOrderEntry& screen) {
+        PoSendRequest request(screen.vendor());
+        request.po_number = screen.state().poNumber();
+        request.sendtorvk = screen.sendtorvk();
+        const std::vector<std::string> methods = screen.shipMethods();
+        const int position = screen.shipPosition();
+        if (position >= 0 && position < static_cast<int>(methods.size())) {
+            request.shipViaName = methods[static_cast<size_t>(position)];
+        }
+        (void)printAndSendPurchaseOrder(session, request);
+    };
+    services.addressText = [](core::Session&, std::string_view kind, const Record& vendor,
+                              const Record& header) {
+        return address_information(kind, kind == "VENDOR" ? vendor : header);
+    };
+    services.addressDialog = [](core::Session& session, std::string_view which, Record& header) {
+        bool changed = false;
+        openPoAddressDialog(session,
+                            which == "BILLTO" ? PoAddressBlock::BillTo : PoAddressBlock::ShipTo,
+                            header, changed);
+        return changed;
     };
     return services;
 }
