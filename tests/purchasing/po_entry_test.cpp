@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "purchasing/po_addresses.h"
 #include "purchasing/po_receiving.h"
 #include "purchasing/purchase_orders.h"
 #include "purchasing/receive_screens.h"
@@ -975,6 +976,32 @@ TEST_P(PoEntryTest, TheReceiveScreenAndThisScreenShutEachOtherOut) {
     EXPECT_TRUE(receive.refused());
     EXPECT_EQ(receivingRig->ui.messages(platform::MessageKind::Message),
               Strings{std::string(kPurchaseOrderInUseText)});
+    finish();
+}
+
+// Print with the program's own procedures on a new purchase order of a "Print Only" vendor:
+// stored "ACTIVE", printed, shown "PRINTED" in change mode without a question.
+TEST_P(PoEntryTest, PrintOnANewPurchaseOrderWithTheProgramsProcedures) {
+    core::Session& s = begin();
+    makeHistory(s, {}, 0);
+    Record vendor = vendorCopy();
+    vendor.set("sendpo", Value("Print Only"));
+    PurchaseOrderEntry screen(s, vendor, "ADD");
+    // The address texts as the address procedure builds them.
+    EXPECT_EQ(screen.vendorText(), address_information("VENDOR", vendor));
+    EXPECT_EQ(screen.billToText(), address_information("BILLTO", screen.state().header));
+    EXPECT_NE(screen.billToText().find("Quorvane Goods"), std::string::npos);
+    ASSERT_TRUE(screen.enterItem("TEA"));
+    screen.addLine();
+    screen.print();
+    ASSERT_FALSE(screen.adding());
+    const int64_t po = screen.state().poNumber();
+    EXPECT_EQ(platform::textOf(stored(po, "status")), "PRINTED");
+    EXPECT_EQ(stored(po, "printed"), Value(kToday));
+    EXPECT_EQ(screen.status(), "PRINTED");
+    EXPECT_FALSE(screen.dirty());
+    EXPECT_EQ(boxRows("invadj", {"comments"}),
+              Strings{"Item ordered on PO#" + std::to_string(po)});
     finish();
 }
 
