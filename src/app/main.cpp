@@ -87,6 +87,7 @@
 #include "printing/printing_modules.h"
 #include "purchasing/purchasing_modules.h"
 #include "purchasing/report_layouts.h"
+#include "purchasing/ui/po_print_batches_views.h"
 #include "purchasing/ui/po_address_views.h"
 #include "purchasing/ui/receive_views.h"
 #include "purchasing/ui/vendor_views.h"
@@ -173,6 +174,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     card_batches::registerCardBatchViews(screens);
     receivables::registerReceivablesViews(screens);
     printing::registerPrintingViews(screens);
+    purchasing::registerPoBatchViews(screens);
     purchasing::registerVendorPickerViews(screens);
     release::registerReleaseViews(screens);
     purchasing::registerPurchaseOrderEntryViews(screens);

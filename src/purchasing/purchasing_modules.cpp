@@ -5,6 +5,7 @@
 #include "core/modules.h"
 #include "core/session.h"
 #include "purchasing/po_entry.h"
+#include "purchasing/po_print_batches.h"
 #include "purchasing/po_addresses.h"
 #include "purchasing/receive_screens.h"
 #include "purchasing/vendor_search.h"
@@ -19,6 +20,9 @@ void registerPurchasingModules(core::Modules& modules) {
     });
     // The purchase order screen (vendor number, "ADD" or "EDIT").
     registerPurchaseOrderEntryModules(modules);
+    // The Batch Processing panel's purchase-order batches and the Reports panel's
+    // "Purchase Orders".
+    registerPoBatchModules(modules);
     // "Receive POs" of the SKU and inventory panels and the adjustment screen's receipt question.
     registerReceivingModules(modules);
     // "PO History" of the vendor screen: the vendor's purchase orders.

@@ -238,7 +238,7 @@ std::vector<platform::FieldDef> purchaseOrderBatchesInfoFields() {
     return std::vector<platform::FieldDef>{
         {"pobatchnum", 'N', 10, 0}, {"print_dttm", 'T', 8, 0}, {"num_attmpt", 'N', 10, 0},
         {"num_print", 'N', 10, 0},  {"start_po", 'N', 10, 0},  {"end_po", 'N', 10, 0},
-        {"prt_status", 'C', 12, 0},
+        {"prt_status", 'C', 14, 0},
     };
 }
 
