@@ -96,6 +96,7 @@
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
 #include "printing/ui/printing_views.h"
+#include "purchasing/ui/po_entry_view.h"
 #include "purchasing/ui/vendor_picker_views.h"
 #include "purchasing/vendor_pickers.h"
 #include "release/report_layouts.h"
@@ -176,6 +177,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     purchasing::registerPoBatchViews(screens);
     purchasing::registerVendorPickerViews(screens);
     release::registerReleaseViews(screens);
+    purchasing::registerPurchaseOrderEntryViews(screens);
     shipping::registerShippingViews(screens);
     purchasing::registerVendorViews(screens);
     purchasing::registerReceivingViews(screens);

@@ -4,6 +4,7 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "purchasing/po_entry.h"
 #include "purchasing/po_print_batches.h"
 #include "purchasing/po_addresses.h"
 #include "purchasing/receive_screens.h"
@@ -17,6 +18,8 @@ void registerPurchasingModules(core::Modules& modules) {
     modules.add("vendor", [](core::Session& session, const std::vector<platform::Value>&) {
         vendor(session);
     });
+    // The purchase order screen (vendor number, "ADD" or "EDIT").
+    registerPurchaseOrderEntryModules(modules);
     // The Batch Processing panel's purchase-order batches and the Reports panel's
     // "Purchase Orders".
     registerPoBatchModules(modules);
