@@ -35,6 +35,9 @@ using platform::Value;
 
 namespace {
 
+/// The width of a reorder row's `itemline`.
+constexpr size_t kItemLineWidth = 96;
+
 /// Ends one PO's transaction with nothing stored and the message shown.
 class Refused : public std::runtime_error {
 public:
@@ -367,7 +370,9 @@ void ReorderSelection::load() {
         const std::string selected = platform::textOf(row.get("selected"));
         Row r;
         r.recno = row.recno();
-        r.line = platform::textOf(row.get("itemline")) + platform::padRight(selected, 3);
+        // The store keeps texts without their trailing blanks; the line has its full width.
+        r.line = platform::padRight(platform::textOf(row.get("itemline")), kItemLineWidth) +
+                 platform::padRight(selected, 3);
         r.yes = selected == "Yes";
         m_rows.push_back(std::move(r));
     }
