@@ -16,6 +16,7 @@
 #include "platform/store/database.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
+#include "platform/store/store_error.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -122,7 +123,8 @@ std::optional<LineStockRecord> lineStockRecord(Session& session, std::string_vie
         "SELECT s." + column(*skus, "item") + ", m." + column(*skumast, "sku") + ", m." +
         column(*skumast, "defaultdsc") + ", m." + column(*skumast, "upc") + ", m." +
         column(*skumast, "possku") + ", m." + column(*skumast, "vendornum") + ", m." +
-        column(*skumast, "setsku") + " FROM " + db.qualified(skus->physicalName()) + " s JOIN " +
+        column(*skumast, "setsku") + ", m._recno FROM " + db.qualified(skus->physicalName()) +
+        " s JOIN " +
         db.qualified(skumast->physicalName()) + " m ON m." + column(*skumast, "sku") + " = s." +
         column(*skus, "sku") + " WHERE s." + column(*skus, "item") +
         " = ? ORDER BY s._recno, m._recno";
@@ -138,6 +140,7 @@ std::optional<LineStockRecord> lineStockRecord(Session& session, std::string_vie
         r.possku = textOf(st.column(4, platform::ValueKind::Text));
         r.vendornum = st.columnInt(5);
         r.setsku = logicalOf(st.column(6, platform::ValueKind::Logical));
+        r.stockRecno = st.columnInt(7);
         found = std::move(r);
     }
     st.reset();
@@ -308,34 +311,54 @@ int64_t writePoAdjustment(Session& session, const PoAdjustment& row, int64_t inv
     return invadjnum;
 }
 
+namespace {
+
+/// The move of the primitive for on-order changes of one floor.
+inventory::StockMove onOrderMove(OnOrderFloor floor) {
+    inventory::StockMove move;
+    move.counter = inventory::StockCounter::OnOrder;
+    // The primitive floors only a subtraction: a floored change of either sign goes as the
+    // subtraction of its negation.
+    move.mode = floor == OnOrderFloor::None ? "ADD" : "SUB";
+    move.floorAtZero = floor != OnOrderFloor::None;
+    move.procedure = kProcedure;
+    return move;
+}
+
+inventory::StockLeg onOrderLeg(std::string sku, int64_t delta, OnOrderFloor floor) {
+    return {.sku = std::move(sku), .quantity = floor == OnOrderFloor::None ? delta : -delta};
+}
+
+}  // namespace
+
 std::optional<int64_t> moveOnOrder(Session& session, std::string_view sku, int64_t delta,
                                    OnOrderFloor floor) {
     const std::string key = platform::rtrim(sku);
     if (key.empty()) {
         return std::nullopt;
     }
-    if (!session.sql.glsql && stockRow(session, key) == nullptr) {
-        return std::nullopt;
-    }
-    inventory::StockMove move;
-    move.counter = inventory::StockCounter::OnOrder;
-    // The primitive floors only a subtraction: a floored change of either sign goes as the
-    // subtraction of its negation.
-    if (floor == OnOrderFloor::None) {
-        move.mode = "ADD";
-        move.floorAtZero = false;
-    } else {
-        move.mode = "SUB";
-        move.floorAtZero = true;
-    }
-    move.procedure = kProcedure;
-    move.legs.push_back({.sku = key, .quantity = floor == OnOrderFloor::None ? delta : -delta});
+    inventory::StockMove move = onOrderMove(floor);
+    move.legs.push_back(onOrderLeg(key, delta, floor));
     std::vector<std::pair<std::string, int64_t>> stored;
     move.stored = &stored;
+    // A missing stock record is passed over by the primitive and stores nothing.
     if (!inventory::moveStock(session, move) || stored.empty()) {
         return std::nullopt;
     }
     return stored.front().second;
+}
+
+bool moveOnOrders(Session& session, const std::vector<OnOrderMove>& moves, OnOrderFloor floor,
+                  std::string* refusedSku) {
+    inventory::StockMove move = onOrderMove(floor);
+    move.refusedSku = refusedSku;
+    for (const OnOrderMove& m : moves) {
+        const std::string key = platform::rtrim(m.sku);
+        if (!key.empty() && m.delta != 0) {
+            move.legs.push_back(onOrderLeg(key, m.delta, floor));
+        }
+    }
+    return move.legs.empty() || inventory::moveStock(session, move);
 }
 
 bool setExpectDate(Session& session, std::string_view sku, Date date) {
@@ -359,6 +382,67 @@ bool addOrderNote(Session& session, std::string_view sku, int64_t po_number,
         }
         return fields;
     });
+}
+
+bool addOrderNotes(Session& session, int64_t po_number, const std::vector<OrderNote>& notes) {
+    if (notes.empty()) {
+        return true;
+    }
+    Table* skumast = session.sql.glsql ? nullptr : dataTable(session, "skumast");
+    if (skumast == nullptr) {
+        for (const OrderNote& note : notes) {
+            if (!addOrderNote(session, note.sku, po_number, note.expectdate)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::vector<int64_t> recnos;
+    for (const OrderNote& note : notes) {
+        recnos.push_back(note.stockRecno);
+    }
+    std::optional<platform::HeldRecordLocks> locks;
+    try {
+        locks.emplace(*skumast, recnos);
+    } catch (const platform::StoreError& error) {
+        if (error.code() != platform::StoreErrorCode::RecordLocked) {
+            throw;
+        }
+        return false;
+    }
+    // Under the locks the comments are joined in storage, so the note goes after the text
+    // as stored now without reading it first.
+    platform::Database& db = skumast->database();
+    const std::string comments = column(*skumast, "bkodrcmts");
+    const std::string joined = comments + " = CASE WHEN trim(" + comments + ") = '' THEN ? ELSE trim(" +
+                               comments + ") || ? END";
+    const std::string table = db.qualified(skumast->physicalName() + "__all");
+    platform::Statement& withDate = db.connection().cached(
+        "UPDATE " + table + " SET " + joined + ", " + column(*skumast, "expectdate") +
+        " = ? WHERE _recno = ?");
+    platform::Statement& noteOnly =
+        db.connection().cached("UPDATE " + table + " SET " + joined + " WHERE _recno = ?");
+    const std::string note = poNote(po_number);
+    for (const OrderNote& n : notes) {
+        platform::Statement& st = n.expectdate ? withDate : noteOnly;
+        st.bind(1, Value(note));
+        st.bind(2, Value("\r" + note));
+        int index = 3;
+        if (n.expectdate) {
+            st.bind(index++, Value(*n.expectdate));
+        }
+        st.bind(index, Value(n.stockRecno));
+        st.step();
+        const bool wrote = st.changes() == 1;
+        st.reset();
+        if (!wrote) {
+            return false;
+        }
+    }
+    if (!skumast->eof()) {
+        skumast->refresh();
+    }
+    return true;
 }
 
 bool removeOrderNote(Session& session, std::string_view sku, int64_t po_number, NoteBreak mode) {
