@@ -1,5 +1,6 @@
 #include "purchasing/po_save.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -425,6 +426,42 @@ TEST_P(PoSaveTest, StockRecordLockedElsewhereRollsThePoBack) {
 
     ASSERT_TRUE(save_purchase_order(s, newPo({line("A", 6, "2.00"), line("B", 4, "1.50")})).saved);
     EXPECT_EQ(onorder("A"), 9);
+}
+
+TEST_P(PoSaveTest, PoHeldElsewhereIsNotChanged) {
+    core::Session& s = openSession();
+    SessionRig& other = newDataSetSession();
+    platform::Table* theirs =
+        core::openedTable(*other.session, "porders", other.session->dataSet.datadir);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_TRUE(theirs->setOrder("po_number"));
+    ASSERT_TRUE(theirs->seek(Value(40), platform::SeekMode::Exact));
+    ASSERT_TRUE(theirs->lock());
+    PoSaveInput in = po40();
+    in.dirty = true;
+    in.lines[0].qtyord = 12;
+    EXPECT_FALSE(save_purchase_order(s, in).saved);
+    EXPECT_EQ(rig().ui.lastMessage(), std::string(kPoLockedText));
+    EXPECT_FALSE(delete_purchase_order(s, 40));
+    EXPECT_EQ(rig().ui.lastMessage(), std::string(kPoLockedText));
+    EXPECT_EQ(platform::textOf(header(40)->get("status")), "PART RCVD");
+    EXPECT_EQ(lines(40), (Strings{"401|A|10|2.00|20.00|F", "402|C|5|1.00|5.00|F"}));
+    EXPECT_EQ(onorder("A"), 3);
+    EXPECT_TRUE(adjustments().empty());
+    theirs->unlock();
+
+    // The entry screen holds the same lock while it shows the PO: its own save goes through
+    // and leaves the lock held.
+    platform::Table* mine = core::openedTable(s, "porders", s.dataSet.datadir);
+    ASSERT_TRUE(mine->setOrder("po_number"));
+    ASSERT_TRUE(mine->seek(Value(40), platform::SeekMode::Exact));
+    ASSERT_TRUE(mine->lock());
+    EXPECT_TRUE(save_purchase_order(s, in).saved);
+    EXPECT_EQ(onorder("A"), 5);
+    ASSERT_TRUE(mine->seek(Value(40), platform::SeekMode::Exact));
+    EXPECT_TRUE(mine->isLocked());
+    ASSERT_TRUE(theirs->seek(Value(40), platform::SeekMode::Exact));
+    EXPECT_FALSE(theirs->lock(platform::LockRetry{1, std::chrono::milliseconds(1)}));
 }
 
 TEST_P(PoSaveTest, LinesWorkTableFollowsTheSave) {
