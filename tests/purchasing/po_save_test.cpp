@@ -1,12 +1,14 @@
 #include "purchasing/po_save.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/table_open.h"
+#include "inventory/stock_counters.h"
 #include "platform/store/connection.h"
 #include "platform/store/transaction.h"
 #include "platform/store/work_table.h"
@@ -426,6 +428,38 @@ TEST_P(PoSaveTest, StockRecordLockedElsewhereRollsThePoBack) {
 
     ASSERT_TRUE(save_purchase_order(s, newPo({line("A", 6, "2.00"), line("B", 4, "1.50")})).saved);
     EXPECT_EQ(onorder("A"), 9);
+}
+
+TEST_P(PoSaveTest, AFailureInsideTheSaveLeavesNothingOfIt) {
+    core::Session& s = openSession();
+    // The stock-move primitive's fault hook throws at the move of B, after the header, the
+    // lines and A's move were written.
+    s.part<inventory::StockMoveState>().beforeLeg = [](const std::string& sku) {
+        if (sku == "B") {
+            throw std::runtime_error("power cut");
+        }
+    };
+    EXPECT_THROW((void)save_purchase_order(s, newPo({line("A", 6, "2.00"), line("B", 4, "1.50")})),
+                 std::runtime_error);
+    PoSaveInput in = po40();
+    in.dirty = true;
+    in.lines[0].qtyord = 12;
+    in.lines.push_back(line("B", 2, "1.00"));
+    EXPECT_THROW((void)save_purchase_order(s, in), std::runtime_error);
+    s.part<inventory::StockMoveState>().beforeLeg = nullptr;
+
+    EXPECT_EQ(rows("porders").size(), 1u);
+    EXPECT_EQ(platform::textOf(header(40)->get("status")), "PART RCVD");
+    EXPECT_EQ(lines(40), (Strings{"401|A|10|2.00|20.00|F", "402|C|5|1.00|5.00|F"}));
+    EXPECT_EQ(rows("poitems").size(), 2u);
+    EXPECT_EQ(onorder("A"), 3);
+    EXPECT_EQ(onorder("B"), 0);
+    EXPECT_EQ(note("A"), "Free text");
+    EXPECT_TRUE(adjustments().empty());
+    // The session goes on: the next save stores whole.
+    EXPECT_TRUE(save_purchase_order(s, in).saved);
+    EXPECT_EQ(onorder("A"), 5);
+    EXPECT_EQ(onorder("B"), 2);
 }
 
 TEST_P(PoSaveTest, PoHeldElsewhereIsNotChanged) {
