@@ -55,8 +55,8 @@ class PurchasingBench : public bench::BenchDataSet {
 public:
     PurchasingBench(Engine engine, std::string postgresUri)
         : PurchasingBench(engine, std::move(postgresUri),
-                          bench::countFromEnvironment("purchasing_bench",
-                                                      "QUORVANE_BENCH_PO_SAVES", kDefaultSaves)) {}
+                          bench::countFromEnvironment("purchasing_bench", "QUORVANE_BENCH_PO_SAVES",
+                                                      kDefaultSaves)) {}
 
     int64_t saves() const { return m_saves; }
 
@@ -104,12 +104,12 @@ public:
         auto view = [&](const char* table) { return db.qualified(table); };
         std::unique_ptr<bench::RawEngine> raw = this->raw();
         RawNumbers numbers(*this);
-        raw->prepare("highest_porders", "SELECT max(" + col("porders", "po_number") + ") FROM " +
-                                            all("porders"), 0);
-        raw->prepare("highest_poitems", "SELECT max(" + col("poitems", "po_itemnum") + ") FROM " +
-                                            all("poitems"), 0);
-        raw->prepare("highest_invadj", "SELECT max(" + col("invadj", "invadjnum") + ") FROM " +
-                                           all("invadj"), 0);
+        raw->prepare("highest_porders",
+                     "SELECT max(" + col("porders", "po_number") + ") FROM " + all("porders"), 0);
+        raw->prepare("highest_poitems",
+                     "SELECT max(" + col("poitems", "po_itemnum") + ") FROM " + all("poitems"), 0);
+        raw->prepare("highest_invadj",
+                     "SELECT max(" + col("invadj", "invadjnum") + ") FROM " + all("invadj"), 0);
         raw->prepare("header",
                      "INSERT INTO " + all("porders") + " (" + col("porders", "po_number") + ", " +
                          col("porders", "vendornum") + ", " + col("porders", "po_date") + ", " +
@@ -125,9 +125,10 @@ public:
                          col("skumast", "sku") + " = s." + col("skus", "sku") + " WHERE s." +
                          col("skus", "item") + " = ? ORDER BY s._recno, m._recno",
                      1);
-        raw->prepare("average", "SELECT " + col("vendor", "deliveravg") + " FROM " +
-                                    view("vendor") + " WHERE " + col("vendor", "vendornum") +
-                                    " = ?", 1);
+        raw->prepare("average",
+                     "SELECT " + col("vendor", "deliveravg") + " FROM " + view("vendor") +
+                         " WHERE " + col("vendor", "vendornum") + " = ?",
+                     1);
         raw->prepare("line",
                      "INSERT INTO " + all("poitems") + " (" + col("poitems", "po_number") + ", " +
                          col("poitems", "po_itemnum") + ", " + col("poitems", "item") + ", " +
@@ -155,7 +156,8 @@ public:
         const std::string todayText = today.toIso();
         const auto start = Clock::now();
         for (int64_t n = 0; n < m_saves; ++n) {
-            const int64_t po = numbers.draw("porders", "po_number", 1, raw.get(), "highest_porders");
+            const int64_t po =
+                numbers.draw("porders", "po_number", 1, raw.get(), "highest_porders");
             const int64_t firstLine =
                 numbers.draw("poitems", "po_itemnum", kLines, raw.get(), "highest_poitems");
             const int64_t firstAdjustment =
@@ -188,8 +190,9 @@ public:
                 auto average = averages.find(stock.at(4));
                 if (average == averages.end()) {
                     std::vector<std::string> row;
-                    const int64_t days =
-                        raw->first("average", {{stock.at(4), true}}, &row) ? std::stoll(row.at(0)) : 0;
+                    const int64_t days = raw->first("average", {{stock.at(4), true}}, &row)
+                                             ? std::stoll(row.at(0))
+                                             : 0;
                     average = averages.emplace(stock.at(4), days).first;
                 }
                 const platform::Date expect =
@@ -231,8 +234,9 @@ private:
                        {"defaultdsc", Value("Bench item " + sku(i))},
                        {"vendornum", Value(kVendor)},
                        {"active", Value(true)}});
-            appendRow(db, "skus",
-                      {{"item", Value("X" + sku(i))}, {"sku", Value(sku(i))}, {"active", Value(true)}});
+            appendRow(
+                db, "skus",
+                {{"item", Value("X" + sku(i))}, {"sku", Value(sku(i))}, {"active", Value(true)}});
         }
         setFirstRow(db, "datacfg", {{"de_reqdte", Value(false)}});
         s.login.lastid = "BEN";

@@ -509,8 +509,7 @@ PoSaveResult saveChanged(Session& session, const Tables& t, const PoSaveInput& i
                 effects.setExpectDate(stock, *expect);
             }
             if (line.qtyord != was.qtyord) {
-                effects.moveOnOrder(stock, line.qtyord - was.qtyord,
-                                    OnOrderFloor::ZeroAtOrBelow0);
+                effects.moveOnOrder(stock, line.qtyord - was.qtyord, OnOrderFloor::ZeroAtOrBelow0);
                 effects.adjust(was.item, stock, line.qtyord - was.qtyord,
                                quantityChangeComment(was.qtyord, line.qtyord));
             }
@@ -550,8 +549,8 @@ PoSaveResult save_purchase_order(Session& session, const PoSaveInput& input) {
         result.lineNumbers.assign(input.lines.size(), 0);
         return result;
     }
-    result = input.mode == PoSaveMode::Add ? saveNew(session, t, input)
-                                           : saveChanged(session, t, input);
+    result =
+        input.mode == PoSaveMode::Add ? saveNew(session, t, input) : saveChanged(session, t, input);
     if (result.saved) {
         session.ui().timedNotice(std::string(kPoSavedText), kSavedNoticeTime);
     }

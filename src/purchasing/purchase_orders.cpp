@@ -87,9 +87,9 @@ bool writeStockFields(Session& session, std::string_view sku, const StockChange&
         return false;
     }
     platform::HeldRecordLock lock;
-    if (!lock.take(*skumast, skumast->recno(),
-                   platform::LockRetry{inventory::kStockMoveLockAttempts,
-                                       std::chrono::milliseconds(2)})) {
+    if (!lock.take(
+            *skumast, skumast->recno(),
+            platform::LockRetry{inventory::kStockMoveLockAttempts, std::chrono::milliseconds(2)})) {
         return false;
     }
     // Under the lock the change starts from the row as stored now.
@@ -119,15 +119,14 @@ std::optional<LineStockRecord> lineStockRecord(Session& session, std::string_vie
     }
     // One kept statement: the first item row in record order, then its stock record.
     platform::Database& db = skus->database();
-    const std::string sql =
-        "SELECT s." + column(*skus, "item") + ", m." + column(*skumast, "sku") + ", m." +
-        column(*skumast, "defaultdsc") + ", m." + column(*skumast, "upc") + ", m." +
-        column(*skumast, "possku") + ", m." + column(*skumast, "vendornum") + ", m." +
-        column(*skumast, "setsku") + ", m._recno FROM " + db.qualified(skus->physicalName()) +
-        " s JOIN " +
-        db.qualified(skumast->physicalName()) + " m ON m." + column(*skumast, "sku") + " = s." +
-        column(*skus, "sku") + " WHERE s." + column(*skus, "item") +
-        " = ? ORDER BY s._recno, m._recno";
+    const std::string sql = "SELECT s." + column(*skus, "item") + ", m." + column(*skumast, "sku") +
+                            ", m." + column(*skumast, "defaultdsc") + ", m." +
+                            column(*skumast, "upc") + ", m." + column(*skumast, "possku") + ", m." +
+                            column(*skumast, "vendornum") + ", m." + column(*skumast, "setsku") +
+                            ", m._recno FROM " + db.qualified(skus->physicalName()) + " s JOIN " +
+                            db.qualified(skumast->physicalName()) + " m ON m." +
+                            column(*skumast, "sku") + " = s." + column(*skus, "sku") + " WHERE s." +
+                            column(*skus, "item") + " = ? ORDER BY s._recno, m._recno";
     platform::Statement& st = db.connection().cached(sql);
     st.bind(1, Value(sought));
     std::optional<LineStockRecord> found;
@@ -195,8 +194,8 @@ platform::WorkTable& fillPoItemTemp(Session& session, int64_t po_number) {
     if (poitems != nullptr) {
         platform::KeptPlace place(*poitems);
         if (poitems->setOrder("po_itemnum")) {
-            const std::vector<platform::Record> lines = poitems->readAll(
-                {{"po_number", platform::Comparison::Equal, Value(po_number)}});
+            const std::vector<platform::Record> lines =
+                poitems->readAll({{"po_number", platform::Comparison::Equal, Value(po_number)}});
             const platform::SharedFields shared(poitems->schema(), temp.schema());
             for (const platform::Record& line : lines) {
                 platform::Record row(temp.schema());
@@ -240,7 +239,8 @@ std::string removePoNote(std::string_view comments, int64_t po_number, NoteBreak
             lines.push_back({comments.substr(start), {}});
             break;
         }
-        const size_t len = comments[at] == '\r' && at + 1 < comments.size() && comments[at + 1] == '\n' ? 2 : 1;
+        const size_t len =
+            comments[at] == '\r' && at + 1 < comments.size() && comments[at + 1] == '\n' ? 2 : 1;
         lines.push_back({comments.substr(start, at - start), comments.substr(at, len)});
         start = at + len;
     }
@@ -376,7 +376,8 @@ bool setBackOrderComments(Session& session, std::string_view sku, std::string_vi
 bool addOrderNote(Session& session, std::string_view sku, int64_t po_number,
                   std::optional<Date> expectdate) {
     return writeStockFields(session, sku, [&](const platform::Record& stock) {
-        StockFields fields{{"bkodrcmts", Value(addPoNote(textOf(stock.get("bkodrcmts")), po_number))}};
+        StockFields fields{
+            {"bkodrcmts", Value(addPoNote(textOf(stock.get("bkodrcmts")), po_number))}};
         if (expectdate) {
             fields.emplace_back("expectdate", Value(*expectdate));
         }
@@ -414,12 +415,12 @@ bool addOrderNotes(Session& session, int64_t po_number, const std::vector<OrderN
     // as stored now without reading it first.
     platform::Database& db = skumast->database();
     const std::string comments = column(*skumast, "bkodrcmts");
-    const std::string joined = comments + " = CASE WHEN trim(" + comments + ") = '' THEN ? ELSE trim(" +
-                               comments + ") || ? END";
+    const std::string joined = comments + " = CASE WHEN trim(" + comments +
+                               ") = '' THEN ? ELSE trim(" + comments + ") || ? END";
     const std::string table = db.qualified(skumast->physicalName() + "__all");
-    platform::Statement& withDate = db.connection().cached(
-        "UPDATE " + table + " SET " + joined + ", " + column(*skumast, "expectdate") +
-        " = ? WHERE _recno = ?");
+    platform::Statement& withDate =
+        db.connection().cached("UPDATE " + table + " SET " + joined + ", " +
+                               column(*skumast, "expectdate") + " = ? WHERE _recno = ?");
     platform::Statement& noteOnly =
         db.connection().cached("UPDATE " + table + " SET " + joined + " WHERE _recno = ?");
     const std::string note = poNote(po_number);
@@ -463,11 +464,11 @@ int64_t vendorDeliveryAverage(Session& session, int64_t vendornum) {
         return 0;
     }
     platform::Database& db = vendor->database();
-    const std::optional<int64_t> average = db.connection().queryInt(
-        "SELECT " + column(*vendor, "deliveravg") + " FROM " +
-            db.qualified(vendor->physicalName()) + " WHERE " + column(*vendor, "vendornum") +
-            " = ? ORDER BY _recno LIMIT 1",
-        {Value(vendornum)});
+    const std::optional<int64_t> average =
+        db.connection().queryInt("SELECT " + column(*vendor, "deliveravg") + " FROM " +
+                                     db.qualified(vendor->physicalName()) + " WHERE " +
+                                     column(*vendor, "vendornum") + " = ? ORDER BY _recno LIMIT 1",
+                                 {Value(vendornum)});
     return average.value_or(0);
 }
 

@@ -257,10 +257,10 @@ int64_t makePurchaseOrder(Session& session, Table& reorder_items, const std::vec
         header.set("required", Value(today));
         header.set("shipvia", Value(shipVia.number));
         header.set("status", Value(kStatusActive));
-        for (const char* field : {"co_name", "co_addr", "co_addr2", "co_city", "co_state",
-                                  "co_phone", "co_fax", "co_zipcode", "ship_name", "ship_addr",
-                                  "ship_addr2", "ship_city", "ship_state", "ship_phone",
-                                  "ship_fax", "ship_zip"}) {
+        for (const char* field :
+             {"co_name", "co_addr", "co_addr2", "co_city", "co_state", "co_phone", "co_fax",
+              "co_zipcode", "ship_name", "ship_addr", "ship_addr2", "ship_city", "ship_state",
+              "ship_phone", "ship_fax", "ship_zip"}) {
             if (settings.has(field)) {
                 header.set(field, Value(platform::textOf(settings.get(field))));
             }
@@ -316,7 +316,8 @@ ReorderRunResult create_purchase_orders(Session& session, Table& reorder_items,
         }
         first = end;
     }
-    const std::string created = std::to_string(result.created) + std::string(kPurchaseOrdersCreatedText);
+    const std::string created =
+        std::to_string(result.created) + std::string(kPurchaseOrdersCreatedText);
     if (problems.count() > 0) {
         if (session.ui().yesno(created + "\r\r" + std::string(kPrintSendProblemsQuestion))) {
             problems.addFieldTag("po_number", "po_number", false);
@@ -457,19 +458,18 @@ void ReorderSelection::exitScreen() {
 }
 
 void registerReorderSelectionModule(core::Modules& modules, ReorderPoPrinter print) {
-    modules.add("reorder_selection",
-                [print](Session& session, const std::vector<Value>&) {
-                    ReorderSelection screen(session, print);
-                    session.screens().show(screen);
-                });
+    modules.add("reorder_selection", [print](Session& session, const std::vector<Value>&) {
+        ReorderSelection screen(session, print);
+        session.screens().show(screen);
+    });
 }
 
 void registerReorderLayouts(platform::ReportCatalog& catalog) {
     const auto column = platform::fieldColumn;
     platform::ReportLayout layout;
     layout.name = std::string(kSendProblemsLayout);
-    layout.title = {platform::TextLine{
-        .text = "Purchase orders that could not be emailed or faxed"}};
+    layout.title = {
+        platform::TextLine{.text = "Purchase orders that could not be emailed or faxed"}};
     layout.columns = {column("PO#", "po_number", 60), column("Problem", "problem", 300)};
     catalog.add(std::move(layout));
 }

@@ -27,9 +27,9 @@ inline constexpr std::string_view kPurchaseOrdersCreatedText = " Purchase Orders
 inline constexpr std::string_view kPrintSendProblemsQuestion =
     "Print list of purchase orders that could not be emailed or faxed?";
 /// The column headings of the item list.
-inline constexpr std::string_view kReorderHeadings[] = {
-    "SKU", "Description", "On Hand", "On Order", "Reorder Level", "Reorder Qty", "Vendor",
-    "Reorder?"};
+inline constexpr std::string_view kReorderHeadings[] = {"SKU",      "Description",   "On Hand",
+                                                        "On Order", "Reorder Level", "Reorder Qty",
+                                                        "Vendor",   "Reorder?"};
 /// The list of POs whose sending failed, and the report printed over it.
 inline constexpr std::string_view kSendProblemsTable = "autopo_error_log";
 inline constexpr std::string_view kSendProblemsLayout = "autopo_error_log";

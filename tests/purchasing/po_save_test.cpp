@@ -222,13 +222,29 @@ class PoEditTest : public PoSaveTest {};
 
 TEST_P(PoEditTest, OnOrderTable) {
     const std::vector<EditCase> cases = {
-        {"LoweredBelowOnOrder", 4, "2.00", false, 0, 5,
+        {"LoweredBelowOnOrder",
+         4,
+         "2.00",
+         false,
+         0,
+         5,
          {"A|A|Desc A|-6|6|20|40|On order qty changed:  \r\rOriginal on order qty was 10\r"
           "On order qty on PO was changed to 4\rSKUMAST on order qty was increased by -6"}},
-        {"Raised", 12, "2.00", false, 5, 5,
+        {"Raised",
+         12,
+         "2.00",
+         false,
+         5,
+         5,
          {"A|A|Desc A|2|6|20|40|On order qty changed:  \r\rOriginal on order qty was 10\r"
           "On order qty on PO was changed to 12\rSKUMAST on order qty was increased by 2"}},
-        {"RemovedToZero", 10, "2.00", true, 3, 0, {"C|C|Desc C|-5|6|20|40|Item removed from PO#40"}},
+        {"RemovedToZero",
+         10,
+         "2.00",
+         true,
+         3,
+         0,
+         {"C|C|Desc C|-5|6|20|40|Item removed from PO#40"}},
         {"CostOnly", 10, "2.25", false, 3, 5, {}},
     };
     for (const EditCase& c : cases) {
@@ -292,8 +308,8 @@ TEST_P(PoSaveTest, ChangedPoWritesOnlyScreenFields) {
     EXPECT_EQ(h->get("pobatchnum").integer(), 9);
 
     const std::string n = std::to_string(result.lineNumbers[2]);
-    EXPECT_EQ(lines(40), (Strings{"401|A|10|2.00|20.00|F", "402|C|5|1.00|5.00|F",
-                                  n + "|B|7|1.00|7.00|F"}));
+    EXPECT_EQ(lines(40),
+              (Strings{"401|A|10|2.00|20.00|F", "402|C|5|1.00|5.00|F", n + "|B|7|1.00|7.00|F"}));
     EXPECT_EQ(onorder("B"), 7);
     EXPECT_EQ(note("B"), "") << "a line added to a stored PO gets no note";
     EXPECT_EQ(expect("B"), Date()) << "nor an expected date";
@@ -366,7 +382,8 @@ TEST_P(PoSaveTest, DeleteRemovesOnlyItsOwnNote) {
         }
         core::Session& s = openSession();
         ASSERT_TRUE(delete_purchase_order(s, po));
-        EXPECT_EQ(note("N"), po == 1 ? "Free text\rOrdered on PO#12" : "Free text\rOrdered on PO#1");
+        EXPECT_EQ(note("N"),
+                  po == 1 ? "Free text\rOrdered on PO#12" : "Free text\rOrdered on PO#1");
     }
 }
 
@@ -502,7 +519,9 @@ TEST_P(PoSaveTest, LinesWorkTableFollowsTheSave) {
     core::Session& s = openSession();
     platform::WorkTable& temp = fillPoItemTemp(s, 40);
     (void)temp.appendBlank();
-    temp.replace({{"item", Value("B")}, {"qtyord", Value(3)}, {"cost", Value(dec("1.00"))},
+    temp.replace({{"item", Value("B")},
+                  {"qtyord", Value(3)},
+                  {"cost", Value(dec("1.00"))},
                   {"total", Value(dec("3.00"))}});
     temp.goTop();
     temp.replace("removed", Value(true));  // line 401

@@ -53,8 +53,8 @@ protected:
     core::Session& start() {
         core::Session& s = openSession();
         core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-        s.arrays.shiparr = {{Value("UPS"), Value(1)}, {Value("FedEx"), Value(2)},
-                            {Value("Mail"), Value(3)}};
+        s.arrays.shiparr = {
+            {Value("UPS"), Value(1)}, {Value("FedEx"), Value(2)}, {Value("Mail"), Value(3)}};
         EXPECT_EQ(inventory::buildReorderItems(s, {}), 4);
         return s;
     }
@@ -165,14 +165,15 @@ TEST_P(ReorderTest, OnePoPerVendorFirstVendor7) {
     EXPECT_EQ(onorder("R4"), 0);
     EXPECT_EQ(stockField("R1", "expectdate").date(), Date(2024, 3, 15));
     EXPECT_EQ(stockField("R2", "expectdate").date(), today()) << "vendor 7 has no average";
-    EXPECT_EQ(stockField("R2", "bkodrcmts").text(), "Note R2\rOrdered on PO#" + std::to_string(po7));
+    EXPECT_EQ(stockField("R2", "bkodrcmts").text(),
+              "Note R2\rOrdered on PO#" + std::to_string(po7));
     EXPECT_EQ(stockField("R4", "bkodrcmts").text(), "Note R4");
 
     const std::string c7 = "PO#" + std::to_string(po7) + " Generated from Reorder report";
     const std::string c20 = "PO#" + std::to_string(po20) + " Generated from Reorder report";
-    EXPECT_EQ(adjustments(), (Strings{"XR2|R2|Desc R2|10|6|0|0|" + c7,
-                                      "XR1|R1|Desc R1|4|6|0|0|" + c20,
-                                      "XR3|R3|Desc R3|6|6|0|0|" + c20}));
+    EXPECT_EQ(adjustments(),
+              (Strings{"XR2|R2|Desc R2|10|6|0|0|" + c7, "XR1|R1|Desc R1|4|6|0|0|" + c20,
+                       "XR3|R3|Desc R3|6|6|0|0|" + c20}));
 
     // The list keeps only the row set to "No ", with its old values, for the next run.
     EXPECT_EQ(listRows(s), (Strings{"R1|Yes|T", "R2|Yes|T", "R3|Yes|T", "R4|No|F"}));

@@ -110,7 +110,8 @@ void ReorderSelectionView::refresh() {
     for (const ReorderSelection::Row& row : m_model.rows()) {
         lines.push_back(row.line);
     }
-    const int current = m_list->currentRow() < static_cast<int>(lines.size()) ? m_list->currentRow() : -1;
+    const int current =
+        m_list->currentRow() < static_cast<int>(lines.size()) ? m_list->currentRow() : -1;
     platform::fillList(*m_list, lines, current);
     const QSignalBlocker block(m_shipVia);
     m_shipVia->setCurrentIndex(m_model.shipPosition());
