@@ -87,6 +87,9 @@
 #include "payments/processing_history.h"
 #include "payments/ui/payments_views.h"
 #include "printing/printing_modules.h"
+#include "purchasing/purchasing_modules.h"
+#include "purchasing/report_layouts.h"
+#include "purchasing/ui/vendor_views.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/ui/receivables_views.h"
 #include "release/release_modules.h"
@@ -170,6 +173,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingViews(screens);
     release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
+    purchasing::registerVendorViews(screens);
     import::registerImportViews(screens);
     quorvane::importers::registerWizardViews(screens);
     platform::SystemClock clock;
@@ -187,6 +191,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingLayouts(context.reportLayouts());
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
+    purchasing::registerPurchasingLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());
     quorvane::importers::alert::registerAlertLayouts(context.reportLayouts());
     clubs::registerClubReportLayouts(context.reportLayouts());
@@ -262,6 +267,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseModules(session.modules);
     printing::registerPrintingModules(session.modules);
     shipping::registerShippingModules(session.modules);
+    purchasing::registerPurchasingModules(session.modules);
+    purchasing::installPrinterList(session);
     import::registerImportModules(session.modules, importers);
     quorvane::importers::registerWizardModules(session.modules);
     quorvane::importers::donnelley::registerDonnelleyModule(session.modules);
