@@ -107,10 +107,48 @@ bool isOpenPurchaseOrder(std::string_view status, bool closed) {
     return !closed && platform::rtrim(status) != kStatusReceived;
 }
 
+namespace {
+
+/// lineStockRecord in SQL mode: the item map's rows of the item and the stock record of the
+/// first, through the work tables `SKUS_SKU` and `SKU` the server fills.
+std::optional<LineStockRecord> serverStockRecord(Session& session, const std::string& item) {
+    (void)inventory::SetSKUS_SKUCursorByItem(session, {Value(item)});
+    Table* items = session.area("SKUS_SKU");
+    if (items == nullptr) {
+        return std::nullopt;
+    }
+    items->goTop();
+    if (items->eof()) {
+        return std::nullopt;
+    }
+    LineStockRecord r;
+    r.item = textOf(items->get("item"));
+    const std::string sku = textOf(items->get("sku"));
+    if (!inventory::SetSKUMAST_SKUCursorBySKU(session, {Value(sku)})) {
+        return std::nullopt;
+    }
+    Table* stock = session.area("SKU");
+    if (stock == nullptr || stock->eof()) {
+        return std::nullopt;
+    }
+    r.sku = textOf(stock->get("sku"));
+    r.defaultdsc = textOf(stock->get("defaultdsc"));
+    r.upc = textOf(stock->get("upc"));
+    r.possku = textOf(stock->get("possku"));
+    r.vendornum = platform::integerOf(stock->get("vendornum"));
+    r.setsku = logicalOf(stock->get("setsku"));
+    return r;
+}
+
+}  // namespace
+
 std::optional<LineStockRecord> lineStockRecord(Session& session, std::string_view item) {
     const std::string sought = platform::rtrim(item);
     if (platform::alltrim(sought).empty()) {
         return std::nullopt;
+    }
+    if (session.sql.glsql) {
+        return serverStockRecord(session, sought);
     }
     Table* skus = dataTable(session, "skus");
     Table* skumast = dataTable(session, "skumast");
@@ -144,6 +182,28 @@ std::optional<LineStockRecord> lineStockRecord(Session& session, std::string_vie
     }
     st.reset();
     return found;
+}
+
+std::string firstItemOfSku(Session& session, std::string_view sku) {
+    const std::string sought = platform::rtrim(sku);
+    if (session.sql.glsql) {
+        (void)inventory::SetSKUS_SKUCursorBySKU(session, {Value(sought)});
+        Table* items = session.area("SKUS_SKU");
+        if (items == nullptr) {
+            return {};
+        }
+        items->goTop();
+        return items->eof() ? std::string() : textOf(items->get("item"));
+    }
+    Table* skus = dataTable(session, "skus");
+    if (skus == nullptr) {
+        return {};
+    }
+    platform::KeptPlace place(*skus);
+    if (!skus->setOrder("sku") || !skus->seek(Value(sought), platform::SeekMode::Exact)) {
+        return {};
+    }
+    return textOf(skus->get("item"));
 }
 
 // --- money ---------------------------------------------------------------------------------

@@ -54,6 +54,10 @@ struct LineStockRecord {
 [[nodiscard]] std::optional<LineStockRecord> lineStockRecord(core::Session& session,
                                                              std::string_view item);
 
+/// The item of the first `skus` row (in `sku` order) of a stock record's SKU; empty when
+/// there is none. Reads only.
+[[nodiscard]] std::string firstItemOfSku(core::Session& session, std::string_view sku);
+
 // --- money ---------------------------------------------------------------------------------
 
 /// A line's total: quantity times unit cost, rounded to cents.

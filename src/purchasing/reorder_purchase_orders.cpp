@@ -213,29 +213,30 @@ int64_t makePurchaseOrder(Session& session, Table& reorder_items, const std::vec
                 taxable += total;
             }
 
-            const std::optional<Record> stock = firstRow(session, "skumast", "sku", Value(p.sku));
+            // A reorder line's item is the stock record's SKU, an item of its own.
+            const std::optional<LineStockRecord> stock = lineStockRecord(session, p.sku);
             if (stock) {
-                if (!moveOnOrder(session, p.sku, p.reorderqty, OnOrderFloor::None)) {
+                if (!moveOnOrder(session, stock->sku, p.reorderqty, OnOrderFloor::None)) {
                     throw Refused(std::string(kStockLockedText) + p.sku + ".");
                 }
-                const int64_t stockVendor = platform::integerOf(stock->get("vendornum"));
-                auto average = averages.find(stockVendor);
+                auto average = averages.find(stock->vendornum);
                 if (average == averages.end()) {
-                    average =
-                        averages.emplace(stockVendor, vendorDeliveryAverage(session, stockVendor))
-                            .first;
+                    average = averages
+                                  .emplace(stock->vendornum,
+                                           vendorDeliveryAverage(session, stock->vendornum))
+                                  .first;
                 }
                 const Date expect = average->second > 0
                                         ? Date::fromDayNumber(today.dayNumber() + average->second)
                                         : today;
-                if (!addOrderNote(session, p.sku, po, expect)) {
+                if (!addOrderNote(session, stock->sku, po, expect)) {
                     throw Refused(std::string(kStockLockedText) + p.sku + ".");
                 }
             }
             PoAdjustment row;
             row.date = today;
-            const std::optional<Record> item = firstRow(session, "skus", "sku", Value(p.sku));
-            row.item = item ? platform::textOf(item->get("item")) : p.sku;
+            const std::string item = firstItemOfSku(session, p.sku);
+            row.item = item.empty() ? p.sku : item;
             row.sku = p.sku;
             row.desc = p.defaultdsc;
             row.qty = p.reorderqty;
