@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/table_open.h"
+#include "platform/store/connection.h"
+#include "platform/store/database.h"
 #include "inventory/reorder_criteria.h"
 #include "platform/store/work_table.h"
 #include "purchasing/po_save.h"
@@ -185,6 +187,37 @@ TEST_P(ReorderTest, OnePoPerVendorFirstVendor7) {
     EXPECT_EQ(screen.lastRun().created, 1);
     EXPECT_EQ(lines(screen.lastRun().poNumbers[0]), (Strings{"R4|3|5.00|15.00|F"}));
     EXPECT_TRUE(screen.rows().empty());
+}
+
+TEST_P(ReorderTest, EachHeaderIsStoredAfterItsLines) {
+    core::Session& s = start();
+    platform::Table* porders = core::openedTable(s, "porders", s.dataSet.datadir);
+    platform::Database& db = porders->database();
+    platform::WriteCounters& writes = db.connection().writes();
+    const uint64_t* headers = writes.table(db.qualified("porders"));
+    const uint64_t* lines = writes.table(db.qualified("poitems"));
+    const uint64_t headers0 = *headers;
+    const uint64_t lines0 = *lines;
+    // The lines written before each header's write: the counters as each write begins.
+    std::vector<uint64_t> linesBeforeHeader;
+    uint64_t lastLines = lines0;
+    uint64_t lastHeaders = headers0;
+    writes.beforeWrite = [&] {
+        if (*headers != lastHeaders) {
+            linesBeforeHeader.push_back(lastLines - lines0);
+            lastHeaders = *headers;
+        }
+        lastLines = *lines;
+    };
+    const ReorderRunResult run =
+        create_purchase_orders(s, items(s), ReorderShipVia{2, "FedEx"}, printer());
+    writes.beforeWrite = nullptr;
+    if (*headers != lastHeaders) {
+        linesBeforeHeader.push_back(lastLines - lines0);
+    }
+    ASSERT_EQ(run.created, 2);
+    // Vendor 7's two lines, then its header; vendor 20's two more lines, then its header.
+    EXPECT_EQ(linesBeforeHeader, (std::vector<uint64_t>{2, 4}));
 }
 
 TEST_P(ReorderTest, NothingPickedCreatesNothing) {
