@@ -89,6 +89,7 @@
 #include "printing/printing_modules.h"
 #include "purchasing/purchasing_modules.h"
 #include "purchasing/report_layouts.h"
+#include "purchasing/ui/receive_views.h"
 #include "purchasing/ui/vendor_views.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/ui/receivables_views.h"
@@ -174,6 +175,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
     purchasing::registerVendorViews(screens);
+    purchasing::registerReceivingViews(screens);
     import::registerImportViews(screens);
     quorvane::importers::registerWizardViews(screens);
     platform::SystemClock clock;

@@ -4,6 +4,7 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "purchasing/receive_screens.h"
 #include "purchasing/vendor_search.h"
 #include "platform/store/value.h"
 
@@ -14,6 +15,8 @@ void registerPurchasingModules(core::Modules& modules) {
     modules.add("vendor", [](core::Session& session, const std::vector<platform::Value>&) {
         vendor(session);
     });
+    // "Receive POs" of the SKU and inventory panels and the adjustment screen's receipt question.
+    registerReceivingModules(modules);
 }
 
 }  // namespace quorvane::purchasing
