@@ -96,6 +96,8 @@
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
 #include "printing/ui/printing_views.h"
+#include "purchasing/ui/vendor_picker_views.h"
+#include "purchasing/vendor_pickers.h"
 #include "release/report_layouts.h"
 #include "release/ui/release_views.h"
 #include "shell/about_manual.h"
@@ -172,6 +174,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     card_batches::registerCardBatchViews(screens);
     receivables::registerReceivablesViews(screens);
     printing::registerPrintingViews(screens);
+    purchasing::registerVendorPickerViews(screens);
     release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
     purchasing::registerVendorViews(screens);
@@ -268,6 +271,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     receivables::registerReceivablesModules(session.modules);
     release::registerReleaseModules(session.modules);
     printing::registerPrintingModules(session.modules);
+    purchasing::registerVendorPickerModules(session.modules);
     shipping::registerShippingModules(session.modules);
     purchasing::registerPurchasingModules(session.modules);
     purchasing::installPrinterList(session);

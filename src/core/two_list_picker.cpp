@@ -1,6 +1,7 @@
 #include "core/two_list_picker.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "platform/store/value.h"
@@ -160,6 +161,12 @@ void TwoListPicker::removeOne() {
         return;
     }
     const int index = m_selectedCurrent;
+    if (m_setup.returnsByKey) {
+        giveBackByKey({m_selected[static_cast<std::size_t>(index)].recno});
+        reload();
+        m_selectedCurrent = nextHighlight(index, m_selected.size());
+        return;
+    }
     if (m_selectedTable->go(m_selected[static_cast<std::size_t>(index)].recno)) {
         const std::string key = textOf(m_selectedTable->record(), m_setup.matchField);
         const std::string line = textOf(m_selectedTable->record(), kDescline);
@@ -180,8 +187,47 @@ void TwoListPicker::removeOne() {
     m_selectedCurrent = nextHighlight(index, m_selected.size());
 }
 
+void TwoListPicker::giveBackByKey(const std::vector<int64_t>& selectedRecnos) {
+    // The first available row of each key, hidden or not.
+    std::map<std::string, int64_t> byKey;
+    for (m_availableTable->goTop(); !m_availableTable->eof(); m_availableTable->skip()) {
+        (void)byKey.emplace(textOf(m_availableTable->record(), m_setup.matchField),
+                            m_availableTable->recno());
+    }
+    for (const int64_t recno : selectedRecnos) {
+        if (!m_selectedTable->go(recno)) {
+            continue;
+        }
+        const Record row = m_selectedTable->record();
+        m_dropped.insert(recno);
+        const std::string key = textOf(row, m_setup.matchField);
+        if (auto found = byKey.find(key); found != byKey.end()) {
+            m_movedOut.erase(found->second);
+            continue;
+        }
+        Record back(m_availableTable->schema());
+        for (const platform::FieldDef& field : row.schema().fields()) {
+            if (back.has(field.name)) {
+                back.set(field.name, row.get(field.name));
+            }
+        }
+        byKey.emplace(key, m_availableTable->append(back));
+    }
+}
+
 void TwoListPicker::removeAll() {
     acted();
+    if (m_setup.returnsByKey) {
+        std::vector<int64_t> recnos;
+        for (const PickerLine& line : m_selected) {
+            recnos.push_back(line.recno);
+        }
+        giveBackByKey(recnos);
+        reload();
+        m_selectedCurrent = -1;
+        m_availableCurrent = m_available.empty() ? -1 : 0;
+        return;
+    }
     m_movedOut.clear();
     for (const PickerLine& line : m_selected) {
         m_dropped.insert(line.recno);

@@ -21,6 +21,10 @@ struct TwoListPickerSetup {
     std::string matchField;
     /// Fields a moved row does not take from the available row: they keep their empty value.
     std::vector<std::string> notCopied;
+    /// Removing a selected row gives back the available row of the same match field, moved
+    /// or not, and appends a copy of the removed row to the available table when it has
+    /// none: the selected table may start with rows the available one never held.
+    bool returnsByKey = false;
 };
 
 /// One line of a picker's list: the row's record number in its work table and `descline`.
@@ -62,9 +66,11 @@ public:
     /// The selection becomes every row of the available table, once each.
     void moveAll();
     /// Drops the highlighted selected row and gives its available row back when it had
-    /// been moved (the highlight goes to the next row, or the last one).
+    /// been moved (the highlight goes to the next row, or the last one). With
+    /// `returnsByKey` the row comes back by its key (see TwoListPickerSetup).
     void removeOne();
-    /// Every available row back, the selection empty.
+    /// Every available row back, the selection empty. With `returnsByKey` every selected
+    /// row comes back by its key, as removeOne() gives it back.
     void removeAll();
 
     /// " Add ->" stays enabled; moving all or by match needs available rows, removing needs
@@ -83,6 +89,9 @@ public:
 private:
     /// The selected row a move makes of an available row, which goes off its list.
     platform::Record copyOf(const platform::Record& row);
+    /// Gives back, by key, the available rows of the selected rows named (removeOne() and
+    /// removeAll() with `returnsByKey`).
+    void giveBackByKey(const std::vector<int64_t>& selectedRecnos);
     void reload();
     void acted();
 

@@ -25,7 +25,7 @@ platform::TableLayout vendorListLayout() {
                 {"vendornum", 'N', 10, 0},
                 {"company", 'C', 50, 0},
                 {"v_descline", 'C', 50, 0},
-                {"vinfo", 'C', 50, 0},
+                {"vinfo", 'C', 82, 0},
             },
     };
 }
@@ -200,7 +200,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
             {
                 {"vendornum", 'N', 10, 0},
                 {"sku", 'C', 18, 0},
-                {"descline", 'C', 100, 0},
+                {"descline", 'C', 104, 0},
             },
     });
 }
