@@ -107,6 +107,11 @@ public:
         for (const platform::ReportRequest& request : order.requests) {
             (void)m_job->add(request);
         }
+        // The job laid the documents out: the last one's values serve the next order's.
+        if (!order.requests.empty()) {
+            m_session.part<detail::SpareDocumentValues>().values =
+                std::move(order.requests.back().values);
+        }
         order.requests.clear();
         m_pending.push_back(std::move(order));
         if (m_jobs >= 3 && m_pending.size() == m_perJob / 2) {
@@ -250,6 +255,8 @@ std::vector<Record> runTableRows(core::Session& session, bool overnightOnly) {
     if (selection == nullptr) {
         return rows;
     }
+    // The fields the two layouts share, found once for all the rows.
+    const platform::SharedFields shared(selection->schema(), run.schema());
     // The rows at "No" are left to the engine; the test below judges the rest.
     for (const Record& row : selection->readAll(
              {{"selected", platform::Comparison::NotEqual, Value("No")}})) {
@@ -258,7 +265,7 @@ std::vector<Record> runTableRows(core::Session& session, bool overnightOnly) {
             continue;
         }
         Record copy(run.schema());
-        platform::copyShared(row, copy);
+        shared.copy(row, copy);
         copy.set("sort", Value(" "));
         copy.set("itemlot", Value(std::string(12, ' ')));
         rows.push_back(std::move(copy));
@@ -295,20 +302,19 @@ bool groupWaiting(core::Session& session, char group) {
     return waiting;
 }
 
-/// Every order of the batch, read from `orders`.
-std::vector<Record> batchOrders(core::Session& session, int64_t batchno) {
-    std::vector<Record> result;
+/// Every order of the batch, read from `orders`; with `also`, only those that meet it too.
+std::vector<Record> batchOrders(core::Session& session, int64_t batchno,
+                                const std::vector<platform::FieldCondition>& also = {}) {
     core::ApartTable orders = core::dataSetApart(session, "orders", "_batch", "psbatch");
     if (orders == nullptr) {
-        return result;
+        return {};
     }
-    const std::string key = platform::padLeft(std::to_string(batchno), 10);
-    for (bool found = orders->seek(Value(key), SeekMode::Prefix);
-         found && !orders->eof() && platform::integerOf(orders->get("psbatchnum")) == batchno;
-         orders->skip()) {
-        result.push_back(orders->record());
-    }
-    return result;
+    // The batch's rows are the ones whose `psbatch` key starts with its number: one read, in
+    // the tag's order.
+    std::vector<platform::FieldCondition> conditions{
+        {"psbatchnum", platform::Comparison::Equal, Value(batchno)}};
+    conditions.insert(conditions.end(), also.begin(), also.end());
+    return orders->readAll(conditions);
 }
 
 platform::ReportRequest::Output listOutput(core::Session& session) {
@@ -372,7 +378,9 @@ void printGiftCards(core::Session& session, int64_t batchno) {
     platform::WorkTable& cards = detail::freshWorkTable(session, "t_gftcrd");
     core::ApartTable items = core::dataSetApart(session, "items", "_gift", "ordernum");
     std::vector<Record> rows;
-    for (const Record& order : batchOrders(session, batchno)) {
+    // Only orders with a gift message are read.
+    for (const Record& order : batchOrders(
+             session, batchno, {{"giftmsg", platform::Comparison::NotEqual, Value("")}})) {
         if (trimmed(order.get("giftmsg")).empty() || items == nullptr) {
             continue;
         }
@@ -609,6 +617,7 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
     }
     jobs.flush();
     session.part<PrintRunState>().simultaneous = false;
+    session.part<detail::SpareDocumentValues>().values.clear();
 
     if (customPrinting) {
         (void)core::Check_For_Custom_Code(

@@ -28,27 +28,34 @@ namespace {
 /// `orField` is), every field read, in record-number order: the order in which a seek on a
 /// tag of either field meets rows of the same key.
 std::vector<Record> rowsWithKeys(Table& table, std::string_view field, std::vector<Value> params,
-                                 std::string_view orField = {}) {
+                                 std::string_view orField = {},
+                                 std::optional<std::vector<Value>> orParams = std::nullopt) {
     std::vector<Record> rows;
-    if (params.empty()) {
+    if (!orParams && !orField.empty()) {
+        orParams = params;
+    }
+    if (params.empty() && (!orParams || orParams->empty())) {
         return rows;
     }
-    const std::string list = detail::keyList(params);
     const platform::TableSchema& schema = table.schema();
     std::string sql = "SELECT _recno";
     for (const platform::FieldDef& f : schema.fields()) {
         sql += ", " + f.column();
     }
-    sql += " FROM " + core::sqlSource(table) + " WHERE " + core::fieldOf(table, field).column() +
-           " IN (" + list + ")";
-    if (!orField.empty()) {
-        sql += " OR " + core::fieldOf(table, orField).column() + " IN (" + list + ")";
-        const std::vector<Value> once = params;
-        params.insert(params.end(), once.begin(), once.end());
+    sql += " FROM " + core::sqlSource(table) + " WHERE ";
+    std::vector<Value> bound;
+    if (!params.empty()) {
+        sql += core::fieldOf(table, field).column() + " IN (" + detail::keyList(params) + ")";
+        bound = std::move(params);
+    }
+    if (!orField.empty() && !orParams->empty()) {
+        sql += std::string(bound.empty() ? "" : " OR ") + core::fieldOf(table, orField).column() +
+               " IN (" + detail::keyList(*orParams) + ")";
+        bound.insert(bound.end(), orParams->begin(), orParams->end());
     }
     sql += " ORDER BY _recno";
     platform::Statement& statement = table.database().connection().cached(sql);
-    statement.bindAll(params);
+    statement.bindAll(bound);
     const auto& fields = schema.fields();
     while (statement.step()) {
         Record row(schema);
@@ -190,7 +197,18 @@ void JobReads::load(core::Session& session, const std::vector<int64_t>& ordernum
     for (int64_t main : mains) {
         m_families[main];
     }
-    for (Record& row : rowsWithNumbers(*orders, "ordernum", mains, "backodrnum")) {
+    // A main order the job read already leads its family from that reading; the store is
+    // asked for the other main orders and for every back order of the families.
+    std::vector<Value> unreadMains;
+    for (int64_t main : mains) {
+        if (const auto read = m_orderRows.find(main); read != m_orderRows.end()) {
+            m_families[main].push_back(read->second);
+        } else {
+            unreadMains.emplace_back(main);
+        }
+    }
+    for (Record& row : rowsWithKeys(*orders, "ordernum", std::move(unreadMains), "backodrnum",
+                                    std::vector<Value>(mains.begin(), mains.end()))) {
         const int64_t ordernum = numberOf(row, "ordernum");
         const int64_t backodrnum = numberOf(row, "backodrnum");
         owners.insert(ordernum);

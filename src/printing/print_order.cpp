@@ -131,16 +131,31 @@ const std::vector<size_t>& fieldsByName(const platform::TableSchema& schema) {
     return byName;
 }
 
-void putFields(std::map<std::string, Value>& values, const std::string& prefix, const Record& row) {
+/// Puts every field of `row` into `values` under `prefix` and its name; an entry `spare`
+/// holds under that name is moved over and takes the value, instead of a new one made.
+void putFields(std::map<std::string, Value>& values, const std::string& prefix, const Record& row,
+               std::map<std::string, Value>* spare = nullptr) {
     const std::vector<platform::FieldDef>& fields = row.schema().fields();
     // In name order, so that each key goes in beside the one before it.
     const std::vector<size_t>& byName = fieldsByName(row.schema());
     auto at = values.lower_bound(prefix);
+    std::string key;
     for (const size_t i : byName) {
-        std::string key;
-        key.reserve(prefix.size() + fields[i].name.size());
-        key.append(prefix).append(fields[i].name);
-        at = std::next(values.insert_or_assign(at, std::move(key), row.at(static_cast<int>(i))));
+        key.assign(prefix).append(fields[i].name);
+        const Value& value = row.at(static_cast<int>(i));
+        if (spare != nullptr) {
+            if (auto entry = spare->extract(key); !entry.empty()) {
+                entry.mapped() = value;
+                const auto placed = values.insert(at, std::move(entry));
+                if (!entry.empty()) {
+                    // The name was there already: it takes the value, as insert_or_assign.
+                    placed->second = value;
+                }
+                at = std::next(placed);
+                continue;
+            }
+        }
+        at = std::next(values.insert_or_assign(at, key, value));
     }
 }
 
@@ -281,30 +296,36 @@ int FillBillToShipToCursors(core::Session& session, int64_t custnum, int64_t shi
 
 std::map<std::string, Value> orderDocumentValues(core::Session& session, const Record& order,
                                                  const OrderAddresses& addresses) {
+    return detail::documentValues(session, order, addresses, nullptr);
+}
+
+std::map<std::string, Value> detail::documentValues(core::Session& session, const Record& order,
+                                                    const OrderAddresses& addresses,
+                                                    std::map<std::string, Value>* spare) {
     std::map<std::string, Value> values;
-    putFields(values, "", order);
-    putFields(values, "orders.", order);
+    putFields(values, "", order, spare);
+    putFields(values, "orders.", order, spare);
     if (const int64_t paynum = platform::integerOf(order.get("paynum")); paynum > 0) {
         core::ApartTable payments = core::dataSetApart(session, "payments", "_prt", "paynum");
         if (payments != nullptr && payments->seek(Value(paynum), SeekMode::Exact)) {
-            putFields(values, "payments.", payments->record());
+            putFields(values, "payments.", payments->record(), spare);
         }
     }
     const Value shipvia(platform::integerOf(order.get("shipvia")));
     if (const std::optional<std::optional<Record>> read =
             session.part<JobReads>().find("shipmeth", shipvia)) {
         if (*read) {
-            putFields(values, "shipmeth.", **read);
+            putFields(values, "shipmeth.", **read, spare);
         }
     } else if (core::ApartTable shipmeth = core::dataSetApart(session, "shipmeth", "_prt", "smnum");
                shipmeth != nullptr && shipmeth->seek(shipvia, SeekMode::Exact)) {
-        putFields(values, "shipmeth.", shipmeth->record());
+        putFields(values, "shipmeth.", shipmeth->record(), spare);
     }
     for (const char* alias : {"billcust", "tocust"}) {
         if (Table* table = session.area(alias); table != nullptr) {
             table->goTop();
             if (!table->eof()) {
-                putFields(values, std::string(alias) + ".", table->record());
+                putFields(values, std::string(alias) + ".", table->record(), spare);
             }
         }
     }
@@ -352,8 +373,10 @@ void makeOrderWorkAreas(core::Session& session) {
 
 /// The rows a document of the order prints: `itemp` itself, or for a picking ticket its
 /// lines not back-ordered, in the work area `itemp_pick` (refilled for each order that has
-/// such lines; a print job reads a document's rows when the document is added).
-Table* documentRows(core::Session& session, bool pickingOnly) {
+/// such lines; a print job reads a document's rows when the document is added). `lines`,
+/// when given, are the rows `itemp` holds, so that it is not read again.
+Table* documentRows(core::Session& session, bool pickingOnly,
+                    const std::vector<Record>* lines = nullptr) {
     Table* itemp = session.area("itemp");
     if (!pickingOnly || itemp == nullptr) {
         if (itemp != nullptr) {
@@ -361,12 +384,16 @@ Table* documentRows(core::Session& session, bool pickingOnly) {
         }
         return itemp;
     }
-    std::vector<Record> all = detail::rowsOf(*itemp);
+    std::vector<Record> read;
+    if (lines == nullptr) {
+        read = detail::rowsOf(*itemp);
+    }
+    const std::vector<Record>& all = lines != nullptr ? *lines : read;
     std::vector<Record> rows;
     rows.reserve(all.size());
-    for (Record& row : all) {
+    for (const Record& row : all) {
         if (!platform::logicalOf(row.get("bkodritem"))) {
-            rows.push_back(std::move(row));
+            rows.push_back(row);
         }
     }
     if (rows.size() == all.size()) {
@@ -540,7 +567,9 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         const std::string_view lineMode =
             client == 53 || client == 85 || client == 86 ? std::string_view("PICK") : mode;
         // `itemp` comes in the documents' order (sortLines with the lot and item).
-        if (detail::updateItemLotTable(session, order, lineMode, gwbannerflag, true) == -1) {
+        std::vector<Record> lines;
+        if (detail::updateItemLotTable(session, order, lineMode, gwbannerflag, true, &lines) ==
+            -1) {
             appendHistory(session, candidate.ordernum,
                           session.clock().today().toMdy() + std::string(kUndefinedSetLine));
             continue;
@@ -552,7 +581,8 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         PreparedOrder prepared;
         prepared.ordernum = candidate.ordernum;
         const std::string type = shipMethodType(session, platform::integerOf(order.get("shipvia")));
-        std::map<std::string, Value> values = orderDocumentValues(session, order, addresses);
+        std::map<std::string, Value> values = detail::documentValues(
+            session, order, addresses, &session.part<detail::SpareDocumentValues>().values);
         std::string special;
         if (type == "O") {
             special = "Overnight";
@@ -609,7 +639,8 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         auto request = [&](std::string_view name, bool pickingOnly, bool last) {
             platform::ReportRequest r;
             r.layout = std::string(name);
-            r.rows = documentRows(session, pickingOnly);
+            // A custom program run after the lines were built may have changed them.
+            r.rows = documentRows(session, pickingOnly, customPrinting ? nullptr : &lines);
             r.values = last ? std::move(values) : values;
             r.output = output;
             prepared.requests.push_back(std::move(r));

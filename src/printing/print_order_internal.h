@@ -2,6 +2,7 @@
 
 // Work-table helpers shared by the files of one order's printing.
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ class Table;
 class WorkTable;
 }  // namespace quorvane::platform
 
+namespace quorvane::printing {
+struct OrderAddresses;
+}  // namespace quorvane::printing
+
 namespace quorvane::printing::detail {
 
 /// The session's work table under `alias` (its declared layout), emptied, or made.
@@ -31,8 +36,22 @@ void rewrite(platform::WorkTable& table, const std::vector<platform::Record>& ro
 /// or with `byLotItem` in `lotitem` (status, ship-alone group, set group, bin, item).
 void sortLines(platform::WorkTable& itemp, bool byLotItem);
 /// UpdateItemLotTable with `itemp` written in the order sortLines gives with `byLotItem`.
+/// With `written`, a successful build also hands over the rows written to `itemp`, in
+/// their order.
 [[nodiscard]] int updateItemLotTable(core::Session& session, const platform::Record& order,
-                                     std::string_view mode, bool& gwbannerflag, bool byLotItem);
+                                     std::string_view mode, bool& gwbannerflag, bool byLotItem,
+                                     std::vector<platform::Record>* written = nullptr);
+
+/// The values of an order's last document once its print job laid it out: the next order's
+/// values, whose names are mostly the same, take its entries instead of making new ones.
+struct SpareDocumentValues {
+    std::map<std::string, platform::Value> values;
+};
+
+/// orderDocumentValues, taking the entries it makes from `spare` where it has them.
+[[nodiscard]] std::map<std::string, platform::Value> documentValues(
+    core::Session& session, const platform::Record& order, const OrderAddresses& addresses,
+    std::map<std::string, platform::Value>* spare);
 
 /// The `?` marks of an IN list of `values`, which are first filled up to a power of two with
 /// the last of them, so that a few kept statements serve lists of any length. Not empty.

@@ -78,10 +78,29 @@ Value timesText(const Value& value, int64_t factor) {
     return Value((*number * Decimal(factor)).toString(0));
 }
 
+/// copyShared for the rows of one layout into records of another: the fields the two share
+/// are found once, and again only when either layout changes.
+class SharedCopier {
+public:
+    void copy(const Record& from, Record& to) {
+        if (!m_shared || m_from != &from.schema() || m_to != &to.schema()) {
+            m_shared.emplace(from.schema(), to.schema());
+            m_from = &from.schema();
+            m_to = &to.schema();
+        }
+        m_shared->copy(from, to);
+    }
+
+private:
+    const platform::TableSchema* m_from = nullptr;
+    const platform::TableSchema* m_to = nullptr;
+    std::optional<platform::SharedFields> m_shared;
+};
+
 /// A line row of `itemp` made from an `items` line.
-Record lineRow(const platform::TableSchema& schema, const Record& line) {
+Record lineRow(const platform::TableSchema& schema, const Record& line, SharedCopier& copier) {
     Record row(schema);
-    platform::copyShared(line, row);
+    copier.copy(line, row);
     for (const char* blank : {"desc", "possku", "upc", "sglcatsku", "il_lot", "setgroup",
                               "it_gcnum", "setsku", "mastsku", "setdesc"}) {
         row.set(blank, Value(std::string()));
@@ -196,6 +215,7 @@ std::vector<Record> relatedRows(core::Session& session, const platform::TableSch
     });
     const bool includeShipped = config::rowLogical(session, "datacfg", "ps_incshpd");
     std::vector<Record> rows;
+    SharedCopier copier;
     for (const Record& member : family) {
         const int64_t number = platform::integerOf(member.get("ordernum"));
         if (number == ordernum ||
@@ -221,7 +241,7 @@ std::vector<Record> relatedRows(core::Session& session, const platform::TableSch
             if (neverPrinted(platform::alltrim(platform::textOf(line.get("it_status"))))) {
                 continue;
             }
-            Record row = lineRow(schema, line);
+            Record row = lineRow(schema, line, copier);
             row.set("ordernum", Value(ordernum));
             row.set("bkodritem", Value(platform::logicalOf(line.get("backorderd"))));
             row.set("status", Value(status));
@@ -512,7 +532,7 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
 }
 
 int detail::updateItemLotTable(core::Session& session, const Record& order, std::string_view mode,
-                               bool& gwbannerflag, bool byLotItem) {
+                               bool& gwbannerflag, bool byLotItem, std::vector<Record>* written) {
     const int client = session.startup.versioncode;
     const bool allModesRelated = client == 53 || client == 85 || client == 86;
     const int64_t ordernum = platform::integerOf(order.get("ordernum"));
@@ -532,10 +552,11 @@ int detail::updateItemLotTable(core::Session& session, const Record& order, std:
     if (itemp == nullptr) {
         itemp = &detail::freshWorkTable(session, "itemp");
         if (items != nullptr) {
+            SharedCopier copier;
             for (const Record& line : orderLines(session, *items, ordernum)) {
                 const std::string status = textField(line, "it_status");
                 if (!neverPrinted(status)) {
-                    rows.push_back(lineRow(itemp->schema(), line));
+                    rows.push_back(lineRow(itemp->schema(), line, copier));
                 }
             }
         }
@@ -675,6 +696,9 @@ int detail::updateItemLotTable(core::Session& session, const Record& order, std:
                 transaction->commit();
             }
         }
+    }
+    if (written != nullptr) {
+        *written = std::move(rows);
     }
     return 0;
 }

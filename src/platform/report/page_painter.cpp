@@ -1,5 +1,7 @@
 #include "platform/report/page_painter.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QFontMetricsF>
@@ -39,7 +41,45 @@ struct FontPlacing {
     double maxWidth = 0;
     double ascent = 0;
     double descent = 0;
+    /// What tells the font's metrics apart: the font asked for and the device's resolution.
+    std::string key;
 };
+
+/// The text's advance in the font of `place`: a text measured before in the same font on a
+/// device of the same resolution has the same advance, so reports that repeat their amounts
+/// and headings page after page measure each once.
+double advanceOf(const QString& text, const std::string& utf8, const QFontMetricsF& metrics,
+                 const FontPlacing& place) {
+    static thread_local std::unordered_map<std::string, double> measured;
+    constexpr size_t kMostKept = 20000;
+    std::string key;
+    key.reserve(place.key.size() + utf8.size());
+    key.append(place.key).append(utf8);
+    if (const auto found = measured.find(key); found != measured.end()) {
+        return found->second;
+    }
+    const double advance = metrics.horizontalAdvance(text);
+    if (measured.size() >= kMostKept) {
+        measured.clear();
+    }
+    measured.emplace(std::move(key), advance);
+    return advance;
+}
+
+/// The key of a font's metrics: every field of its spec, the scale and the device's
+/// resolution, numbers by their bits.
+std::string fontKey(const FontSpec& spec, double scale, const QPaintDevice* device) {
+    std::string key = spec.family;
+    key.push_back('\0');
+    const double numbers[] = {spec.pointSize, scale,
+                              device != nullptr ? double(device->logicalDpiX()) : -1.0,
+                              device != nullptr ? double(device->logicalDpiY()) : -1.0};
+    key.append(reinterpret_cast<const char*>(numbers), sizeof(numbers));
+    key.push_back(spec.bold ? 'b' : '-');
+    key.push_back(spec.italic ? 'i' : '-');
+    key.push_back('\0');
+    return key;
+}
 
 }  // namespace
 
@@ -79,7 +119,8 @@ void paintPage(QPainter& painter, const ReportDocument& document, const Page& pa
     for (const FontSpec& fontSpec : document.fonts) {
         fonts.push_back(pageFont(fontSpec, painter, scale));
         const QFontMetricsF& m = metrics.emplace_back(fonts.back(), painter.device());
-        placing.push_back({m.maxWidth(), m.ascent(), m.descent()});
+        placing.push_back({m.maxWidth(), m.ascent(), m.descent(),
+                           fontKey(fontSpec, scale, painter.device())});
     }
     int current = -1;
     for (const TextItem& item : page.texts) {
@@ -100,7 +141,7 @@ void paintPage(QPainter& painter, const ReportDocument& document, const Page& pa
         // Text at the left that cannot pass its box is placed without measuring it.
         double advance = 0;
         if (item.alignment != Alignment::Left || !surelyFits(text, place.maxWidth, boxWidth)) {
-            advance = m.horizontalAdvance(text);
+            advance = advanceOf(text, item.text, m, place);
             if (advance > boxWidth) {
                 text = cutToFit(text, m, boxWidth);
                 advance = m.horizontalAdvance(text);

@@ -349,6 +349,20 @@ TableSchema::TableSchema(TableDef def)
 
 int TableSchema::fieldIndex(std::string_view name) const {
     const std::string_view wanted = trimmedName(name);
+    // A name of usual length is put in upper case once: the upper-case names then compare as
+    // plain bytes, in the order they were sorted in.
+    if (char up[64]; wanted.size() <= sizeof(up)) {
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            up[i] = static_cast<char>(upperChar(wanted[i]));
+        }
+        const std::string_view key(up, wanted.size());
+        const auto found = std::lower_bound(
+            m_fieldIndex.begin(), m_fieldIndex.end(), key,
+            [](const std::pair<std::string, int>& entry, std::string_view n) {
+                return std::string_view(entry.first) < n;
+            });
+        return found != m_fieldIndex.end() && found->first == key ? found->second : -1;
+    }
     auto it = std::lower_bound(m_fieldIndex.begin(), m_fieldIndex.end(), wanted,
                                [](const std::pair<std::string, int>& entry, std::string_view n) {
                                    return CaseBlindLess{}(entry.first, n);

@@ -622,7 +622,11 @@ void Table::goTop() {
     m_found = false;
     if (!serveTop()) {
         dropReadAhead();
-        const int rows = nextRows();
+        // A table that keeps its top reads is read from the top a batch at once: a read that
+        // reaches its end (a work table of a few rows) is kept whole and serves the next
+        // goTop() and the skips to the end without another statement.
+        const int rows = m_keepsTop && m_readAheadMax > 1 ? std::clamp(kFirstBatch, 1, m_readAheadMax)
+                                                          : nextRows();
         Statement& st = read(Read::Top, rows);
         bindFilter(st, 1);
         const bool any = takeRows(st, rows, 1, true);
