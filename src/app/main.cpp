@@ -72,6 +72,7 @@
 #include "inventory/inventory_modules.h"
 #include "inventory/report_layouts.h"
 #include "inventory/ui/inventory_views.h"
+#include "purchasing/po_sending.h"
 #include "purchasing/reorder_purchase_orders.h"
 #include "purchasing/ui/reorder_selection_views.h"
 #include "marketing/marketing_modules.h"
@@ -89,6 +90,8 @@
 #include "printing/printing_modules.h"
 #include "purchasing/purchasing_modules.h"
 #include "purchasing/report_layouts.h"
+#include "purchasing/ui/po_print_batches_views.h"
+#include "purchasing/ui/po_address_views.h"
 #include "purchasing/ui/receive_views.h"
 #include "purchasing/ui/vendor_views.h"
 #include "receivables/receivables_modules.h"
@@ -174,11 +177,13 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     card_batches::registerCardBatchViews(screens);
     receivables::registerReceivablesViews(screens);
     printing::registerPrintingViews(screens);
+    purchasing::registerPoBatchViews(screens);
     purchasing::registerVendorPickerViews(screens);
     release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
     purchasing::registerVendorViews(screens);
     purchasing::registerReceivingViews(screens);
+    purchasing::registerPoAddressViews(screens);
     import::registerImportViews(screens);
     quorvane::importers::registerWizardViews(screens);
     platform::SystemClock clock;
@@ -262,7 +267,10 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerMonthClubMembershipModules(session.modules);
     clubs::registerClubMonthProcessingModules(session.modules);
     inventory::registerInventoryModules(session.modules);
-    purchasing::registerReorderSelectionModule(session.modules, purchasing::ReorderPoPrinter());
+    purchasing::registerReorderSelectionModule(
+        session.modules, [](core::Session& s, int64_t po, std::string_view shipVia) {
+            (void)purchasing::print_purchase_order(s, po, shipVia);
+        });
     marketing::registerMarketingModules(session.modules);
     order_entry::registerOrderEntryModules(session.modules);
     order_dialogs::registerOrderDialogModules(session.modules);

@@ -165,6 +165,11 @@ const std::vector<DatacfgItem> kDatacfgItems = {
      "Select the directory for storing the PO email attachment file"},
     {kPayments, C::Text, "po_form", "Custom Purchase Order form:",
      "If a custom form is not specified, the PO module uses the default system PO."},
+    {kPayments, C::Text, "faxcmd", "Fax send command for purchase orders:",
+     "Program and arguments run to fax a purchase order ({number} {file} {subject} {company} "
+     "{to} {cover} {port} {progress}); empty: purchase orders are not faxed"},
+    {kPayments, C::Number, "faxtimeout", "Fax send command time limit (seconds, 0 = 120):", "",
+     "99999"},
     {kPayments, C::Heading, "", "Payment Screen Options:"},
     {kPayments, C::Check, "nosavedfcc", "Doni't update the customer with CC # from payment record"},
     {kPayments, C::Check, "set_no_pay",

@@ -338,6 +338,7 @@ std::vector<platform::FieldDef> datacfgFields() {
         {"bo_form", 'C', 150, 0},     {"bonotsecd", 'N', 10, 0},
         {"stsclient", 'L', 1, 0},     {"commport", 'C', 50, 0},
         {"wfstatus", 'L', 1, 0},      {"wfcover", 'C', 150, 0},
+        {"faxcmd", 'C', 254, 0},      {"faxtimeout", 'N', 5, 0},
         {"de_reqdte", 'L', 1, 0},     {"po_limit", 'N', 10, 0},
         {"skupicloc", 'C', 150, 0},   {"shpimpotno", 'L', 1, 0},
         {"expshpdir", 'C', 150, 0},   {"soundscan", 'C', 150, 0},

@@ -91,7 +91,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"po_number", 'N', 10, 0},
-                {"problem", 'C', 50, 0},
+                {"problem", 'C', 254, 0},
             },
     });
     registry.add(TableDef{
@@ -145,7 +145,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"po_number", 'N', 10, 0},
-                {"displine", 'C', 50, 0},
+                {"displine", 'C', 80, 0},
                 {"closed", 'L', 1, 0},
             },
         .tags =
@@ -238,7 +238,7 @@ std::vector<platform::FieldDef> purchaseOrderBatchesInfoFields() {
     return std::vector<platform::FieldDef>{
         {"pobatchnum", 'N', 10, 0}, {"print_dttm", 'T', 8, 0}, {"num_attmpt", 'N', 10, 0},
         {"num_print", 'N', 10, 0},  {"start_po", 'N', 10, 0},  {"end_po", 'N', 10, 0},
-        {"prt_status", 'C', 12, 0},
+        {"prt_status", 'C', 14, 0},
     };
 }
 

@@ -11,6 +11,7 @@
 #include "inventory/reorder_criteria.h"
 #include "platform/store/work_table.h"
 #include "purchasing/po_save.h"
+#include "purchasing/po_sending.h"
 #include "purchasing/po_store_fixture.h"
 #include "purchasing/purchase_orders.h"
 
@@ -218,6 +219,21 @@ TEST_P(ReorderTest, EachHeaderIsStoredAfterItsLines) {
     ASSERT_EQ(run.created, 2);
     // Vendor 7's two lines, then its header; vendor 20's two more lines, then its header.
     EXPECT_EQ(linesBeforeHeader, (std::vector<uint64_t>{2, 4}));
+}
+
+TEST_P(ReorderTest, NewPosArePrintedBySendingsPrint) {
+    core::Session& s = start();
+    const ReorderRunResult run = create_purchase_orders(
+        s, items(s), ReorderShipVia{2, "FedEx"},
+        [](core::Session& session, int64_t po, std::string_view via) {
+            (void)print_purchase_order(session, po, via);
+        });
+    ASSERT_EQ(run.created, 2);
+    for (const int64_t po : run.poNumbers) {
+        EXPECT_EQ(platform::textOf(header(po)->get("status")), "PRINTED") << po;
+        EXPECT_EQ(header(po)->get("printed").date(), today()) << po;
+    }
+    EXPECT_EQ(rig().ui.lastMessage(), "2 Purchase Orders created.");
 }
 
 TEST_P(ReorderTest, NothingPickedCreatesNothing) {
