@@ -72,6 +72,9 @@
 #include "inventory/inventory_modules.h"
 #include "inventory/report_layouts.h"
 #include "inventory/ui/inventory_views.h"
+#include "purchasing/po_sending.h"
+#include "purchasing/reorder_purchase_orders.h"
+#include "purchasing/ui/reorder_selection_views.h"
 #include "marketing/marketing_modules.h"
 #include "marketing/report_layouts.h"
 #include "marketing/ui/marketing_views.h"
@@ -167,6 +170,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerMonthClubViews(screens);
     clubs::registerClubMonthProcessingViews(screens);
     inventory::registerInventoryViews(screens);
+    purchasing::registerReorderSelectionViews(screens);
     marketing::registerMarketingViews(screens);
     order_entry::registerOrderEntryViews(screens);
     order_dialogs::registerOrderDialogViews(screens);
@@ -190,6 +194,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     customers::registerCustomerLayouts(context.reportLayouts());
     // The reports of the item master.
     inventory::registerInventoryLayouts(context.reportLayouts());
+    purchasing::registerReorderLayouts(context.reportLayouts());
     marketing::registerMarketingLayouts(context.reportLayouts());
     order_entry::registerOrderPrintingLayouts(context.reportLayouts());
     order_dialogs::registerOrderStatusLayouts(context.reportLayouts());
@@ -264,6 +269,10 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerMonthClubMembershipModules(session.modules);
     clubs::registerClubMonthProcessingModules(session.modules);
     inventory::registerInventoryModules(session.modules);
+    purchasing::registerReorderSelectionModule(
+        session.modules, [](core::Session& s, int64_t po, std::string_view shipVia) {
+            (void)purchasing::print_purchase_order(s, po, shipVia);
+        });
     marketing::registerMarketingModules(session.modules);
     order_entry::registerOrderEntryModules(session.modules);
     order_dialogs::registerOrderDialogModules(session.modules);

@@ -82,6 +82,9 @@ void showFailure(Session& session, const StockLeg& leg) {
 }
 
 void refuseLock(Session& session, const StockMove& move, const StockLeg& leg) {
+    if (move.refusedSku != nullptr) {
+        *move.refusedSku = leg.sku;
+    }
     warn(session, "Unable to lock SKU to update ONHAND:" + leg.sku, move.procedure);
     showFailure(session, leg);
 }

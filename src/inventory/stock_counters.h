@@ -48,6 +48,8 @@ struct StockMove {
     /// When set, receives the SKU and the count as stored after the move of each leg
     /// written, in the order written (legs passed over give none).
     std::vector<std::pair<std::string, int64_t>>* stored = nullptr;
+    /// When set, receives the SKU whose lock was refused when the move is refused.
+    std::string* refusedSku = nullptr;
 };
 
 /// What the session keeps for stock moves (Session::part<StockMoveState>()).

@@ -323,6 +323,13 @@ PoSaveResult saveNew(Session& session, const Tables& t, const PoSaveInput& input
         header.set("closed", Value(false));
         (void)t.porders->append(header);
 
+        // The lines first; then their stock records' counts as one move and their notes
+        // and expected dates, which count the lines just stored among the open ones.
+        struct Stored {
+            const PoSaveLine* line;
+            std::optional<LineStockRecord> stock;
+        };
+        std::vector<Stored> storedLines;
         for (size_t i = 0; i < input.lines.size(); ++i) {
             const PoSaveLine& line = input.lines[i];
             if (line.removed || !hasItem(line)) {
@@ -341,22 +348,39 @@ PoSaveResult saveNew(Session& session, const Tables& t, const PoSaveInput& input
             row.set("total", Value(line.total));
             (void)t.poitems->append(row);
             numbers[i] = po_itemnum;
-
-            const std::optional<LineStockRecord> stock = lineStockRecord(session, line.item);
-            effects.moveOnOrder(stock, line.qtyord, OnOrderFloor::None);
-            if (stock) {
-                // E1: the line just stored already counts among the open lines.
-                std::optional<Date> expect;
-                if (!fromRequired) {
-                    expect = effects.byDeliveryAverage(*stock);
-                }
-                if (!expect) {
-                    expect = payments::Calculate_Next_Expect_date(session, input.header.required,
-                                                                  stock->item);
-                }
-                effects.addNote(stock, expect);
+            storedLines.push_back({&line, lineStockRecord(session, line.item)});
+        }
+        std::vector<OnOrderMove> moves;
+        for (const Stored& s : storedLines) {
+            if (s.stock) {
+                moves.push_back({s.stock->sku, s.line->qtyord});
             }
-            effects.adjust(line.item, stock, line.qtyord,
+        }
+        std::string refused;
+        if (!moveOnOrders(session, moves, OnOrderFloor::None, &refused)) {
+            throw Refused(std::string(kStockLockedText) + refused + ".");
+        }
+        std::vector<OrderNote> notes;
+        for (const Stored& s : storedLines) {
+            if (!s.stock) {
+                continue;
+            }
+            // E1.
+            std::optional<Date> expect;
+            if (!fromRequired) {
+                expect = effects.byDeliveryAverage(*s.stock);
+            }
+            if (!expect) {
+                expect = payments::Calculate_Next_Expect_date(session, input.header.required,
+                                                              s.stock->item);
+            }
+            notes.push_back({s.stock->sku, s.stock->stockRecno, expect});
+        }
+        if (!addOrderNotes(session, po_number, notes)) {
+            throw Refused(std::string(kStockLockedText) + notes.front().sku + ".");
+        }
+        for (const Stored& s : storedLines) {
+            effects.adjust(s.line->item, s.stock, s.line->qtyord,
                            "Item ordered on PO#" + std::to_string(po_number));
         }
     });
@@ -485,8 +509,7 @@ PoSaveResult saveChanged(Session& session, const Tables& t, const PoSaveInput& i
                 effects.setExpectDate(stock, *expect);
             }
             if (line.qtyord != was.qtyord) {
-                effects.moveOnOrder(stock, line.qtyord - was.qtyord,
-                                    OnOrderFloor::ZeroAtOrBelow0);
+                effects.moveOnOrder(stock, line.qtyord - was.qtyord, OnOrderFloor::ZeroAtOrBelow0);
                 effects.adjust(was.item, stock, line.qtyord - was.qtyord,
                                quantityChangeComment(was.qtyord, line.qtyord));
             }
@@ -526,8 +549,8 @@ PoSaveResult save_purchase_order(Session& session, const PoSaveInput& input) {
         result.lineNumbers.assign(input.lines.size(), 0);
         return result;
     }
-    result = input.mode == PoSaveMode::Add ? saveNew(session, t, input)
-                                           : saveChanged(session, t, input);
+    result =
+        input.mode == PoSaveMode::Add ? saveNew(session, t, input) : saveChanged(session, t, input);
     if (result.saved) {
         session.ui().timedNotice(std::string(kPoSavedText), kSavedNoticeTime);
     }

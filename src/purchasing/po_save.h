@@ -27,8 +27,7 @@ inline constexpr std::string_view kNoPoItemNumberText =
 inline constexpr std::string_view kNoAdjustmentNumberText =
     "ERROR: Unable to get a unique inventory adjustment number";
 /// Shown when a stock record of the purchase order stayed locked elsewhere.
-inline constexpr std::string_view kStockLockedText =
-    "Unable to update the on order count of SKU ";
+inline constexpr std::string_view kStockLockedText = "Unable to update the on order count of SKU ";
 /// Shown when another workstation holds the purchase order (receiving it, say).
 inline constexpr std::string_view kPoLockedText =
     "This purchase order is in use at another workstation.  It was not saved.";

@@ -16,6 +16,7 @@
 #include "platform/store/database.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
+#include "platform/store/store_error.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -86,9 +87,9 @@ bool writeStockFields(Session& session, std::string_view sku, const StockChange&
         return false;
     }
     platform::HeldRecordLock lock;
-    if (!lock.take(*skumast, skumast->recno(),
-                   platform::LockRetry{inventory::kStockMoveLockAttempts,
-                                       std::chrono::milliseconds(2)})) {
+    if (!lock.take(
+            *skumast, skumast->recno(),
+            platform::LockRetry{inventory::kStockMoveLockAttempts, std::chrono::milliseconds(2)})) {
         return false;
     }
     // Under the lock the change starts from the row as stored now.
@@ -106,10 +107,48 @@ bool isOpenPurchaseOrder(std::string_view status, bool closed) {
     return !closed && platform::rtrim(status) != kStatusReceived;
 }
 
+namespace {
+
+/// lineStockRecord in SQL mode: the item map's rows of the item and the stock record of the
+/// first, through the work tables `SKUS_SKU` and `SKU` the server fills.
+std::optional<LineStockRecord> serverStockRecord(Session& session, const std::string& item) {
+    (void)inventory::SetSKUS_SKUCursorByItem(session, {Value(item)});
+    Table* items = session.area("SKUS_SKU");
+    if (items == nullptr) {
+        return std::nullopt;
+    }
+    items->goTop();
+    if (items->eof()) {
+        return std::nullopt;
+    }
+    LineStockRecord r;
+    r.item = textOf(items->get("item"));
+    const std::string sku = textOf(items->get("sku"));
+    if (!inventory::SetSKUMAST_SKUCursorBySKU(session, {Value(sku)})) {
+        return std::nullopt;
+    }
+    Table* stock = session.area("SKU");
+    if (stock == nullptr || stock->eof()) {
+        return std::nullopt;
+    }
+    r.sku = textOf(stock->get("sku"));
+    r.defaultdsc = textOf(stock->get("defaultdsc"));
+    r.upc = textOf(stock->get("upc"));
+    r.possku = textOf(stock->get("possku"));
+    r.vendornum = platform::integerOf(stock->get("vendornum"));
+    r.setsku = logicalOf(stock->get("setsku"));
+    return r;
+}
+
+}  // namespace
+
 std::optional<LineStockRecord> lineStockRecord(Session& session, std::string_view item) {
     const std::string sought = platform::rtrim(item);
     if (platform::alltrim(sought).empty()) {
         return std::nullopt;
+    }
+    if (session.sql.glsql) {
+        return serverStockRecord(session, sought);
     }
     Table* skus = dataTable(session, "skus");
     Table* skumast = dataTable(session, "skumast");
@@ -118,14 +157,14 @@ std::optional<LineStockRecord> lineStockRecord(Session& session, std::string_vie
     }
     // One kept statement: the first item row in record order, then its stock record.
     platform::Database& db = skus->database();
-    const std::string sql =
-        "SELECT s." + column(*skus, "item") + ", m." + column(*skumast, "sku") + ", m." +
-        column(*skumast, "defaultdsc") + ", m." + column(*skumast, "upc") + ", m." +
-        column(*skumast, "possku") + ", m." + column(*skumast, "vendornum") + ", m." +
-        column(*skumast, "setsku") + " FROM " + db.qualified(skus->physicalName()) + " s JOIN " +
-        db.qualified(skumast->physicalName()) + " m ON m." + column(*skumast, "sku") + " = s." +
-        column(*skus, "sku") + " WHERE s." + column(*skus, "item") +
-        " = ? ORDER BY s._recno, m._recno";
+    const std::string sql = "SELECT s." + column(*skus, "item") + ", m." + column(*skumast, "sku") +
+                            ", m." + column(*skumast, "defaultdsc") + ", m." +
+                            column(*skumast, "upc") + ", m." + column(*skumast, "possku") + ", m." +
+                            column(*skumast, "vendornum") + ", m." + column(*skumast, "setsku") +
+                            ", m._recno FROM " + db.qualified(skus->physicalName()) + " s JOIN " +
+                            db.qualified(skumast->physicalName()) + " m ON m." +
+                            column(*skumast, "sku") + " = s." + column(*skus, "sku") + " WHERE s." +
+                            column(*skus, "item") + " = ? ORDER BY s._recno, m._recno";
     platform::Statement& st = db.connection().cached(sql);
     st.bind(1, Value(sought));
     std::optional<LineStockRecord> found;
@@ -138,10 +177,33 @@ std::optional<LineStockRecord> lineStockRecord(Session& session, std::string_vie
         r.possku = textOf(st.column(4, platform::ValueKind::Text));
         r.vendornum = st.columnInt(5);
         r.setsku = logicalOf(st.column(6, platform::ValueKind::Logical));
+        r.stockRecno = st.columnInt(7);
         found = std::move(r);
     }
     st.reset();
     return found;
+}
+
+std::string firstItemOfSku(Session& session, std::string_view sku) {
+    const std::string sought = platform::rtrim(sku);
+    if (session.sql.glsql) {
+        (void)inventory::SetSKUS_SKUCursorBySKU(session, {Value(sought)});
+        Table* items = session.area("SKUS_SKU");
+        if (items == nullptr) {
+            return {};
+        }
+        items->goTop();
+        return items->eof() ? std::string() : textOf(items->get("item"));
+    }
+    Table* skus = dataTable(session, "skus");
+    if (skus == nullptr) {
+        return {};
+    }
+    platform::KeptPlace place(*skus);
+    if (!skus->setOrder("sku") || !skus->seek(Value(sought), platform::SeekMode::Exact)) {
+        return {};
+    }
+    return textOf(skus->get("item"));
 }
 
 // --- money ---------------------------------------------------------------------------------
@@ -192,8 +254,8 @@ platform::WorkTable& fillPoItemTemp(Session& session, int64_t po_number) {
     if (poitems != nullptr) {
         platform::KeptPlace place(*poitems);
         if (poitems->setOrder("po_itemnum")) {
-            const std::vector<platform::Record> lines = poitems->readAll(
-                {{"po_number", platform::Comparison::Equal, Value(po_number)}});
+            const std::vector<platform::Record> lines =
+                poitems->readAll({{"po_number", platform::Comparison::Equal, Value(po_number)}});
             const platform::SharedFields shared(poitems->schema(), temp.schema());
             for (const platform::Record& line : lines) {
                 platform::Record row(temp.schema());
@@ -237,7 +299,8 @@ std::string removePoNote(std::string_view comments, int64_t po_number, NoteBreak
             lines.push_back({comments.substr(start), {}});
             break;
         }
-        const size_t len = comments[at] == '\r' && at + 1 < comments.size() && comments[at + 1] == '\n' ? 2 : 1;
+        const size_t len =
+            comments[at] == '\r' && at + 1 < comments.size() && comments[at + 1] == '\n' ? 2 : 1;
         lines.push_back({comments.substr(start, at - start), comments.substr(at, len)});
         start = at + len;
     }
@@ -308,34 +371,54 @@ int64_t writePoAdjustment(Session& session, const PoAdjustment& row, int64_t inv
     return invadjnum;
 }
 
+namespace {
+
+/// The move of the primitive for on-order changes of one floor.
+inventory::StockMove onOrderMove(OnOrderFloor floor) {
+    inventory::StockMove move;
+    move.counter = inventory::StockCounter::OnOrder;
+    // The primitive floors only a subtraction: a floored change of either sign goes as the
+    // subtraction of its negation.
+    move.mode = floor == OnOrderFloor::None ? "ADD" : "SUB";
+    move.floorAtZero = floor != OnOrderFloor::None;
+    move.procedure = kProcedure;
+    return move;
+}
+
+inventory::StockLeg onOrderLeg(std::string sku, int64_t delta, OnOrderFloor floor) {
+    return {.sku = std::move(sku), .quantity = floor == OnOrderFloor::None ? delta : -delta};
+}
+
+}  // namespace
+
 std::optional<int64_t> moveOnOrder(Session& session, std::string_view sku, int64_t delta,
                                    OnOrderFloor floor) {
     const std::string key = platform::rtrim(sku);
     if (key.empty()) {
         return std::nullopt;
     }
-    if (!session.sql.glsql && stockRow(session, key) == nullptr) {
-        return std::nullopt;
-    }
-    inventory::StockMove move;
-    move.counter = inventory::StockCounter::OnOrder;
-    // The primitive floors only a subtraction: a floored change of either sign goes as the
-    // subtraction of its negation.
-    if (floor == OnOrderFloor::None) {
-        move.mode = "ADD";
-        move.floorAtZero = false;
-    } else {
-        move.mode = "SUB";
-        move.floorAtZero = true;
-    }
-    move.procedure = kProcedure;
-    move.legs.push_back({.sku = key, .quantity = floor == OnOrderFloor::None ? delta : -delta});
+    inventory::StockMove move = onOrderMove(floor);
+    move.legs.push_back(onOrderLeg(key, delta, floor));
     std::vector<std::pair<std::string, int64_t>> stored;
     move.stored = &stored;
+    // A missing stock record is passed over by the primitive and stores nothing.
     if (!inventory::moveStock(session, move) || stored.empty()) {
         return std::nullopt;
     }
     return stored.front().second;
+}
+
+bool moveOnOrders(Session& session, const std::vector<OnOrderMove>& moves, OnOrderFloor floor,
+                  std::string* refusedSku) {
+    inventory::StockMove move = onOrderMove(floor);
+    move.refusedSku = refusedSku;
+    for (const OnOrderMove& m : moves) {
+        const std::string key = platform::rtrim(m.sku);
+        if (!key.empty() && m.delta != 0) {
+            move.legs.push_back(onOrderLeg(key, m.delta, floor));
+        }
+    }
+    return move.legs.empty() || inventory::moveStock(session, move);
 }
 
 bool setExpectDate(Session& session, std::string_view sku, Date date) {
@@ -353,12 +436,74 @@ bool setBackOrderComments(Session& session, std::string_view sku, std::string_vi
 bool addOrderNote(Session& session, std::string_view sku, int64_t po_number,
                   std::optional<Date> expectdate) {
     return writeStockFields(session, sku, [&](const platform::Record& stock) {
-        StockFields fields{{"bkodrcmts", Value(addPoNote(textOf(stock.get("bkodrcmts")), po_number))}};
+        StockFields fields{
+            {"bkodrcmts", Value(addPoNote(textOf(stock.get("bkodrcmts")), po_number))}};
         if (expectdate) {
             fields.emplace_back("expectdate", Value(*expectdate));
         }
         return fields;
     });
+}
+
+bool addOrderNotes(Session& session, int64_t po_number, const std::vector<OrderNote>& notes) {
+    if (notes.empty()) {
+        return true;
+    }
+    Table* skumast = session.sql.glsql ? nullptr : dataTable(session, "skumast");
+    if (skumast == nullptr) {
+        for (const OrderNote& note : notes) {
+            if (!addOrderNote(session, note.sku, po_number, note.expectdate)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::vector<int64_t> recnos;
+    for (const OrderNote& note : notes) {
+        recnos.push_back(note.stockRecno);
+    }
+    std::optional<platform::HeldRecordLocks> locks;
+    try {
+        locks.emplace(*skumast, recnos);
+    } catch (const platform::StoreError& error) {
+        if (error.code() != platform::StoreErrorCode::RecordLocked) {
+            throw;
+        }
+        return false;
+    }
+    // Under the locks the comments are joined in storage, so the note goes after the text
+    // as stored now without reading it first.
+    platform::Database& db = skumast->database();
+    const std::string comments = column(*skumast, "bkodrcmts");
+    const std::string joined = comments + " = CASE WHEN trim(" + comments +
+                               ") = '' THEN ? ELSE trim(" + comments + ") || ? END";
+    const std::string table = db.qualified(skumast->physicalName() + "__all");
+    platform::Statement& withDate =
+        db.connection().cached("UPDATE " + table + " SET " + joined + ", " +
+                               column(*skumast, "expectdate") + " = ? WHERE _recno = ?");
+    platform::Statement& noteOnly =
+        db.connection().cached("UPDATE " + table + " SET " + joined + " WHERE _recno = ?");
+    const std::string note = poNote(po_number);
+    for (const OrderNote& n : notes) {
+        platform::Statement& st = n.expectdate ? withDate : noteOnly;
+        st.bind(1, Value(note));
+        st.bind(2, Value("\r" + note));
+        int index = 3;
+        if (n.expectdate) {
+            st.bind(index++, Value(*n.expectdate));
+        }
+        st.bind(index, Value(n.stockRecno));
+        st.step();
+        const bool wrote = st.changes() == 1;
+        st.reset();
+        if (!wrote) {
+            return false;
+        }
+    }
+    if (!skumast->eof()) {
+        skumast->refresh();
+    }
+    return true;
 }
 
 bool removeOrderNote(Session& session, std::string_view sku, int64_t po_number, NoteBreak mode) {
@@ -379,11 +524,11 @@ int64_t vendorDeliveryAverage(Session& session, int64_t vendornum) {
         return 0;
     }
     platform::Database& db = vendor->database();
-    const std::optional<int64_t> average = db.connection().queryInt(
-        "SELECT " + column(*vendor, "deliveravg") + " FROM " +
-            db.qualified(vendor->physicalName()) + " WHERE " + column(*vendor, "vendornum") +
-            " = ? ORDER BY _recno LIMIT 1",
-        {Value(vendornum)});
+    const std::optional<int64_t> average =
+        db.connection().queryInt("SELECT " + column(*vendor, "deliveravg") + " FROM " +
+                                     db.qualified(vendor->physicalName()) + " WHERE " +
+                                     column(*vendor, "vendornum") + " = ? ORDER BY _recno LIMIT 1",
+                                 {Value(vendornum)});
     return average.value_or(0);
 }
 

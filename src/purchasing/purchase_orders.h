@@ -46,12 +46,17 @@ struct LineStockRecord {
     std::string possku;  // the vendor's SKU of the stock record
     int64_t vendornum = 0;  // the stock record's vendor
     bool setsku = false;
+    int64_t stockRecno = 0;  // the stock record's row of `skumast`
 };
 
 /// The stock record of an item; none when the item has no `skus` row or its SKU has no
 /// `skumast` row. Reads only.
 [[nodiscard]] std::optional<LineStockRecord> lineStockRecord(core::Session& session,
                                                              std::string_view item);
+
+/// The item of the first `skus` row (in `sku` order) of a stock record's SKU; empty when
+/// there is none. Reads only.
+[[nodiscard]] std::string firstItemOfSku(core::Session& session, std::string_view sku);
 
 // --- money ---------------------------------------------------------------------------------
 
@@ -134,6 +139,18 @@ enum class OnOrderFloor {
 [[nodiscard]] std::optional<int64_t> moveOnOrder(core::Session& session, std::string_view sku,
                                                  int64_t delta, OnOrderFloor floor);
 
+/// One stock record's part of moveOnOrders.
+struct OnOrderMove {
+    std::string sku;
+    int64_t delta = 0;
+};
+/// moveOnOrder for several stock records as one move of the primitive: their locks taken in
+/// one request (all or none), inside the caller's transaction. A SKU without a stock record
+/// is passed over. False (nothing moved) when a lock stayed refused, its SKU then in
+/// `refusedSku` when given.
+[[nodiscard]] bool moveOnOrders(core::Session& session, const std::vector<OnOrderMove>& moves,
+                                OnOrderFloor floor, std::string* refusedSku = nullptr);
+
 /// Writes the stock record's `expectdate` / `bkodrcmts` alone (never the rest of the row),
 /// under the record's lock, inside the caller's transaction; false when it is missing or
 /// its lock stayed refused.
@@ -148,6 +165,18 @@ enum class OnOrderFloor {
 /// stayed refused.
 [[nodiscard]] bool addOrderNote(core::Session& session, std::string_view sku, int64_t po_number,
                                 std::optional<platform::Date> expectdate = std::nullopt);
+/// One stock record's part of addOrderNotes: its row of `skumast` (LineStockRecord::
+/// stockRecno) and the expected date to write, if any.
+struct OrderNote {
+    std::string sku;
+    int64_t stockRecno = 0;
+    std::optional<platform::Date> expectdate;
+};
+/// addOrderNote for several stock records: their record locks taken in one request (all or
+/// none, bounded tries), then one write each, in the order given, inside the caller's
+/// transaction; false (nothing written) when a lock stayed refused.
+[[nodiscard]] bool addOrderNotes(core::Session& session, int64_t po_number,
+                                 const std::vector<OrderNote>& notes);
 /// Takes this purchase order's note out of the stock record's `bkodrcmts` (removePoNote on
 /// the comments as stored now), the same way; true without a write when there is no note.
 [[nodiscard]] bool removeOrderNote(core::Session& session, std::string_view sku,

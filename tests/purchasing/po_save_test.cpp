@@ -1,11 +1,14 @@
 #include "purchasing/po_save.h"
 
+#include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/table_open.h"
+#include "inventory/stock_counters.h"
 #include "platform/store/connection.h"
 #include "platform/store/transaction.h"
 #include "platform/store/work_table.h"
@@ -219,13 +222,29 @@ class PoEditTest : public PoSaveTest {};
 
 TEST_P(PoEditTest, OnOrderTable) {
     const std::vector<EditCase> cases = {
-        {"LoweredBelowOnOrder", 4, "2.00", false, 0, 5,
+        {"LoweredBelowOnOrder",
+         4,
+         "2.00",
+         false,
+         0,
+         5,
          {"A|A|Desc A|-6|6|20|40|On order qty changed:  \r\rOriginal on order qty was 10\r"
           "On order qty on PO was changed to 4\rSKUMAST on order qty was increased by -6"}},
-        {"Raised", 12, "2.00", false, 5, 5,
+        {"Raised",
+         12,
+         "2.00",
+         false,
+         5,
+         5,
          {"A|A|Desc A|2|6|20|40|On order qty changed:  \r\rOriginal on order qty was 10\r"
           "On order qty on PO was changed to 12\rSKUMAST on order qty was increased by 2"}},
-        {"RemovedToZero", 10, "2.00", true, 3, 0, {"C|C|Desc C|-5|6|20|40|Item removed from PO#40"}},
+        {"RemovedToZero",
+         10,
+         "2.00",
+         true,
+         3,
+         0,
+         {"C|C|Desc C|-5|6|20|40|Item removed from PO#40"}},
         {"CostOnly", 10, "2.25", false, 3, 5, {}},
     };
     for (const EditCase& c : cases) {
@@ -289,8 +308,8 @@ TEST_P(PoSaveTest, ChangedPoWritesOnlyScreenFields) {
     EXPECT_EQ(h->get("pobatchnum").integer(), 9);
 
     const std::string n = std::to_string(result.lineNumbers[2]);
-    EXPECT_EQ(lines(40), (Strings{"401|A|10|2.00|20.00|F", "402|C|5|1.00|5.00|F",
-                                  n + "|B|7|1.00|7.00|F"}));
+    EXPECT_EQ(lines(40),
+              (Strings{"401|A|10|2.00|20.00|F", "402|C|5|1.00|5.00|F", n + "|B|7|1.00|7.00|F"}));
     EXPECT_EQ(onorder("B"), 7);
     EXPECT_EQ(note("B"), "") << "a line added to a stored PO gets no note";
     EXPECT_EQ(expect("B"), Date()) << "nor an expected date";
@@ -363,7 +382,8 @@ TEST_P(PoSaveTest, DeleteRemovesOnlyItsOwnNote) {
         }
         core::Session& s = openSession();
         ASSERT_TRUE(delete_purchase_order(s, po));
-        EXPECT_EQ(note("N"), po == 1 ? "Free text\rOrdered on PO#12" : "Free text\rOrdered on PO#1");
+        EXPECT_EQ(note("N"),
+                  po == 1 ? "Free text\rOrdered on PO#12" : "Free text\rOrdered on PO#1");
     }
 }
 
@@ -427,11 +447,81 @@ TEST_P(PoSaveTest, StockRecordLockedElsewhereRollsThePoBack) {
     EXPECT_EQ(onorder("A"), 9);
 }
 
+TEST_P(PoSaveTest, AFailureInsideTheSaveLeavesNothingOfIt) {
+    core::Session& s = openSession();
+    // The stock-move primitive's fault hook throws at the move of B, after the header, the
+    // lines and A's move were written.
+    s.part<inventory::StockMoveState>().beforeLeg = [](const std::string& sku) {
+        if (sku == "B") {
+            throw std::runtime_error("power cut");
+        }
+    };
+    EXPECT_THROW((void)save_purchase_order(s, newPo({line("A", 6, "2.00"), line("B", 4, "1.50")})),
+                 std::runtime_error);
+    PoSaveInput in = po40();
+    in.dirty = true;
+    in.lines[0].qtyord = 12;
+    in.lines.push_back(line("B", 2, "1.00"));
+    EXPECT_THROW((void)save_purchase_order(s, in), std::runtime_error);
+    s.part<inventory::StockMoveState>().beforeLeg = nullptr;
+
+    EXPECT_EQ(rows("porders").size(), 1u);
+    EXPECT_EQ(platform::textOf(header(40)->get("status")), "PART RCVD");
+    EXPECT_EQ(lines(40), (Strings{"401|A|10|2.00|20.00|F", "402|C|5|1.00|5.00|F"}));
+    EXPECT_EQ(rows("poitems").size(), 2u);
+    EXPECT_EQ(onorder("A"), 3);
+    EXPECT_EQ(onorder("B"), 0);
+    EXPECT_EQ(note("A"), "Free text");
+    EXPECT_TRUE(adjustments().empty());
+    // The session goes on: the next save stores whole.
+    EXPECT_TRUE(save_purchase_order(s, in).saved);
+    EXPECT_EQ(onorder("A"), 5);
+    EXPECT_EQ(onorder("B"), 2);
+}
+
+TEST_P(PoSaveTest, PoHeldElsewhereIsNotChanged) {
+    core::Session& s = openSession();
+    SessionRig& other = newDataSetSession();
+    platform::Table* theirs =
+        core::openedTable(*other.session, "porders", other.session->dataSet.datadir);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_TRUE(theirs->setOrder("po_number"));
+    ASSERT_TRUE(theirs->seek(Value(40), platform::SeekMode::Exact));
+    ASSERT_TRUE(theirs->lock());
+    PoSaveInput in = po40();
+    in.dirty = true;
+    in.lines[0].qtyord = 12;
+    EXPECT_FALSE(save_purchase_order(s, in).saved);
+    EXPECT_EQ(rig().ui.lastMessage(), std::string(kPoLockedText));
+    EXPECT_FALSE(delete_purchase_order(s, 40));
+    EXPECT_EQ(rig().ui.lastMessage(), std::string(kPoLockedText));
+    EXPECT_EQ(platform::textOf(header(40)->get("status")), "PART RCVD");
+    EXPECT_EQ(lines(40), (Strings{"401|A|10|2.00|20.00|F", "402|C|5|1.00|5.00|F"}));
+    EXPECT_EQ(onorder("A"), 3);
+    EXPECT_TRUE(adjustments().empty());
+    theirs->unlock();
+
+    // The entry screen holds the same lock while it shows the PO: its own save goes through
+    // and leaves the lock held.
+    platform::Table* mine = core::openedTable(s, "porders", s.dataSet.datadir);
+    ASSERT_TRUE(mine->setOrder("po_number"));
+    ASSERT_TRUE(mine->seek(Value(40), platform::SeekMode::Exact));
+    ASSERT_TRUE(mine->lock());
+    EXPECT_TRUE(save_purchase_order(s, in).saved);
+    EXPECT_EQ(onorder("A"), 5);
+    ASSERT_TRUE(mine->seek(Value(40), platform::SeekMode::Exact));
+    EXPECT_TRUE(mine->isLocked());
+    ASSERT_TRUE(theirs->seek(Value(40), platform::SeekMode::Exact));
+    EXPECT_FALSE(theirs->lock(platform::LockRetry{1, std::chrono::milliseconds(1)}));
+}
+
 TEST_P(PoSaveTest, LinesWorkTableFollowsTheSave) {
     core::Session& s = openSession();
     platform::WorkTable& temp = fillPoItemTemp(s, 40);
     (void)temp.appendBlank();
-    temp.replace({{"item", Value("B")}, {"qtyord", Value(3)}, {"cost", Value(dec("1.00"))},
+    temp.replace({{"item", Value("B")},
+                  {"qtyord", Value(3)},
+                  {"cost", Value(dec("1.00"))},
                   {"total", Value(dec("3.00"))}});
     temp.goTop();
     temp.replace("removed", Value(true));  // line 401

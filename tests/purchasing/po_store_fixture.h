@@ -102,7 +102,8 @@ protected:
         ADD_FAILURE() << "no stock record " << sku;
         return {};
     }
-    void setStockField(const std::string& sku, const std::string& field, const platform::Value& value) {
+    void setStockField(const std::string& sku, const std::string& field,
+                       const platform::Value& value) {
         auto skumast = data().open(*m_registry.find("skumast"), "skumast");
         for (skumast->goTop(); !skumast->eof(); skumast->skip()) {
             if (platform::textOf(skumast->get("sku")) == sku) {

@@ -53,9 +53,9 @@ TEST(PoMoneyTest, LineTotalsTaxAndTotal) {
     EXPECT_EQ(poTax(dec("0"), dec("8.000")), dec("0"));
     EXPECT_EQ(poTax(dec("-5.00"), dec("8.000")), dec("0"));
 
-    const PoTotals totals = poTotals(
-        {{dec("10.00"), true}, {dec("10.00"), true}, {dec("5.00"), false}}, dec("10.000"),
-        dec("3.25"));
+    const PoTotals totals =
+        poTotals({{dec("10.00"), true}, {dec("10.00"), true}, {dec("5.00"), false}}, dec("10.000"),
+                 dec("3.25"));
     EXPECT_EQ(totals.subtotal, dec("25.00"));
     EXPECT_EQ(totals.tax, dec("2.00"));
     EXPECT_EQ(totals.total, dec("30.25"));
@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"OnlyLine", "Ordered on PO#7", 7, NoteBreak::Removed, ""},
         NoteCase{"NotThere", "Ordered on PO#123", 12, NoteBreak::Removed, "Ordered on PO#123"},
         NoteCase{"CrLf", "A\r\nOrdered on PO#5\r\nB", 5, NoteBreak::Removed, "A\r\nB"},
-        NoteCase{"KeptBreaks", "Free text\rOrdered on PO#12\rOrdered on PO#1", 12,
-                 NoteBreak::Kept, "Free text\r\rOrdered on PO#1"},
+        NoteCase{"KeptBreaks", "Free text\rOrdered on PO#12\rOrdered on PO#1", 12, NoteBreak::Kept,
+                 "Free text\r\rOrdered on PO#1"},
         NoteCase{"KeptOther", "Ordered on PO#123\rOrdered on PO#12", 12, NoteBreak::Kept,
                  "Ordered on PO#123\r"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -174,9 +174,8 @@ TEST_P(MoveOnOrderTest, UndoneWithTheCallersTransaction) {
     addStock("T1", 4);
     core::Session& s = openSession();
     {
-        platform::Transaction tx(core::openedTable(s, "porders", s.dataSet.datadir)
-                                     ->database()
-                                     .connection());
+        platform::Transaction tx(
+            core::openedTable(s, "porders", s.dataSet.datadir)->database().connection());
         EXPECT_EQ(moveOnOrder(s, "T1", 6, OnOrderFloor::None), 10);
     }
     EXPECT_EQ(onorder("T1"), 4);
@@ -227,10 +226,15 @@ TEST_P(PurchaseOrdersTest, FillsTheLinesWorkTableInLineOrder) {
     addStock("A1", 0);
     addStock("B1", 0);
     appendRow(data(), "poitems",
-              {{"po_itemnum", Value(12)}, {"po_number", Value(5)}, {"item", Value("B1")},
-               {"qtyord", Value(4)}, {"cost", Value(dec("1.25"))}});
+              {{"po_itemnum", Value(12)},
+               {"po_number", Value(5)},
+               {"item", Value("B1")},
+               {"qtyord", Value(4)},
+               {"cost", Value(dec("1.25"))}});
     appendRow(data(), "poitems",
-              {{"po_itemnum", Value(11)}, {"po_number", Value(5)}, {"item", Value("A1")},
+              {{"po_itemnum", Value(11)},
+               {"po_number", Value(5)},
+               {"item", Value("A1")},
                {"qtyord", Value(2)}});
     appendRow(data(), "poitems",
               {{"po_itemnum", Value(13)}, {"po_number", Value(5)}, {"item", Value("GONE")}});
@@ -247,8 +251,8 @@ TEST_P(PurchaseOrdersTest, FillsTheLinesWorkTableInLineOrder) {
                           std::to_string(temp.get("qtyord").integer()) + "|" +
                           platform::textOf(temp.get("descrip")));
         }
-        EXPECT_EQ(got, (std::vector<std::string>{"11|A1|2|Desc A1", "12|B1|4|Desc B1",
-                                                 "13|GONE|0|"}));
+        EXPECT_EQ(got,
+                  (std::vector<std::string>{"11|A1|2|Desc A1", "12|B1|4|Desc B1", "13|GONE|0|"}));
     }
 }
 
