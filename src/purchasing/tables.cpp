@@ -24,7 +24,7 @@ platform::TableLayout vendorListLayout() {
             {
                 {"vendornum", 'N', 10, 0},
                 {"company", 'C', 50, 0},
-                {"v_descline", 'C', 50, 0},
+                {"v_descline", 'C', 73, 0},
                 {"vinfo", 'C', 82, 0},
             },
     };
@@ -100,7 +100,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         .fields = platform::joinFields({
             vendorFields(),
             std::vector<platform::FieldDef>{
-                {"v_descline", 'C', 50, 0},
+                {"v_descline", 'C', 104, 0},
                 {"po_date", 'D', 8, 0},
                 {"received", 'D', 8, 0},
                 {"total", 'N', 12, 2},
