@@ -11,6 +11,7 @@
 #include "platform/store/database.h"
 #include "platform/store/key_expression.h"
 #include "platform/store/lock_manager.h"
+#include "platform/store/record_grants.h"
 #include "platform/store/store_error.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
@@ -59,22 +60,6 @@ std::string storedName(const Table& table) {
 std::string liveName(const Table& table) {
     return table.database().qualified(table.physicalName());
 }
-
-/// Gives back the record-lock grants the import took, once its transaction is over.
-class RecordGrants {
-public:
-    RecordGrants(platform::LockManager& locks, platform::LockTable table,
-                 std::vector<int64_t> recnos)
-        : m_locks(locks), m_table(std::move(table)), m_recnos(std::move(recnos)) {}
-    ~RecordGrants() { m_locks.unlockRecords(m_table, m_recnos); }
-    RecordGrants(const RecordGrants&) = delete;
-    RecordGrants& operator=(const RecordGrants&) = delete;
-
-private:
-    platform::LockManager& m_locks;
-    platform::LockTable m_table;
-    std::vector<int64_t> m_recnos;
-};
 
 /// Ends the transaction early, with nothing written and `error` set.
 struct ImportRefused {};
@@ -163,7 +148,7 @@ public:
     }
 
     void run(const std::vector<Record>& rows, SkuImportCounts& counts, std::string& error,
-             std::optional<RecordGrants>& grants) {
+             std::optional<platform::RecordGrants>& grants) {
         m_rowCount = rows.size();
         readKeys();
         lockUpdated(rows, error, grants);
@@ -312,7 +297,7 @@ private:
 
     /// Locks every stored record the import will change before it changes any, all or none.
     void lockUpdated(const std::vector<Record>& rows, std::string& error,
-                     std::optional<RecordGrants>& grants) {
+                     std::optional<platform::RecordGrants>& grants) {
         platform::Database& db = m_skumast.database();
         if (!m_options.updateExisting || db.lockBackend() == nullptr) {
             return;
@@ -584,7 +569,7 @@ bool writeImportedSkus(Table& skumast, Table& skus, const std::vector<Record>& r
     write.prepare(rows.front().schema());
     platform::KeptPlace keptMasters(skumast);
     platform::KeptPlace keptItems(skus);
-    std::optional<RecordGrants> grants;
+    std::optional<platform::RecordGrants> grants;
     SkuImportCounts done;
     try {
         const bool ran = platform::runSerialWrite(skumast, [&] {

@@ -15,6 +15,7 @@
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/lock_manager.h"
+#include "platform/store/record_grants.h"
 #include "platform/store/schema.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
@@ -50,21 +51,6 @@ const char* counterField(StockCounter counter) {
 bool logged(StockCounter counter) {
     return counter != StockCounter::OnOrder;
 }
-
-/// Gives back the record-lock grants a move took, and no other.
-class LockGrants {
-public:
-    LockGrants(platform::LockManager& locks, platform::LockTable table, std::vector<int64_t> recnos)
-        : m_locks(locks), m_table(std::move(table)), m_recnos(std::move(recnos)) {}
-    ~LockGrants() { m_locks.unlockRecords(m_table, m_recnos); }
-    LockGrants(const LockGrants&) = delete;
-    LockGrants& operator=(const LockGrants&) = delete;
-
-private:
-    platform::LockManager& m_locks;
-    platform::LockTable m_table;
-    std::vector<int64_t> m_recnos;
-};
 
 void warn(Session& session, const std::string& text, const std::string& procedure) {
     core::AddRecordToErrorLogDBF(session, 0, text, "", procedure, 0, kProgram, false);
@@ -167,7 +153,7 @@ bool moveInTables(Session& session, const StockMove& move) {
         recnos.push_back(leg.recno);
     }
     platform::Database& db = skumast->database();
-    std::unique_ptr<LockGrants> grants;
+    std::unique_ptr<platform::RecordGrants> grants;
     if (db.lockBackend() != nullptr) {
         int64_t refused = 0;
         const platform::LockRetry retry{std::max(1, move.lockAttempts),
@@ -178,7 +164,7 @@ bool moveInTables(Session& session, const StockMove& move) {
             refuseLock(session, move, *(leg != legs.end() ? leg : legs.begin())->leg);
             return false;
         }
-        grants = std::make_unique<LockGrants>(db.locks(), skumast->lockTable(), recnos);
+        grants = std::make_unique<platform::RecordGrants>(db.locks(), skumast->lockTable(), recnos);
     }
 
     Table* log = logged(move.counter) && inventoryLogEnabled(session) ? inventoryLogTable(session)

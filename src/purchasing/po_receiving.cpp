@@ -18,6 +18,7 @@
 #include "platform/store/database.h"
 #include "platform/store/lock_manager.h"
 #include "platform/store/record.h"
+#include "platform/store/record_grants.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
@@ -155,32 +156,6 @@ struct Step {
 struct ReceiptAbort {
     ReceiptSave outcome;
     std::string text;
-};
-
-/// Grants of record locks of one table, given back however the save ends.
-class HeldRecords {
-public:
-    HeldRecords(platform::LockManager& locks, platform::LockTable table)
-        : m_locks(locks), m_table(std::move(table)) {}
-    ~HeldRecords() {
-        if (!m_recnos.empty()) {
-            m_locks.unlockRecords(m_table, m_recnos);
-        }
-    }
-    HeldRecords(const HeldRecords&) = delete;
-    HeldRecords& operator=(const HeldRecords&) = delete;
-    bool take(const std::vector<int64_t>& recnos, platform::LockRetry retry) {
-        if (recnos.empty() || !m_locks.lockRecords(m_table, recnos, retry)) {
-            return recnos.empty();
-        }
-        m_recnos = recnos;
-        return true;
-    }
-
-private:
-    platform::LockManager& m_locks;
-    platform::LockTable m_table;
-    std::vector<int64_t> m_recnos;
 };
 
 Decimal lineTax(Decimal total, bool taxable, Decimal rate) {
@@ -599,7 +574,7 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
     for (const auto& [sku, state] : states) {
         stockRecnos.push_back(state.recno);
     }
-    HeldRecords stockLocks(db.locks(), skumast.lockTable());
+    platform::RecordGrants stockLocks(db.locks(), skumast.lockTable());
     if (locking && !stockLocks.take(stockRecnos, stockRetry)) {
         session.ui().message(std::string(kReceiptStockBusyText));
         result.outcome = ReceiptSave::Refused;
@@ -611,7 +586,7 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
     for (const StoredLine& line : lines) {
         lineRecnos.push_back(line.recno);
     }
-    HeldRecords lineLocks(db.locks(), poitems.lockTable());
+    platform::RecordGrants lineLocks(db.locks(), poitems.lockTable());
     if (locking && !lineLocks.take(lineRecnos, stockRetry)) {
         session.ui().message(std::string(kPurchaseOrderInUseText));
         result.outcome = ReceiptSave::Refused;

@@ -11,6 +11,7 @@
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
 #include "platform/store/lock_manager.h"
+#include "platform/store/record_grants.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/table_filter.h"
@@ -70,33 +71,6 @@ std::unique_ptr<Table> skumastApart(core::Session& session, std::string_view suf
 std::string allRows(const Table& table) {
     return table.database().qualified(table.physicalName() + "__all");
 }
-
-/// Frees record locks when it goes, after the transaction declared later has ended.
-class HeldLocks {
-public:
-    HeldLocks(platform::LockManager& locks, platform::LockTable table)
-        : m_locks(locks), m_table(std::move(table)) {}
-    ~HeldLocks() {
-        if (!m_recnos.empty()) {
-            m_locks.unlockRecords(m_table, m_recnos);
-        }
-    }
-    HeldLocks(const HeldLocks&) = delete;
-    HeldLocks& operator=(const HeldLocks&) = delete;
-
-    bool take(const std::vector<int64_t>& recnos) {
-        if (!m_locks.lockRecords(m_table, recnos, kSkuLockRetry)) {
-            return false;
-        }
-        m_recnos = recnos;
-        return true;
-    }
-
-private:
-    platform::LockManager& m_locks;
-    platform::LockTable m_table;
-    std::vector<int64_t> m_recnos;
-};
 
 }  // namespace
 
@@ -279,7 +253,7 @@ bool saveVendorSkuList(core::Session& session, int64_t vendornum,
     platform::Connection& connection = skumast->database().connection();
 
     // Declared before the transaction, so the locks go only once it has ended.
-    HeldLocks locks(session.locks(), skumast->lockTable());
+    platform::RecordGrants locks(session.locks(), skumast->lockTable());
     platform::Transaction tx(connection);
     std::vector<int64_t> changing;
     std::vector<std::pair<std::string, int64_t>> updates;  // SKU, the number it takes
@@ -311,7 +285,7 @@ bool saveVendorSkuList(core::Session& session, int64_t vendornum,
         tx.commit();
         return true;
     }
-    if (!locks.take(changing)) {
+    if (!locks.take(changing, kSkuLockRetry)) {
         session.ui().message(std::string(kVendorSkusBusyText));
         return false;
     }
