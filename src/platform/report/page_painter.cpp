@@ -66,17 +66,17 @@ double advanceOf(const QString& text, const std::string& utf8, const QFontMetric
     return advance;
 }
 
-/// The key of a font's metrics: every field of its spec, the scale and the device's
+/// The key of a font's metrics: every field of its description, the scale and the device's
 /// resolution, numbers by their bits.
-std::string fontKey(const FontSpec& spec, double scale, const QPaintDevice* device) {
-    std::string key = spec.family;
+std::string fontKey(const FontSpec& font, double scale, const QPaintDevice* device) {
+    std::string key = font.family;
     key.push_back('\0');
-    const double numbers[] = {spec.pointSize, scale,
+    const double numbers[] = {font.pointSize, scale,
                               device != nullptr ? double(device->logicalDpiX()) : -1.0,
                               device != nullptr ? double(device->logicalDpiY()) : -1.0};
     key.append(reinterpret_cast<const char*>(numbers), sizeof(numbers));
-    key.push_back(spec.bold ? 'b' : '-');
-    key.push_back(spec.italic ? 'i' : '-');
+    key.push_back(font.bold ? 'b' : '-');
+    key.push_back(font.italic ? 'i' : '-');
     key.push_back('\0');
     return key;
 }
