@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "purchasing/po_addresses.h"
+
 #include "config/countries.h"
 #include "core/audit_log.h"
 #include "core/custom_code.h"
@@ -62,14 +64,6 @@ std::vector<std::string> changedFields(const Record& now, const Record& before) 
 std::string textVar(const Session& session, std::string_view name) {
     const Value* value = session.memvar(name);
     return value != nullptr && value->isText() ? value->text() : std::string();
-}
-
-std::string numberText(int64_t n, size_t width) {
-    return platform::padLeft(std::to_string(n), width);
-}
-
-std::string dateText(const platform::Date& date) {
-    return date.isEmpty() ? std::string(10, ' ') : date.toMdy();
 }
 
 }  // namespace
@@ -732,40 +726,7 @@ void VendorScreen::go_direct_to_purchase_order() {
     if (porders == nullptr) {
         return;
     }
-    m_session.closeArea("purchase_order_history");
-    Table& history = m_session.addArea(platform::WorkTable::create(
-        m_session.store().work(), m_session.store().registry().layout("purchase_order_history"),
-        "purchase_order_history"));
-    {
-        auto statement = porders->database().connection().prepare(
-            "SELECT " + core::columnOf(*porders, "p", "po_number") + ", " +
-            core::columnOf(*porders, "p", "po_date") + ", " +
-            core::columnOf(*porders, "p", "required") + ", " +
-            core::columnOf(*porders, "p", "received") + ", " +
-            core::columnOf(*porders, "p", "total") + ", " +
-            core::columnOf(*porders, "p", "closed") + " FROM " + core::sqlSource(*porders) +
-            " p WHERE " + core::columnOf(*porders, "p", "vendornum") + " = ? ORDER BY " +
-            core::columnOf(*porders, "p", "po_number"));
-        statement->bind(1, Value(number));
-        Record row(history.schema());
-        while (statement->step()) {
-            const int64_t po = statement->columnInt(0);
-            const platform::Date ordered = statement->column(1, platform::ValueKind::Date).date();
-            const platform::Date required = statement->column(2, platform::ValueKind::Date).date();
-            const platform::Date received = statement->column(3, platform::ValueKind::Date).date();
-            const platform::Decimal total =
-                statement->column(4, platform::ValueKind::Number, 2).decimal();
-            row.clear();
-            row.set("po_number", Value(po));
-            row.set("displine",
-                    Value(numberText(po, 8) + std::string(6, ' ') + dateText(ordered) +
-                          std::string(8, ' ') + dateText(required) + std::string(8, ' ') +
-                          dateText(received) + std::string(8, ' ') +
-                          platform::padLeft(total.toString(2), 9)));
-            row.set("closed", statement->column(5, platform::ValueKind::Logical));
-            (void)history.append(row);
-        }
-    }
+    Table& history = get_vendor_purchase_orders(m_session, number);
     (void)history.setOrder("po_number");
     if (history.seek(Value(wanted), SeekMode::Exact)) {
         const VendorScreenLinks& links = m_session.part<VendorScreenLinks>();
