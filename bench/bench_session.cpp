@@ -1,6 +1,7 @@
 #include "bench_session.h"
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -9,6 +10,8 @@
 #include <fmt/format.h>
 
 #include "app/schema_catalog.h"
+#include "app/startup.h"
+#include "core/table_open.h"
 #include "data_set_generator.h"
 #include "platform/store/record.h"
 #include "platform/store/store.h"
@@ -137,6 +140,20 @@ void BenchDataSet::setFirstRow(platform::Database& db, const char* table,
         (void)t->appendBlank();
     }
     t->replace(fields);
+}
+
+void BenchDataSet::connectAsSupervisor(core::Session& s, std::string_view user) {
+    app::connectSession(s);
+    platform::Store& store = s.store();
+    s.dataSet.gcoriginaldefaultdir = s.dataSet.originaldir;
+    s.dataSet.dataroot = s.dataSet.originaldir + "/data";
+    s.dataSet.tempdir = (store.config().workstation / "temp").string();
+    std::filesystem::create_directories(s.dataSet.tempdir);
+    s.setCurrentFolder(store.normaliseFolder(s.dataSet.originaldir));
+    core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+    core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+    s.login.lastid = std::string(user);
+    s.login.privlevel = 9;
 }
 
 }  // namespace quorvane::bench

@@ -81,6 +81,10 @@ protected:
     /// the table is empty).
     void setFirstRow(platform::Database& db, const char* table,
                      const std::vector<std::pair<std::string, platform::Value>>& fields);
+    /// Connects the session as the program does, then sets the folders the runs read
+    /// (`dataroot`, `tempdir`, made when missing, the current folder), opens `cfg` and
+    /// `datacfg`, and logs in `user` as a supervisor. For fill(), once the rows are in.
+    void connectAsSupervisor(core::Session& session, std::string_view user);
     /// The Ui the session is made with.
     virtual platform::Ui& ui() { return m_consoleUi; }
     platform::Context& context() { return *m_context; }

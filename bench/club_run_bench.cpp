@@ -400,19 +400,9 @@ protected:
         }
         setFirstRow(db, "datacfg", {});
 
-        app::connectSession(s);
-        const platform::StoreConfig& config = store.config();
-        s.dataSet.gcoriginaldefaultdir = s.dataSet.originaldir;
-        s.dataSet.dataroot = s.dataSet.originaldir + "/data";
-        s.dataSet.tempdir = (config.workstation / "temp").string();
-        std::filesystem::create_directories(s.dataSet.tempdir);
-        s.setCurrentFolder(store.normaliseFolder(s.dataSet.originaldir));
-        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        connectAsSupervisor(s, kUser);
         core::OPENTABLE(s, "switches", s.dataSet.originaldir);
         (void)config::selectClientSwitches(s);
-        s.login.lastid = kUser;
-        s.login.privlevel = 9;
     }
 
     /// The columns the run changed of a table's rows, and the rows after the run.

@@ -476,18 +476,8 @@ protected:
         m_itemsFile = place().folder / "items.csv";
         writeFiles(m_ordersFile, m_itemsFile, orders);
 
-        app::connectSession(s);
-        const platform::StoreConfig& config = store.config();
-        s.dataSet.gcoriginaldefaultdir = s.dataSet.originaldir;
-        s.dataSet.dataroot = s.dataSet.originaldir + "/data";
-        s.dataSet.tempdir = (config.workstation / "temp").string();
-        std::filesystem::create_directories(s.dataSet.tempdir);
-        s.setCurrentFolder(store.normaliseFolder(s.dataSet.originaldir));
-        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        connectAsSupervisor(s, kUser);
         core::OPENTABLE(s, "import_orders_programs", s.dataSet.datadir, {}, "process");
-        s.login.lastid = kUser;
-        s.login.privlevel = 9;
     }
 
     /// A numeric column of a table by the trimmed text of a key column.
