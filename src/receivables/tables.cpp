@@ -50,13 +50,17 @@ platform::TableLayout tempBillingLayout() {
                 {"sh_company", 'C', 50, 0}, {"sh_addr", 'C', 50, 0},    {"sh_addr2", 'C', 50, 0},
                 {"sh_city", 'C', 40, 0},    {"sh_state", 'C', 20, 0},   {"sh_zipcode", 'C', 50, 0},
                 {"sh_country", 'C', 30, 0}, {"sh_provinc", 'C', 50, 0}, {"custnum", 'N', 10, 0},
-                {"altcustnum", 'N', 10, 0}, {"bill_addr", 'M', 10, 0},  {"ship_addr", 'M', 10, 0},
-                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"shiptocust", 'N', 12, 2},
-                {"oth_odrnum", 'N', 10, 0}, {"shipvia", 'C', 25, 0},    {"shipping", 'N', 12, 2},
-                {"subtotal", 'N', 12, 2},   {"tax", 'C', 9, 0},         {"odr_total", 'N', 12, 2},
+                {"altcustnum", 'C', 50, 0}, {"bill_addr", 'M', 10, 0},  {"ship_addr", 'M', 10, 0},
+                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"shiptocust", 'N', 10, 0},
+                {"oth_odrnum", 'C', 50, 0}, {"shipvia", 'N', 10, 0},    {"shipping", 'N', 12, 2},
+                {"subtotal", 'N', 12, 2},   {"tax", 'N', 12, 2},         {"odr_total", 'N', 12, 2},
                 {"shipped", 'C', 3, 0},     {"ship_desc", 'C', 20, 0},  {"invoice_no", 'N', 5, 0},
                 {"po_number", 'N', 5, 0},   {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},
                 {"it_unlist", 'N', 9, 2},   {"it_total", 'N', 12, 2},   {"item_desc", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"odr_date", "dtos(odr_date)+str(ordernum,11)"},
             },
     };
 }

@@ -1,0 +1,376 @@
+#include "receivables/client_billing.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/report_services.h"
+#include "core/session.h"
+#include "core/work_selections.h"
+#include "maintenance/archive_years.h"
+#include "platform/files/delimited_file.h"
+#include "platform/store/database.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+#include "platform/store/work_table.h"
+#include "platform/ui/ui.h"
+
+namespace quorvane::receivables {
+
+using platform::Date;
+using platform::FieldDef;
+using platform::Table;
+using platform::TableSchema;
+using platform::Value;
+
+namespace {
+
+constexpr std::string_view kSheetRows = "temp_billing_sheet";
+constexpr std::string_view kOrderTag = "odr_date";
+
+/// The stored tables every selection reads beside an order table and its lines.
+struct Lookups {
+    Table& cust;
+    Table& shipmeth;
+    Table& skus;
+};
+
+/// The address fields of a block, bill-to and ship-to, in the work table's names.
+struct AddressFields {
+    const char *firstname, *lastname, *company, *addr, *addr2, *city, *state, *zipcode, *country,
+        *province;
+};
+
+constexpr AddressFields kBillTo = {"firstname", "lastname", "company", "addr",    "addr2",
+                                   "city",      "state",    "zipcode", "country", "province"};
+constexpr AddressFields kShipTo = {"sh_fname", "sh_lname", "sh_company", "sh_addr",
+                                   "sh_addr2", "sh_city",  "sh_state",   "sh_zipcode",
+                                   "sh_country", "sh_provinc"};
+
+/// The carriage return between the lines of an address block, as an SQL literal.
+const std::string kCr = "'\r'";
+
+/// `expression` as text of at most `width` characters, where its source may be wider.
+std::string fitted(const std::string& expression, int sourceWidth, const FieldDef& target) {
+    if (sourceWidth <= target.width) {
+        return expression;
+    }
+    return "SUBSTR(" + expression + ", 1, " + std::to_string(target.width) + ")";
+}
+
+/// One address block over the derived row `x`: the name line (empty when both names are),
+/// then each further line present behind a carriage return; the city line always.
+std::string addressBlockSql(const TableSchema& rows, const AddressFields& f) {
+    const auto col = [&rows](const char* name) { return "x." + rows.field(name)->column(); };
+    const auto line = [&](const char* name) {
+        return " || CASE WHEN TRIM(" + col(name) + ") <> '' THEN " + kCr + " || " + col(name) +
+               " ELSE '' END";
+    };
+    return "CASE WHEN TRIM(" + col(f.lastname) + ") = '' AND TRIM(" + col(f.firstname) +
+           ") = '' THEN '' ELSE TRIM(" + col(f.lastname) + ") || ', ' || TRIM(" +
+           col(f.firstname) + ") END" + line(f.company) + line(f.addr) + line(f.addr2) + " || " +
+           kCr + " || TRIM(" + col(f.city) + ") || ', ' || " + col(f.state) + " || '  ' || " +
+           col(f.zipcode) + line(f.province) + line(f.country);
+}
+
+/// The first row of `table` whose `key` equals `on`, joined as `alias` (a seek's row).
+std::string firstRowJoin(Table& table, const std::string& alias, std::string_view key,
+                         const std::string& on, const std::string& extra = {}) {
+    const std::string other = alias + "2";
+    return " LEFT JOIN " + core::sqlSource(table) + " " + alias + " ON " + extra +
+           core::columnOf(table, alias, key) + " = " + on + " AND " + alias +
+           "._recno = (SELECT MIN(" + other + "._recno) FROM " + core::sqlSource(table) + " " +
+           other + " WHERE " + core::columnOf(table, other, key) + " = " + on + ")";
+}
+
+/// The SELECT of the work table's rows from one order table and its lines: its columns are
+/// the work table's fields in order; `params` gets its bound values in their order.
+std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& orders,
+                          Table& items, const BillingSelection& selection,
+                          std::vector<Value>& params) {
+    const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
+    const auto i = [&items](std::string_view f) { return core::columnOf(items, "i", f); };
+    const auto target = [&rows](std::string_view f) -> const FieldDef& {
+        return *rows.field(f);
+    };
+    const auto width = [](Table& table, std::string_view f) {
+        return core::fieldOf(table, f).width;
+    };
+
+    // The derived row: every field of the work table but the two address blocks.
+    std::vector<std::pair<std::string, std::string>> derived;  // field, expression
+    const auto put = [&derived](std::string_view field, std::string expression) {
+        derived.emplace_back(std::string(field), std::move(expression));
+    };
+    const char* custFields[] = {"firstname", "lastname", "company", "addr",    "addr2",
+                                "city",      "state",    "zipcode", "country", "province"};
+    const char* shipFields[] = {kShipTo.firstname, kShipTo.lastname, kShipTo.company,
+                                kShipTo.addr,      kShipTo.addr2,    kShipTo.city,
+                                kShipTo.state,     kShipTo.zipcode,  kShipTo.country,
+                                kShipTo.province};
+    for (const char* field : custFields) {
+        put(field, fitted(core::columnOf(with.cust, "c", field), width(with.cust, field),
+                          target(field)));
+    }
+    // An order shipped to another customer takes that customer's address; one whose
+    // customer is gone says so on its name, company, address and city lines.
+    for (size_t n = 0; n < std::size(custFields); ++n) {
+        const FieldDef& to = target(shipFields[n]);
+        const int from = width(with.cust, custFields[n]);
+        const std::string missing = n < 6 ? "'" + std::string(kBillingNotFound) + "'" : "''";
+        put(to.name, "CASE WHEN " + o("shiptocust") + " > 0 THEN COALESCE(" +
+                         fitted(core::columnOf(with.cust, "t", custFields[n]), from, to) + ", " +
+                         missing + ") ELSE " +
+                         fitted(core::columnOf(with.cust, "c", custFields[n]), from, to) + " END");
+    }
+    put("custnum", core::columnOf(with.cust, "c", "custnum"));
+    put("altcustnum", fitted(core::columnOf(with.cust, "c", "altcustnum"),
+                             width(with.cust, "altcustnum"), target("altcustnum")));
+    for (const char* field : {"ordernum", "odr_date", "shiptocust", "oth_odrnum", "shipvia",
+                              "shipping", "subtotal", "tax", "odr_total"}) {
+        const FieldDef& to = target(field);
+        put(field, to.type == 'C' ? fitted(o(field), width(orders, field), to) : o(field));
+    }
+    put("shipped", "CASE WHEN " + o("shiptrack") + " <> '' OR " + o("fxshipdate") +
+                       " <> ? THEN 'Yes' ELSE 'No' END");
+    params.emplace_back(Date());
+    put("ship_desc", "CASE WHEN " + o("shipvia") + " > 0 THEN COALESCE(" +
+                         fitted(core::columnOf(with.shipmeth, "m", "smname"),
+                                width(with.shipmeth, "smname"), target("ship_desc")) +
+                         ", '" + std::string(kBillingShipperNotFound) + "') ELSE '' END");
+    put("invoice_no", "0");
+    put("po_number", "0");
+    for (const char* field : {"item", "quanto", "it_unlist", "it_total"}) {
+        const FieldDef& to = target(field);
+        put(field, to.type == 'C' ? fitted(i(field), width(items, field), to) : i(field));
+    }
+    put("item_desc", "COALESCE(" +
+                         fitted(core::columnOf(with.skus, "k", "desc"), width(with.skus, "desc"),
+                                target("item_desc")) +
+                         ", '')");
+
+    std::string inner;
+    for (const auto& [field, expression] : derived) {
+        inner += (inner.empty() ? "" : ", ") + expression + " AS " + target(field).column();
+    }
+    inner = "SELECT " + inner + " FROM " + core::sqlSource(orders) + " o JOIN " +
+            core::sqlSource(with.cust) + " c ON " + core::columnOf(with.cust, "c", "custnum") +
+            " = " + o("custnum") + " AND c._recno = (SELECT MIN(c2._recno) FROM " +
+            core::sqlSource(with.cust) + " c2 WHERE " +
+            core::columnOf(with.cust, "c2", "custnum") + " = " + o("custnum") + ") JOIN " +
+            core::sqlSource(items) + " i ON " + i("ordernum") + " = " + o("ordernum") +
+            firstRowJoin(with.cust, "t", "custnum", o("shiptocust"), o("shiptocust") + " > 0 AND ") +
+            firstRowJoin(with.shipmeth, "m", "smnum", o("shipvia"), o("shipvia") + " > 0 AND ") +
+            firstRowJoin(with.skus, "k", "item", i("item"));
+
+    std::string where = " WHERE " + o("odr_status") + " <> ?";
+    params.emplace_back("D");
+    switch (selection.show) {
+        case BillingShow::ShippedOnly:
+            where += " AND (" + o("shiptrack") + " <> '' OR " + o("fxshipdate") + " <> ?)";
+            params.emplace_back(Date());
+            break;
+        case BillingShow::NonShippedOnly:
+            where += " AND " + o("shiptrack") + " = '' AND " + o("fxshipdate") + " = ?";
+            params.emplace_back(Date());
+            break;
+        case BillingShow::All:
+            break;
+    }
+    if (!selection.allDates) {
+        where += " AND " + o("fxshipdate") + " >= ? AND " + o("fxshipdate") + " <= ?";
+        params.emplace_back(selection.begin);
+        params.emplace_back(selection.end);
+    }
+
+    std::string outer;
+    for (const FieldDef& field : rows.fields()) {
+        std::string expression;
+        if (field.name == "bill_addr") {
+            expression = addressBlockSql(rows, kBillTo);
+        } else if (field.name == "ship_addr") {
+            expression = addressBlockSql(rows, kShipTo);
+        } else {
+            expression = "x." + field.column();
+        }
+        outer += (outer.empty() ? "" : ", ") + expression;
+    }
+    return "SELECT " + outer + " FROM (" + inner + where + ") x";
+}
+
+/// The archived years the selection reads: every one for the range "All", else those from
+/// the begin date's year to the end date's year. nullopt when the data set has no list.
+std::optional<std::vector<maintenance::ArchiveYear>> yearsInRange(
+    core::Session& session, const BillingSelection& selection) {
+    auto years = maintenance::archiveYears(session);
+    if (!years || selection.allDates) {
+        return years;
+    }
+    std::vector<maintenance::ArchiveYear> kept;
+    for (maintenance::ArchiveYear& year : *years) {
+        if (year.year >= selection.begin.year() && year.year <= selection.end.year()) {
+            kept.push_back(std::move(year));
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::string_view billingShowCaption(BillingShow show) {
+    switch (show) {
+        case BillingShow::ShippedOnly:
+            return "Show Shipped Only";
+        case BillingShow::NonShippedOnly:
+            return "Show Non-Shipped Only";
+        case BillingShow::All:
+            break;
+    }
+    return "Show All";
+}
+
+std::string billingFileName(const platform::DateTime& now, std::string_view extension) {
+    const Date day = now.date();
+    int hour = now.hour() % 12;
+    if (hour == 0) {
+        hour = 12;
+    }
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%02d%02d%04d%02d%02d%02d", day.month(), day.day(),
+                  day.year(), hour, now.minute(), now.second());
+    return std::string(kBillingFileStem) + digits + std::string(extension);
+}
+
+int64_t buildTempBilling(core::Session& session, const BillingSelection& selection,
+                         bool archived) {
+    platform::Ui& ui = session.ui();
+    platform::Store& store = session.store();
+    (void)session.closeArea(kBillingRows);
+    const std::shared_ptr<const TableSchema> layout = store.registry().layout(kBillingRows);
+    const Lookups with{core::storedTable(session, "cust"), core::storedTable(session, "shipmeth"),
+                       core::storedTable(session, "skus")};
+
+    platform::WaitNotice wait(ui, std::string(kBillingGathering));
+    std::vector<Value> params;
+    const std::string live =
+        billingSelect(*layout, with, core::storedTable(session, "orders"),
+                      core::storedTable(session, "items"), selection, params);
+    Table& rows = session.addArea(platform::WorkTable::fromQuery(
+        store.work(), layout, live, params, std::string(kBillingRows)));
+
+    if (archived) {
+        wait.show(std::string(kBillingArchived));
+        const auto years = yearsInRange(session, selection);
+        if (!years) {
+            wait.clear();
+            ui.message(std::string(maintenance::kOrdrhistMissingText));
+        } else {
+            bool appended = false;
+            std::string columns;
+            for (const FieldDef& field : layout->fields()) {
+                columns += (columns.empty() ? "" : ", ") + field.column();
+            }
+            for (const maintenance::ArchiveYear& year : *years) {
+                std::unique_ptr<Table> ohist = maintenance::openArchiveTable(session, year, "orders");
+                std::unique_ptr<Table> ihist = maintenance::openArchiveTable(session, year, "items");
+                if (ohist == nullptr || ihist == nullptr) {
+                    continue;
+                }
+                std::vector<Value> yearParams;
+                const std::string select =
+                    billingSelect(*layout, with, *ohist, *ihist, selection, yearParams);
+                auto append = store.work().connection().prepare(
+                    "INSERT INTO " + core::sqlSource(rows) + " (" + columns + ") " + select);
+                append->bindAll(yearParams);
+                append->step();
+                appended = true;
+            }
+            if (appended) {
+                // The rows appended by SQL get their order keys here.
+                store.work().reindex(rows.schema());
+            }
+        }
+    }
+    (void)rows.setOrder(kOrderTag);
+    rows.goTop();
+    return rows.count();
+}
+
+bool writeBillingCsv(Table& rows, const std::filesystem::path& file, std::string& error) {
+    platform::DelimitedFormat format = platform::DelimitedFormat::csv();
+    format.quoting = platform::Quoting::Text;
+    format.values.textTrim = platform::TextTrim::Right;
+    format.values.dateStyle = platform::DateStyle::Mdy;
+    std::vector<const FieldDef*> fields;
+    std::vector<std::string> names;
+    for (const FieldDef& field : rows.schema().fields()) {
+        if (field.type == 'M') {
+            continue;
+        }
+        fields.push_back(&field);
+        names.push_back(field.name);
+        format.decimals.push_back(field.type == 'N' ? field.decimals : -1);
+    }
+    platform::DelimitedWriter writer(file, format);
+    if (!writer.open() || !writer.writeHeader(names)) {
+        error = writer.error();
+        return false;
+    }
+    const platform::KeptPlace kept(rows);
+    std::vector<Value> values(fields.size());
+    for (rows.goTop(); !rows.eof(); rows.skip()) {
+        for (size_t n = 0; n < fields.size(); ++n) {
+            values[n] = rows.get(fields[n]->name);
+        }
+        if (!writer.writeValues(values)) {
+            error = writer.error();
+            return false;
+        }
+    }
+    if (!writer.commit()) {
+        error = writer.error();
+        return false;
+    }
+    return true;
+}
+
+int64_t writeBillingSpreadsheet(core::Session& session, Table& rows, const std::string& file) {
+    platform::TableDef def{.name = std::string(kSheetRows),
+                           .database = platform::DatabaseKind::Work};
+    for (const FieldDef& field : rows.schema().fields()) {
+        if (field.type != 'M') {
+            def.fields.push_back(field);
+        }
+    }
+    auto layout = std::make_shared<const TableSchema>(std::move(def));
+    std::vector<platform::Record> copied;
+    {
+        const platform::KeptPlace kept(rows);
+        for (rows.goTop(); !rows.eof() && static_cast<int64_t>(copied.size()) < kBillingSheetRows;
+             rows.skip()) {
+            platform::Record row(*layout);
+            for (const FieldDef& field : layout->fields()) {
+                row.set(field.name, rows.get(field.name));
+            }
+            copied.push_back(std::move(row));
+        }
+    }
+    (void)session.closeArea(kSheetRows);
+    Table& sheet = session.addArea(platform::WorkTable::create(session.store().work(), layout,
+                                                               std::string(kSheetRows)));
+    sheet.appendAll(copied);
+    sheet.goTop();
+    const std::string selected = session.selected();
+    session.select(sheet.alias());
+    const int64_t written = core::Copy2XLS(session, Value(file), true);
+    session.select(selected);
+    (void)session.closeArea(kSheetRows);
+    return written;
+}
+
+}  // namespace quorvane::receivables
