@@ -12,7 +12,10 @@
 #include "platform/store/decimal.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
+#include "clubs/club_fixture.h"
 #include "support/data_set_screen_fixture.h"
+#include "support/file_support.h"
+#include "support/outside_tools.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -300,6 +303,77 @@ TEST_P(ClientBillingTest, WithoutTheListOfArchivedYearsTheLiveRowsAreListed) {
     EXPECT_EQ(receivables::buildTempBilling(s, {.allDates = true, .show = BillingShow::All}), 1);
     EXPECT_EQ(lines(s), std::vector<std::string>{"60 TEA"});
     EXPECT_EQ(messages(), std::vector<std::string>{"ERROR -111: Unable to open table ORDRHIST"});
+}
+
+TEST_P(ClientBillingTest, TheCommaSeparatedFileAgainstItsGoldenFile) {
+    core::Session& s = begin();
+    ASSERT_EQ(receivables::buildTempBilling(s, {.begin = Date(2023, 12, 1),
+                                                .end = Date(2024, 3, 5),
+                                                .show = BillingShow::ShippedOnly}),
+              4);
+    platform::Table& rows = *s.area(receivables::kBillingRows);
+    rows.skip();
+    const int64_t before = rows.recno();
+    TempDir folder;
+    const std::filesystem::path file = folder.path() / "billing.csv";
+    std::string error;
+    ASSERT_TRUE(receivables::writeBillingCsv(rows, file, error)) << error;
+    EXPECT_EQ(rows.recno(), before) << "the table keeps its place";
+    const std::filesystem::path data(QUORVANE_RECEIVABLES_DATA);
+    const std::string expected = readFile(data / "client_billing_csv.expected");
+    const std::string written = readFile(file);
+    if (written != expected) {
+        writeFile(data / "client_billing_csv.actual", written);
+    }
+    EXPECT_EQ(written, expected);
+    // Nothing but the file is left in the folder.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+    finish();
+}
+
+TEST_P(ClientBillingTest, ACommaSeparatedFileThatCannotBeWrittenLeavesNothing) {
+    core::Session& s = begin();
+    ASSERT_EQ(receivables::buildTempBilling(s, {.allDates = true, .show = BillingShow::All}), 8);
+    TempDir folder;
+    const std::filesystem::path file = folder.path() / "missing" / "billing.csv";
+    std::string error;
+    EXPECT_FALSE(receivables::writeBillingCsv(*s.area(receivables::kBillingRows), file, error));
+    EXPECT_NE(error.find("billing.csv"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(file));
+    finish();
+}
+
+TEST_P(ClientBillingTest, TheSpreadsheetCopyLeavesOutTheAddressBlocks) {
+    QUORVANE_REQUIRE_PYTHON();
+    core::Session& s = begin();
+    ASSERT_EQ(receivables::buildTempBilling(s, {.begin = Date(2024, 2, 1),
+                                                .end = Date(2024, 3, 5),
+                                                .show = BillingShow::ShippedOnly}),
+              2);
+    TempDir folder;
+    const std::filesystem::path file = folder.path() / "billing.xlsx";
+    EXPECT_EQ(receivables::writeBillingSpreadsheet(s, *s.area(receivables::kBillingRows),
+                                                   file.string()),
+              2);
+    const std::vector<std::string> sheet = sheetRows(file);
+    ASSERT_EQ(sheet.size(), 3U);
+    EXPECT_EQ(sheet[0],
+              "firstname|lastname|company|addr|addr2|city|state|zipcode|country|province|"
+              "sh_fname|sh_lname|sh_company|sh_addr|sh_addr2|sh_city|sh_state|sh_zipcode|"
+              "sh_country|sh_provinc|custnum|altcustnum|ordernum|odr_date|shiptocust|"
+              "oth_odrnum|shipvia|shipping|subtotal|tax|odr_total|shipped|ship_desc|"
+              "invoice_no|po_number|item|quanto|it_unlist|it_total|item_desc");
+    EXPECT_EQ(sheet[1],
+              " Ann|Able|Acme|1 Main St|-|  Albany|NY|12207|-|-| Ann|Able|Acme|1 Main St|-|"
+              "  Albany|NY|12207|-|-|1|A-1|100|2024-02-28|0|W-100|1|5|16.25|1.3|22.55|Yes|"
+              "UPS Ground|0|0|TEA|2|4.5|9|Green tea");
+    EXPECT_EQ(s.area("temp_billing_sheet"), nullptr) << "the copy's table is closed";
+    ASSERT_NE(s.area(receivables::kBillingRows), nullptr);
+    finish();
 }
 
 TEST(ClientBillingFileNameTest, FourteenDigitsOnTheTwelveHourClock) {
