@@ -9,7 +9,6 @@
 #include "core/report_services.h"
 #include "core/session.h"
 #include "core/work_selections.h"
-#include "maintenance/archive_years.h"
 #include "platform/files/delimited_file.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
@@ -19,6 +18,7 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
+#include "reports/sales/report_frame.h"
 
 namespace quorvane::receivables {
 
@@ -31,7 +31,9 @@ using platform::Value;
 namespace {
 
 constexpr std::string_view kSheetRows = "temp_billing_sheet";
-constexpr std::string_view kOrderTag = "odr_date";
+// The two columns by which the rows of the sources keep their order within one order.
+constexpr std::string_view kSourceColumn = "billing_source";
+constexpr std::string_view kLineColumn = "billing_line";
 
 /// The stored tables every selection reads beside an order table and its lines.
 struct Lookups {
@@ -89,9 +91,11 @@ std::string firstRowJoin(Table& table, const std::string& alias, std::string_vie
 }
 
 /// The SELECT of the work table's rows from one order table and its lines: its columns are
-/// the work table's fields in order; `params` gets its bound values in their order.
+/// the work table's fields in order, then `source` (the live tables 0, the archived years
+/// from 1, newest first) and the line's record number, by which rows of one order date and
+/// number keep the order they were read in; `params` gets its bound values in their order.
 std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& orders,
-                          Table& items, const BillingSelection& selection,
+                          Table& items, int source, const BillingSelection& selection,
                           std::vector<Value>& params) {
     const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
     const auto i = [&items](std::string_view f) { return core::columnOf(items, "i", f); };
@@ -158,6 +162,7 @@ std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& o
     for (const auto& [field, expression] : derived) {
         inner += (inner.empty() ? "" : ", ") + expression + " AS " + target(field).column();
     }
+    inner += ", i._recno AS " + std::string(kLineColumn);
     inner = "SELECT " + inner + " FROM " + core::sqlSource(orders) + " o JOIN " +
             core::sqlSource(with.cust) + " c ON " + core::columnOf(with.cust, "c", "custnum") +
             " = " + o("custnum") + " AND c._recno = (SELECT MIN(c2._recno) FROM " +
@@ -198,26 +203,11 @@ std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& o
         } else {
             expression = "x." + field.column();
         }
-        outer += (outer.empty() ? "" : ", ") + expression;
+        outer += (outer.empty() ? "" : ", ") + expression + " AS " + field.column();
     }
+    outer += ", " + std::to_string(source) + " AS " + std::string(kSourceColumn) + ", x." +
+             std::string(kLineColumn);
     return "SELECT " + outer + " FROM (" + inner + where + ") x";
-}
-
-/// The archived years the selection reads: every one for the range "All", else those from
-/// the begin date's year to the end date's year. nullopt when the data set has no list.
-std::optional<std::vector<maintenance::ArchiveYear>> yearsInRange(
-    core::Session& session, const BillingSelection& selection) {
-    auto years = maintenance::archiveYears(session);
-    if (!years || selection.allDates) {
-        return years;
-    }
-    std::vector<maintenance::ArchiveYear> kept;
-    for (maintenance::ArchiveYear& year : *years) {
-        if (year.year >= selection.begin.year() && year.year <= selection.end.year()) {
-            kept.push_back(std::move(year));
-        }
-    }
-    return kept;
 }
 
 }  // namespace
@@ -248,55 +238,52 @@ std::string billingFileName(const platform::DateTime& now, std::string_view exte
 
 int64_t buildTempBilling(core::Session& session, const BillingSelection& selection,
                          bool archived) {
-    platform::Ui& ui = session.ui();
     platform::Store& store = session.store();
     (void)session.closeArea(kBillingRows);
     const std::shared_ptr<const TableSchema> layout = store.registry().layout(kBillingRows);
     const Lookups with{core::storedTable(session, "cust"), core::storedTable(session, "shipmeth"),
                        core::storedTable(session, "skus")};
 
-    platform::WaitNotice wait(ui, std::string(kBillingGathering));
+    platform::WaitNotice wait(session.ui(), std::string(kBillingGathering));
     std::vector<Value> params;
-    const std::string live =
-        billingSelect(*layout, with, core::storedTable(session, "orders"),
-                      core::storedTable(session, "items"), selection, params);
-    Table& rows = session.addArea(platform::WorkTable::fromQuery(
-        store.work(), layout, live, params, std::string(kBillingRows)));
-
+    std::vector<std::string> sources{billingSelect(*layout, with,
+                                                   core::storedTable(session, "orders"),
+                                                   core::storedTable(session, "items"), 0,
+                                                   selection, params)};
     if (archived) {
         wait.show(std::string(kBillingArchived));
-        const auto years = yearsInRange(session, selection);
-        if (!years) {
-            wait.clear();
-            ui.message(std::string(maintenance::kOrdrhistMissingText));
-        } else {
-            bool appended = false;
-            std::string columns;
-            for (const FieldDef& field : layout->fields()) {
-                columns += (columns.empty() ? "" : ", ") + field.column();
-            }
-            for (const maintenance::ArchiveYear& year : *years) {
-                std::unique_ptr<Table> ohist = maintenance::openArchiveTable(session, year, "orders");
-                std::unique_ptr<Table> ihist = maintenance::openArchiveTable(session, year, "items");
-                if (ohist == nullptr || ihist == nullptr) {
-                    continue;
+        const reports::sales::ArchiveYearSpan span =
+            selection.allDates
+                ? reports::sales::ArchiveYearSpan{.withItems = true}
+                : reports::sales::archiveSpan(selection.begin, selection.end, true);
+        (void)reports::sales::forEachArchiveYear(
+            session, span, [&](reports::sales::ArchiveYearTables& year) {
+                if (year.ihist == nullptr) {
+                    return;
                 }
-                std::vector<Value> yearParams;
-                const std::string select =
-                    billingSelect(*layout, with, *ohist, *ihist, selection, yearParams);
-                auto append = store.work().connection().prepare(
-                    "INSERT INTO " + core::sqlSource(rows) + " (" + columns + ") " + select);
-                append->bindAll(yearParams);
-                append->step();
-                appended = true;
-            }
-            if (appended) {
-                // The rows appended by SQL get their order keys here.
-                store.work().reindex(rows.schema());
-            }
-        }
+                sources.push_back(billingSelect(*layout, with, year.ohist, *year.ihist,
+                                                static_cast<int>(sources.size()), selection,
+                                                params));
+            });
     }
-    (void)rows.setOrder(kOrderTag);
+
+    // One statement fills the table in the report's order (order date, then order number),
+    // so its natural order is the order printed and exported: no key has to be computed
+    // row by row afterwards.
+    std::string columns;
+    for (const FieldDef& field : layout->fields()) {
+        columns += (columns.empty() ? "u." : ", u.") + field.column();
+    }
+    std::string all;
+    for (const std::string& source : sources) {
+        all += (all.empty() ? "" : " UNION ALL ") + source;
+    }
+    const std::string select = "SELECT " + columns + " FROM (" + all + ") u ORDER BY u." +
+                               layout->field("odr_date")->column() + ", u." +
+                               layout->field("ordernum")->column() + ", u." +
+                               std::string(kSourceColumn) + ", u." + std::string(kLineColumn);
+    Table& rows = session.addArea(platform::WorkTable::fromQuery(
+        store.work(), layout, select, params, std::string(kBillingRows)));
     rows.goTop();
     return rows.count();
 }

@@ -58,10 +58,6 @@ platform::TableLayout tempBillingLayout() {
                 {"po_number", 'N', 5, 0},   {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},
                 {"it_unlist", 'N', 9, 2},   {"it_total", 'N', 12, 2},   {"item_desc", 'C', 50, 0},
             },
-        .tags =
-            {
-                {"odr_date", "dtos(odr_date)+str(ordernum,11)"},
-            },
     };
 }
 
