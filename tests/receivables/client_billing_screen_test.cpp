@@ -19,6 +19,7 @@
 #include "receivables/client_billing_fixture.h"
 #include "receivables/receivables_modules.h"
 #include "support/file_support.h"
+#include "support/gui_application.h"
 #include "support/outside_tools.h"
 #include "support/temp_dir.h"
 
@@ -301,6 +302,29 @@ TEST_P(ClientBillingScreenTest, TheReportsPanelModuleOpensTheScreen) {
     });
     EXPECT_TRUE(s.modules.run(s, "client_billing"));
     EXPECT_EQ(m_rig->reports.requests().size(), 1U);
+    finish();
+}
+
+TEST_P(ClientBillingScreenTest, TheLayoutPrintsTheOrdersWithTheirAddresses) {
+    ensureGuiApplication();
+    core::Session& s = open();
+    receivables::registerClientBillingLayouts(m_rig->context->reportLayouts());
+    TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "billing.pdf";
+    printToPdf(*m_rig, pdf, [&] {
+        ClientBillingScreen screen(s);
+        range(screen, Date(2024, 2, 1), Date(2024, 3, 5));
+        screen.print();
+    });
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << ui().lastMessage();
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    int status = 0;
+    const std::string text = pdfText(pdf, status);
+    ASSERT_EQ(status, 0);
+    for (const char* expected : {"Client Billing Report", "Ship Dates: 02/01/2024 - 03/05/2024",
+                                 "UPS Ground", "Able, Ann", "TEA", "16.25"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
     finish();
 }
 
