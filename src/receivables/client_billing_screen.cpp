@@ -69,7 +69,7 @@ std::optional<ReportRun> ClientBillingScreen::buildReport(Output output) {
     const platform::DateTime now = s.clock().now();
     m_csvName = billingFileName(now, ".CSV");
     // The spreadsheet writer makes .xlsx files, and names them so.
-    m_sheetName = billingFileName(now, ".xlsx");
+    m_sheetName = reports::sales::exportFileName(billingFileName(now, ".XLS"));
 
     ClosesRows closes{s};
     const int64_t count = buildTempBilling(
