@@ -1,6 +1,8 @@
 #include "receivables/client_billing.h"
 
+#include <array>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -41,17 +43,15 @@ struct Lookups {
     Table& skus;
 };
 
-/// The address fields of a block, bill-to and ship-to, in the work table's names.
-struct AddressFields {
-    const char *firstname, *lastname, *company, *addr, *addr2, *city, *state, *zipcode, *country,
-        *province;
-};
-
-constexpr AddressFields kBillTo = {"firstname", "lastname", "company", "addr",    "addr2",
-                                   "city",      "state",    "zipcode", "country", "province"};
-constexpr AddressFields kShipTo = {"sh_fname", "sh_lname", "sh_company", "sh_addr",
-                                   "sh_addr2", "sh_city",  "sh_state",   "sh_zipcode",
-                                   "sh_country", "sh_provinc"};
+/// The address fields of a block in their order: the customer's, and the work table's
+/// bill-to and ship-to names of them.
+constexpr std::array<const char*, 10> kCustFields = {
+    "firstname", "lastname", "company", "addr", "addr2", "city", "state", "zipcode", "country",
+    "province"};
+constexpr std::array<const char*, 10> kShipFields = {
+    "sh_fname", "sh_lname", "sh_company", "sh_addr",    "sh_addr2",
+    "sh_city",  "sh_state", "sh_zipcode", "sh_country", "sh_provinc"};
+enum AddressField { kFirst, kLast, kCompany, kAddr, kAddr2, kCity, kState, kZip, kCountry, kProvince };
 
 /// The carriage return between the lines of an address block, as an SQL literal.
 const std::string kCr = "'\r'";
@@ -64,19 +64,20 @@ std::string fitted(const std::string& expression, int sourceWidth, const FieldDe
     return "SUBSTR(" + expression + ", 1, " + std::to_string(target.width) + ")";
 }
 
-/// One address block over the derived row `x`: the name line (empty when both names are),
-/// then each further line present behind a carriage return; the city line always.
-std::string addressBlockSql(const TableSchema& rows, const AddressFields& f) {
-    const auto col = [&rows](const char* name) { return "x." + rows.field(name)->column(); };
-    const auto line = [&](const char* name) {
-        return " || CASE WHEN TRIM(" + col(name) + ") <> '' THEN " + kCr + " || " + col(name) +
+/// One address block over the ten address values `f` gives (SQL expressions, in the order
+/// of kCustFields): the name line (empty when both names are), then each further line
+/// present behind a carriage return; the city line always.
+template <class Field>
+std::string addressBlockSql(const Field& f) {
+    const auto line = [&](AddressField n) {
+        return " || CASE WHEN TRIM(" + f(n) + ") <> '' THEN " + kCr + " || " + f(n) +
                " ELSE '' END";
     };
-    return "CASE WHEN TRIM(" + col(f.lastname) + ") = '' AND TRIM(" + col(f.firstname) +
-           ") = '' THEN '' ELSE TRIM(" + col(f.lastname) + ") || ', ' || TRIM(" +
-           col(f.firstname) + ") END" + line(f.company) + line(f.addr) + line(f.addr2) + " || " +
-           kCr + " || TRIM(" + col(f.city) + ") || ', ' || " + col(f.state) + " || '  ' || " +
-           col(f.zipcode) + line(f.province) + line(f.country);
+    return "CASE WHEN TRIM(" + f(kLast) + ") = '' AND TRIM(" + f(kFirst) +
+           ") = '' THEN '' ELSE TRIM(" + f(kLast) + ") || ', ' || TRIM(" + f(kFirst) + ") END" +
+           line(kCompany) + line(kAddr) + line(kAddr2) + " || " + kCr + " || TRIM(" + f(kCity) +
+           ") || ', ' || " + f(kState) + " || '  ' || " + f(kZip) + line(kProvince) +
+           line(kCountry);
 }
 
 /// The first row of `table` whose `key` equals `on`, joined as `alias` (a seek's row).
@@ -105,72 +106,80 @@ std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& o
         return core::fieldOf(table, f).width;
     };
 
-    // The derived row: every field of the work table but the two address blocks.
-    std::vector<std::pair<std::string, std::string>> derived;  // field, expression
-    const auto put = [&derived](std::string_view field, std::string expression) {
-        derived.emplace_back(std::string(field), std::move(expression));
+    // Each field of the work table as an expression over the order, its line, its customer
+    // `c`, its ship-to customer `t`, its ship method `m` and its item `k`.
+    std::map<std::string, std::string> column;
+    const auto address = [&](const char* alias, AddressField n, const FieldDef& to) {
+        return fitted(core::columnOf(with.cust, alias, kCustFields[n]),
+                      width(with.cust, kCustFields[n]), to);
     };
-    const char* custFields[] = {"firstname", "lastname", "company", "addr",    "addr2",
-                                "city",      "state",    "zipcode", "country", "province"};
-    const char* shipFields[] = {kShipTo.firstname, kShipTo.lastname, kShipTo.company,
-                                kShipTo.addr,      kShipTo.addr2,    kShipTo.city,
-                                kShipTo.state,     kShipTo.zipcode,  kShipTo.country,
-                                kShipTo.province};
-    for (const char* field : custFields) {
-        put(field, fitted(core::columnOf(with.cust, "c", field), width(with.cust, field),
-                          target(field)));
+    const auto notFound = [](AddressField n) {
+        return n <= kCity ? "'" + std::string(kBillingNotFound) + "'" : std::string("''");
+    };
+    for (int n = kFirst; n <= kProvince; ++n) {
+        const auto field = static_cast<AddressField>(n);
+        const FieldDef& bill = target(kCustFields[n]);
+        const FieldDef& ship = target(kShipFields[n]);
+        column[bill.name] = address("c", field, bill);
+        // An order shipped to another customer takes that customer's address; one whose
+        // customer is gone says so on its name, company, address and city lines.
+        column[ship.name] = "CASE WHEN " + o("shiptocust") + " > 0 THEN COALESCE(" +
+                            address("t", field, ship) + ", " + notFound(field) + ") ELSE " +
+                            address("c", field, ship) + " END";
     }
-    // An order shipped to another customer takes that customer's address; one whose
-    // customer is gone says so on its name, company, address and city lines.
-    for (size_t n = 0; n < std::size(custFields); ++n) {
-        const FieldDef& to = target(shipFields[n]);
-        const int from = width(with.cust, custFields[n]);
-        const std::string missing = n < 6 ? "'" + std::string(kBillingNotFound) + "'" : "''";
-        put(to.name, "CASE WHEN " + o("shiptocust") + " > 0 THEN COALESCE(" +
-                         fitted(core::columnOf(with.cust, "t", custFields[n]), from, to) + ", " +
-                         missing + ") ELSE " +
-                         fitted(core::columnOf(with.cust, "c", custFields[n]), from, to) + " END");
-    }
-    put("custnum", core::columnOf(with.cust, "c", "custnum"));
-    put("altcustnum", fitted(core::columnOf(with.cust, "c", "altcustnum"),
-                             width(with.cust, "altcustnum"), target("altcustnum")));
+    // The blocks are made from the same values as the fields, each taken once.
+    const auto block = [&](const char* alias, const std::array<const char*, 10>& names) {
+        return addressBlockSql(
+            [&](AddressField n) { return address(alias, n, target(names[n])); });
+    };
+    column["bill_addr"] = block("c", kCustFields);
+    column["ship_addr"] = "CASE WHEN " + o("shiptocust") + " > 0 THEN CASE WHEN t._recno IS " +
+                          "NULL THEN " + addressBlockSql(notFound) + " ELSE " +
+                          block("t", kShipFields) + " END ELSE " + block("c", kShipFields) +
+                          " END";
+    column["custnum"] = core::columnOf(with.cust, "c", "custnum");
+    column["altcustnum"] = fitted(core::columnOf(with.cust, "c", "altcustnum"),
+                                  width(with.cust, "altcustnum"), target("altcustnum"));
     for (const char* field : {"ordernum", "odr_date", "shiptocust", "oth_odrnum", "shipvia",
                               "shipping", "subtotal", "tax", "odr_total"}) {
         const FieldDef& to = target(field);
-        put(field, to.type == 'C' ? fitted(o(field), width(orders, field), to) : o(field));
+        column[field] = to.type == 'C' ? fitted(o(field), width(orders, field), to) : o(field);
     }
-    put("shipped", "CASE WHEN " + o("shiptrack") + " <> '' OR " + o("fxshipdate") +
-                       " <> ? THEN 'Yes' ELSE 'No' END");
-    params.emplace_back(Date());
-    put("ship_desc", "CASE WHEN " + o("shipvia") + " > 0 THEN COALESCE(" +
-                         fitted(core::columnOf(with.shipmeth, "m", "smname"),
-                                width(with.shipmeth, "smname"), target("ship_desc")) +
-                         ", '" + std::string(kBillingShipperNotFound) + "') ELSE '' END");
-    put("invoice_no", "0");
-    put("po_number", "0");
+    column["shipped"] = "CASE WHEN " + o("shiptrack") + " <> '' OR " + o("fxshipdate") +
+                        " <> ? THEN 'Yes' ELSE 'No' END";
+    column["ship_desc"] = "CASE WHEN " + o("shipvia") + " > 0 THEN COALESCE(" +
+                          fitted(core::columnOf(with.shipmeth, "m", "smname"),
+                                 width(with.shipmeth, "smname"), target("ship_desc")) +
+                          ", '" + std::string(kBillingShipperNotFound) + "') ELSE '' END";
+    column["invoice_no"] = "0";
+    column["po_number"] = "0";
     for (const char* field : {"item", "quanto", "it_unlist", "it_total"}) {
         const FieldDef& to = target(field);
-        put(field, to.type == 'C' ? fitted(i(field), width(items, field), to) : i(field));
+        column[field] = to.type == 'C' ? fitted(i(field), width(items, field), to) : i(field);
     }
-    put("item_desc", "COALESCE(" +
-                         fitted(core::columnOf(with.skus, "k", "desc"), width(with.skus, "desc"),
-                                target("item_desc")) +
-                         ", '')");
+    column["item_desc"] = "COALESCE(" +
+                          fitted(core::columnOf(with.skus, "k", "desc"), width(with.skus, "desc"),
+                                 target("item_desc")) +
+                          ", '')";
 
-    std::string inner;
-    for (const auto& [field, expression] : derived) {
-        inner += (inner.empty() ? "" : ", ") + expression + " AS " + target(field).column();
+    std::string select;
+    for (const FieldDef& field : rows.fields()) {
+        select += (select.empty() ? "" : ", ") + column.at(field.name) + " AS " + field.column();
+        if (field.name == "shipped") {
+            params.emplace_back(Date());
+        }
     }
-    inner += ", i._recno AS " + std::string(kLineColumn);
-    inner = "SELECT " + inner + " FROM " + core::sqlSource(orders) + " o JOIN " +
-            core::sqlSource(with.cust) + " c ON " + core::columnOf(with.cust, "c", "custnum") +
-            " = " + o("custnum") + " AND c._recno = (SELECT MIN(c2._recno) FROM " +
-            core::sqlSource(with.cust) + " c2 WHERE " +
-            core::columnOf(with.cust, "c2", "custnum") + " = " + o("custnum") + ") JOIN " +
-            core::sqlSource(items) + " i ON " + i("ordernum") + " = " + o("ordernum") +
-            firstRowJoin(with.cust, "t", "custnum", o("shiptocust"), o("shiptocust") + " > 0 AND ") +
-            firstRowJoin(with.shipmeth, "m", "smnum", o("shipvia"), o("shipvia") + " > 0 AND ") +
-            firstRowJoin(with.skus, "k", "item", i("item"));
+    select += ", " + std::to_string(source) + " AS " + std::string(kSourceColumn) +
+              ", i._recno AS " + std::string(kLineColumn);
+    select = "SELECT " + select + " FROM " + core::sqlSource(orders) + " o JOIN " +
+             core::sqlSource(with.cust) + " c ON " + core::columnOf(with.cust, "c", "custnum") +
+             " = " + o("custnum") + " AND c._recno = (SELECT MIN(c2._recno) FROM " +
+             core::sqlSource(with.cust) + " c2 WHERE " +
+             core::columnOf(with.cust, "c2", "custnum") + " = " + o("custnum") + ") JOIN " +
+             core::sqlSource(items) + " i ON " + i("ordernum") + " = " + o("ordernum") +
+             firstRowJoin(with.cust, "t", "custnum", o("shiptocust"), o("shiptocust") + " > 0 AND ") +
+             firstRowJoin(with.shipmeth, "m", "smnum", o("shipvia"), o("shipvia") + " > 0 AND ") +
+             firstRowJoin(with.skus, "k", "item", i("item"));
 
     std::string where = " WHERE " + o("odr_status") + " <> ?";
     params.emplace_back("D");
@@ -192,21 +201,7 @@ std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& o
         params.emplace_back(selection.end);
     }
 
-    std::string outer;
-    for (const FieldDef& field : rows.fields()) {
-        std::string expression;
-        if (field.name == "bill_addr") {
-            expression = addressBlockSql(rows, kBillTo);
-        } else if (field.name == "ship_addr") {
-            expression = addressBlockSql(rows, kShipTo);
-        } else {
-            expression = "x." + field.column();
-        }
-        outer += (outer.empty() ? "" : ", ") + expression + " AS " + field.column();
-    }
-    outer += ", " + std::to_string(source) + " AS " + std::string(kSourceColumn) + ", x." +
-             std::string(kLineColumn);
-    return "SELECT " + outer + " FROM (" + inner + where + ") x";
+    return select + where;
 }
 
 }  // namespace
