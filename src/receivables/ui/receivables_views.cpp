@@ -2,6 +2,7 @@
 
 #include "receivables/terms.h"
 #include "receivables/ui/terms_views.h"
+#include "reports/sales/ui/source_key_picker_views.h"
 
 namespace quorvane::receivables {
 
@@ -9,6 +10,8 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     // Each form of receivables adds its view here, one block each.
     // Payment terms.
     screens.addView<TermsScreen, TermsView>();
+    // The source-key picker of the commission report screens.
+    reports::sales::registerSalesReportViews(screens);
 }
 
 }  // namespace quorvane::receivables
