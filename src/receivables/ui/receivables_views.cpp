@@ -1,6 +1,7 @@
 #include "receivables/ui/receivables_views.h"
 
 #include "receivables/terms.h"
+#include "receivables/ui/commission_report_views.h"
 #include "receivables/ui/terms_views.h"
 #include "reports/sales/ui/source_key_picker_views.h"
 
@@ -12,6 +13,8 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     screens.addView<TermsScreen, TermsView>();
     // The source-key picker of the commission report screens.
     reports::sales::registerSalesReportViews(screens);
+    // The commission reports.
+    registerCommissionReportViews(screens);
 }
 
 }  // namespace quorvane::receivables
