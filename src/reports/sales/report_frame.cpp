@@ -159,7 +159,13 @@ void ReportScreen::runreport(Output output) {
                 m_session.ui().message(run->noRowsText);
             } else {
                 m_lastRows = count;
-                printRows(output, *run, *rows);
+                if (output == Output::File) {
+                    platform::KeptPlace kept(*rows);
+                    rows->goTop();
+                    produceFile(*run, *rows);
+                } else {
+                    printRows(output, *run, *rows);
+                }
                 offerExport(*run, *rows);
             }
             built = true;
@@ -193,6 +199,12 @@ void ReportScreen::offerExport(const ReportRun& run, Table& rows) {
     platform::Ui& ui = m_session.ui();
     if (!m_hasExportBox || !core::userRpttoxls(m_session) ||
         !ui.yesno(std::string(kFrameExportQuestion), true)) {
+        return;
+    }
+    if (run.exportStep) {
+        platform::KeptPlace kept(rows);
+        rows.goTop();
+        run.exportStep(rows);
         return;
     }
     const std::optional<std::string> file = ui.saveFile(
