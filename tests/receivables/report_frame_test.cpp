@@ -43,6 +43,12 @@ public:
         : ReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFrom1980,
                        exportBox) {}
 
+    /// The archived years' rule of the refund screens: empty dates filled in.
+    void fillEmptyDates() {
+        keepDates(begdate().isEmpty() ? reports::sales::kAllFrom1980 : begdate(),
+                  enddate().isEmpty() ? session().clock().today() : enddate());
+    }
+
     bool needsEnd = false;
     std::vector<std::string> exportColumns;
     bool ownExport = false;
@@ -205,6 +211,15 @@ TEST_P(ReportFrameTest, TypingOrPickingADateMakesTheRangeCustom) {
     EXPECT_TRUE(report.typeEnddate("  /  /    "));
     EXPECT_TRUE(report.enddate().isEmpty());
     EXPECT_EQ(report.range(), core::ReportRange::Custom);
+
+    // Dates a report fills in itself: a date left as it is keeps the range's name.
+    report.chooseRange(core::ReportRange::Today);
+    report.fillEmptyDates();
+    EXPECT_EQ(report.range(), core::ReportRange::Today);
+    report.setBegdate(Date());
+    report.fillEmptyDates();
+    EXPECT_EQ(report.begdate(), Date(1980, 1, 1));
+    EXPECT_EQ(report.enddate(), Date(2024, 3, 5));
 
     report.chooseRange(core::ReportRange::Today);
     screens().expectForm<core::DateseltForm>([](core::DateseltForm& picker) {

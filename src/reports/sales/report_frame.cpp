@@ -149,7 +149,6 @@ void ReportScreen::runreport(Output output) {
         if (!run) {
             return;
         }
-        bool built = false;
         {
             ClosesAreas closes{m_session, run->alsoClose};
             closes.aliases.push_back(run->rowsAlias);
@@ -168,11 +167,8 @@ void ReportScreen::runreport(Output output) {
                 }
                 offerExport(*run, *rows);
             }
-            built = true;
         }
-        if (built) {
-            afterReport();
-        }
+        afterReport();
     });
 }
 
