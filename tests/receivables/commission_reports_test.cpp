@@ -201,6 +201,8 @@ protected:
         line(203, "TEA", 1, "10.00", "10.00");
         order(204, 1, "A55", 2);
         line(204, "TEA", 1, "2.00", "2.00");
+        order(206, 2, "", 1, {{"odr_type", Value("R")}, {"odr_total", money("-4.00")}});
+        line(206, "MUG", -2, "2.00", "-4.00");
         order(205, 3, "", 1);
         line(205, "TEA", 1, "10.00", "10.00");
         return begin();
@@ -276,13 +278,14 @@ TEST_P(CommissionReportsTest, TheProfessionalReportTakesTheCustomersKeyAndThePro
                   "204|A55|TEA|1|2.00|2.00|-0.03|Ann Lee|PRO1|Dr. Ames",
                   "202|R123|TEA|0|2.00|2.00|0.00|Bob Ray|PRO2|Dr. Lee",
                   "202|R123|MUG|1|2.00|0.00|1.97|Bob Ray|PRO2|Dr. Lee",
+                  "206||MUG|-2|2.00|0.00|-3.94|Bob Ray|PRO2|Dr. Lee",
               }));
     EXPECT_EQ(s.area(receivables::kProfessionalRowsAlias), nullptr);
     // Month To Date leaves out the payment processed in February.
     report.chooseRange(core::ReportRange::MonthToDate);
     report.preview();
     ASSERT_EQ(m_rig->reports.requests().size(), 2U);
-    EXPECT_EQ(reported(1, {"ordernum"}), (std::vector<std::string>{"201", "201", "202", "202"}));
+    EXPECT_EQ(reported(1, {"ordernum"}), (std::vector<std::string>{"201", "201", "202", "202", "206"}));
     finish();
 }
 
