@@ -103,6 +103,24 @@ TEST_P(CommissionReportViewsTest, TheCommissionReportKeyed) {
     EXPECT_EQ(rig.reports.requests()[0].records[0].get("ordernum").integer(), 2);
 }
 
+// The professional screen has a close box, which closes it.
+TEST_P(CommissionReportViewsTest, TheProfessionalReportClosesByItsCloseBox) {
+    testing::SessionRig& rig = newDataSetSession();
+    rig.context->setScreens(&m_screens);
+    core::Session& s = *rig.session;
+    registerCommissionReportModules(s.modules);
+    testing::FormSteps steps(m_screens);
+    steps["professional_commission_report"] = [&](platform::FormView& view) {
+        EXPECT_EQ(view.windowTitle().toStdString(), "Professional Commission Report");
+        EXPECT_TRUE(view.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_EQ(child<QCheckBox>(view, "chkAllKeys").text().toStdString(),
+                  "All Professional Source Keys");
+        view.reject();
+    };
+    ASSERT_TRUE(s.modules.run(s, "Professional_Commission_Report"));
+    EXPECT_TRUE(rig.reports.requests().empty());
+}
+
 QUORVANE_INSTANTIATE_ENGINES(CommissionReportViewsTest);
 
 }  // namespace
