@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/settings.h"
 #include "core/session.h"
 #include "core/work_selections.h"
 #include "platform/report/report_layout.h"
@@ -12,6 +13,7 @@
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
+#include "platform/ui/ui.h"
 
 namespace quorvane::receivables {
 
@@ -108,6 +110,50 @@ int64_t buildOpenBalances(core::Session& session, OpenBalancesOrder order) {
     return openReportRows(session, select, params,
                           order == OpenBalancesOrder::Balance ? "balance" : "lastname")
         .recordCount();
+}
+
+// --- the screens ----------------------------------------------------------------------------
+
+PaymentOnAccountHistory::PaymentOnAccountHistory(core::Session& session)
+    : ReportScreen(session, core::ReportRange::Today, reports::sales::kAllFromEmpty, false),
+      m_notitles(config::rowLogical(session, "cfg", "notitles")) {}
+
+std::optional<reports::sales::ReportRun> PaymentOnAccountHistory::buildReport(Output) {
+    if (!requireEnddate()) {
+        return std::nullopt;
+    }
+    {
+        platform::WaitNotice wait(session().ui(), std::string(kGatheringData));
+        (void)buildAccountHistory(session(), begdate(), enddate());
+    }
+    reports::sales::ReportRun run;
+    run.rowsAlias = std::string(kAccountReportRows);
+    run.layout = std::string(kAccountHistoryLayout);
+    run.noRowsText = std::string(kNoAccountMovements);
+    return run;
+}
+
+OpenAccountBalances::OpenAccountBalances(core::Session& session)
+    : ReportScreen(session, core::ReportRange::All, reports::sales::kAllFromEmpty, false),
+      m_notitles(config::rowLogical(session, "cfg", "notitles")) {}
+
+std::optional<reports::sales::ReportRun> OpenAccountBalances::buildReport(Output) {
+    (void)buildOpenBalances(session(), m_order);
+    reports::sales::ReportRun run;
+    run.rowsAlias = std::string(kAccountReportRows);
+    run.layout = std::string(kOpenAccountBalancesLayout);
+    run.noRowsText = std::string(kNoOpenBalances);
+    return run;
+}
+
+void payment_on_account_history(core::Session& session) {
+    PaymentOnAccountHistory screen(session);
+    session.screens().show(screen);
+}
+
+void open_account_balances(core::Session& session) {
+    OpenAccountBalances screen(session);
+    session.screens().show(screen);
 }
 
 void registerAccountReportLayouts(platform::ReportCatalog& catalog) {

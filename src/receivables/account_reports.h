@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/store/date.h"
+#include "reports/sales/report_frame.h"
 
 namespace quorvane::core {
 class Session;
@@ -43,6 +45,54 @@ enum class OpenBalancesOrder {
 /// name, phone and balance of every customer whose balance is not zero. Returns the row
 /// count; shows nothing.
 int64_t buildOpenBalances(core::Session& session, OpenBalancesOrder order);
+
+/// The account history screen `payment_on_account_history`: opens on "Today"; "All" runs
+/// from no begin date; an end date is required. No spreadsheet box.
+class PaymentOnAccountHistory : public reports::sales::ReportScreen {
+public:
+    static constexpr std::string_view kFormName = "payment_on_account_history";
+    static constexpr std::string_view kTitle = "Payment On Account History";
+    static constexpr std::string_view kHeading = "Payment On Account History Report";
+    explicit PaymentOnAccountHistory(core::Session& session);
+    std::string_view formName() const override { return kFormName; }
+    /// `notitles` of `cfg`: the window has no title bar.
+    [[nodiscard]] bool notitles() const { return m_notitles; }
+
+protected:
+    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+
+private:
+    bool m_notitles = false;
+};
+
+/// The open balances screen `open_account_balances`: the sort choice and the three buttons.
+class OpenAccountBalances : public reports::sales::ReportScreen {
+public:
+    static constexpr std::string_view kFormName = "open_account_balances";
+    static constexpr std::string_view kTitle = "Open Account Balances";
+    static constexpr std::string_view kHeading = "Open Account Balances Report";
+    static constexpr std::string_view kSortCaption = " Sort By: ";
+    static constexpr std::string_view kByBalanceCaption = "Account Balance";
+    static constexpr std::string_view kByLastNameCaption = "Last Name";
+    explicit OpenAccountBalances(core::Session& session);
+    std::string_view formName() const override { return kFormName; }
+    [[nodiscard]] bool notitles() const { return m_notitles; }
+
+    [[nodiscard]] OpenBalancesOrder sortBy() const { return m_order; }
+    void setSortBy(OpenBalancesOrder order) { m_order = order; }
+
+protected:
+    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+
+private:
+    OpenBalancesOrder m_order = OpenBalancesOrder::Balance;
+    bool m_notitles = false;
+};
+
+/// The launchers of the two screens, registered as `payment_on_account_history` and
+/// `Open_Account_Balances`.
+void payment_on_account_history(core::Session& session);
+void open_account_balances(core::Session& session);
 
 /// Registers the layouts `account_history` and `open_account_balances`.
 void registerAccountReportLayouts(platform::ReportCatalog& catalog);

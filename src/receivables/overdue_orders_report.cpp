@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "config/settings.h"
+#include "core/custom_code.h"
+#include "core/modules.h"
 #include "core/session.h"
 #include "core/work_selections.h"
 #include "platform/report/report_layout.h"
@@ -16,6 +19,7 @@
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
+#include "platform/ui/ui.h"
 
 namespace quorvane::receivables {
 
@@ -128,8 +132,8 @@ Table& openWorkTable(core::Session& session, std::string_view name, const std::s
 
 }  // namespace
 
-int64_t buildOverdueOrders(core::Session& session, const OverdueOrdersChoices& choices,
-                           Date today) {
+SelectionSql overdueOrdersSelect(core::Session& session, const OverdueOrdersChoices& choices,
+                                 Date today) {
     const platform::Dialect& dialect = dialectOf(session);
     const Sources sources(session);
     std::shared_ptr<const platform::TableSchema> layout =
@@ -211,10 +215,14 @@ int64_t buildOverdueOrders(core::Session& session, const OverdueOrdersChoices& c
     const std::string order = choices.orderByDate
                                   ? dateTextOrder(dialect, "q.date_var", params) + ", q.ordernum"
                                   : due() + ", q.ordernum";
-    const std::string sql =
-        "SELECT " + columns + " FROM (" + inner + ") q" + outerWhere + " ORDER BY " + order;
-    Table& table = openWorkTable(session, kOverdueOrders, sql, params);
-    return table.recordCount();
+    return {"SELECT " + columns + " FROM (" + inner + ") q" + outerWhere + " ORDER BY " + order,
+            std::move(params)};
+}
+
+int64_t buildOverdueOrders(core::Session& session, const OverdueOrdersChoices& choices,
+                           Date today) {
+    const SelectionSql select = overdueOrdersSelect(session, choices, today);
+    return openWorkTable(session, kOverdueOrders, select.sql, select.params).recordCount();
 }
 
 int64_t buildTallipayOrders(core::Session& session, const TallipayChoices& choices) {
@@ -312,6 +320,152 @@ bool tallipay_order(core::Session& session, int64_t ordernum) {
         return false;
     }
     return platform::upper(platform::alltrim(statement->columnText(0))) == "2NDPAY";
+}
+
+// --- the screens ----------------------------------------------------------------------------
+
+namespace {
+
+int clientCode(core::Session& session) {
+    const Value code = config::rowValue(session, "switches", "clinum");
+    return code.isText() ? 0 : static_cast<int>(platform::integerOf(code));
+}
+
+std::string keyText(std::string_view text, int width) {
+    std::string out = platform::upper(std::string(text));
+    if (static_cast<int>(out.size()) > width) {
+        out.resize(static_cast<size_t>(width));
+    }
+    return out;
+}
+
+std::string orAll(const std::string& text) {
+    const std::string trimmed = platform::alltrim(text);
+    return trimmed.empty() ? std::string("All") : trimmed;
+}
+
+const char* modeText(reports::sales::ReportScreen::Output output) {
+    return output == reports::sales::ReportScreen::Output::Print ? "PRINT" : "PREVIEW";
+}
+
+}  // namespace
+
+OrderReportScreen::OrderReportScreen(core::Session& session, core::ReportRange opening)
+    : ReportScreen(session, opening, reports::sales::kAllFrom1980),
+      m_notitles(config::rowLogical(session, "cfg", "notitles")) {}
+
+void OrderReportScreen::setSalesId(std::string_view text) {
+    m_salesId = keyText(text, kSalesIdWidth);
+}
+
+void OrderReportScreen::setAdvert(std::string_view text) {
+    m_advert = keyText(text, kSourceKeyWidth);
+}
+
+void OrderReportScreen::sourceKeyLookup() {
+    guarded([this] {
+        core::Session& s = session();
+        s.setMemvar("itemvalue", Value(std::string()));
+        if (!s.modules.run(s, "advtlkup")) {
+            return;
+        }
+        const Value* chosen = s.memvar("itemvalue");
+        const std::string key =
+            chosen != nullptr && chosen->isText() ? platform::alltrim(chosen->text()) : "";
+        if (!key.empty()) {
+            setAdvert(key);
+        }
+    });
+}
+
+std::string OrderReportScreen::salesIdValue() const {
+    return orAll(m_salesId);
+}
+
+std::string OrderReportScreen::advertValue() const {
+    return orAll(m_advert);
+}
+
+OverdueOrdersReport::OverdueOrdersReport(core::Session& session)
+    : OrderReportScreen(session, core::ReportRange::All),
+      m_clientCode(clientCode(session)),
+      m_tallipayShown(m_clientCode == kTallipayClient) {
+    // The screen opens with no begin date: orders not yet shipped are then listed too.
+    keepDates(Date(), session.clock().today());
+}
+
+std::optional<reports::sales::ReportRun> OverdueOrdersReport::buildReport(Output output) {
+    if (!requireEnddate()) {
+        return std::nullopt;
+    }
+    core::Session& s = session();
+    OverdueOrdersChoices choices = m_choices;
+    choices.begin = begdate();
+    choices.end = enddate();
+    choices.salesId = salesId();
+    choices.advert = advert();
+    const int64_t count = buildOverdueOrders(s, choices, s.clock().today());
+    reports::sales::ReportRun run;
+    run.rowsAlias = std::string(kOverdueOrders);
+    run.layout =
+        std::string(choices.orderByDate ? kOverdueOrdersByDateLayout : kOverdueOrdersLayout);
+    run.values = {{"salesid", Value(salesIdValue())}, {"advert", Value(advertValue())}};
+    run.noRowsText = std::string(kNoMatchingOrders);
+    run.exportFile = std::string(kOverdueExportName);
+    const bool shipBasis = choices.shipDateBasis;
+    run.exportRows = [shipBasis](core::Session& session) -> Table& {
+        return overdueOrdersExportRows(session, shipBasis);
+    };
+    if (count > 0) {
+        // The client program finds the finished work table selected, in its order.
+        const std::string selected = s.selected();
+        s.select(kOverdueOrders);
+        s.area(kOverdueOrders)->goTop();
+        const bool ran = core::Check_For_Custom_Code(
+            s, kOverdueOrdersHook, m_clientCode,
+            {Value(choices.begin), Value(choices.end), Value(salesIdValue()),
+             Value(advertValue()),
+             Value(std::string(m_tallipayOnly ? kTallipaySubtitle : std::string_view())),
+             Value(int64_t{choices.orderByDate ? 1 : 2}), Value(std::string(modeText(output)))});
+        s.select(selected);
+        if (ran) {
+            run.layout.clear();
+        }
+    }
+    return run;
+}
+
+TallipayOrdersReport::TallipayOrdersReport(core::Session& session)
+    : OrderReportScreen(session, core::ReportRange::MonthToDate) {}
+
+std::optional<reports::sales::ReportRun> TallipayOrdersReport::buildReport(Output) {
+    if (!requireEnddate()) {
+        return std::nullopt;
+    }
+    (void)buildTallipayOrders(session(), {.begin = begdate(),
+                                          .end = enddate(),
+                                          .salesId = salesId(),
+                                          .advert = advert()});
+    reports::sales::ReportRun run;
+    run.rowsAlias = std::string(kTallipayOrders);
+    run.layout = std::string(kTallipayOrdersLayout);
+    run.values = {{"salesid", Value(salesIdValue())}, {"advert", Value(advertValue())}};
+    run.noRowsText = std::string(kNoMatchingOrders);
+    run.exportFile = std::string(kTallipayExportName);
+    run.exportRows = [](core::Session& session) -> Table& {
+        return tallipayOrdersExportRows(session);
+    };
+    return run;
+}
+
+void overdue_orders_report(core::Session& session) {
+    OverdueOrdersReport screen(session);
+    session.screens().show(screen);
+}
+
+void tallipay_orders_report(core::Session& session) {
+    TallipayOrdersReport screen(session);
+    session.screens().show(screen);
 }
 
 namespace {

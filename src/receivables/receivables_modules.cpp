@@ -1,5 +1,7 @@
 #include "receivables/receivables_modules.h"
 
+#include "receivables/account_reports.h"
+#include "receivables/overdue_orders_report.h"
 #include "receivables/terms.h"
 
 namespace quorvane::receivables {
@@ -8,6 +10,23 @@ void registerReceivablesModules(core::Modules& modules) {
     // Each screen or procedure of receivables adds its registration here, one block each.
     // Payment terms (the settings panels' "Terms").
     registerTermsModules(modules);
+    // The account history, open balances, accounts receivable and Tallipay reports.
+    modules.add("payment_on_account_history",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    payment_on_account_history(session);
+                });
+    modules.add("Open_Account_Balances",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    open_account_balances(session);
+                });
+    modules.add("overdue_orders_report",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    overdue_orders_report(session);
+                });
+    modules.add("TalliPay_Orders_Report",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    tallipay_orders_report(session);
+                });
 }
 
 }  // namespace quorvane::receivables
