@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
 #include "platform/store/store.h"
@@ -179,12 +181,41 @@ protected:
         movement(6, 1, Date(2024, 3, 6), "DEBIT", "1.00");
     }
 
-    /// A session on maindata with the receivables modules registered.
-    core::Session& begin() {
+    /// A session on maindata with the receivables modules registered, the user JOE logged
+    /// in (his `rpttoxls` as given).
+    core::Session& begin(bool rpttoxls = false) {
+        addLogin("JOE", "pw");
         m_rig = &newDataSetSession();
         core::Session& s = *m_rig->session;
         registerReceivablesModules(s.modules);
+        s.login.lastid = "JOE";
+        s.startup.versioncode = clientCode();
+        // The installation's settings open as start-up leaves them.
+        for (const char* table : {"cfg", "switches", "logins"}) {
+            core::OPENTABLE(s, table, s.dataSet.originaldir);
+        }
+        EXPECT_TRUE(config::selectClientSwitches(s));
+        s.area("cfg")->goTop();
+        platform::Table& logins = *s.area("logins");
+        for (logins.goTop(); !logins.eof(); logins.skip()) {
+            if (platform::rtrim(platform::textOf(logins.get("sales_id"))) == "JOE") {
+                logins.replace("rpttoxls", Value(rpttoxls));
+            }
+        }
         return s;
+    }
+
+    /// The rows of the report run `run` (0-based) of the recording service: one field of each.
+    std::vector<int64_t> reported(size_t run, const char* field) const {
+        std::vector<int64_t> out;
+        for (const platform::Record& row : m_rig->reports.requests().at(run).records) {
+            out.push_back(platform::integerOf(row.get(field)));
+        }
+        return out;
+    }
+
+    std::vector<std::string> messages() const {
+        return m_rig->ui.messages(platform::MessageKind::Message);
     }
 
     /// The values of one field down a work table, from its top in its order.

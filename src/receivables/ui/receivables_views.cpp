@@ -1,6 +1,8 @@
 #include "receivables/ui/receivables_views.h"
 
 #include "receivables/terms.h"
+#include "receivables/ui/account_reports_views.h"
+#include "receivables/ui/overdue_orders_views.h"
 #include "receivables/ui/terms_views.h"
 
 namespace quorvane::receivables {
@@ -9,6 +11,11 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     // Each form of receivables adds its view here, one block each.
     // Payment terms.
     screens.addView<TermsScreen, TermsView>();
+    // The account history, open balances, accounts receivable and Tallipay reports.
+    screens.addView<PaymentOnAccountHistory, PaymentOnAccountHistoryView>();
+    screens.addView<OpenAccountBalances, OpenAccountBalancesView>();
+    screens.addView<OverdueOrdersReport, OverdueOrdersReportView>();
+    screens.addView<TallipayOrdersReport, TallipayOrdersReportView>();
 }
 
 }  // namespace quorvane::receivables
