@@ -160,6 +160,7 @@ void registerAccountReportLayouts(platform::ReportCatalog& catalog) {
     {
         platform::ReportLayout layout;
         layout.name = std::string(kAccountHistoryLayout);
+        layout.page.orientation = platform::Orientation::Landscape;
         layout.title = {platform::TextLine{.text = "Payment On Account History Report"},
                         platform::TextLine{.compute = [](const platform::ReportValues& values) {
                             const auto date = [&](const char* name) {

@@ -477,7 +477,7 @@ platform::ReportColumn moneyColumn(std::string caption, std::string field, doubl
 }
 
 platform::ReportColumn nameColumn() {
-    platform::ReportColumn made = platform::fieldColumn("Name", "", 140);
+    platform::ReportColumn made = platform::fieldColumn("Name", "", 120);
     made.name = "name";
     made.expression = [](const platform::Record& row, const platform::ReportValues&) {
         return Value(platform::alltrim(platform::textOf(row.get("lastname"))) + ", " +
@@ -487,7 +487,7 @@ platform::ReportColumn nameColumn() {
 }
 
 platform::ReportColumn balanceColumn() {
-    platform::ReportColumn made = moneyColumn("Balance", "", 70);
+    platform::ReportColumn made = moneyColumn("Balance", "", 64);
     made.name = "balance";
     made.expression = [](const platform::Record& row, const platform::ReportValues&) {
         return Value(platform::decimalOf(row.get("odr_total")) -
@@ -515,18 +515,19 @@ platform::TextLine selectionLine() {
 platform::ReportLayout receivableLayout(std::string_view name, bool byDate) {
     platform::ReportLayout layout;
     layout.name = std::string(name);
+    layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {platform::TextLine{.text = "Accounts Receivable Report"}, selectionLine()};
     layout.columns = {
-        platform::fieldColumn("Order #", "ordernum", 60),
+        platform::fieldColumn("Order #", "ordernum", 50),
         nameColumn(),
-        platform::fieldColumn("Phone", "phone", 80),
-        platform::fieldColumn("Ordered", "odr_date", 60),
-        platform::fieldColumn("Shipped", "fxshipdate", 60),
-        platform::fieldColumn("Terms", "termsdesc", 70),
-        platform::fieldColumn("Days", "days", 34),
-        platform::fieldColumn("Due", "datedue", 60),
-        moneyColumn("Total", "odr_total", 66),
-        moneyColumn("Collected", "collected", 66),
+        platform::fieldColumn("Phone", "phone", 76),
+        platform::fieldColumn("Ordered", "odr_date", 58),
+        platform::fieldColumn("Shipped", "fxshipdate", 58),
+        platform::fieldColumn("Terms", "termsdesc", 60),
+        platform::fieldColumn("Days", "days", 30),
+        platform::fieldColumn("Due", "datedue", 58),
+        moneyColumn("Total", "odr_total", 64),
+        moneyColumn("Collected", "collected", 64),
         balanceColumn(),
     };
     if (!byDate) {
@@ -555,8 +556,9 @@ void registerOverdueOrdersLayouts(platform::ReportCatalog& catalog) {
     catalog.add(receivableLayout(kOverdueOrdersLayout, false));
     platform::ReportLayout layout;
     layout.name = std::string(kTallipayOrdersLayout);
+    layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {platform::TextLine{.text = "Tallipay Orders Report"}, selectionLine()};
-    platform::ReportColumn due = platform::fieldColumn("Due", "", 60);
+    platform::ReportColumn due = platform::fieldColumn("Due", "", 58);
     due.name = "due_date";
     due.expression = [](const platform::Record& row, const platform::ReportValues&) {
         const Date ordered = dateValue(row.get("odr_date"));
@@ -564,14 +566,14 @@ void registerOverdueOrdersLayouts(platform::ReportCatalog& catalog) {
                                        : ordered.addDays(platform::integerOf(row.get("days"))));
     };
     layout.columns = {
-        platform::fieldColumn("Order #", "ordernum", 60),
+        platform::fieldColumn("Order #", "ordernum", 50),
         nameColumn(),
-        platform::fieldColumn("Phone", "phone", 80),
-        platform::fieldColumn("Ordered", "odr_date", 60),
-        platform::fieldColumn("Days", "days", 34),
+        platform::fieldColumn("Phone", "phone", 76),
+        platform::fieldColumn("Ordered", "odr_date", 58),
+        platform::fieldColumn("Days", "days", 30),
         std::move(due),
-        moneyColumn("Total", "odr_total", 66),
-        moneyColumn("Collected", "collected", 66),
+        moneyColumn("Total", "odr_total", 64),
+        moneyColumn("Collected", "collected", 64),
         balanceColumn(),
     };
     layout.totals = {{"ordernum", platform::Aggregate::Count},

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,10 @@
 #include "receivables/account_reports.h"
 #include "receivables/overdue_orders_report.h"
 #include "receivables/ui/receivables_views.h"
+#include "receivables/report_layouts.h"
 #include "receivables_report_fixture.h"
+#include "clubs/club_fixture.h"
+#include "support/outside_tools.h"
 #include "support/qt_support.h"
 
 namespace quorvane::receivables {
@@ -35,6 +40,9 @@ protected:
         core::Session& s = begin();
         m_rig->context->setScreens(&m_screens);
         return s;
+    }
+    std::filesystem::path exportPath(const char* name) {
+        return std::filesystem::path(m_rig->session->dataSet.tempdir) / name;
     }
     platform::QtScreens m_screens;
 };
@@ -104,6 +112,80 @@ TEST_P(ReceivablesReportViewsTest, TheAccountScreensKeyed) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Adams", "Jones", "Smith"}));
     EXPECT_EQ(reported(1, "transnum"), (std::vector<int64_t>{4, 2, 3, 1, 5}));
+    finish();
+}
+
+// The four layouts laid out on pages: each report's heading, its rows and its values.
+TEST_P(ReceivablesReportViewsTest, TheLayoutsPrintTheirRows) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    core::Session& s = open();
+    registerReceivablesLayouts(m_rig->context->reportLayouts());
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {"by date",
+         [&] {
+             OverdueOrdersReport screen(s);
+             screen.setSalesId("abc");
+             screen.preview();
+         },
+         {"Accounts Receivable Report", "Sales ID: ABC", "1005", "1001", "No Terms", "60.00"}},
+        {"by terms",
+         [&] {
+             OverdueOrdersReport screen(s);
+             screen.setOrderByDate(false);
+             screen.preview();
+         },
+         {"Accounts Receivable Report", "Due 03/06/2024", "1002"}},
+        {"account history",
+         [&] {
+             PaymentOnAccountHistory screen(s);
+             screen.chooseRange(core::ReportRange::All);
+             screen.preview();
+         },
+         {"Payment On Account History Report", "Customer # 1", "Smith, John", "DEBIT", "30.00"}},
+        {"open balances",
+         [&] {
+             OpenAccountBalances screen(s);
+             screen.preview();
+         },
+         {"Open Account Balances Report", "Adams, Ann", "300.00", "-20.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path pdf = exportPath("report.pdf");
+        quorvane::testing::printToPdf(*m_rig, pdf, c.run);
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << m_rig->ui.lastMessage();
+        int status = 0;
+        const std::string text = quorvane::testing::pdfText(pdf, status);
+        ASSERT_EQ(status, 0);
+        for (const std::string& wanted : c.texts) {
+            EXPECT_NE(text.find(wanted), std::string::npos) << wanted << " in\n" << text;
+        }
+    }
+    finish();
+}
+
+TEST_P(ReceivablesReportViewsTest, TheTallipayLayoutPrintsItsRows) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    core::Session& s = open();
+    registerReceivablesLayouts(m_rig->context->reportLayouts());
+    const std::filesystem::path pdf = exportPath("tallipay.pdf");
+    quorvane::testing::printToPdf(*m_rig, pdf, [&] {
+        TallipayOrdersReport screen(s);
+        screen.chooseRange(core::ReportRange::YearToDate);
+        screen.preview();
+    });
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << m_rig->ui.lastMessage();
+    int status = 0;
+    const std::string text = quorvane::testing::pdfText(pdf, status);
+    ASSERT_EQ(status, 0);
+    for (const char* wanted : {"Tallipay Orders Report", "1016", "-15.00", "03/02/2024"}) {
+        EXPECT_NE(text.find(wanted), std::string::npos) << wanted << " in\n" << text;
+    }
     finish();
 }
 
