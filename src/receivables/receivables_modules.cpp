@@ -1,5 +1,6 @@
 #include "receivables/receivables_modules.h"
 
+#include "receivables/commission_reports.h"
 #include "receivables/account_reports.h"
 #include "receivables/overdue_orders_report.h"
 #include "receivables/terms.h"
@@ -10,6 +11,8 @@ void registerReceivablesModules(core::Modules& modules) {
     // Each screen or procedure of receivables adds its registration here, one block each.
     // Payment terms (the settings panels' "Terms").
     registerTermsModules(modules);
+    // The commission reports (the Reports panel's "Commission Report" and "Prof. Commissions").
+    registerCommissionReportModules(modules);
     // The account history, open balances, accounts receivable and Tallipay reports.
     modules.add("payment_on_account_history",
                 [](core::Session& session, const std::vector<platform::Value>&) {
