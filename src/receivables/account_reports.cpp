@@ -33,8 +33,7 @@ bool cardSecret(std::string_view field) {
 Table& openReportRows(core::Session& session, const std::string& select,
                       const std::vector<Value>& params, std::string_view order) {
     (void)session.closeArea(kAccountReportRows);
-    return core::selectIntoWorkTable(session,
-                                     session.store().registry().layout(kAccountReportRows),
+    return core::selectIntoWorkTable(session, session.store().registry().layout(kAccountReportRows),
                                      select, params, order);
 }
 
@@ -99,9 +98,9 @@ int64_t buildOpenBalances(core::Session& session, OpenBalancesOrder order) {
         const bool fromCustomer = field.name == "company" || field.name == "firstname" ||
                                   field.name == "lastname" || field.name == "phone" ||
                                   field.name == "balance";
-        columns += (columns.empty() ? "" : ", ") +
-                   (fromCustomer ? core::columnOf(cust, "c", field.name)
-                                 : core::blankColumnSql(field, params));
+        columns +=
+            (columns.empty() ? "" : ", ") + (fromCustomer ? core::columnOf(cust, "c", field.name)
+                                                          : core::blankColumnSql(field, params));
     }
     const std::string balance = core::columnOf(cust, "c", "balance");
     // Balances hold whole cents: one within half a cent of zero is zero on either engine.
@@ -170,17 +169,21 @@ void registerAccountReportLayouts(platform::ReportCatalog& catalog) {
                                            : found->second.date().toMdy();
                             };
                             const std::string begin = date("begdate");
-                            return (platform::alltrim(begin).empty() ? std::string("All")
-                                                                     : begin) +
+                            return (platform::alltrim(begin).empty() ? std::string("All") : begin) +
                                    " - " + date("enddate");
                         }}};
         platform::ReportColumn amount = moneyColumn("Amount", "amount", 70);
         layout.columns = {
-            column("Date", "transdate", 60), column("Time", "transtime", 50),
-            column("Trans #", "transnum", 56), column("Type", "transtype", 50),
-            std::move(amount),               column("Source", "source", 36),
-            column("Ref/Check #", "checknum", 110), column("Card", "p_cardtype", 70),
-            column("Approval", "approval", 60), column("By", "sales_id", 30),
+            column("Date", "transdate", 60),
+            column("Time", "transtime", 50),
+            column("Trans #", "transnum", 56),
+            column("Type", "transtype", 50),
+            std::move(amount),
+            column("Source", "source", 36),
+            column("Ref/Check #", "checknum", 110),
+            column("Card", "p_cardtype", 70),
+            column("Approval", "approval", 60),
+            column("By", "sales_id", 30),
         };
         layout.groups = {platform::GroupLevel{
             .field = "custnum",
@@ -192,7 +195,8 @@ void registerAccountReportLayouts(platform::ReportCatalog& catalog) {
                     if (!name.empty()) {
                         text += "  " + name;
                     }
-                    const std::string company = platform::alltrim(platform::textOf(row.get("company")));
+                    const std::string company =
+                        platform::alltrim(platform::textOf(row.get("company")));
                     if (!company.empty()) {
                         text += "  " + company;
                     }

@@ -60,9 +60,9 @@ struct Sources {
     [[nodiscard]] std::string from() const {
         return core::sqlSource(orders) + " o JOIN " + core::sqlSource(cust) + " c ON " +
                core::columnOf(cust, "c", "custnum") + " = " +
-               core::columnOf(orders, "o", "custnum") + " LEFT JOIN " +
-               core::sqlSource(payments) + " p ON " + core::columnOf(payments, "p", "paynum") +
-               " = " + core::columnOf(orders, "o", "paynum");
+               core::columnOf(orders, "o", "custnum") + " LEFT JOIN " + core::sqlSource(payments) +
+               " p ON " + core::columnOf(payments, "p", "paynum") + " = " +
+               core::columnOf(orders, "o", "paynum");
     }
 };
 
@@ -93,10 +93,9 @@ std::string dateTextOrder(const platform::Dialect& dialect, const std::string& d
 std::string plusDays(const platform::Dialect& dialect, const std::string& date,
                      const std::string& days, std::vector<Value>& params) {
     params.emplace_back(Date());
-    return "CASE WHEN " + date + " = ? THEN " + date + " ELSE " +
-           dialect.datePlusDays(date, days) + " END";
+    return "CASE WHEN " + date + " = ? THEN " + date + " ELSE " + dialect.datePlusDays(date, days) +
+           " END";
 }
-
 
 /// The select list of the inner query: every field of the work table by its column name, the
 /// order's own fields from `o`, the customer's from `c`, the rest from `computed`.
@@ -152,22 +151,20 @@ SelectionSql overdueOrdersSelect(core::Session& session, const OverdueOrdersChoi
     const std::string noTerms = "'" + std::string(kNoTerms) + "'";
     const std::string wanted = "(CASE WHEN " + o("termsdesc") + " = '' THEN " + noTerms +
                                " ELSE trim(" + o("termsdesc") + ") END)";
-    const std::string termsDays = "COALESCE((SELECT " + t("days") + " FROM " +
-                                  core::sqlSource(sources.terms) + " t WHERE substr(" +
-                                  t("termsdesc") + ", 1, length(" + wanted + ")) = " + wanted +
-                                  " ORDER BY " + t("termsdesc") + ", t._recno " +
-                                  dialect.limit(1) + "), 0)";
-    const std::string select = innerSelect(
-        *layout, sources,
-        {
-            {"termsdesc",
-             "CASE WHEN " + o("termsdesc") + " = '' THEN " + noTerms + " ELSE " +
-                 o("termsdesc") + " END"},
-            {"days", "CASE WHEN p.paynum IS NULL THEN 0 ELSE " + termsDays + " END"},
-            {"collected", "COALESCE(p.collected, 0)"},
-            {"datedue", o("fxshipdate")},  // worked out by the outer query
-            {"date_var", basis},
-        });
+    const std::string termsDays =
+        "COALESCE((SELECT " + t("days") + " FROM " + core::sqlSource(sources.terms) +
+        " t WHERE substr(" + t("termsdesc") + ", 1, length(" + wanted + ")) = " + wanted +
+        " ORDER BY " + t("termsdesc") + ", t._recno " + dialect.limit(1) + "), 0)";
+    const std::string select =
+        innerSelect(*layout, sources,
+                    {
+                        {"termsdesc", "CASE WHEN " + o("termsdesc") + " = '' THEN " + noTerms +
+                                          " ELSE " + o("termsdesc") + " END"},
+                        {"days", "CASE WHEN p.paynum IS NULL THEN 0 ELSE " + termsDays + " END"},
+                        {"collected", "COALESCE(p.collected, 0)"},
+                        {"datedue", o("fxshipdate")},  // worked out by the outer query
+                        {"date_var", basis},
+                    });
 
     // The parameters in the order of their places in the text: the outer select list, the
     // inner query's tests, the outer filter, the order.
@@ -240,9 +237,8 @@ int64_t buildTallipayOrders(core::Session& session, const TallipayChoices& choic
                                   core::sqlSource(sources.terms) + " t WHERE " + t("termsdesc") +
                                   " = " + o("termsdesc") + " ORDER BY t._recno " +
                                   dialect.limit(1) + "), 0)";
-    const std::string select =
-        innerSelect(*layout, sources,
-                    {{"days", termsDays}, {"collected", "COALESCE(p.collected, 0)"}});
+    const std::string select = innerSelect(
+        *layout, sources, {{"days", termsDays}, {"collected", "COALESCE(p.collected, 0)"}});
     std::vector<Value> params;
     std::string where = " WHERE " + o("odr_date") + " >= ? AND " + o("odr_date") + " <= ?";
     params.emplace_back(choices.begin);
@@ -254,8 +250,7 @@ int64_t buildTallipayOrders(core::Session& session, const TallipayChoices& choic
     params.emplace_back(Date());
     // Money columns hold whole cents: within half a cent they are equal on either engine.
     where += " AND ABS(COALESCE(p.collected, 0) - " + o("odr_total") + ") >= 0.005";
-    const std::string order = dateTextOrder(dialect, o("odr_date"), params) + ", " +
-                              o("ordernum");
+    const std::string order = dateTextOrder(dialect, o("odr_date"), params) + ", " + o("ordernum");
     const std::string sql =
         "SELECT " + select + " FROM " + sources.from() + where + " ORDER BY " + order;
     Table& table = openWorkTable(session, kTallipayOrders, sql, params);
@@ -289,10 +284,9 @@ Table& exportRows(core::Session& session, std::string_view source, std::string_v
         }
         columns += (columns.empty() ? "" : ", ") + expression;
     }
-    return openWorkTable(session, name,
-                         "SELECT " + columns + " FROM " + core::sqlSource(*rows) +
-                             " r ORDER BY r._recno",
-                         params);
+    return openWorkTable(
+        session, name,
+        "SELECT " + columns + " FROM " + core::sqlSource(*rows) + " r ORDER BY r._recno", params);
 }
 
 }  // namespace
@@ -423,8 +417,7 @@ std::optional<reports::sales::ReportRun> OverdueOrdersReport::buildReport(Output
         s.area(kOverdueOrders)->goTop();
         const bool ran = core::Check_For_Custom_Code(
             s, kOverdueOrdersHook, m_clientCode,
-            {Value(choices.begin), Value(choices.end), Value(salesIdValue()),
-             Value(advertValue()),
+            {Value(choices.begin), Value(choices.end), Value(salesIdValue()), Value(advertValue()),
              Value(std::string(m_tallipayOnly ? kTallipaySubtitle : std::string_view())),
              Value(int64_t{choices.orderByDate ? 1 : 2}), Value(std::string(modeText(output)))});
         s.select(selected);
@@ -442,10 +435,9 @@ std::optional<reports::sales::ReportRun> TallipayOrdersReport::buildReport(Outpu
     if (!requireEnddate()) {
         return std::nullopt;
     }
-    (void)buildTallipayOrders(session(), {.begin = begdate(),
-                                          .end = enddate(),
-                                          .salesId = salesId(),
-                                          .advert = advert()});
+    (void)buildTallipayOrders(
+        session(),
+        {.begin = begdate(), .end = enddate(), .salesId = salesId(), .advert = advert()});
     reports::sales::ReportRun run;
     run.rowsAlias = std::string(kTallipayOrders);
     run.layout = std::string(kTallipayOrdersLayout);
@@ -471,7 +463,8 @@ void tallipay_orders_report(core::Session& session) {
 namespace {
 
 platform::ReportColumn moneyColumn(std::string caption, std::string field, double width) {
-    platform::ReportColumn made = platform::fieldColumn(std::move(caption), std::move(field), width);
+    platform::ReportColumn made =
+        platform::fieldColumn(std::move(caption), std::move(field), width);
     made.format.thousands = true;
     return made;
 }
@@ -507,8 +500,8 @@ platform::TextLine selectionLine() {
             return found->second.isDate() ? found->second.date().toMdy()
                                           : platform::textOf(found->second);
         };
-        return "From " + text("begdate") + " to " + text("enddate") + "   Sales ID: " +
-               text("salesid") + "   Source Key: " + text("advert");
+        return "From " + text("begdate") + " to " + text("enddate") +
+               "   Sales ID: " + text("salesid") + "   Source Key: " + text("advert");
     }};
 }
 

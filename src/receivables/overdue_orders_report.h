@@ -27,7 +27,8 @@ inline constexpr std::string_view kOverdueOrdersByDateLayout = "overdue_orders_b
 inline constexpr std::string_view kOverdueOrdersLayout = "overdue_orders";
 inline constexpr std::string_view kTallipayOrdersLayout = "tallipay_orders";
 inline constexpr std::string_view kNoTerms = "No Terms";
-inline constexpr std::string_view kNoMatchingOrders = "No matching orders found - report cancelled.";
+inline constexpr std::string_view kNoMatchingOrders =
+    "No matching orders found - report cancelled.";
 inline constexpr std::string_view kTallipaySubtitle = "Tallipay Balances Only";
 inline constexpr std::string_view kOverdueExportName = "Overdue Orders.XLS";
 inline constexpr std::string_view kTallipayExportName = "Tallipay Orders.XLS";

@@ -36,8 +36,7 @@ TEST_P(AccountReportsSelectionTest, TheHistoryTakesTheRangeWithBothEndsByCustome
     core::Session& s = begin();
     for (const HistoryCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(buildAccountHistory(s, c.begin, c.end),
-                  static_cast<int64_t>(c.transnums.size()));
+        EXPECT_EQ(buildAccountHistory(s, c.begin, c.end), static_cast<int64_t>(c.transnums.size()));
         EXPECT_EQ(integers(rows(s), "transnum"), c.transnums);
     }
     finish();
@@ -70,9 +69,9 @@ TEST_P(AccountReportsSelectionTest, OpenBalancesListEveryNonZeroBalanceNegatives
         balances.push_back(platform::decimalOf(rows(s).get("balance")));
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Adams", "Smith", "Jones"}));
-    EXPECT_EQ(balances, (std::vector<Decimal>{Decimal::parseOrThrow("300"),
-                                              Decimal::parseOrThrow("75"),
-                                              Decimal::parseOrThrow("-20")}));
+    EXPECT_EQ(balances,
+              (std::vector<Decimal>{Decimal::parseOrThrow("300"), Decimal::parseOrThrow("75"),
+                                    Decimal::parseOrThrow("-20")}));
     ASSERT_EQ(buildOpenBalances(s, OpenBalancesOrder::LastName), 3);
     names.clear();
     for (rows(s).goTop(); !rows(s).eof(); rows(s).skip()) {

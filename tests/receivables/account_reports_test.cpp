@@ -75,9 +75,15 @@ struct HistoryRangeCase {
 TEST_P(AccountReportsTest, TypedRangesTakeBothEndsOrSayThereIsNothing) {
     const std::vector<HistoryRangeCase> cases = {
         {"movements on both bounds", "02/01/2024", "03/05/2024", {2, 3, 1}, nullptr},
-        {"a day with none", "03/02/2024", "03/02/2024", {},
+        {"a day with none",
+         "03/02/2024",
+         "03/02/2024",
+         {},
          "No payment on account transactions found for this date range."},
-        {"begin after end", "03/05/2024", "02/01/2024", {},
+        {"begin after end",
+         "03/05/2024",
+         "02/01/2024",
+         {},
          "No payment on account transactions found for this date range."},
     };
     core::Session& s = begin();
@@ -123,13 +129,27 @@ TEST_P(AccountReportsTest, OpenBalancesInEitherOrderAndNoneToList) {
     EXPECT_EQ(names(1), (std::vector<std::string>{"Adams", "Jones", "Smith"}));
     EXPECT_EQ(s.area(kAccountReportRows), nullptr);
 
-    data().connection().exec("UPDATE " +
-                             data().qualified(data().physicalName(*m_registry.find("cust")) +
-                                              "__all") +
-                             " SET balance = 0");
+    data().connection().exec(
+        "UPDATE " + data().qualified(data().physicalName(*m_registry.find("cust")) + "__all") +
+        " SET balance = 0");
     screen.preview();
     EXPECT_EQ(m_rig->reports.requests().size(), 2u);
     EXPECT_EQ(messages(), (std::vector<std::string>{"No open account balances found."}));
+    finish();
+}
+
+TEST_P(AccountReportsTest, NotitlesTakesTheTitleBarAway) {
+    {
+        core::Session& s = begin();
+        EXPECT_FALSE(PaymentOnAccountHistory(s).notitles());
+    }
+    setInstallationRow("cfg", {{"notitles", Value(true)}});
+    m_rig = &newDataSetSession();
+    core::Session& s = *m_rig->session;
+    core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+    s.area("cfg")->goTop();
+    EXPECT_TRUE(PaymentOnAccountHistory(s).notitles());
+    EXPECT_TRUE(OpenAccountBalances(s).notitles());
     finish();
 }
 

@@ -32,23 +32,23 @@ protected:
     }
 
     void registerHookProgram(core::Session& s) {
-        s.customPrograms.add(m_hookClient, kOverdueOrdersHook, "arreport",
-                             [this](core::Session& session, const std::vector<Value>& args) {
-                                 std::string line;
-                                 for (const Value& arg : args) {
-                                     line += (line.empty() ? "" : "|") +
-                                             (arg.isDate() ? arg.date().toMdy()
-                                              : arg.isText() ? arg.text()
+        s.customPrograms.add(
+            m_hookClient, kOverdueOrdersHook, "arreport",
+            [this](core::Session& session, const std::vector<Value>& args) {
+                std::string line;
+                for (const Value& arg : args) {
+                    line += (line.empty() ? "" : "|") + (arg.isDate() ? arg.date().toMdy()
+                                                         : arg.isText()
+                                                             ? arg.text()
                                                              : std::to_string(arg.integer()));
-                                 }
-                                 hookCalls.push_back(line);
-                                 platform::Table* rows = session.selectedTable();
-                                 hookRows.push_back(rows == nullptr ? std::string()
-                                                                    : rows->alias());
-                                 if (rows != nullptr) {
-                                     hookOrders = integers(*rows, "ordernum");
-                                 }
-                             });
+                }
+                hookCalls.push_back(line);
+                platform::Table* rows = session.selectedTable();
+                hookRows.push_back(rows == nullptr ? std::string() : rows->alias());
+                if (rows != nullptr) {
+                    hookOrders = integers(*rows, "ordernum");
+                }
+            });
     }
 
     std::filesystem::path exportPath(const char* name) {
@@ -107,10 +107,12 @@ struct ScreenCase {
 
 TEST_P(OverdueOrdersReportTest, TheScreensChoicesSelect) {
     const std::vector<ScreenCase> cases = {
-        {"shipped only", [](OverdueOrdersReport& r) { r.setShippedOnly(true); },
+        {"shipped only",
+         [](OverdueOrdersReport& r) { r.setShippedOnly(true); },
          {1014, 1006, 1001, 1002, 1008, 1009, 1004}},
         // Due today is kept, due tomorrow dropped.
-        {"overdue only", [](OverdueOrdersReport& r) { r.setOverdueOnly(true); },
+        {"overdue only",
+         [](OverdueOrdersReport& r) { r.setOverdueOnly(true); },
          {1005, 1014, 1006, 1001, 1008, 1009, 1004}},
         {"source key F1", [](OverdueOrdersReport& r) { r.setAdvert("f1"); }, {1005, 1001, 1002}},
         {"order date basis",
@@ -221,8 +223,7 @@ TEST_P(OverdueOrdersReportTest, HookFourTakesThePlaceOfThePrintedReport) {
     m_rig->ui.expectYesNo(kExportQuestion, false);
     screen.print();
     EXPECT_TRUE(m_rig->reports.requests().empty());
-    EXPECT_EQ(hookCalls,
-              (std::vector<std::string>{"01/01/1980|03/05/2024|All|F1||2|PRINT"}));
+    EXPECT_EQ(hookCalls, (std::vector<std::string>{"01/01/1980|03/05/2024|All|F1||2|PRINT"}));
     EXPECT_EQ(hookRows, (std::vector<std::string>{std::string(kOverdueOrders)}));
     EXPECT_EQ(hookOrders, (std::vector<int64_t>{1001, 1002}));
     // No rows: the hook does not run.

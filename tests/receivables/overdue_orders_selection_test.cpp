@@ -30,25 +30,29 @@ TEST_P(OverdueOrdersSelectionTest, EachChoiceSelectsItsOrdersInItsOrder) {
         // The screen's opening: no begin date, so the order not yet shipped is there, first:
         // the dates sort as month/day/year text, so 2023's orders fall among 2024's.
         {"opening", {.end = today()}, {1005, 1014, 1006, 1001, 1002, 1008, 1009, 1004}},
-        {"all from 1980", {.begin = since1980, .end = today()},
+        {"all from 1980",
+         {.begin = since1980, .end = today()},
          {1014, 1006, 1001, 1002, 1008, 1009, 1004}},
-        {"shipped only", {.end = today(), .shippedOnly = true},
+        {"shipped only",
+         {.end = today(), .shippedOnly = true},
          {1014, 1006, 1001, 1002, 1008, 1009, 1004}},
         // Due today stays, due tomorrow goes; no due date at all (not shipped) stays.
-        {"overdue only", {.end = today(), .overdueOnly = true},
+        {"overdue only",
+         {.end = today(), .overdueOnly = true},
          {1005, 1014, 1006, 1001, 1008, 1009, 1004}},
-        {"order by terms", {.end = today(), .orderByDate = false},
+        {"order by terms",
+         {.end = today(), .orderByDate = false},
          {1005, 1014, 1004, 1008, 1006, 1009, 1001, 1002}},
         {"order date basis",
          {.begin = Date(2024, 1, 1), .end = today(), .shipDateBasis = false},
          {1001, 1002, 1006, 1008, 1009, 1005}},
         {"both bounds included",
-         {.begin = Date(2024, 2, 4), .end = Date(2024, 2, 11)}, {1001, 1002, 1008}},
+         {.begin = Date(2024, 2, 4), .end = Date(2024, 2, 11)},
+         {1001, 1002, 1008}},
         {"source key prefix", {.end = today(), .advert = "F1"}, {1005, 1001, 1002}},
         {"sales id prefix", {.end = today(), .salesId = "ABD"}, {1002}},
         {"sales id of two letters", {.end = today(), .salesId = "AB"}, {1005, 1001, 1002}},
-        {"a key typed with a wildcard matches it literally", {.end = today(), .advert = "F%"},
-         {}},
+        {"a key typed with a wildcard matches it literally", {.end = today(), .advert = "F%"}, {}},
         {"nothing in the range", {.begin = Date(2025, 1, 1), .end = Date(2025, 12, 31)}, {}},
     };
     core::Session& s = begin();
@@ -91,9 +95,8 @@ TEST_P(OverdueOrdersSelectionTest, EachRowCarriesItsTermsDaysCollectedAndDueDate
         EXPECT_EQ(platform::decimalOf(row.get("collected")), Decimal::parseOrThrow(c.collected));
         EXPECT_EQ(row.get("datedue"), Value(c.datedue));
         EXPECT_EQ(row.get("date_var"), Value(c.dateVar));
-        EXPECT_EQ(platform::textOf(row.get("lastname")), c.ordernum == 1004 || c.ordernum == 1006
-                                                             ? "Jones"
-                                                             : "Smith");
+        EXPECT_EQ(platform::textOf(row.get("lastname")),
+                  c.ordernum == 1004 || c.ordernum == 1006 ? "Jones" : "Smith");
     }
     // On the order-date basis the due date follows the order date; without a payment it is
     // still the ship date.
@@ -139,13 +142,17 @@ TEST_P(TallipaySelectionTest, StandardOrdersNeitherSettledNorCollectedInFull) {
         // Partly collected and over-collected orders are listed, fully collected ones and the
         // order of total 0 without a payment are not; the settled payment drops its order,
         // the order's own completed and settled flags do not.
-        {"this year", {.begin = Date(2024, 1, 1), .end = today()},
+        {"this year",
+         {.begin = Date(2024, 1, 1), .end = today()},
          {1001, 1002, 1012, 1013, 1005, 1016}},
-        {"years interleave", {.begin = Date(2023, 1, 1), .end = today()},
+        {"years interleave",
+         {.begin = Date(2023, 1, 1), .end = today()},
          {1014, 1001, 1002, 1012, 1013, 1005, 1016, 1004}},
-        {"both bounds included", {.begin = Date(2024, 1, 20), .end = Date(2024, 1, 25)},
+        {"both bounds included",
+         {.begin = Date(2024, 1, 20), .end = Date(2024, 1, 25)},
          {1001, 1002}},
-        {"source key prefix", {.begin = Date(2023, 1, 1), .end = today(), .advert = "F1"},
+        {"source key prefix",
+         {.begin = Date(2023, 1, 1), .end = today(), .advert = "F1"},
          {1001, 1002, 1005}},
         {"sales id", {.begin = Date(2023, 1, 1), .end = today(), .salesId = "ABD"}, {1002}},
     };

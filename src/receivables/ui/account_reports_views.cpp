@@ -56,12 +56,10 @@ OpenAccountBalancesView::OpenAccountBalancesView(OpenAccountBalances& model, QWi
     group->addButton(m_byBalance);
     group->addButton(m_byLastName);
     m_frame->body()->addWidget(box);
-    connect(m_byBalance, &QRadioButton::clicked, this, [this] {
-        command([this] { m_model.setSortBy(OpenBalancesOrder::Balance); });
-    });
-    connect(m_byLastName, &QRadioButton::clicked, this, [this] {
-        command([this] { m_model.setSortBy(OpenBalancesOrder::LastName); });
-    });
+    connect(m_byBalance, &QRadioButton::clicked, this,
+            [this] { command([this] { m_model.setSortBy(OpenBalancesOrder::Balance); }); });
+    connect(m_byLastName, &QRadioButton::clicked, this,
+            [this] { command([this] { m_model.setSortBy(OpenBalancesOrder::LastName); }); });
     refresh();
 }
 

@@ -33,7 +33,8 @@ OrderReportKeys addKeys(QWidget* parent, QVBoxLayout& body, OrderReportScreen& m
     keys.salesId->setObjectName("txtSalesId");
     platform::limitCharacters(*keys.salesId, OrderReportScreen::kSalesIdWidth);
     salesLabel->setBuddy(keys.salesId);
-    keys.lookup = platform::button(parent, "cmdSourceKey", qtText(OrderReportScreen::kSourceKeyCaption));
+    keys.lookup =
+        platform::button(parent, "cmdSourceKey", qtText(OrderReportScreen::kSourceKeyCaption));
     keys.advert = new QLineEdit(parent);
     keys.advert->setObjectName("txtAdvert");
     platform::limitCharacters(*keys.advert, OrderReportScreen::kSourceKeyWidth);
