@@ -96,6 +96,7 @@
 #include "purchasing/ui/vendor_views.h"
 #include "receivables/commission_reports.h"
 #include "receivables/receivables_modules.h"
+#include "receivables/report_layouts.h"
 #include "receivables/ui/receivables_views.h"
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
@@ -211,6 +212,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubRunLayouts(context.reportLayouts());
     clubs::registerClubMemberLayouts(context.reportLayouts());
     receivables::registerCommissionReportLayouts(context.reportLayouts());
+    receivables::registerReceivablesLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

@@ -1,6 +1,8 @@
 #include "receivables/receivables_modules.h"
 
 #include "receivables/commission_reports.h"
+#include "receivables/account_reports.h"
+#include "receivables/overdue_orders_report.h"
 #include "receivables/terms.h"
 
 namespace quorvane::receivables {
@@ -11,6 +13,23 @@ void registerReceivablesModules(core::Modules& modules) {
     registerTermsModules(modules);
     // The commission reports (the Reports panel's "Commission Report" and "Prof. Commissions").
     registerCommissionReportModules(modules);
+    // The account history, open balances, accounts receivable and Tallipay reports.
+    modules.add("payment_on_account_history",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    payment_on_account_history(session);
+                });
+    modules.add("Open_Account_Balances",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    open_account_balances(session);
+                });
+    modules.add("overdue_orders_report",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    overdue_orders_report(session);
+                });
+    modules.add("TalliPay_Orders_Report",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    tallipay_orders_report(session);
+                });
 }
 
 }  // namespace quorvane::receivables

@@ -2,6 +2,8 @@
 
 #include "receivables/terms.h"
 #include "receivables/ui/commission_report_views.h"
+#include "receivables/ui/account_reports_views.h"
+#include "receivables/ui/overdue_orders_views.h"
 #include "receivables/ui/terms_views.h"
 #include "reports/sales/ui/source_key_picker_views.h"
 
@@ -15,6 +17,11 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     reports::sales::registerSalesReportViews(screens);
     // The commission reports.
     registerCommissionReportViews(screens);
+    // The account history, open balances, accounts receivable and Tallipay reports.
+    screens.addView<PaymentOnAccountHistory, PaymentOnAccountHistoryView>();
+    screens.addView<OpenAccountBalances, OpenAccountBalancesView>();
+    screens.addView<OverdueOrdersReport, OverdueOrdersReportView>();
+    screens.addView<TallipayOrdersReport, TallipayOrdersReportView>();
 }
 
 }  // namespace quorvane::receivables
