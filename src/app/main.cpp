@@ -95,6 +95,7 @@
 #include "purchasing/ui/receive_views.h"
 #include "purchasing/ui/vendor_views.h"
 #include "receivables/receivables_modules.h"
+#include "receivables/refund_reports.h"
 #include "receivables/ui/receivables_views.h"
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
@@ -209,6 +210,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubReportLayouts(context.reportLayouts());
     clubs::registerClubRunLayouts(context.reportLayouts());
     clubs::registerClubMemberLayouts(context.reportLayouts());
+    receivables::registerRefundReportLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

@@ -1,5 +1,6 @@
 #include "receivables/receivables_modules.h"
 
+#include "receivables/refund_reports.h"
 #include "receivables/refunds_due_screens.h"
 #include "receivables/terms.h"
 
@@ -11,6 +12,8 @@ void registerReceivablesModules(core::Modules& modules) {
     registerTermsModules(modules);
     // The review of refunds due (the Batch Processing panel's Review Refunds).
     registerRefundsDueModules(modules);
+    // The refund reports (the Reports panel's Refunds, Over Payments and Refund Reasons).
+    registerRefundReportModules(modules);
 }
 
 }  // namespace quorvane::receivables

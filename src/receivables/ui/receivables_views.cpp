@@ -1,6 +1,7 @@
 #include "receivables/ui/receivables_views.h"
 
 #include "receivables/terms.h"
+#include "receivables/ui/refund_reports_views.h"
 #include "receivables/ui/refunds_due_views.h"
 #include "receivables/ui/terms_views.h"
 
@@ -13,6 +14,10 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     // Refunds due: the review and the refund data screen.
     screens.addView<ReviewRefundsDue, ReviewRefundsDueView>();
     screens.addView<OverpaymentRefunds, OverpaymentRefundsView>();
+    // The refund reports.
+    screens.addView<RefundReport, RefundReportView>();
+    screens.addView<OverPaymentsReport, OverPaymentsReportView>();
+    screens.addView<RefundReasonsReport, RefundReasonsReportView>();
 }
 
 }  // namespace quorvane::receivables
