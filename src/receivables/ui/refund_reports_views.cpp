@@ -45,10 +45,15 @@ RefundReportView::RefundReportView(RefundReport& model, QWidget* parent)
     fields->addRow(m_unprocessed);
     m_frame->body()->addLayout(fields);
 
-    platform::connectTyping(this, m_salesId, m_report, &RefundReport::setSalesId,
-                            [this] { refresh(); });
-    platform::connectTyping(this, m_sourceKey, m_report, &RefundReport::setSourceKey,
-                            [this] { refresh(); });
+    // Both boxes take upper case: the model's text is shown back after every key.
+    connect(m_salesId, &QLineEdit::textEdited, this, [this](const QString& text) {
+        (void)m_report.setSalesId(stdText(text));
+        refresh();
+    });
+    connect(m_sourceKey, &QLineEdit::textEdited, this, [this](const QString& text) {
+        (void)m_report.setSourceKey(stdText(text));
+        refresh();
+    });
     connect(m_unprocessed, &QCheckBox::toggled, this,
             [this](bool on) { m_report.setUnprocessedOnly(on); });
     connectCommand(lookup, m_report, &RefundReport::pickSourceKey);
