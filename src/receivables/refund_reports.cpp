@@ -151,10 +151,14 @@ std::string refundReasonText(int64_t number) {
     return std::string(kNoReasonGiven);
 }
 
+void RefundReportScreen::help(std::string_view module) {
+    guarded([this, module] { (void)session().modules.run(session(), module); });
+}
+
 // --- the Refund Report -------------------------------------------------------------------
 
 RefundReport::RefundReport(core::Session& session)
-    : ReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFrom1980) {}
+    : RefundReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFrom1980) {}
 
 bool RefundReport::setSalesId(std::string_view typed) {
     if (typed.size() > kSalesIdWidth) {
@@ -245,7 +249,7 @@ std::optional<ReportRun> RefundReport::buildReport(Output) {
 // --- the Over Payments report ------------------------------------------------------------
 
 OverPaymentsReport::OverPaymentsReport(core::Session& session)
-    : ReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFrom1980) {}
+    : RefundReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFrom1980) {}
 
 std::optional<ReportRun> OverPaymentsReport::buildReport(Output) {
     core::Session& s = session();
@@ -310,7 +314,7 @@ std::optional<ReportRun> OverPaymentsReport::buildReport(Output) {
 // --- the Refund Reasons report -----------------------------------------------------------
 
 RefundReasonsReport::RefundReasonsReport(core::Session& session)
-    : ReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFrom1980) {}
+    : RefundReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFrom1980) {}
 
 std::optional<ReportRun> RefundReasonsReport::buildReport(Output) {
     core::Session& s = session();

@@ -36,10 +36,21 @@ inline constexpr size_t kExportCommentWidth = 254;
 /// Prevention"); any other number, 0 included, is kNoReasonGiven.
 [[nodiscard]] std::string refundReasonText(int64_t number);
 
+/// The frame of the three refund reports, with the Help items of the general menu bar they
+/// put up while open.
+class RefundReportScreen : public reports::sales::ReportScreen {
+public:
+    /// A Help item of the menu bar: the module "manual", "osmessod" or "about".
+    void help(std::string_view module);
+
+protected:
+    using reports::sales::ReportScreen::ReportScreen;
+};
+
 /// The Refund Report `refrep`: the refund orders of the range (not cancelled), live and
 /// archived, by sales ID prefix, source-key prefix and "Unprocessed refunds only?", in order
 /// date order.
-class RefundReport : public reports::sales::ReportScreen {
+class RefundReport : public RefundReportScreen {
 public:
     static constexpr std::string_view kFormName = "refrep";
     std::string_view formName() const override { return kFormName; }
@@ -74,7 +85,7 @@ private:
 /// The Over Payments report (module `refund2`, layout `refbydt`): the orders of the range
 /// whose payment is due a refund, whatever their type or status, live only, by payment and
 /// order; `totalcol` counts each payment's `collected` once.
-class OverPaymentsReport : public reports::sales::ReportScreen {
+class OverPaymentsReport : public RefundReportScreen {
 public:
     static constexpr std::string_view kFormName = "refund2";
     std::string_view formName() const override { return kFormName; }
@@ -89,7 +100,7 @@ protected:
 /// The Refund Reasons report `rreasrep`: one row per refund order of the range (not
 /// cancelled) and comment of it, live and archived, the reasons taken per order line when
 /// `rr_by_line` is set; in reason order, in summary or in full.
-class RefundReasonsReport : public reports::sales::ReportScreen {
+class RefundReasonsReport : public RefundReportScreen {
 public:
     static constexpr std::string_view kFormName = "rreasrep";
     std::string_view formName() const override { return kFormName; }

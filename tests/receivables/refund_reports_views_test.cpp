@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -30,6 +31,7 @@ TEST_P(RefundReportsViewsTest, TheRefundReportKeyedOnItsView) {
     view.show();
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Refund Report"));
     EXPECT_EQ(child<QLabel>(view, "lblHeading").text(), QStringLiteral("Refund Report"));
+    EXPECT_NE(view.findChild<QMenuBar*>(QStringLiteral("genmenu")), nullptr);
     EXPECT_EQ(child<QLineEdit>(view, "txtSourceKey").text(), QStringLiteral("ALL"));
     EXPECT_EQ(child<QPushButton>(view, "cmdSourceKey").text(), QStringLiteral("Source Key:"));
     typeInto(view, "txtSalesId", QStringLiteral("ab"));

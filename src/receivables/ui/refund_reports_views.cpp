@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/ui/menu_bars.h"
 #include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::receivables {
@@ -18,6 +19,20 @@ using platform::qtText;
 using platform::stdText;
 using reports::sales::ReportFrameWidget;
 
+namespace {
+
+/// The general menu bar the refund reports put up while open: Exit closes the report.
+void putUpMenu(platform::FormView& view, QLayout& layout, RefundReportScreen& model,
+               const std::function<void(const std::function<void()>&)>& command) {
+    core::putUpGenmenu(
+        view, layout, [&model, command] { command([&model] { model.exit(); }); },
+        [&model, command](const char* module) {
+            command([&model, module] { model.help(module); });
+        });
+}
+
+}  // namespace
+
 RefundReportView::RefundReportView(RefundReport& model, QWidget* parent)
     : FormView(model, parent), m_report(model) {
     setWindowTitle(qtText(RefundReport::kCaption));
@@ -25,6 +40,7 @@ RefundReportView::RefundReportView(RefundReport& model, QWidget* parent)
         model, [this](const std::function<void()>& run) { command(run); },
         {.heading = RefundReport::kCaption}, this);
     auto* layout = new QVBoxLayout(this);
+    putUpMenu(*this, *layout, model, [this](const std::function<void()>& run) { command(run); });
     layout->addWidget(m_frame);
 
     auto* fields = new QFormLayout;
@@ -75,6 +91,7 @@ OverPaymentsReportView::OverPaymentsReportView(OverPaymentsReport& model, QWidge
         model, [this](const std::function<void()>& run) { command(run); },
         {.heading = OverPaymentsReport::kCaption}, this);
     auto* layout = new QVBoxLayout(this);
+    putUpMenu(*this, *layout, model, [this](const std::function<void()>& run) { command(run); });
     layout->addWidget(m_frame);
     refresh();
 }
@@ -90,6 +107,7 @@ RefundReasonsReportView::RefundReasonsReportView(RefundReasonsReport& model, QWi
         model, [this](const std::function<void()>& run) { command(run); },
         {.heading = RefundReasonsReport::kTitle}, this);
     auto* layout = new QVBoxLayout(this);
+    putUpMenu(*this, *layout, model, [this](const std::function<void()>& run) { command(run); });
     layout->addWidget(m_frame);
     auto* group = new QGroupBox(qtText(RefundReasonsReport::kSubtitle), this);
     group->setObjectName("grpDetail");
