@@ -32,10 +32,14 @@ void addRefundReport(platform::ReportCatalog& catalog) {
     layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {centred(std::string(RefundReport::kCaption)),
                     centred("{begdate} to {enddate}")};
-    layout.columns = {reportColumn("Order #", "ordernum", 70), reportColumn("Date", "odr_date", 62),
-                      reportColumn("Cust#", "custnum", 60),    reportColumn("Sales ID", "sales_id", 48),
-                      reportColumn("Source Key", "advert", 70), money("Subtotal", "subtotal", 70),
-                      money("Tax", "tax", 60),                 money("Shipping", "shipping", 60),
+    layout.columns = {reportColumn("Order #", "ordernum", 70),
+                      reportColumn("Date", "odr_date", 62),
+                      reportColumn("Cust#", "custnum", 60),
+                      reportColumn("Sales ID", "sales_id", 48),
+                      reportColumn("Source Key", "advert", 70),
+                      money("Subtotal", "subtotal", 70),
+                      money("Tax", "tax", 60),
+                      money("Shipping", "shipping", 60),
                       money("Total", "odr_total", 70)};
     layout.totals = {{"ordernum", platform::Aggregate::Count},
                      {"subtotal", platform::Aggregate::Sum},
@@ -51,12 +55,13 @@ void addOverPayments(platform::ReportCatalog& catalog) {
     layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {centred(std::string(OverPaymentsReport::kCaption)),
                     centred("{begdate} to {enddate}")};
-    layout.columns = {reportColumn("Payment #", "paynum", 66), reportColumn("Processed", "payprocdt", 62),
-                      reportColumn("MOP", "paymop", 30),       reportColumn("Order #", "ordernum", 66),
-                      reportColumn("Cust#", "custnum", 56),    reportColumn("Last", "lastname", 90),
-                      reportColumn("First", "firstname", 70),  reportColumn("Company", "company", 90),
-                      reportColumn("Phone", "phone", 80),      money("Order Total", "odr_total", 66),
-                      money("Collected", "collected", 66)};
+    layout.columns = {
+        reportColumn("Payment #", "paynum", 66), reportColumn("Processed", "payprocdt", 62),
+        reportColumn("MOP", "paymop", 30),       reportColumn("Order #", "ordernum", 66),
+        reportColumn("Cust#", "custnum", 56),    reportColumn("Last", "lastname", 90),
+        reportColumn("First", "firstname", 70),  reportColumn("Company", "company", 90),
+        reportColumn("Phone", "phone", 80),      money("Order Total", "odr_total", 66),
+        money("Collected", "collected", 66)};
     layout.totals = {{"ordernum", platform::Aggregate::Count},
                      {"odr_total", platform::Aggregate::Sum}};
     platform::TextLine collected;
@@ -74,11 +79,12 @@ void addRefundReasons(platform::ReportCatalog& catalog) {
     platform::ReportLayout layout;
     layout.name = std::string(kRefundReasonsLayout);
     layout.title = {centred(std::string(RefundReasonsReport::kTitle)),
-                    centred(std::string(RefundReasonsReport::kSubtitle)), centred("{vc_refund_type}"),
-                    centred("{begdate} to {enddate}")};
-    layout.columns = {reportColumn("Order #", "ordernum", 66), reportColumn("Date", "odr_date", 62),
-                      reportColumn("Cust#", "custnum", 56),    reportColumn("Sales ID", "sales_id", 48),
-                      reportColumn("Comments", "comments", 250), reportColumn("Count", "count", 40)};
+                    centred(std::string(RefundReasonsReport::kSubtitle)),
+                    centred("{vc_refund_type}"), centred("{begdate} to {enddate}")};
+    layout.columns = {
+        reportColumn("Order #", "ordernum", 66),   reportColumn("Date", "odr_date", 62),
+        reportColumn("Cust#", "custnum", 56),      reportColumn("Sales ID", "sales_id", 48),
+        reportColumn("Comments", "comments", 250), reportColumn("Count", "count", 40)};
     platform::GroupLevel reason;
     reason.field = "reason";
     reason.caption = "Reason:";

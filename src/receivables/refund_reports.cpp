@@ -88,8 +88,8 @@ Where refundOrders(const Table& orders, Date from, Date to) {
 Table& freshWorkTable(core::Session& session, std::shared_ptr<const platform::TableSchema> layout) {
     const std::string alias = layout->name();
     session.closeArea(alias);
-    return session.addArea(platform::WorkTable::create(session.store().work(), std::move(layout),
-                                                       alias));
+    return session.addArea(
+        platform::WorkTable::create(session.store().work(), std::move(layout), alias));
 }
 
 /// Appends to `into` the rows of `select` (the columns as SQL in the order of `columns`,
@@ -102,10 +102,9 @@ void insertRows(Table& into, const std::vector<std::string>& columns, const std:
         list += (list.empty() ? "" : ", ") + core::fieldOf(into, column).column();
     }
     params.insert(params.end(), where.params.begin(), where.params.end());
-    const std::string sql = "INSERT INTO " + core::sqlSource(into) + " (" + list + ") SELECT " +
-                            select + " FROM " + from +
-                            (where.sql.empty() ? "" : " WHERE " + where.sql) + " ORDER BY " +
-                            orderBy;
+    const std::string sql =
+        "INSERT INTO " + core::sqlSource(into) + " (" + list + ") SELECT " + select + " FROM " +
+        from + (where.sql.empty() ? "" : " WHERE " + where.sql) + " ORDER BY " + orderBy;
     std::unique_ptr<platform::Statement> statement = into.database().connection().prepare(sql);
     statement->bindAll(params);
     (void)statement->step();
@@ -119,10 +118,9 @@ void appendOrders(Table& into, const Table& orders, const Where& where) {
     std::vector<Value> params;
     for (const FieldDef& field : into.schema().fields()) {
         columns.push_back(field.name);
-        select += (select.empty() ? "" : ", ") +
-                  (orders.schema().field(field.name) != nullptr
-                       ? core::columnOf(orders, "o", field.name)
-                       : core::blankColumnSql(field, params));
+        select += (select.empty() ? "" : ", ") + (orders.schema().field(field.name) != nullptr
+                                                      ? core::columnOf(orders, "o", field.name)
+                                                      : core::blankColumnSql(field, params));
     }
     insertRows(into, columns, select, core::sqlSource(orders) + " o", where, std::move(params),
                "o._recno");
@@ -184,8 +182,8 @@ void RefundReport::pickSourceKey() {
             return;
         }
         const Value* chosen = s.memvar("itemvalue");
-        const std::string key = chosen == nullptr ? std::string()
-                                                  : platform::alltrim(platform::textOf(*chosen));
+        const std::string key =
+            chosen == nullptr ? std::string() : platform::alltrim(platform::textOf(*chosen));
         if (!key.empty()) {
             m_sourceKey = platform::upper(key).substr(0, kSourceKeyWidth);
         }
@@ -227,8 +225,7 @@ std::optional<ReportRun> RefundReport::buildReport(Output) {
     {
         platform::WaitNotice archived(s.ui(), std::string(kLoadingArchivedText));
         (void)reports::sales::forEachArchiveYear(
-            s, reports::sales::archiveSpan(from, to),
-            [&](reports::sales::ArchiveYearTables& year) {
+            s, reports::sales::archiveSpan(from, to), [&](reports::sales::ArchiveYearTables& year) {
                 appendOrders(rows, year.ohist, selection(year.ohist));
             });
     }
@@ -241,8 +238,8 @@ std::optional<ReportRun> RefundReport::buildReport(Output) {
     run.values["salesid"] = Value(m_salesId);
     run.values["sourcekey"] = Value(m_sourceKey);
     run.exportFile = "Refunds.XLS";
-    run.exportColumns = {"ordernum", "odr_date", "custnum", "advert", "subtotal", "tax",
-                         "odr_total"};
+    run.exportColumns = {"ordernum", "odr_date", "custnum",  "advert",
+                         "subtotal", "tax",      "odr_total"};
     return run;
 }
 
@@ -264,19 +261,18 @@ std::optional<ReportRun> OverPaymentsReport::buildReport(Output) {
         return core::columnOf(payments, "p", field);
     };
     const auto c = [&cust](std::string_view field) { return core::columnOf(cust, "c", field); };
-    const std::vector<std::string> columns = {
-        "paynum",  "payprocdt", "collected", "paymop", "odr_total", "ordernum",
-        "custnum", "firstname", "lastname",  "company", "addr",     "addr2",
-        "city",    "state",     "zipcode",   "phone"};
+    const std::vector<std::string> columns = {"paynum",    "payprocdt", "collected", "paymop",
+                                              "odr_total", "ordernum",  "custnum",   "firstname",
+                                              "lastname",  "company",   "addr",      "addr2",
+                                              "city",      "state",     "zipcode",   "phone"};
     std::string select;
     for (const std::string& column : columns) {
-        const std::string sql = column == "paynum" || column == "payprocdt" ||
-                                        column == "collected" || column == "paymop"
-                                    ? p(column)
-                                : column == "odr_total" || column == "ordernum" ||
-                                        column == "custnum"
-                                    ? o(column)
-                                    : c(column);
+        const std::string sql =
+            column == "paynum" || column == "payprocdt" || column == "collected" ||
+                    column == "paymop"
+                ? p(column)
+            : column == "odr_total" || column == "ordernum" || column == "custnum" ? o(column)
+                                                                                   : c(column);
         select += (select.empty() ? "" : ", ") + sql;
     }
     Where where;
@@ -285,8 +281,8 @@ std::optional<ReportRun> OverPaymentsReport::buildReport(Output) {
     where.add(p("refunddue") + " = ?", {Value(true)});
     insertRows(rows, columns, select,
                core::sqlSource(orders) + " o JOIN " + core::sqlSource(payments) + " p ON " +
-                   p("paynum") + " = " + o("paynum") + " JOIN " + core::sqlSource(cust) +
-                   " c ON " + c("custnum") + " = " + o("custnum"),
+                   p("paynum") + " = " + o("paynum") + " JOIN " + core::sqlSource(cust) + " c ON " +
+                   c("custnum") + " = " + o("custnum"),
                where, {}, p("paynum") + ", " + o("ordernum") + ", o._recno, p._recno, c._recno");
     rows.goTop();
 
@@ -305,9 +301,9 @@ std::optional<ReportRun> OverPaymentsReport::buildReport(Output) {
     run.layout = std::string(kOverPaymentsLayout);
     run.values["totalcol"] = Value(totalcol);
     run.exportFile = "Refunds Due.XLS";
-    run.exportColumns = {"custnum", "paynum",  "ordernum", "paymop", "firstname",
-                         "lastname", "company", "addr",     "addr2",  "city",
-                         "state",   "zipcode", "phone",    "odr_total", "collected"};
+    run.exportColumns = {"custnum",  "paynum",  "ordernum", "paymop",    "firstname",
+                         "lastname", "company", "addr",     "addr2",     "city",
+                         "state",    "zipcode", "phone",    "odr_total", "collected"};
     return run;
 }
 
@@ -326,7 +322,7 @@ std::optional<ReportRun> RefundReasonsReport::buildReport(Output) {
     Table& comments = core::storedTable(s, "custcmts");
     Table& rows = freshWorkTable(s, s.store().registry().layout(kRefundReasonRows));
 
-    const std::vector<std::string> columns = {"ordernum", "odr_date", "custnum",    "odr_type",
+    const std::vector<std::string> columns = {"ordernum", "odr_date",  "custnum",  "odr_type",
                                               "sales_id", "reas_type", "comments", "custcmtnum",
                                               "reason",   "count"};
     const auto selectFrom = [&](const Table& source) {
@@ -369,9 +365,11 @@ std::optional<ReportRun> RefundReasonsReport::buildReport(Output) {
             const Value ordernum = rows.get("ordernum");
             std::vector<int64_t> reasons;
             for (bool found = items.seek(ordernum, platform::SeekMode::Exact);
-                 found && !items.eof() && platform::integerOf(items.get("ordernum")) == platform::integerOf(ordernum);
+                 found && !items.eof() &&
+                 platform::integerOf(items.get("ordernum")) == platform::integerOf(ordernum);
                  items.skip()) {
-                const std::string status = platform::alltrim(platform::textOf(items.get("it_status")));
+                const std::string status =
+                    platform::alltrim(platform::textOf(items.get("it_status")));
                 const int64_t reason = platform::integerOf(items.get("reason_no"));
                 if (reason != 0 && (status.empty() || status == "A")) {
                     reasons.push_back(reason);
@@ -477,7 +475,8 @@ void rreasrep(core::Session& session) {
 }
 
 void registerRefundReportModules(core::Modules& modules) {
-    modules.add("refrep", [](core::Session& session, const std::vector<Value>&) { refrep(session); });
+    modules.add("refrep",
+                [](core::Session& session, const std::vector<Value>&) { refrep(session); });
     modules.add("refund2",
                 [](core::Session& session, const std::vector<Value>&) { refund2(session); });
     modules.add("rreasrep",

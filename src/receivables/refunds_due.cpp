@@ -36,8 +36,9 @@ struct PaymentChoice {
 std::vector<PaymentChoice> byPayment(const std::vector<RefundChoice>& choices) {
     std::vector<PaymentChoice> payments;
     for (const RefundChoice& choice : choices) {
-        auto found = std::find_if(payments.begin(), payments.end(),
-                                  [&](const PaymentChoice& p) { return p.paynum == choice.paynum; });
+        auto found = std::find_if(payments.begin(), payments.end(), [&](const PaymentChoice& p) {
+            return p.paynum == choice.paynum;
+        });
         if (found == payments.end()) {
             payments.push_back({choice.paynum, {}});
             found = payments.end() - 1;

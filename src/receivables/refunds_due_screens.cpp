@@ -24,8 +24,8 @@ namespace {
 
 /// The customer fields the order screen takes as memory variables from its caller.
 constexpr const char* kOrderScreenCustomerFields[] = {
-    "firstname", "lastname", "company", "custnum", "addr",       "addr2",
-    "city",      "state",    "zipcode", "country", "phone",      "cp_type_no"};
+    "firstname", "lastname", "company", "custnum", "addr",  "addr2",
+    "city",      "state",    "zipcode", "country", "phone", "cp_type_no"};
 
 }  // namespace
 
@@ -65,8 +65,8 @@ void ReviewRefundsDue::setSelected(const std::vector<size_t>& rows, bool yes) {
         recnos.push_back(m_rows[at].recno);
     }
     if (!recnos.empty()) {
-        srchtemp().replaceRows(recnos,
-                               {{"selected", Value(std::string(yes ? release::kYes : release::kNo))}});
+        srchtemp().replaceRows(
+            recnos, {{"selected", Value(std::string(yes ? release::kYes : release::kNo))}});
     }
 }
 

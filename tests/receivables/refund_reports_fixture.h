@@ -86,14 +86,20 @@ inline std::string shown(const Value& v) {
 }
 
 inline Fields orderFields(const ReportOrder& o) {
-    return {{"ordernum", Value(o.ordernum)},   {"odr_date", Value(o.date)},
-            {"odr_type", Value(o.type)},       {"odr_status", Value(o.status)},
-            {"sales_id", Value(o.salesId)},    {"advert", Value(o.advert)},
-            {"processed", Value(o.processed)}, {"reas_type", Value(o.reason)},
-            {"paynum", Value(o.paynum)},       {"custnum", Value(o.custnum)},
-            {"subtotal", money("10.00")},      {"tax", money("0.80")},
-            {"odr_total", Value(platform::Decimal::parseOrThrow(
-                              std::to_string(o.ordernum % 100) + ".80"))}};
+    return {{"ordernum", Value(o.ordernum)},
+            {"odr_date", Value(o.date)},
+            {"odr_type", Value(o.type)},
+            {"odr_status", Value(o.status)},
+            {"sales_id", Value(o.salesId)},
+            {"advert", Value(o.advert)},
+            {"processed", Value(o.processed)},
+            {"reas_type", Value(o.reason)},
+            {"paynum", Value(o.paynum)},
+            {"custnum", Value(o.custnum)},
+            {"subtotal", money("10.00")},
+            {"tax", money("0.80")},
+            {"odr_total",
+             Value(platform::Decimal::parseOrThrow(std::to_string(o.ordernum % 100) + ".80"))}};
 }
 
 class RefundReportsTest : public DataSetScreenTest {
@@ -118,22 +124,27 @@ protected:
             appendRow(data(), "orders", orderFields(o));
         }
         appendRow(data(), "payments",
-                  {{"paynum", Value(501)}, {"refunddue", Value(true)}, {"collected", money("150.00")},
-                   {"paymop", Value("R")}, {"payprocdt", Value(Date(2024, 3, 1))}});
+                  {{"paynum", Value(501)},
+                   {"refunddue", Value(true)},
+                   {"collected", money("150.00")},
+                   {"paymop", Value("R")},
+                   {"payprocdt", Value(Date(2024, 3, 1))}});
         appendRow(data(), "payments",
-                  {{"paynum", Value(502)}, {"refunddue", Value(true)}, {"collected", money("20.00")},
+                  {{"paynum", Value(502)},
+                   {"refunddue", Value(true)},
+                   {"collected", money("20.00")},
                    {"paymop", Value("C")}});
         appendRow(data(), "payments", {{"paynum", Value(503)}, {"refunddue", Value(false)}});
         // Comments: one of 3001, two of 3002, one of the cancelled 3003, one of archived
         // 2301 and of cancelled archived 2302; none of 3006 or 2201.
         int64_t cmt = 0;
-        for (auto [ordernum, text] : std::vector<std::pair<int64_t, std::string>>{
-                 {3001, "Box crushed"},
-                 {3002, "Wrong size"},
-                 {3002, std::string(300, 'x')},
-                 {3003, "Cancelled"},
-                 {2301, "Too late"},
-                 {2302, "Cancelled too"}}) {
+        for (auto [ordernum, text] :
+             std::vector<std::pair<int64_t, std::string>>{{3001, "Box crushed"},
+                                                          {3002, "Wrong size"},
+                                                          {3002, std::string(300, 'x')},
+                                                          {3003, "Cancelled"},
+                                                          {2301, "Too late"},
+                                                          {2302, "Cancelled too"}}) {
             appendRow(data(), "custcmts",
                       {{"custcmtnum", Value(++cmt)},
                        {"ordernum", Value(ordernum)},
@@ -141,9 +152,13 @@ protected:
         }
         // Lines of 3001 with reasons 3, 3 and 22, one cancelled and one without a reason;
         // a live line numbered like archived 2301 is never read for it.
-        for (auto [ordernum, reason, status] : std::vector<std::tuple<int64_t, int64_t, const char*>>{
-                 {3001, 3, "A"}, {3001, 5, "D"}, {3001, 3, ""}, {3001, 0, "A"}, {3001, 22, "A"},
-                 {2301, 5, "A"}}) {
+        for (auto [ordernum, reason, status] :
+             std::vector<std::tuple<int64_t, int64_t, const char*>>{{3001, 3, "A"},
+                                                                    {3001, 5, "D"},
+                                                                    {3001, 3, ""},
+                                                                    {3001, 0, "A"},
+                                                                    {3001, 22, "A"},
+                                                                    {2301, 5, "A"}}) {
             appendRow(data(), "items",
                       {{"ordernum", Value(ordernum)},
                        {"item", Value("ITEM")},

@@ -36,16 +36,16 @@ struct ReasonCase {
 };
 
 TEST(RefundReasonText, TheFixedListAndNoReasonGiven) {
-    for (const ReasonCase& c : std::vector<ReasonCase>{
-             {1, "Damage"},
-             {3, "Defective"},
-             {22, "Return for House Credit"},
-             {25, "Requires clean up before returning to inventory"},
-             {29, "Fraud Prevention"},
-             {0, "No Reason Given"},
-             {30, "No Reason Given"},
-             {35, "No Reason Given"},
-             {-1, "No Reason Given"}}) {
+    for (const ReasonCase& c :
+         std::vector<ReasonCase>{{1, "Damage"},
+                                 {3, "Defective"},
+                                 {22, "Return for House Credit"},
+                                 {25, "Requires clean up before returning to inventory"},
+                                 {29, "Fraud Prevention"},
+                                 {0, "No Reason Given"},
+                                 {30, "No Reason Given"},
+                                 {35, "No Reason Given"},
+                                 {-1, "No Reason Given"}}) {
         EXPECT_EQ(receivables::refundReasonText(c.number), c.reason) << c.number;
     }
 }
@@ -79,8 +79,13 @@ TEST_P(RefundReportsTest, TheRefundReportByCase) {
         {"AllSalesId", "AB", "ALL", false, core::ReportRange::All, {2301, 3001, 3002}},
         {"LastYear", "", "ALL", false, core::ReportRange::LastYear, {2301}},
         // A range that starts in an archived year: that year's refunds and the live ones.
-        {"From2023", "", "ALL", false, core::ReportRange::MonthToDate,
-         {2301, 3005, 3001, 3002, 3006}, Date(2023, 1, 1)},
+        {"From2023",
+         "",
+         "ALL",
+         false,
+         core::ReportRange::MonthToDate,
+         {2301, 3005, 3001, 3002, 3006},
+         Date(2023, 1, 1)},
     };
     core::Session& s = open();
     for (const RefundCase& c : cases) {
@@ -258,12 +263,12 @@ TEST_P(RefundReportsTest, RefundReasonsExportsTheSummaryOrTheDetails) {
     ui().expectYesNo("Export report contents to Excel?", true);
     ui().expectSaveFile(file.string(), "Export to:");
     report.preview();
-    EXPECT_EQ(sheetRows(file),
-              (Texts{"ordernum|odr_date|custnum|sales_id|comments",
-                     "3001|2024-03-01|1|AB|Box crushed", "3001|2024-03-01|1|AB|Box crushed",
-                     "3002|2024-03-02|2|ABC|Wrong size",
-                     "3002|2024-03-02|2|ABC|" + std::string(254, 'x'),
-                     "3001|2024-03-01|1|AB|Box crushed"}));
+    EXPECT_EQ(
+        sheetRows(file),
+        (Texts{"ordernum|odr_date|custnum|sales_id|comments", "3001|2024-03-01|1|AB|Box crushed",
+               "3001|2024-03-01|1|AB|Box crushed", "3002|2024-03-02|2|ABC|Wrong size",
+               "3002|2024-03-02|2|ABC|" + std::string(254, 'x'),
+               "3001|2024-03-01|1|AB|Box crushed"}));
     EXPECT_EQ(s.area("temporary_summary"), nullptr);
     finish();
 }
@@ -279,9 +284,8 @@ TEST_P(RefundReportsTest, TheRefundReportExportReadBack) {
     ui().expectYesNo("Export report contents to Excel?", true);
     ui().expectSaveFile(file.string(), "Export to:");
     report.preview();
-    EXPECT_EQ(sheetRows(file),
-              (Texts{"ordernum|odr_date|custnum|advert|subtotal|tax|odr_total",
-                     "2301|2023-06-01|1|SPRING23|10|0.8|1.8"}));
+    EXPECT_EQ(sheetRows(file), (Texts{"ordernum|odr_date|custnum|advert|subtotal|tax|odr_total",
+                                      "2301|2023-06-01|1|SPRING23|10|0.8|1.8"}));
     finish();
 }
 

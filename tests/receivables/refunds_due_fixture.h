@@ -36,9 +36,12 @@ struct RefundPayment {
 inline const std::vector<RefundPayment> kRefundPayments = {
     {501, true}, {502, true}, {503, false}, {504, true}};
 inline const std::vector<RefundOrder> kRefundOrders = {
-    {1001, 1, 501, "A", "Order taken"}, {1002, 2, 501, "A", "Order taken"},
-    {1003, 1, 501, "A", "Order taken"}, {1004, 3, 502, "A", "Shipped"},
-    {1005, 3, 502, "D", "Cancelled"},   {1006, 2, 503, "A", "Order taken"},
+    {1001, 1, 501, "A", "Order taken"},
+    {1002, 2, 501, "A", "Order taken"},
+    {1003, 1, 501, "A", "Order taken"},
+    {1004, 3, 502, "A", "Shipped"},
+    {1005, 3, 502, "D", "Cancelled"},
+    {1006, 2, 503, "A", "Order taken"},
     {1007, 4, 504, "", ""},
 };
 

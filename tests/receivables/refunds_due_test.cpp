@@ -72,9 +72,7 @@ protected:
         }
         return texts;
     }
-    static Texts untouchedPayments() {
-        return {"501: T -", "502: T -", "503: F -", "504: T -"};
-    }
+    static Texts untouchedPayments() { return {"501: T -", "502: T -", "503: F -", "504: T -"}; }
 };
 
 TEST_P(ReviewRefundsDueTest, TheListTheCountAndTheToggles) {
@@ -123,20 +121,25 @@ struct MarkCase {
     const char* name;
     Numbers chosen;
     const char* message;
-    Numbers lined;         // orders that take the line
-    Numbers clearedPays;   // payments cleared
+    Numbers lined;        // orders that take the line
+    Numbers clearedPays;  // payments cleared
 };
 
 TEST_P(ReviewRefundsDueTest, MarkRefundedByCase) {
     const std::vector<MarkCase> cases = {
         // One order of a payment of three marks all three, the payment once.
-        {"OneOfThree", {1002}, "         3 orders marked as refunded.", {1001, 1002, 1003},
-         {501}},
+        {"OneOfThree", {1002}, "         3 orders marked as refunded.", {1001, 1002, 1003}, {501}},
         {"AllNo", {}, "         0 orders marked as refunded.", {}, {}},
-        {"Two payments", {1004, 1007}, "         2 orders marked as refunded.", {1004, 1007},
+        {"Two payments",
+         {1004, 1007},
+         "         2 orders marked as refunded.",
+         {1004, 1007},
          {502, 504}},
-        {"All", {1001, 1002, 1003, 1004, 1007}, "         5 orders marked as refunded.",
-         {1001, 1002, 1003, 1004, 1007}, {501, 502, 504}},
+        {"All",
+         {1001, 1002, 1003, 1004, 1007},
+         "         5 orders marked as refunded.",
+         {1001, 1002, 1003, 1004, 1007},
+         {501, 502, 504}},
     };
     for (const MarkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,8 +206,8 @@ TEST_P(ReviewRefundsDueTest, APaymentMarkedElsewhereMeanwhileIsPassedOverWithIts
     EXPECT_EQ(history(1003), "Order taken" + kCR + otherLine);
     EXPECT_EQ(history(1004), "Shipped" + kCR + kLine);
     EXPECT_EQ(history(1007), kLine);
-    EXPECT_EQ(payments(), (Texts{"501: F 03/05/2024", "502: F 03/05/2024", "503: F -",
-                                 "504: F 03/05/2024"}));
+    EXPECT_EQ(payments(),
+              (Texts{"501: F 03/05/2024", "502: F 03/05/2024", "503: F -", "504: F 03/05/2024"}));
     finish();
 }
 
@@ -236,7 +239,8 @@ TEST_P(ReviewRefundsDueTest, AMissingOrderIsSkippedAMissingPaymentStillLinesItsO
     EXPECT_EQ(messages(), Texts{"         4 orders marked as refunded."});
     EXPECT_EQ(history(1007), kLine);
     EXPECT_EQ(history(1001), "Order taken" + kCR + kLine);
-    EXPECT_EQ(payments(), (Texts{"501: F 03/05/2024", "502: F 03/05/2024", "503: F -", "504: gone"}));
+    EXPECT_EQ(payments(),
+              (Texts{"501: F 03/05/2024", "502: F 03/05/2024", "503: F -", "504: gone"}));
     finish();
 }
 
@@ -255,8 +259,8 @@ TEST_P(ReviewRefundsDueTest, APaymentWhoseOrderIsLockedElsewhereIsNotWrittenAndN
                     "refunded: 501"});
     // Nothing of payment 501 was written: its first order took no line either.
     EXPECT_EQ(history(1001), "Order taken");
-    EXPECT_EQ(payments(), (Texts{"501: T -", "502: F 03/05/2024", "503: F -",
-                                 "504: F 03/05/2024"}));
+    EXPECT_EQ(payments(),
+              (Texts{"501: T -", "502: F 03/05/2024", "503: F -", "504: F 03/05/2024"}));
     finish();
 }
 
@@ -265,9 +269,8 @@ TEST_P(ReviewRefundsDueTest, ViewOrderOpensTheOrderScreenOnTheOrderWithItsCustom
     std::vector<std::string> runs;
     s.modules.add("order1", [&runs](core::Session& session,
                                     const std::vector<platform::Value>& args) {
-        runs.push_back(platform::textOf(args.at(0)) + " " +
-                       std::to_string(args.at(1).integer()) + " " +
-                       platform::rtrim(platform::textOf(*session.memvar("lastname"))) + " " +
+        runs.push_back(platform::textOf(args.at(0)) + " " + std::to_string(args.at(1).integer()) +
+                       " " + platform::rtrim(platform::textOf(*session.memvar("lastname"))) + " " +
                        platform::rtrim(platform::textOf(*session.memvar("company"))) + " " +
                        std::to_string(platform::integerOf(*session.memvar("custnum"))));
     });
@@ -293,7 +296,7 @@ protected:
         emptyTable("orders");
         emptyTable("payments");
         for (int64_t paynum = 601; paynum <= 607; ++paynum) {
-            platform::Date date = paynum == 606 ? platform::Date(2024, 3, 4)
+            platform::Date date = paynum == 606   ? platform::Date(2024, 3, 4)
                                   : paynum == 607 ? platform::Date()
                                                   : platform::Date(2024, 3, 5);
             // Appended out of order: the loop goes by payment number.
@@ -304,8 +307,11 @@ protected:
                        {"ovpyrefdt", Value(date)},
                        {"ovpyrefchk", Value(n == 602 ? "CHK 17" : "")}});
         }
-        appendRow(data(), "orders", {{"ordernum", Value(1)}, {"custnum", Value(1)},
-                                     {"paynum", Value(607)}, {"odr_status", Value("A")}});
+        appendRow(data(), "orders",
+                  {{"ordernum", Value(1)},
+                   {"custnum", Value(1)},
+                   {"paynum", Value(607)},
+                   {"odr_status", Value("A")}});
     }
     std::string refundData(int64_t paynum) {
         platform::Table& payments = outside("payments", "paynum");

@@ -135,8 +135,8 @@ OverpaymentRefundsView::OverpaymentRefundsView(OverpaymentRefunds& model, QWidge
 void OverpaymentRefundsView::refresh() {
     platform::showText(*m_paynum, std::to_string(m_data.paynum()));
     platform::showText(*m_check, m_data.checkNo());
-    platform::showText(*m_date, m_data.refundDate().isEmpty() ? std::string()
-                                                              : m_data.refundDate().toMdy());
+    platform::showText(*m_date,
+                       m_data.refundDate().isEmpty() ? std::string() : m_data.refundDate().toMdy());
     platform::showText(*m_amount, m_data.amountText());
 }
 
