@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "clubs/club_fixture.h"
+#include "receivables/receivables_modules.h"
 #include "receivables/refund_reports_fixture.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -286,6 +287,25 @@ TEST_P(RefundReportsTest, TheRefundReportExportReadBack) {
     report.preview();
     EXPECT_EQ(sheetRows(file), (Texts{"ordernum|odr_date|custnum|advert|subtotal|tax|odr_total",
                                       "2301|2023-06-01|1|SPRING23|10|0.8|1.8"}));
+    finish();
+}
+
+TEST_P(RefundReportsTest, ThePanelsModulesOpenTheScreens) {
+    core::Session& s = open();
+    receivables::registerReceivablesModules(s.modules);
+    for (const char* name : {"refrep", "refund2", "rreasrep", "review_refunds_due"}) {
+        EXPECT_TRUE(s.modules.has(name)) << name;
+    }
+    screens().expectForm<RefundReport>([](RefundReport& report) { report.exit(); });
+    screens().expectForm<OverPaymentsReport>([](OverPaymentsReport& report) { report.preview(); });
+    screens().expectForm<RefundReasonsReport>([](RefundReasonsReport& report) {
+        EXPECT_EQ(report.range(), core::ReportRange::MonthToDate);
+        report.exit();
+    });
+    EXPECT_TRUE(s.modules.run(s, "refrep"));
+    EXPECT_TRUE(s.modules.run(s, "refund2"));
+    EXPECT_TRUE(s.modules.run(s, "rreasrep"));
+    EXPECT_EQ(lastRun().layout, "refbydt");
     finish();
 }
 
