@@ -94,6 +94,7 @@
 #include "purchasing/ui/po_address_views.h"
 #include "purchasing/ui/receive_views.h"
 #include "purchasing/ui/vendor_views.h"
+#include "receivables/commission_reports.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/refund_reports.h"
 #include "receivables/ui/receivables_views.h"
@@ -210,6 +211,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubReportLayouts(context.reportLayouts());
     clubs::registerClubRunLayouts(context.reportLayouts());
     clubs::registerClubMemberLayouts(context.reportLayouts());
+    receivables::registerCommissionReportLayouts(context.reportLayouts());
     receivables::registerRefundReportLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);

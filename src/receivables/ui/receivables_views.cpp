@@ -1,9 +1,11 @@
 #include "receivables/ui/receivables_views.h"
 
 #include "receivables/terms.h"
+#include "receivables/ui/commission_report_views.h"
 #include "receivables/ui/refund_reports_views.h"
 #include "receivables/ui/refunds_due_views.h"
 #include "receivables/ui/terms_views.h"
+#include "reports/sales/ui/source_key_picker_views.h"
 
 namespace quorvane::receivables {
 
@@ -11,6 +13,10 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     // Each form of receivables adds its view here, one block each.
     // Payment terms.
     screens.addView<TermsScreen, TermsView>();
+    // The source-key picker of the commission report screens.
+    reports::sales::registerSalesReportViews(screens);
+    // The commission reports.
+    registerCommissionReportViews(screens);
     // Refunds due: the review and the refund data screen.
     screens.addView<ReviewRefundsDue, ReviewRefundsDueView>();
     screens.addView<OverpaymentRefunds, OverpaymentRefundsView>();
