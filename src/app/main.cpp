@@ -97,6 +97,7 @@
 #include "receivables/commission_reports.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/report_layouts.h"
+#include "receivables/refund_reports.h"
 #include "receivables/ui/receivables_views.h"
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
@@ -213,6 +214,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubMemberLayouts(context.reportLayouts());
     receivables::registerCommissionReportLayouts(context.reportLayouts());
     receivables::registerReceivablesLayouts(context.reportLayouts());
+    receivables::registerRefundReportLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

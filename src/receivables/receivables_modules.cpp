@@ -3,6 +3,8 @@
 #include "receivables/commission_reports.h"
 #include "receivables/account_reports.h"
 #include "receivables/overdue_orders_report.h"
+#include "receivables/refund_reports.h"
+#include "receivables/refunds_due_screens.h"
 #include "receivables/terms.h"
 
 namespace quorvane::receivables {
@@ -30,6 +32,10 @@ void registerReceivablesModules(core::Modules& modules) {
                 [](core::Session& session, const std::vector<platform::Value>&) {
                     tallipay_orders_report(session);
                 });
+    // The review of refunds due (the Batch Processing panel's Review Refunds).
+    registerRefundsDueModules(modules);
+    // The refund reports (the Reports panel's Refunds, Over Payments and Refund Reasons).
+    registerRefundReportModules(modules);
 }
 
 }  // namespace quorvane::receivables

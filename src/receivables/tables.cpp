@@ -71,7 +71,7 @@ platform::TableLayout tmporderLayout() {
                 {"odr_date", 'D', 8, 0},
                 {"odr_type", 'C', 1, 0},
                 {"sales_id", 'C', 3, 0},
-                {"reas_type", 'C', 50, 0},
+                {"reas_type", 'N', 10, 0},
                 {"comments", 'M', 10, 0},
                 {"custcmtnum", 'N', 10, 0},
                 {"reason", 'C', 50, 0},
@@ -244,7 +244,7 @@ void registerBillingWorkTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::Work,
         .fields =
             {
-                {"paynum", 'C', 10, 0},
+                {"paynum", 'N', 10, 0},
                 {"payprocdt", 'D', 8, 0},
                 {"collected", 'N', 11, 2},
                 {"paymop", 'C', 1, 0},

@@ -4,6 +4,8 @@
 #include "receivables/ui/commission_report_views.h"
 #include "receivables/ui/account_reports_views.h"
 #include "receivables/ui/overdue_orders_views.h"
+#include "receivables/ui/refund_reports_views.h"
+#include "receivables/ui/refunds_due_views.h"
 #include "receivables/ui/terms_views.h"
 #include "reports/sales/ui/source_key_picker_views.h"
 
@@ -22,6 +24,13 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     screens.addView<OpenAccountBalances, OpenAccountBalancesView>();
     screens.addView<OverdueOrdersReport, OverdueOrdersReportView>();
     screens.addView<TallipayOrdersReport, TallipayOrdersReportView>();
+    // Refunds due: the review and the refund data screen.
+    screens.addView<ReviewRefundsDue, ReviewRefundsDueView>();
+    screens.addView<OverpaymentRefunds, OverpaymentRefundsView>();
+    // The refund reports.
+    screens.addView<RefundReport, RefundReportView>();
+    screens.addView<OverPaymentsReport, OverPaymentsReportView>();
+    screens.addView<RefundReasonsReport, RefundReasonsReportView>();
 }
 
 }  // namespace quorvane::receivables
