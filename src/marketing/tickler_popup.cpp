@@ -82,13 +82,19 @@ void Call_Ticklers_Form(core::Session& session, const std::vector<Value>& argume
     }
     const std::string mode = platform::alltrim(arguments[0].text());
     const std::string program = arguments[1].text();
-    std::unique_ptr<Table> logins = userLogins(session);
-    if (logins == nullptr) {
-        return;
+    bool atLogin = false;
+    bool whileRunning = false;
+    {
+        std::unique_ptr<Table> logins = userLogins(session);
+        if (logins == nullptr) {
+            return;
+        }
+        atLogin = preference(*logins, "tick_pop_b");
+        whileRunning = preference(*logins, "tick_pop_r");
     }
     TicklerRestriction open{.salesId = session.login.lastid};
     if (mode == "BEGIN") {
-        if (!preference(*logins, "tick_pop_b")) {
+        if (!atLogin) {
             return;
         }
         const platform::Date today = session.clock().today();
@@ -98,7 +104,7 @@ void Call_Ticklers_Form(core::Session& session, const std::vector<Value>& argume
             ticklers(session, program, "TODAY", open);
         }
     } else if (mode == "RUNNING") {
-        if (preference(*logins, "tick_pop_r") && !readTicklers(session, open).empty()) {
+        if (whileRunning && !readTicklers(session, open).empty()) {
             ticklers(session, program, "TODAY", open);
         }
     } else if (mode == "ALT-T") {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,52 @@ TEST_P(TicklersTest, NumbersWiderThanTheirFieldsAreRefused) {
     EXPECT_EQ(screen.custnum(), 9'999'999'999);
     EXPECT_EQ(screen.paynum(), 0);
     finish();
+}
+
+TEST_P(TicklersTest, ARefusedTimeIsToldOnceWhenSaveFollowsLeavingTheBox) {
+    core::Session& s = begin();
+    TicklerAddEdit screen(s, "MAINLINE", "ADD", 0);
+    screen.setDate(Date(2024, 3, 6));
+    screen.setComments("Later");
+    screen.setTimeText("25:00:00");
+    EXPECT_FALSE(screen.leaveTime());
+    screen.save();
+    EXPECT_FALSE(screen.closed());
+    EXPECT_EQ(screen.focus(), TicklerAddEdit::Focus::Time);
+    EXPECT_EQ(messages(), std::vector<std::string>{std::string(kHoursTooHigh)});
+    screen.setTimeText(" 9:30:00");
+    EXPECT_TRUE(screen.leaveTime());
+    EXPECT_EQ(screen.timeText(), "09:30:00");
+    screen.save();
+    EXPECT_TRUE(screen.closed());
+    EXPECT_EQ(stored(), std::vector<std::string>{"1|03/06/2024|09:30:00|JOE|F|F"});
+    finish();
+}
+
+TEST_P(TicklersTest, TwoWorkstationsAddingAtOnceGetDifferentKeys) {
+    constexpr int kEach = 6;
+    inChildWorkstations(2, [&](testing::ChildWorkstation& workstation, int index) {
+        core::Session& s = workstation.session;
+        s.dataSet.originaldir = m_config.home.string();
+        s.login.lastid = index == 0 ? "JOE" : "ANN";
+        for (int i = 0; i < kEach; ++i) {
+            TicklerAddEdit screen(s, "MAINLINE", "ADD", 0);
+            screen.setDate(Date(2024, 3, 6 + i));
+            screen.setComments("From " + std::to_string(index));
+            screen.save();
+            if (!screen.closed()) {
+                return 3;
+            }
+        }
+        return 0;
+    });
+    const std::vector<std::string> rows = stored();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(2 * kEach));
+    std::set<std::string> keys;
+    for (const std::string& row : rows) {
+        keys.insert(row.substr(0, row.find('|')));
+    }
+    EXPECT_EQ(keys.size(), rows.size());
 }
 
 // --- editing ---------------------------------------------------------------------------------
