@@ -28,8 +28,8 @@ void plainBox(core::Session& session, const std::string& text) {
 /// The current user's `logins` row, read apart so that no work area moves; nullptr when
 /// the user has none.
 std::unique_ptr<Table> userLogins(core::Session& session) {
-    std::unique_ptr<Table> logins = core::openApart(session, session.dataSet.originaldir,
-                                                    "logins", "logins_tickler", "sales_id");
+    std::unique_ptr<Table> logins = core::openApart(session, session.dataSet.originaldir, "logins",
+                                                    "logins_tickler", "sales_id");
     if (logins == nullptr ||
         !core::seekLoginId(*logins, platform::upper(platform::alltrim(session.login.lastid)))) {
         return nullptr;

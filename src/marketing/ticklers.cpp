@@ -122,10 +122,9 @@ TimeEntry normaliseTime(std::string_view typed) {
         entry.text.insert(0, "0");
     }
     const std::string& t = entry.text;
-    const bool shaped = t.size() == 8 && t[2] == ':' && t[5] == ':' &&
-                        std::all_of(t.begin(), t.end(), [](char c) {
-                            return c == ':' || (c >= '0' && c <= '9');
-                        });
+    const bool shaped =
+        t.size() == 8 && t[2] == ':' && t[5] == ':' &&
+        std::all_of(t.begin(), t.end(), [](char c) { return c == ':' || (c >= '0' && c <= '9'); });
     if (!shaped) {
         entry.error = std::string(kTimeNotDigits);
     } else if (twoDigits(t, 0) > 24) {
@@ -193,7 +192,8 @@ std::vector<TicklerLine> readTicklers(core::Session& session,
             {"action_dt", Comparison::GreaterOrEqual, Value(restriction.begin)});
     }
     if (restriction.end) {
-        filter.conditions.push_back({"action_dt", Comparison::LessOrEqual, Value(*restriction.end)});
+        filter.conditions.push_back(
+            {"action_dt", Comparison::LessOrEqual, Value(*restriction.end)});
     }
     if (!restriction.includeCompleted) {
         filter.conditions.push_back({"completed", Comparison::Equal, Value(false)});
@@ -213,8 +213,9 @@ bool markTicklers(core::Session& session, const std::vector<int64_t>& recnos, bo
     if (table == nullptr) {
         return false;
     }
-    return platform::unlessRecordLocked(
-        [&] { table->replaceRows(recnos, {{"sel_record", Value(selected)}}); });
+    return platform::unlessRecordLocked([&] {
+        table->replaceRows(recnos, {{"sel_record", Value(selected)}});
+    });
 }
 
 // --- the snooze screen -----------------------------------------------------------------------
@@ -566,8 +567,7 @@ void TicklerList::chooseRange(core::ReportRange range) {
             m_begin = Date();
             m_end = today.addMonths(24);
         } else {
-            const core::DateRange dates =
-                core::reportRange(range, today, {m_begin, m_end}, Date());
+            const core::DateRange dates = core::reportRange(range, today, {m_begin, m_end}, Date());
             m_begin = dates.begin;
             m_end = dates.end;
         }

@@ -199,8 +199,7 @@ public:
 
     /// The screen of `mode` for `program`. In "EDIT" a record id that is not in the table
     /// shows missingTicklerText() and closes at once.
-    TicklerAddEdit(core::Session& session, std::string program, std::string mode,
-                   int64_t recordId);
+    TicklerAddEdit(core::Session& session, std::string program, std::string mode, int64_t recordId);
     static constexpr std::string_view kFormName = "ticklers_add_edit";
     std::string_view formName() const override { return kFormName; }
 
@@ -297,11 +296,21 @@ public:
     bool includeCompleted() const { return m_includeCompleted; }
     void setIncludeCompleted(bool on);
 
+    /// "Add": the add/edit screen in "ADD"; afterwards the list refilters and the new tickler
+    /// is current when listed, else the first line.
     void add();
-    /// Edit and a double click: the current line (the first when none is).
+    /// "Edit" and a double click: the current line (the first when none is) in "EDIT";
+    /// afterwards the list refilters and the same tickler stays current when listed. The
+    /// commands on lines do nothing on an empty list.
     void edit();
+    /// "Delete": a completed tickler is refused; an open one is deleted after the question,
+    /// and the next line (the first after the last) becomes current.
     void remove();
+    /// "Snooze": the snooze screen on the current line; an applied answer moves it (a
+    /// completed one is refused with kCompletedNoSnooze) and refilters.
     void snooze();
+    /// "Snooze All": the snooze screen on the current line; an applied answer moves every
+    /// listed open tickler in one transaction, counts the completed ones, and refilters.
     void snoozeAll();
     /// The exit button and the close box.
     void exit();
@@ -318,8 +327,7 @@ private:
     void show(const TicklerRestriction& restriction);
     void makeCurrentRecord(int64_t recordId);
     const TicklerLine* currentOrFirst() const;
-    void applySnooze(const SnoozeAnswer& answer, const std::vector<TicklerLine>& targets,
-                     bool all);
+    void applySnooze(const SnoozeAnswer& answer, const std::vector<TicklerLine>& targets, bool all);
 
     core::Session& m_session;
     std::string m_program;

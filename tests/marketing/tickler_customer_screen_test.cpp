@@ -65,7 +65,8 @@ TEST_P(TicklerCustomerScreenTest, OpeningTheCustomerScreenPopsUpTheUsersOpenTick
         EXPECT_EQ(rig.screens.shown, forms);
         if (whileRunning) {
             EXPECT_EQ(rows("ticklers", {"event_loc", "comments", "sales_id"}),
-                      (std::vector<std::string>{"|Catalog follow-up|ABC", "customer|Send the sample|ABC"}));
+                      (std::vector<std::string>{"|Catalog follow-up|ABC",
+                                                "customer|Send the sample|ABC"}));
         }
         EXPECT_TRUE(rig.screens.done());
         EXPECT_EQ(rig.ui.failures(), std::vector<std::string>{});

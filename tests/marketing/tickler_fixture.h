@@ -49,8 +49,8 @@ protected:
                    {"action_dt", platform::Value(date)},
                    {"action_tm", platform::Value(time)},
                    {"event_loc", platform::Value(eventLoc)},
-                   {"comments", platform::Value(comments.empty() ? "Call " + std::to_string(id)
-                                                                 : comments)},
+                   {"comments",
+                    platform::Value(comments.empty() ? "Call " + std::to_string(id) : comments)},
                    {"sales_id", platform::Value(owner)},
                    {"completed", platform::Value(completed)}});
     }

@@ -36,9 +36,9 @@ protected:
 
 struct ModeCase {
     const char* name;
-    bool atLogin;       // tick_pop_b
-    bool whileRunning;  // tick_pop_r
-    bool ticklers;      // addTheTicklers()
+    bool atLogin;                                   // tick_pop_b
+    bool whileRunning;                              // tick_pop_r
+    enum Rows { None, All, OverdueAndLater } rows;  // addTheTicklers(), or only overdue and future
     const char* mode;
     bool opens;
     core::ReportRange range;
@@ -46,18 +46,59 @@ struct ModeCase {
 };
 
 const ModeCase kModeCases[] = {
-    {"BeginShowsTodaysOpenOnes", true, false, true, "BEGIN", true, core::ReportRange::Today,
+    {"BeginShowsTodaysOpenOnes",
+     true,
+     false,
+     ModeCase::All,
+     "BEGIN",
+     true,
+     core::ReportRange::Today,
      {2, 1}},
-    {"BeginWithoutThePreference", false, true, true, "BEGIN", false, {}, {}},
-    {"BeginWithNoneDueToday", true, true, false, "BEGIN", false, {}, {}},
-    {"RunningShowsEveryOpenOneUnderToday", false, true, true, "RUNNING", true,
-     core::ReportRange::Today, {3, 2, 1, 4}},
-    {"RunningWithoutThePreference", true, false, true, "RUNNING", false, {}, {}},
-    {"RunningWithNoOpenOnes", true, true, false, "RUNNING", false, {}, {}},
-    {"AltTShowsEveryOpenOneUnderAll", false, false, true, "ALT-T", true, core::ReportRange::All,
+    {"BeginWithoutThePreference", false, true, ModeCase::All, "BEGIN", false, {}, {}},
+    {"BeginWithNoneDueToday", true, true, ModeCase::None, "BEGIN", false, {}, {}},
+    {"BeginWithOnlyOverdueOrLaterOnes",
+     true,
+     true,
+     ModeCase::OverdueAndLater,
+     "BEGIN",
+     false,
+     {},
+     {}},
+    {"RunningShowsOverdueAndLaterOnes",
+     true,
+     true,
+     ModeCase::OverdueAndLater,
+     "RUNNING",
+     true,
+     core::ReportRange::Today,
+     {3, 4}},
+    {"RunningShowsEveryOpenOneUnderToday",
+     false,
+     true,
+     ModeCase::All,
+     "RUNNING",
+     true,
+     core::ReportRange::Today,
      {3, 2, 1, 4}},
-    {"AltTOpensAnEmptyList", false, false, false, "ALT-T", true, core::ReportRange::All, {}},
-    {"ModesAreCapitals", true, true, true, "running", false, {}, {}},
+    {"RunningWithoutThePreference", true, false, ModeCase::All, "RUNNING", false, {}, {}},
+    {"RunningWithNoOpenOnes", true, true, ModeCase::None, "RUNNING", false, {}, {}},
+    {"AltTShowsEveryOpenOneUnderAll",
+     false,
+     false,
+     ModeCase::All,
+     "ALT-T",
+     true,
+     core::ReportRange::All,
+     {3, 2, 1, 4}},
+    {"AltTOpensAnEmptyList",
+     false,
+     false,
+     ModeCase::None,
+     "ALT-T",
+     true,
+     core::ReportRange::All,
+     {}},
+    {"ModesAreCapitals", true, true, ModeCase::All, "running", false, {}, {}},
 };
 
 TEST_P(TicklerPopupTest, ModesAndPreferences) {
@@ -66,8 +107,12 @@ TEST_P(TicklerPopupTest, ModesAndPreferences) {
         emptyTable("ticklers");
         emptyTables(store().installation(), {"logins"});
         addUser("JOE", c.atLogin, c.whileRunning);
-        if (c.ticklers) {
+        if (c.rows == ModeCase::All) {
             addTheTicklers();
+        } else if (c.rows == ModeCase::OverdueAndLater) {
+            addTickler(3, "JOE", Date(2024, 3, 4), "09:00:00");
+            addTickler(4, "JOE", Date(2024, 4, 5), "09:00:00");
+            addTickler(5, "JOE", kToday, "10:00:00", true);
         }
         core::Session& s = begin();
         bool shown = false;
@@ -80,14 +125,15 @@ TEST_P(TicklerPopupTest, ModesAndPreferences) {
             });
         }
         if (std::string(c.mode) == "running") {
-            ui().expectSystemBox("Unrecognized parameter [PC_MODE]: running was passed to the "
-                                 "CALL_TICKLERS_FORM program.",
-                                 platform::BoxAnswer::Ok);
+            ui().expectSystemBox(
+                "Unrecognized parameter [PC_MODE]: running was passed to the "
+                "CALL_TICKLERS_FORM program.",
+                platform::BoxAnswer::Ok);
         }
         EXPECT_TRUE(s.modules.run(s, "Call_Ticklers_Form", {Value(c.mode), Value("MAINLINE")}));
         EXPECT_EQ(shown, c.opens);
-        EXPECT_EQ(screens().shown, c.opens ? std::vector<std::string>{"ticklers"}
-                                           : std::vector<std::string>{});
+        EXPECT_EQ(screens().shown,
+                  c.opens ? std::vector<std::string>{"ticklers"} : std::vector<std::string>{});
         finish();
     }
 }

@@ -26,7 +26,7 @@ class TicklersTest : public TicklerTest {};
 struct AddCase {
     const char* name;
     Date date;
-    const char* time;    // typed into the box; nullptr keeps the default (when opened)
+    const char* time;  // typed into the box; nullptr keeps the default (when opened)
     bool stored;
     const char* message;  // the last message; "" for none
 };
@@ -40,8 +40,7 @@ const AddCase kAddCases[] = {
     {"YesterdayIsRefused", Date(2024, 3, 4), "23:00:00", false, kDatePassed.data()},
     {"TheEmptyDateIsRefused", Date(), "10:00:00", false, kDatePassed.data()},
     {"TomorrowEarlyIsAccepted", Date(2024, 3, 6), "00:00:01", true, ""},
-    {"ABadTimeIsRefusedBeforeTheDate", Date(2024, 3, 4), "10:60:00", false,
-     kMinutesTooHigh.data()},
+    {"ABadTimeIsRefusedBeforeTheDate", Date(2024, 3, 4), "10:60:00", false, kMinutesTooHigh.data()},
 };
 
 TEST_P(TicklersTest, AddChecksTheDateAndTimeAgainstTheClock) {
@@ -67,8 +66,8 @@ TEST_P(TicklersTest, AddChecksTheDateAndTimeAgainstTheClock) {
         EXPECT_EQ(ui().lastMessage(), c.message);
         if (c.stored) {
             ASSERT_EQ(stored().size(), 1U);
-            EXPECT_EQ(boxRows("ticklers", {"event_loc", "custnum", "ordernum", "paynum",
-                                           "comments", "sales_id", "completed"}),
+            EXPECT_EQ(boxRows("ticklers", {"event_loc", "custnum", "ordernum", "paynum", "comments",
+                                           "sales_id", "completed"}),
                       std::vector<std::string>{"CUSTOMER|12|345|6|Ring back about the catalog|"
                                                "JOE|F"});
             EXPECT_GT(screen.savedRecordId(), 0);
@@ -99,10 +98,10 @@ TEST_P(TicklersTest, AddNumbersEachTicklerAndAsksAboutEmptyComments) {
     second.save();
     EXPECT_TRUE(second.closed());
     EXPECT_EQ(second.savedRecordId(), first.savedRecordId() + 1);
-    EXPECT_EQ(stored(), (std::vector<std::string>{
-                            std::to_string(first.savedRecordId()) + "|03/06/2024|14:07:09|JOE|F|F",
-                            std::to_string(second.savedRecordId()) +
-                                "|03/07/2024|14:07:09|JOE|F|F"}));
+    EXPECT_EQ(stored(),
+              (std::vector<std::string>{
+                  std::to_string(first.savedRecordId()) + "|03/06/2024|14:07:09|JOE|F|F",
+                  std::to_string(second.savedRecordId()) + "|03/07/2024|14:07:09|JOE|F|F"}));
     finish();
 }
 
@@ -202,10 +201,10 @@ TEST_P(TicklersTest, EditKeepsDateTimeOwnerAndOriginAndWritesTheRest) {
         screen.save();
         EXPECT_TRUE(screen.closed());
     }
-    EXPECT_EQ(boxRows("ticklers", {"record_id", "action_dt", "action_tm", "event_loc", "custnum",
-                                   "paynum", "comments", "sales_id", "completed"}),
-              std::vector<std::string>{
-                  "7|03/01/2024|09:00:00|CUSTSCREEN|0|55|Chase payment|JOE|T"});
+    EXPECT_EQ(
+        boxRows("ticklers", {"record_id", "action_dt", "action_tm", "event_loc", "custnum",
+                             "paynum", "comments", "sales_id", "completed"}),
+        std::vector<std::string>{"7|03/01/2024|09:00:00|CUSTSCREEN|0|55|Chase payment|JOE|T"});
     finish();
 }
 
@@ -216,7 +215,8 @@ TEST_P(TicklersTest, EditOrSnoozeOfAMissingRecordIdSaysSoAndCloses) {
     TicklerSnooze snooze(s, 41, {kToday, "10:00:00"});
     EXPECT_TRUE(snooze.closed());
     EXPECT_FALSE(snooze.answer().apply);
-    EXPECT_EQ(messages(), (std::vector<std::string>{missingTicklerText(41), missingTicklerText(41)}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{missingTicklerText(41), missingTicklerText(41)}));
     EXPECT_EQ(missingTicklerText(41),
               "Unable to find record ID 41 in the TICKLERS table.  The table may need to be "
               "reindexed.");
