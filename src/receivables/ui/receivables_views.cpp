@@ -2,8 +2,14 @@
 
 #include "receivables/client_billing_screen.h"
 #include "receivables/terms.h"
+#include "receivables/ui/commission_report_views.h"
+#include "receivables/ui/account_reports_views.h"
+#include "receivables/ui/overdue_orders_views.h"
+#include "receivables/ui/refund_reports_views.h"
+#include "receivables/ui/refunds_due_views.h"
 #include "receivables/ui/client_billing_views.h"
 #include "receivables/ui/terms_views.h"
+#include "reports/sales/ui/source_key_picker_views.h"
 
 namespace quorvane::receivables {
 
@@ -11,6 +17,22 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     // Each form of receivables adds its view here, one block each.
     // Payment terms.
     screens.addView<TermsScreen, TermsView>();
+    // The source-key picker of the commission report screens.
+    reports::sales::registerSalesReportViews(screens);
+    // The commission reports.
+    registerCommissionReportViews(screens);
+    // The account history, open balances, accounts receivable and Tallipay reports.
+    screens.addView<PaymentOnAccountHistory, PaymentOnAccountHistoryView>();
+    screens.addView<OpenAccountBalances, OpenAccountBalancesView>();
+    screens.addView<OverdueOrdersReport, OverdueOrdersReportView>();
+    screens.addView<TallipayOrdersReport, TallipayOrdersReportView>();
+    // Refunds due: the review and the refund data screen.
+    screens.addView<ReviewRefundsDue, ReviewRefundsDueView>();
+    screens.addView<OverpaymentRefunds, OverpaymentRefundsView>();
+    // The refund reports.
+    screens.addView<RefundReport, RefundReportView>();
+    screens.addView<OverPaymentsReport, OverPaymentsReportView>();
+    screens.addView<RefundReasonsReport, RefundReasonsReportView>();
     // The client billing report.
     screens.addView<ClientBillingScreen, ClientBillingView>();
 }
