@@ -7,7 +7,6 @@
 #include "core/modules.h"
 #include "core/session.h"
 #include "platform/report/report_layout.h"
-#include "platform/report/report_service.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
@@ -22,12 +21,6 @@ using reports::sales::ReportRun;
 namespace {
 
 constexpr std::chrono::milliseconds kCreatedNoticeTime{2000};
-
-/// Closes `temp_billing` however the run ends.
-struct ClosesRows {
-    core::Session& session;
-    ~ClosesRows() { (void)session.closeArea(kBillingRows); }
-};
 
 /// An address block on one line of the printout.
 std::string blockLine(const platform::Record& row, const char* field) {
@@ -48,16 +41,8 @@ std::string blockLine(const platform::Record& row, const char* field) {
 ClientBillingScreen::ClientBillingScreen(core::Session& session)
     : ReportScreen(session, core::ReportRange::Today, reports::sales::kAllFromEmpty) {}
 
-void ClientBillingScreen::exportCsv() {
-    m_csv = true;
-    runreport(Output::Preview);
-    m_csv = false;
-}
-
 std::optional<ReportRun> ClientBillingScreen::buildReport(Output output) {
-    const Produce produced =
-        m_csv ? Produce::Csv : (output == Output::Print ? Produce::Print : Produce::Preview);
-    m_rows = 0;
+    (void)output;
     const bool allDates = range() == core::ReportRange::All;
     if (!allDates && !requireBegdate()) {
         return std::nullopt;
@@ -70,66 +55,37 @@ std::optional<ReportRun> ClientBillingScreen::buildReport(Output output) {
     m_csvName = billingFileName(now, ".CSV");
     // The spreadsheet writer makes .xlsx files, and names them so.
     m_sheetName = reports::sales::exportFileName(billingFileName(now, ".XLS"));
-
-    ClosesRows closes{s};
-    const int64_t count = buildTempBilling(
+    (void)buildTempBilling(
         s, BillingSelection{
                .begin = begdate(), .end = enddate(), .allDates = allDates, .show = m_show});
-    if (count == 0) {
-        s.ui().message(std::string(kBillingNoData));
-        return std::nullopt;
-    }
-    m_rows = count;
-    Table& rows = *s.area(kBillingRows);
-    produce(produced, rows);
-    if (exporttoexcel()) {
-        offerSpreadsheet(rows);
-    }
-    // The run is done: nothing is left for the frame to print or copy.
-    return std::nullopt;
+    ReportRun run;
+    run.rowsAlias = std::string(kBillingRows);
+    run.layout = std::string(kBillingLayout);
+    run.noRowsText = std::string(kBillingNoData);
+    run.exportStep = [this](Table& rows) { exportSpreadsheet(rows); };
+    return run;
 }
 
-void ClientBillingScreen::produce(Produce output, Table& rows) {
-    core::Session& s = session();
-    platform::Ui& ui = s.ui();
-    if (output == Produce::Csv) {
-        const std::optional<std::string> file = ui.saveFile(
-            std::string(reports::sales::kFrameExportPrompt), m_csvName, {{"CSV", "*.CSV"}});
-        if (!file || platform::alltrim(*file).empty()) {
-            return;
-        }
-        std::string error;
-        if (!writeBillingCsv(rows, platform::alltrim(*file), error)) {
-            ui.message("Unable to write the file " + platform::alltrim(*file) + " (" + error +
-                       "). No data copied!");
-            return;
-        }
-        ui.timedNotice(std::string(kBillingCsvCreated), kCreatedNoticeTime);
+void ClientBillingScreen::produceFile(const ReportRun& run, Table& rows) {
+    (void)run;
+    platform::Ui& ui = session().ui();
+    const std::optional<std::string> file = ui.saveFile(
+        std::string(reports::sales::kFrameExportPrompt), m_csvName, {{"CSV", "*.CSV"}});
+    if (!file || platform::alltrim(*file).empty()) {
         return;
     }
-    platform::ReportService* reports = s.context().reports();
-    if (reports == nullptr) {
+    const std::string name = platform::alltrim(*file);
+    std::string error;
+    if (!writeBillingCsv(rows, name, error)) {
+        ui.message("Unable to write the file " + name + " (" + error + "). No data copied!");
         return;
     }
-    const platform::KeptPlace kept(rows);
-    rows.goTop();
-    platform::ReportRequest request;
-    request.layout = std::string(kBillingLayout);
-    request.rows = &rows;
-    request.values["begdate"] = Value(begdate());
-    request.values["enddate"] = Value(enddate());
-    request.output = output == Produce::Print
-                         ? platform::ReportRequest::Output::PrintDialog
-                         : platform::ReportRequest::Output::PreviewPrintDialog;
-    (void)reports->run(request);
+    ui.timedNotice(std::string(kBillingCsvCreated), kCreatedNoticeTime);
 }
 
-void ClientBillingScreen::offerSpreadsheet(Table& rows) {
+void ClientBillingScreen::exportSpreadsheet(Table& rows) {
     core::Session& s = session();
     platform::Ui& ui = s.ui();
-    if (!ui.yesno(std::string(reports::sales::kFrameExportQuestion), true)) {
-        return;
-    }
     if (rows.count() > kBillingSheetRows) {
         ui.message(std::string(kBillingTooManyRows));
     }

@@ -24,10 +24,9 @@ inline constexpr std::string_view kBillingDateLabel = "Ship Date";
 
 /// The Client Billing Report screen `client_billing` on the report frame: ship dates from
 /// "Today" ("All": no begin date, every archived year), the show choice, Preview, Print,
-/// "Export to CSV Format" and Exit. Each run builds `temp_billing`, produces its output,
-/// offers the spreadsheet copy when the box is ticked and closes the table again. The
-/// screen runs its output itself, since its spreadsheet copy (a warning before the file is
-/// chosen, a row limit, its own notice) differs from the frame's.
+/// "Export to CSV Format" (the frame's file output) and Exit. Each run builds `temp_billing`,
+/// produces its output, offers the spreadsheet copy when the box is ticked (warning first of
+/// rows beyond the sheet's limit) and closes the table again.
 class ClientBillingScreen : public reports::sales::ReportScreen {
 public:
     static constexpr std::string_view kFormName = "client_billing";
@@ -39,25 +38,22 @@ public:
     void setShow(BillingShow show) { m_show = show; }
 
     /// "Export to CSV Format": the run with the comma-separated file as its output.
-    void exportCsv();
+    void exportCsv() { runreport(Output::File); }
 
-    /// The rows of the last run that built any (0 for a refused or empty run).
-    int64_t rowsListed() const { return m_rows; }
     /// The names the save dialogs of the last run proposed.
     const std::string& csvFileName() const { return m_csvName; }
     const std::string& sheetFileName() const { return m_sheetName; }
 
 protected:
     std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+    /// The comma-separated file: its save dialog, the file, the notice.
+    void produceFile(const reports::sales::ReportRun& run, platform::Table& rows) override;
 
 private:
-    enum class Produce { Preview, Print, Csv };
-    void produce(Produce output, platform::Table& rows);
-    void offerSpreadsheet(platform::Table& rows);
+    /// After Yes to the spreadsheet question: the warning, the save dialog, the copy.
+    void exportSpreadsheet(platform::Table& rows);
 
     BillingShow m_show = BillingShow::ShippedOnly;
-    bool m_csv = false;
-    int64_t m_rows = 0;
     std::string m_csvName;
     std::string m_sheetName;
 };

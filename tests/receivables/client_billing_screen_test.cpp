@@ -104,11 +104,11 @@ TEST_P(ClientBillingScreenTest, PreviewAndPrintRunTheLayoutOverTheRowsInOrder) {
     range(screen, Date(2022, 1, 1), Date(2024, 3, 5));
     EXPECT_EQ(screen.range(), core::ReportRange::Custom);
     screen.preview();
-    EXPECT_EQ(screen.rowsListed(), 5);
+    EXPECT_EQ(screen.lastRowCount(), 5);
     screen.setShow(BillingShow::All);
     screen.chooseRange(core::ReportRange::All);
     screen.print();
-    EXPECT_EQ(screen.rowsListed(), 8);
+    EXPECT_EQ(screen.lastRowCount(), 8);
     const auto& runs = m_rig->reports.requests();
     ASSERT_EQ(runs.size(), 2U);
     EXPECT_EQ(runs[0].layout, "client_billing");
@@ -159,7 +159,7 @@ TEST_P(ClientBillingScreenTest, BadDatesAndAnEmptySelectionRunNothing) {
         screen.preview();
         EXPECT_EQ(messages(), std::vector<std::string>{c.message});
         EXPECT_EQ(screen.focus(), c.focus);
-        EXPECT_EQ(screen.rowsListed(), 0);
+        EXPECT_EQ(screen.lastRowCount(), 0);
     }
     // Neither the layout nor the spreadsheet question came.
     EXPECT_TRUE(m_rig->reports.requests().empty());
@@ -259,7 +259,7 @@ TEST_P(ClientBillingScreenTest, MoreThanTheSheetHoldsIsWarnedOfFirstAndCutToTheL
     ui().expectYesNo("Export report contents to Excel?", true);
     ui().expectSaveFile(file.string(), "Export to:");
     screen.preview();
-    EXPECT_EQ(screen.rowsListed(), 16'408);
+    EXPECT_EQ(screen.lastRowCount(), 16'408);
     ASSERT_EQ(messages().size(), 1U);
     EXPECT_EQ(messages()[0].rfind("There are more than 16,384 records that need to be exported "
                                   "to Excel.",
@@ -297,7 +297,7 @@ TEST_P(ClientBillingScreenTest, TheReportsPanelModuleOpensTheScreen) {
         screen.setShow(BillingShow::NonShippedOnly);
         screen.chooseRange(core::ReportRange::All);
         screen.preview();
-        EXPECT_EQ(screen.rowsListed(), 1);
+        EXPECT_EQ(screen.lastRowCount(), 1);
         screen.exit();
     });
     EXPECT_TRUE(s.modules.run(s, "client_billing"));

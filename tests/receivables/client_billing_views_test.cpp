@@ -65,7 +65,7 @@ TEST_P(ClientBillingViewsTest, TheScreenKeyedWritesTheCommaSeparatedFile) {
         auto& csv = child<QPushButton>(view, "cmdExportCsv");
         EXPECT_EQ(csv.text().toStdString(), "Export to CSV Format");
         csv.click();
-        EXPECT_EQ(screen.rowsListed(), 8);
+        EXPECT_EQ(screen.lastRowCount(), 8);
         EXPECT_TRUE(saveScreenshot(view, "client_billing"));
         child<QPushButton>(view, "cmdExit").click();
     };
