@@ -55,7 +55,8 @@ public:
     BillingBench(Engine engine, std::string postgresUri)
         : BillingBench(engine, std::move(postgresUri),
                        bench::countFromEnvironment("receivables_billing_bench",
-                                                   "QUORVANE_BENCH_BILLING_LINES", kDefaultLines)) {}
+                                                   "QUORVANE_BENCH_BILLING_LINES", kDefaultLines)) {
+    }
 
     int64_t lines() const { return m_lines; }
     int64_t listed() const { return m_listed; }
@@ -138,18 +139,18 @@ private:
             return registry().get(table).field(field)->column();
         };
         std::string columns;
-        for (const char* field : {"firstname", "lastname", "company", "addr", "addr2", "city",
-                                  "state", "zipcode", "country", "province", "custnum",
-                                  "altcustnum"}) {
+        for (const char* field :
+             {"firstname", "lastname", "company", "addr", "addr2", "city", "state", "zipcode",
+              "country", "province", "custnum", "altcustnum"}) {
             columns += (columns.empty() ? "c." : ", c.") + c("cust", field);
         }
         for (const char* field : {"firstname", "lastname", "company", "addr", "addr2", "city",
                                   "state", "zipcode", "country", "province"}) {
             columns += std::string(", t.") + c("cust", field) + " AS sh_" + field;
         }
-        for (const char* field : {"ordernum", "odr_date", "shiptocust", "oth_odrnum", "shipvia",
-                                  "shipping", "subtotal", "tax", "odr_total", "shiptrack",
-                                  "fxshipdate"}) {
+        for (const char* field :
+             {"ordernum", "odr_date", "shiptocust", "oth_odrnum", "shipvia", "shipping", "subtotal",
+              "tax", "odr_total", "shiptrack", "fxshipdate"}) {
             columns += std::string(", o.") + c("orders", field);
         }
         columns += ", m." + c("shipmeth", "smname");
@@ -158,19 +159,19 @@ private:
         }
         columns += ", k." + c("skus", "desc");
         const Date begin = selection().begin;
-        return "SELECT " + columns + " FROM " + in(folder, "orders") + " o JOIN " +
-               in(db, "cust") + " c ON c." + c("cust", "custnum") + " = o." +
-               c("orders", "custnum") + " JOIN " + in(folder, "items") + " i ON i." +
-               c("items", "ordernum") + " = o." + c("orders", "ordernum") + " LEFT JOIN " +
-               in(db, "cust") + " t ON o." + c("orders", "shiptocust") + " > 0 AND t." +
-               c("cust", "custnum") + " = o." + c("orders", "shiptocust") + " LEFT JOIN " +
-               in(db, "shipmeth") + " m ON o." + c("orders", "shipvia") + " > 0 AND m." +
-               c("shipmeth", "smnum") + " = o." + c("orders", "shipvia") + " LEFT JOIN " +
-               in(db, "skus") + " k ON k." + c("skus", "item") + " = i." + c("items", "item") +
-               " WHERE o." + c("orders", "odr_status") + " <> 'D' AND (o." +
-               c("orders", "shiptrack") + " <> '' OR o." + c("orders", "fxshipdate") +
-               " <> '0001-01-01') AND o." + c("orders", "fxshipdate") + " >= '" + begin.toIso() +
-               "' AND o." + c("orders", "fxshipdate") + " <= '" + today().toIso() + "'";
+        return "SELECT " + columns + " FROM " + in(folder, "orders") + " o JOIN " + in(db, "cust") +
+               " c ON c." + c("cust", "custnum") + " = o." + c("orders", "custnum") + " JOIN " +
+               in(folder, "items") + " i ON i." + c("items", "ordernum") + " = o." +
+               c("orders", "ordernum") + " LEFT JOIN " + in(db, "cust") + " t ON o." +
+               c("orders", "shiptocust") + " > 0 AND t." + c("cust", "custnum") + " = o." +
+               c("orders", "shiptocust") + " LEFT JOIN " + in(db, "shipmeth") + " m ON o." +
+               c("orders", "shipvia") + " > 0 AND m." + c("shipmeth", "smnum") + " = o." +
+               c("orders", "shipvia") + " LEFT JOIN " + in(db, "skus") + " k ON k." +
+               c("skus", "item") + " = i." + c("items", "item") + " WHERE o." +
+               c("orders", "odr_status") + " <> 'D' AND (o." + c("orders", "shiptrack") +
+               " <> '' OR o." + c("orders", "fxshipdate") + " <> '0001-01-01') AND o." +
+               c("orders", "fxshipdate") + " >= '" + begin.toIso() + "' AND o." +
+               c("orders", "fxshipdate") + " <= '" + today().toIso() + "'";
     }
 
     void fill(core::Session& s, platform::Database& db) override {
@@ -274,7 +275,6 @@ private:
             orders->appendAll(orderRows);
             items->appendAll(lineRows);
         }
-
     }
 
     int64_t m_lines;

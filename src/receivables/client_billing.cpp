@@ -45,13 +45,24 @@ struct Lookups {
 
 /// The address fields of a block in their order: the customer's, and the work table's
 /// bill-to and ship-to names of them.
-constexpr std::array<const char*, 10> kCustFields = {
-    "firstname", "lastname", "company", "addr", "addr2", "city", "state", "zipcode", "country",
-    "province"};
+constexpr std::array<const char*, 10> kCustFields = {"firstname", "lastname", "company", "addr",
+                                                     "addr2",     "city",     "state",   "zipcode",
+                                                     "country",   "province"};
 constexpr std::array<const char*, 10> kShipFields = {
     "sh_fname", "sh_lname", "sh_company", "sh_addr",    "sh_addr2",
     "sh_city",  "sh_state", "sh_zipcode", "sh_country", "sh_provinc"};
-enum AddressField { kFirst, kLast, kCompany, kAddr, kAddr2, kCity, kState, kZip, kCountry, kProvince };
+enum AddressField {
+    kFirst,
+    kLast,
+    kCompany,
+    kAddr,
+    kAddr2,
+    kCity,
+    kState,
+    kZip,
+    kCountry,
+    kProvince
+};
 
 /// The carriage return between the lines of an address block, as an SQL literal.
 const std::string kCr = "'\r'";
@@ -66,18 +77,17 @@ std::string fitted(const std::string& expression, int sourceWidth, const FieldDe
 
 /// One address block over the ten address values `f` gives (SQL expressions, in the order
 /// of kCustFields): the name line (empty when both names are), then each further line
-/// present behind a carriage return; the city line always.
+/// present behind a carriage return; the city line always. Stored text has no trailing
+/// blanks, so text that is not '' holds more than blanks.
 template <class Field>
 std::string addressBlockSql(const Field& f) {
     const auto line = [&](AddressField n) {
-        return " || CASE WHEN TRIM(" + f(n) + ") <> '' THEN " + kCr + " || " + f(n) +
-               " ELSE '' END";
+        return " || CASE WHEN " + f(n) + " <> '' THEN " + kCr + " || " + f(n) + " ELSE '' END";
     };
-    return "CASE WHEN TRIM(" + f(kLast) + ") = '' AND TRIM(" + f(kFirst) +
-           ") = '' THEN '' ELSE TRIM(" + f(kLast) + ") || ', ' || TRIM(" + f(kFirst) + ") END" +
-           line(kCompany) + line(kAddr) + line(kAddr2) + " || " + kCr + " || TRIM(" + f(kCity) +
-           ") || ', ' || " + f(kState) + " || '  ' || " + f(kZip) + line(kProvince) +
-           line(kCountry);
+    return "CASE WHEN " + f(kLast) + " = '' AND " + f(kFirst) + " = '' THEN '' ELSE TRIM(" +
+           f(kLast) + ") || ', ' || TRIM(" + f(kFirst) + ") END" + line(kCompany) + line(kAddr) +
+           line(kAddr2) + " || " + kCr + " || TRIM(" + f(kCity) + ") || ', ' || " + f(kState) +
+           " || '  ' || " + f(kZip) + line(kProvince) + line(kCountry);
 }
 
 /// The first row of `table` whose `key` equals `on`, joined as `alias` (a seek's row).
@@ -94,14 +104,12 @@ std::string firstRowJoin(Table& table, const std::string& alias, std::string_vie
 /// the work table's fields in order, then `source` (the live tables 0, the archived years
 /// from 1, newest first) and the line's record number, by which rows of one order date and
 /// number keep the order they were read in; `params` gets its bound values in their order.
-std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& orders,
-                          Table& items, int source, const BillingSelection& selection,
+std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& orders, Table& items,
+                          int source, const BillingSelection& selection,
                           std::vector<Value>& params) {
     const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
     const auto i = [&items](std::string_view f) { return core::columnOf(items, "i", f); };
-    const auto target = [&rows](std::string_view f) -> const FieldDef& {
-        return *rows.field(f);
-    };
+    const auto target = [&rows](std::string_view f) -> const FieldDef& { return *rows.field(f); };
     const auto width = [](Table& table, std::string_view f) {
         return core::fieldOf(table, f).width;
     };
@@ -129,14 +137,12 @@ std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& o
     }
     // The blocks are made from the same values as the fields, each taken once.
     const auto block = [&](const char* alias, const std::array<const char*, 10>& names) {
-        return addressBlockSql(
-            [&](AddressField n) { return address(alias, n, target(names[n])); });
+        return addressBlockSql([&](AddressField n) { return address(alias, n, target(names[n])); });
     };
     column["bill_addr"] = block("c", kCustFields);
     column["ship_addr"] = "CASE WHEN " + o("shiptocust") + " > 0 THEN CASE WHEN t._recno IS " +
                           "NULL THEN " + addressBlockSql(notFound) + " ELSE " +
-                          block("t", kShipFields) + " END ELSE " + block("c", kShipFields) +
-                          " END";
+                          block("t", kShipFields) + " END ELSE " + block("c", kShipFields) + " END";
     column["custnum"] = core::columnOf(with.cust, "c", "custnum");
     column["altcustnum"] = fitted(core::columnOf(with.cust, "c", "altcustnum"),
                                   width(with.cust, "altcustnum"), target("altcustnum"));
@@ -171,15 +177,15 @@ std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& o
     }
     select += ", " + std::to_string(source) + " AS " + std::string(kSourceColumn) +
               ", i._recno AS " + std::string(kLineColumn);
-    select = "SELECT " + select + " FROM " + core::sqlSource(orders) + " o JOIN " +
-             core::sqlSource(with.cust) + " c ON " + core::columnOf(with.cust, "c", "custnum") +
-             " = " + o("custnum") + " AND c._recno = (SELECT MIN(c2._recno) FROM " +
-             core::sqlSource(with.cust) + " c2 WHERE " +
-             core::columnOf(with.cust, "c2", "custnum") + " = " + o("custnum") + ") JOIN " +
-             core::sqlSource(items) + " i ON " + i("ordernum") + " = " + o("ordernum") +
-             firstRowJoin(with.cust, "t", "custnum", o("shiptocust"), o("shiptocust") + " > 0 AND ") +
-             firstRowJoin(with.shipmeth, "m", "smnum", o("shipvia"), o("shipvia") + " > 0 AND ") +
-             firstRowJoin(with.skus, "k", "item", i("item"));
+    select =
+        "SELECT " + select + " FROM " + core::sqlSource(orders) + " o JOIN " +
+        core::sqlSource(with.cust) + " c ON " + core::columnOf(with.cust, "c", "custnum") + " = " +
+        o("custnum") + " AND c._recno = (SELECT MIN(c2._recno) FROM " + core::sqlSource(with.cust) +
+        " c2 WHERE " + core::columnOf(with.cust, "c2", "custnum") + " = " + o("custnum") +
+        ") JOIN " + core::sqlSource(items) + " i ON " + i("ordernum") + " = " + o("ordernum") +
+        firstRowJoin(with.cust, "t", "custnum", o("shiptocust"), o("shiptocust") + " > 0 AND ") +
+        firstRowJoin(with.shipmeth, "m", "smnum", o("shipvia"), o("shipvia") + " > 0 AND ") +
+        firstRowJoin(with.skus, "k", "item", i("item"));
 
     std::string where = " WHERE " + o("odr_status") + " <> ?";
     params.emplace_back("D");
@@ -230,8 +236,7 @@ std::string billingFileName(const platform::DateTime& now, std::string_view exte
     return std::string(kBillingFileStem) + digits + std::string(extension);
 }
 
-int64_t buildTempBilling(core::Session& session, const BillingSelection& selection,
-                         bool archived) {
+int64_t buildTempBilling(core::Session& session, const BillingSelection& selection, bool archived) {
     platform::Store& store = session.store();
     (void)session.closeArea(kBillingRows);
     const std::shared_ptr<const TableSchema> layout = store.registry().layout(kBillingRows);
@@ -240,16 +245,14 @@ int64_t buildTempBilling(core::Session& session, const BillingSelection& selecti
 
     platform::WaitNotice wait(session.ui(), std::string(kBillingGathering));
     std::vector<Value> params;
-    std::vector<std::string> sources{billingSelect(*layout, with,
-                                                   core::storedTable(session, "orders"),
-                                                   core::storedTable(session, "items"), 0,
-                                                   selection, params)};
+    std::vector<std::string> sources{
+        billingSelect(*layout, with, core::storedTable(session, "orders"),
+                      core::storedTable(session, "items"), 0, selection, params)};
     if (archived) {
         wait.show(std::string(kBillingArchived));
         const reports::sales::ArchiveYearSpan span =
-            selection.allDates
-                ? reports::sales::ArchiveYearSpan{.withItems = true}
-                : reports::sales::archiveSpan(selection.begin, selection.end, true);
+            selection.allDates ? reports::sales::ArchiveYearSpan{.withItems = true}
+                               : reports::sales::archiveSpan(selection.begin, selection.end, true);
         (void)reports::sales::forEachArchiveYear(
             session, span, [&](reports::sales::ArchiveYearTables& year) {
                 if (year.ihist == nullptr) {
@@ -342,8 +345,8 @@ int64_t writeBillingSpreadsheet(core::Session& session, Table& rows, const std::
         }
     }
     (void)session.closeArea(kSheetRows);
-    Table& sheet = session.addArea(platform::WorkTable::create(session.store().work(), layout,
-                                                               std::string(kSheetRows)));
+    Table& sheet = session.addArea(
+        platform::WorkTable::create(session.store().work(), layout, std::string(kSheetRows)));
     sheet.appendAll(copied);
     sheet.goTop();
     const std::string selected = session.selected();

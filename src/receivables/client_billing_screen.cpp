@@ -69,8 +69,8 @@ std::optional<ReportRun> ClientBillingScreen::buildReport(Output output) {
 void ClientBillingScreen::produceFile(const ReportRun& run, Table& rows) {
     (void)run;
     platform::Ui& ui = session().ui();
-    const std::optional<std::string> file = ui.saveFile(
-        std::string(reports::sales::kFrameExportPrompt), m_csvName, {{"CSV", "*.CSV"}});
+    const std::optional<std::string> file =
+        ui.saveFile(std::string(reports::sales::kFrameExportPrompt), m_csvName, {{"CSV", "*.CSV"}});
     if (!file || platform::alltrim(*file).empty()) {
         return;
     }
@@ -105,9 +105,8 @@ void client_billing(core::Session& session) {
 }
 
 void registerClientBillingModules(core::Modules& modules) {
-    modules.add("client_billing", [](core::Session& session, const std::vector<Value>&) {
-        client_billing(session);
-    });
+    modules.add("client_billing",
+                [](core::Session& session, const std::vector<Value>&) { client_billing(session); });
 }
 
 // --- the layout -------------------------------------------------------------------------------
@@ -118,16 +117,18 @@ void registerClientBillingLayouts(platform::ReportCatalog& catalog) {
     layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {
         platform::TextLine{.text = std::string(kBillingTitle)},
-        platform::TextLine{.compute = [](const platform::ReportValues& values) {
-            const auto date = [&values](const char* name) {
-                const auto found = values.find(name);
-                return found == values.end() || !found->second.isDate() ||
-                               found->second.date().isEmpty()
-                           ? std::string()
-                           : found->second.date().toMdy();
-            };
-            return "Ship Dates: " + date("begdate") + " - " + date("enddate");
-        }},
+        platform::TextLine{.compute =
+                               [](const platform::ReportValues& values) {
+                                   const auto date = [&values](const char* name) {
+                                       const auto found = values.find(name);
+                                       return found == values.end() || !found->second.isDate() ||
+                                                      found->second.date().isEmpty()
+                                                  ? std::string()
+                                                  : found->second.date().toMdy();
+                                   };
+                                   return "Ship Dates: " + date("begdate") + " - " +
+                                          date("enddate");
+                               }},
     };
     const auto column = [](const char* caption, const char* field, double width) {
         return platform::fieldColumn(caption, field, width);

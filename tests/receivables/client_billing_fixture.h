@@ -107,11 +107,11 @@ protected:
 
     void order(platform::Database& db, int64_t ordernum, int64_t custnum, Date ordered,
                Date shipped, const std::string& track, const Fields& more = {}) {
-        Fields fields = {{"ordernum", num(ordernum)},     {"custnum", num(custnum)},
-                         {"odr_date", Value(ordered)},    {"fxshipdate", Value(shipped)},
-                         {"shiptrack", Value(track)},     {"odr_status", Value("A")},
-                         {"shipping", money("5.00")},     {"subtotal", money("16.25")},
-                         {"tax", money("1.30")},          {"odr_total", money("22.55")}};
+        Fields fields = {{"ordernum", num(ordernum)},  {"custnum", num(custnum)},
+                         {"odr_date", Value(ordered)}, {"fxshipdate", Value(shipped)},
+                         {"shiptrack", Value(track)},  {"odr_status", Value("A")},
+                         {"shipping", money("5.00")},  {"subtotal", money("16.25")},
+                         {"tax", money("1.30")},       {"odr_total", money("22.55")}};
         for (const auto& [name, value] : more) {
             bool replaced = false;
             for (auto& field : fields) {

@@ -116,11 +116,10 @@ TEST_P(ClientBillingScreenTest, PreviewAndPrintRunTheLayoutOverTheRowsInOrder) {
     EXPECT_EQ(printed(0), (std::vector<int64_t>{80, 90, 105, 100, 100}));
     EXPECT_EQ(runs[1].output, platform::ReportRequest::Output::PrintDialog);
     EXPECT_EQ(printed(1), (std::vector<int64_t>{70, 80, 90, 105, 100, 100, 101, 102}));
-    EXPECT_EQ(shown(ShownKind::Wait),
-              (std::vector<std::string>{" Gathering data for report... ",
-                                        "Loading Archived Data ...",
-                                        " Gathering data for report... ",
-                                        "Loading Archived Data ..."}));
+    EXPECT_EQ(
+        shown(ShownKind::Wait),
+        (std::vector<std::string>{" Gathering data for report... ", "Loading Archived Data ...",
+                                  " Gathering data for report... ", "Loading Archived Data ..."}));
     EXPECT_EQ(s.area(receivables::kBillingRows), nullptr) << "closed after the run";
     EXPECT_EQ(messages(), std::vector<std::string>{});
     finish();
@@ -175,10 +174,10 @@ TEST_P(ClientBillingScreenTest, ExportToCsvWritesTheGoldenFileAndSaysSo) {
     ui().expectSaveFile(file.string(), "Export to:");
     screen.exportCsv();
     EXPECT_EQ(screen.csvFileName(), "CLIENT_BILLING_REPORT_03052024020709.CSV");
-    EXPECT_EQ(readFile(file),
-              readFile(std::filesystem::path(QUORVANE_RECEIVABLES_DATA) /
-                       "client_billing_csv.expected"));
-    EXPECT_EQ(shown(ShownKind::TimedNotice), std::vector<std::string>{"CSV file has been created."});
+    EXPECT_EQ(readFile(file), readFile(std::filesystem::path(QUORVANE_RECEIVABLES_DATA) /
+                                       "client_billing_csv.expected"));
+    EXPECT_EQ(shown(ShownKind::TimedNotice),
+              std::vector<std::string>{"CSV file has been created."});
     EXPECT_EQ(ui().noticeTimes(), std::vector<std::chrono::milliseconds>{std::chrono::seconds(2)});
     EXPECT_TRUE(m_rig->reports.requests().empty()) << "the file is the run's only output";
     // A dialog left without a name writes nothing; a later preview previews again.
@@ -225,7 +224,8 @@ TEST_P(ClientBillingScreenTest, TheSpreadsheetCopyAfterTheRunWhenTheBoxIsTicked)
     EXPECT_EQ(sheet[0].substr(0, 29), "firstname|lastname|company|ad");
     EXPECT_EQ(sheet[0].find("bill_addr"), std::string::npos);
     EXPECT_NE(sheet[2].find("|100|2024-02-28|"), std::string::npos) << sheet[2];
-    EXPECT_EQ(shown(ShownKind::TimedNotice), std::vector<std::string>{"XLS file has been created."});
+    EXPECT_EQ(shown(ShownKind::TimedNotice),
+              std::vector<std::string>{"XLS file has been created."});
     EXPECT_EQ(messages(), std::vector<std::string>{}) << "no count message of its own";
     // No: nothing more is asked.
     ui().expectYesNo("Export report contents to Excel?", false);
@@ -286,7 +286,8 @@ TEST_P(ClientBillingScreenTest, MoreThanTheSheetHoldsIsWarnedOfFirstAndCutToTheL
     ASSERT_EQ(status, 0) << count;
     // The heading and the first 16,384 rows: the four older orders, then lines of 100.
     EXPECT_EQ(count, "16385 100 BULK\n");
-    EXPECT_EQ(shown(ShownKind::TimedNotice), std::vector<std::string>{"XLS file has been created."});
+    EXPECT_EQ(shown(ShownKind::TimedNotice),
+              std::vector<std::string>{"XLS file has been created."});
     finish();
 }
 

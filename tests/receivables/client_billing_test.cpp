@@ -203,9 +203,9 @@ TEST_P(ClientBillingTest, TheSpreadsheetCopyLeavesOutTheAddressBlocks) {
               2);
     TempDir folder;
     const std::filesystem::path file = folder.path() / "billing.xlsx";
-    EXPECT_EQ(receivables::writeBillingSpreadsheet(s, *s.area(receivables::kBillingRows),
-                                                   file.string()),
-              2);
+    EXPECT_EQ(
+        receivables::writeBillingSpreadsheet(s, *s.area(receivables::kBillingRows), file.string()),
+        2);
     const std::vector<std::string> sheet = sheetRows(file);
     ASSERT_EQ(sheet.size(), 3U);
     EXPECT_EQ(sheet[0],

@@ -53,7 +53,8 @@ ClientBillingView::ClientBillingView(ClientBillingScreen& model, QWidget* parent
     connect(choices, &QButtonGroup::idClicked, this, [this](int id) {
         command([this, id] { m_model.setShow(kChoices[static_cast<size_t>(id)]); });
     });
-    connect(m_csv, &QPushButton::clicked, this, [this] { command([this] { m_model.exportCsv(); }); });
+    connect(m_csv, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.exportCsv(); }); });
     refresh();
 }
 
