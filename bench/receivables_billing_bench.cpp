@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,8 @@ constexpr int kLinesPerOrder = 4;
 constexpr int64_t kCustomers = 5'000;
 constexpr int kItems = 100;
 constexpr double kGoalRatio = 3.0;
+/// Each side's figure is the median of this many runs.
+constexpr int kRounds = 3;
 constexpr const char* kDataSet = "billing";
 using Clock = std::chrono::steady_clock;
 using bench::secondsSince;
@@ -283,11 +286,24 @@ private:
     std::unique_ptr<bench::RawEngine> m_raw;
 };
 
-// Each side runs once untimed first, so both are timed on tables read before.
+/// The median of `rounds` runs.
+template <class Run>
+double medianOf(int rounds, Run run) {
+    std::vector<double> seconds;
+    for (int n = 0; n < rounds; ++n) {
+        seconds.push_back(run());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+// Each side runs once untimed first, so both are timed on tables read before; its figure is
+// the median of kRounds runs, which a machine busy with other work disturbs less.
 void benchStore(benchmark::State& state, BillingBench& bench) {
     bench::timedRun(
-        state, [&] { (void)bench.storeRun(); }, [&] { return bench.storeRun(); },
-        bench.storeSeconds, bench.lines());
+        state, [&] { (void)bench.storeRun(); },
+        [&] { return medianOf(kRounds, [&] { return bench.storeRun(); }); }, bench.storeSeconds,
+        bench.lines());
 }
 
 void benchRaw(benchmark::State& state, BillingBench& bench) {
@@ -296,9 +312,14 @@ void benchRaw(benchmark::State& state, BillingBench& bench) {
         [&] {
             bench.rawPrepare();
             (void)bench.rawRun();
-            bench.rawPrepare();
         },
-        [&] { return bench.rawRun(); }, bench.rawSeconds, bench.lines());
+        [&] {
+            return medianOf(kRounds, [&] {
+                bench.rawPrepare();
+                return bench.rawRun();
+            });
+        },
+        bench.rawSeconds, bench.lines());
 }
 
 void printSummary(BillingBench& bench) {
