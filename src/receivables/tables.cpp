@@ -210,7 +210,7 @@ void registerBillingWorkTables(platform::SchemaRegistry& registry) {
             {
                 {"ordernum", 'N', 11, 0},
                 {"custnum", 'N', 10, 0},
-                {"sum_odrttl", 'C', 50, 0},
+                {"sum_odrttl", 'N', 12, 2},
                 {"lastname", 'C', 40, 0},
                 {"firstname", 'C', 40, 0},
                 {"phone", 'C', 60, 0},

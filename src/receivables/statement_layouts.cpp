@@ -1,0 +1,1 @@
+#include "receivables/statement_batches.h"
