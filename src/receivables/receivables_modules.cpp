@@ -1,5 +1,7 @@
 #include "receivables/receivables_modules.h"
 
+#include "receivables/refund_letter_batches.h"
+#include "receivables/statement_batches.h"
 #include "receivables/terms.h"
 
 namespace quorvane::receivables {
@@ -8,6 +10,10 @@ void registerReceivablesModules(core::Modules& modules) {
     // Each screen or procedure of receivables adds its registration here, one block each.
     // Payment terms (the settings panels' "Terms").
     registerTermsModules(modules);
+    // Refund-letter batches (client 64, the Batch Processing panel's button).
+    registerRefundLetterModules(modules);
+    // Statement batches and the invoice/statement choice (the invoice batch list's menu).
+    registerStatementModules(modules);
 }
 
 }  // namespace quorvane::receivables

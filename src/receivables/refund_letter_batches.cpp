@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/memo_lines.h"
+#include "core/modules.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
@@ -17,6 +18,7 @@
 #include "platform/store/lock_manager.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
+#include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
@@ -32,9 +34,7 @@ using platform::Value;
 namespace {
 
 constexpr int64_t kDefaultBatchSize = 200;
-constexpr std::string_view kSrchtemp = "srchtemp";
-constexpr std::string_view kYes = "Yes";
-constexpr std::string_view kNo = "No ";
+constexpr std::string_view kSrchtemp = kBatchSelection;
 
 std::string trimmed(const Record& row, std::string_view field) {
     return row.has(field) ? platform::alltrim(platform::textOf(row.get(field))) : std::string();
@@ -223,33 +223,7 @@ std::string refundLetterListbox(const Record& row) {
            (platform::logicalOf(row.get("successful")) ? "Yes" : "No") + "   ";
 }
 
-bool RequestLocks::lock(Table& requests, int64_t recno) {
-    const platform::LockTable table = requests.lockTable();
-    if (table.backend == nullptr || m_session.locks().holdsRecord(table, recno)) {
-        return true;
-    }
-    if (!m_session.locks().lockRecord(table, recno,
-                                      platform::LockRetry{1, std::chrono::milliseconds(0)})) {
-        return false;
-    }
-    m_recnos.push_back(recno);
-    return true;
-}
-
-void RequestLocks::release() {
-    if (m_recnos.empty()) {
-        return;
-    }
-    if (Table* requests = m_session.area(kRequestedRefundLetters)) {
-        const platform::LockTable table = requests->lockTable();
-        for (const int64_t recno : m_recnos) {
-            m_session.locks().unlockRecord(table, recno);
-        }
-    }
-    m_recnos.clear();
-}
-
-int64_t selectNewRefundLetterBatch(core::Session& session, RequestLocks& locks) {
+int64_t selectNewRefundLetterBatch(core::Session& session) {
     Table& requests = core::storedTable(session, kRequestedRefundLetters);
     Table& cust = core::storedTable(session, "cust");
     Table& orders = core::storedTable(session, "orders");
@@ -274,12 +248,18 @@ int64_t selectNewRefundLetterBatch(core::Session& session, RequestLocks& locks) 
         return -1;
     }
     const auto size = static_cast<size_t>(std::max<int64_t>(batchSize(session), 0));
+    const platform::LockTable lockTable = requests.lockTable();
+    const auto lock = [&](int64_t recno) {
+        return lockTable.backend == nullptr || session.locks().holdsRecord(lockTable, recno) ||
+               session.locks().lockRecord(lockTable, recno,
+                                          platform::LockRetry{1, std::chrono::milliseconds(0)});
+    };
     std::vector<Record> kept;
     for (size_t i = 0; i < rows.size(); ++i) {
         Record& row = rows[i];
         const bool yes = i < size;
         row.set("selected", Value(std::string(yes ? kYes : kNo)));
-        if (yes && !locks.lock(requests, number(row, "req_recno"))) {
+        if (yes && !lock(number(row, "req_recno"))) {
             continue;  // taken into a batch on another workstation
         }
         kept.push_back(std::move(row));
@@ -388,28 +368,109 @@ void stampRefundLetter(core::Session& session, int64_t ordernum, int64_t custnum
     }
 }
 
-int64_t buildTempRefundLetters(core::Session& session, int64_t ltrbatchno, bool byCustomer) {
-    session.closeArea(kTempRefundLetters);
-    Table& details = core::storedTable(session, kRefundLetterBatches);
-    Table& cust = core::storedTable(session, "cust");
-    std::shared_ptr<const platform::TableSchema> layout =
-        session.store().registry().layout(kTempRefundLetters);
-    const auto d = [&details](std::string_view f) { return core::columnOf(details, "d", f); };
-    const auto c = [&cust](std::string_view f) {
-        return "COALESCE(" + core::columnOf(cust, "c", f) + ", '')";
+
+DocumentPrint printRefundLetter(core::Session& session, const DocumentRun& run) {
+    DocumentPrint printed;
+    const int64_t ordernum = number(run.row, "ordernum");
+    const int64_t custnum = number(run.row, "custnum");
+    if (run.mode == BatchMode::New) {
+        // Another workstation may have printed the request since the selection was made.
+        Table& requests = core::storedTable(session, kRequestedRefundLetters);
+        platform::Transaction transaction(requests.database().connection());
+        const bool open = refundLetterStillOpen(session, ordernum);
+        transaction.commit();
+        if (!open) {
+            return printed;
+        }
+    }
+    platform::ReportService* reports = session.context().reports();
+    if (reports == nullptr) {
+        return printed;
+    }
+    platform::PrintJobOptions options;
+    options.output = platform::ReportRequest::Output::PrintDefault;
+    options.title = "Refund letter " + std::to_string(ordernum);
+    std::unique_ptr<platform::PrintJob> job = reports->startJob(options);
+    if (job == nullptr) {
+        return printed;
+    }
+    const bool laidOut = addRefundLetter(session, *job, run.row);
+    if (job->finish() != platform::ReportOutcome::Done || !laidOut) {
+        return printed;
+    }
+    printed.number = ordernum;
+    printed.record = [&session, ordernum, custnum] {
+        stampRefundLetter(session, ordernum, custnum);
     };
-    const std::string select =
-        "SELECT " + d("ordernum") + ", " + d("custnum") + ", " + d("sum_odrttl") + ", " +
-        c("lastname") + ", " + c("firstname") + ", " + c("phone") + ", " + c("city") + ", " +
-        c("state") + " FROM " + core::sqlSource(details) + " d LEFT JOIN " +
-        core::sqlSource(cust) + " c ON " + core::columnOf(cust, "c", "custnum") + " = " +
-        d("custnum") + firstOfKey(cust, "c", "custnum") + " WHERE " + d("ltrbatchno") +
-        " = ? ORDER BY " + (byCustomer ? d("custnum") + ", " : std::string()) + d("ordernum") +
-        ", d._recno";
-    Table& table =
-        core::selectIntoWorkTable(session, std::move(layout), select, {Value(ltrbatchno)}, "");
-    table.goTop();
-    return table.count();
+    return printed;
+}
+
+const BatchMember& refundLetterMember() {
+    static const BatchMember member = [] {
+        BatchMember m;
+        m.headerTable = kRefundLetterBatchesInfo;
+        m.detailTable = kRefundLetterBatches;
+        m.batchField = "ltrbatchno";
+        m.firstField = "start_ord";
+        m.lastField = "end_ord";
+        m.keyField = "ordernum";
+        m.amountField = "sum_odrttl";
+        m.newDetailFields = {"ordernum", "custnum", "sum_odrttl"};
+        m.matchFields = {"ordernum"};
+        m.listTable = kTempRefundLetterBatches;
+        // The rows stand in the order they were stored: custnum + ordernum.
+        m.selectionOrder = "";
+        m.detailsTable = kTempRefundLetters;
+        m.detailsOrder = {"custnum", "ordernum"};
+        m.viewDetails = ViewDetails::DetailRows;
+        m.viewOrder = {"ordernum"};
+        m.logWord = "letter";
+        m.listTitle = "Refund Letter Batches";
+        m.countsWord = "Letters";
+        m.numbersWord = "Order Nos.";
+        m.newBatchTip = "Display all requested refund letters available for printing";
+        m.giftBox = false;
+        m.attemptedLabel = "Number of Orders Attempted:";
+        m.printedLabel = "Number of Orders Printed:";
+        m.numbersLabel = "Order Numbers:";
+        m.printDetailsQuestion = "Print a list of all the orders in this batch?";
+        m.selectionTitle = "Batch Refund Letter Printing";
+        m.headings = {"Order #", "Customer", "Request Date", "Order Total",
+                      "Phone",   "Printed?", "Select?"};
+        m.showSelectedOnly = "Show selected orders only?";
+        m.selectedCounter = "Number of Orders Selected:";
+        m.totalCounter = "Total Number of Orders in this Batch:";
+        m.printReportQuestion = "Print report of the selected orders?";
+        m.printButton = "Print Letters";
+        m.printQuestion = "Print letters for selected orders?";
+        m.noBatchNumber = "Unable to get an Refund_Letter Batch number.  Process will be aborted.";
+        m.emptyPrint = EmptyPrint::Disabled;
+        m.detailsLayout = kRefundLetterDetailsLayout;
+        m.selectionLayout = kRefundLetterSelectionLayout;
+        m.listForm = kRefundLetterBatchesForm;
+        m.detailsForm = kRefundLetterBatchesDetailsForm;
+        m.selectionForm = kRefundLetterPrintSelectionForm;
+        m.browseForm = kRefundLetterBatchesBrowseForm;
+        m.steps.selectNew = [](core::Session& session, const NewBatchOptions&) {
+            return selectNewRefundLetterBatch(session);
+        };
+        m.steps.selectReprint = [](core::Session& session, int64_t batch) {
+            return selectRefundLetterReprint(session, batch);
+        };
+        m.steps.printDocument = printRefundLetter;
+        return m;
+    }();
+    return member;
+}
+
+void Refund_Letter_Batches(core::Session& session) {
+    showDocumentBatches(session, refundLetterMember());
+}
+
+void registerRefundLetterModules(core::Modules& modules) {
+    modules.add("Refund_Letter_Batches", [](core::Session& session, const std::vector<Value>&) {
+        Refund_Letter_Batches(session);
+    });
 }
 
 }  // namespace quorvane::receivables

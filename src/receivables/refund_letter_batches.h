@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/store/record.h"
+#include "receivables/document_batches.h"
 
 namespace quorvane::core {
 class Modules;
@@ -64,44 +65,20 @@ inline constexpr size_t kRefundLetterListboxWidth = 86;
 /// blanks.
 [[nodiscard]] std::string refundLetterListbox(const platform::Record& row);
 
-/// The record locks a new selection takes on the requests it presets "Yes", given back (those
-/// taken here only) when it ends, so two workstations never take one request into two new
-/// batches.
-class RequestLocks {
-public:
-    explicit RequestLocks(core::Session& session) : m_session(session) {}
-    ~RequestLocks() { release(); }
-    RequestLocks(const RequestLocks&) = delete;
-    RequestLocks& operator=(const RequestLocks&) = delete;
-
-    /// Locks the request row with one try; true when this session holds it now.
-    [[nodiscard]] bool lock(platform::Table& requests, int64_t recno);
-    void release();
-    [[nodiscard]] size_t held() const { return m_recnos.size(); }
-
-private:
-    core::Session& m_session;
-    std::vector<int64_t> m_recnos;
-};
-
 /// New Print Batch: `srchtemp` rebuilt with one row per open request (empty `printdate`)
 /// whose order and customer exist, all "Yes"; past the first `psbatchsiz` in order-number
-/// order (0 becomes 200 and is stored) "No ". Each request preset "Yes" is record-locked in
-/// `locks`; one locked on another workstation leaves the selection without a message. The
-/// rows then stand in the order of custnum + ordernum (as numbers; ties by order number).
-/// Returns the rows, or -1 after " There are no requested refund letters to be printed.".
-int64_t selectNewRefundLetterBatch(core::Session& session, RequestLocks& locks);
+/// order (0 becomes 200 and is stored) "No ". Each request preset "Yes" is record-locked (held
+/// until the selection closes, as the batches release every record lock then), so two
+/// workstations never take one request into two new batches; one locked on another
+/// workstation leaves the selection without a message. The rows then stand in the order of
+/// custnum + ordernum (as numbers; ties by order number). Returns the rows, or -1 after
+/// " There are no requested refund letters to be printed.".
+int64_t selectNewRefundLetterBatch(core::Session& session);
 
 /// Finish/RePrint: `srchtemp` rebuilt with the batch's detail rows whose order still has a
 /// request, with the request, its customer and the order, in order-number order; a
 /// successful row "No ", any other "Yes". Returns the rows.
 int64_t selectRefundLetterReprint(core::Session& session, int64_t ltrbatchno);
-
-/// What printing one selection row needs, read from `srchtemp` before the run.
-struct RefundLetterRow {
-    int64_t ordernum = 0;
-    int64_t custnum = 0;
-};
 
 /// Adds the letter of one selection row to the print job: the layout `marrowby_refund_letter`
 /// over a one-row copy of the row, with the salutation name, the address block and the
@@ -118,10 +95,20 @@ void stampRefundLetter(core::Session& session, int64_t ordernum, int64_t custnum
 /// a request printed meanwhile by another workstation is not printed again by a new batch.
 [[nodiscard]] bool refundLetterStillOpen(core::Session& session, int64_t ordernum);
 
-/// Builds `temp_refund_letters` from the batch's detail rows with their customers' names,
-/// phone, city and state, in the order `order` ("custnum" then order number, or
-/// "ordernum"). Returns the rows.
-int64_t buildTempRefundLetters(core::Session& session, int64_t ltrbatchno, bool byCustomer);
+/// The refund-letter member of the document print batches.
+[[nodiscard]] const BatchMember& refundLetterMember();
+
+/// The print of one letter in a run: a job to the default printer without the printer
+/// dialog; in a new batch a request whose `printdate` was filled meanwhile (read afresh in a
+/// transaction) is not printed. Once the job answers Done its number is the order number and
+/// its writes are stampRefundLetter.
+[[nodiscard]] DocumentPrint printRefundLetter(core::Session& session, const DocumentRun& run);
+
+/// The module `Refund_Letter_Batches`: the batch list of the letters.
+void Refund_Letter_Batches(core::Session& session);
+
+/// Registers `Refund_Letter_Batches`.
+void registerRefundLetterModules(core::Modules& modules);
 
 /// Registers the layouts of the refund letters: the letter and the two batch reports.
 void registerRefundLetterLayouts(platform::ReportCatalog& catalog);

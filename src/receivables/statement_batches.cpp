@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "config/settings.h"
+#include "core/modules.h"
+#include "core/next_numbers.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
@@ -33,9 +35,7 @@ using platform::Value;
 
 namespace {
 
-constexpr std::string_view kSrchtemp = "srchtemp";
-constexpr std::string_view kYes = "Yes";
-constexpr std::string_view kNo = "No ";
+constexpr std::string_view kSrchtemp = kBatchSelection;
 /// The one-customer copy of `temp_invoices` a statement is printed over.
 constexpr std::string_view kStatementLinesTable = "statement_lines";
 
@@ -270,6 +270,16 @@ void closeStatementTables(core::Session& session) {
         session.closeArea(table.name);
     }
 }
+
+namespace {
+
+/// Closes the four tables when the batch list is left, however it ends.
+struct StatementTablesClosing {
+    core::Session& session;
+    ~StatementTablesClosing() { closeStatementTables(session); }
+};
+
+}  // namespace
 
 std::string statementLnFn(std::string_view lastname, std::string_view firstname) {
     return proper(platform::alltrim(lastname)) + ", " + proper(platform::alltrim(firstname));
@@ -528,39 +538,194 @@ void storeStatementContents(core::Session& session, int64_t custnum, int64_t stm
     }
 }
 
-int64_t buildTempStatements(core::Session& session, int64_t stmt_bchno) {
-    session.closeArea(kTempStatements);
-    Table& details = core::storedTable(session, kStatementBatches);
-    Table& cust = core::storedTable(session, "cust");
-    std::shared_ptr<const platform::TableSchema> layout =
-        session.store().registry().layout(kTempStatements);
-    std::string select = "SELECT ";
-    std::vector<Value> params;
-    for (const FieldDef& field : layout->fields()) {
-        if (details.schema().field(field.name) != nullptr) {
-            select += core::columnOf(details, "d", field.name) + ", ";
-        } else if (cust.schema().field(field.name) != nullptr) {
-            select += "COALESCE(" + core::columnOf(cust, "c", field.name) + ", ''), ";
-        } else {
-            select += core::blankColumnSql(field, params) + ", ";
-        }
-    }
-    select.resize(select.size() - 2);
-    select += " FROM " + core::sqlSource(details) + " d LEFT JOIN " + core::sqlSource(cust) +
-              " c ON " + core::columnOf(cust, "c", "custnum") + " = " +
-              core::columnOf(details, "d", "custnum") + firstOfKey(cust, "c", "custnum") +
-              " WHERE " + core::columnOf(details, "d", "stmt_bchno") + " = ? ORDER BY " +
-              core::columnOf(details, "d", "stmt_no") + ", d._recno";
-    params.emplace_back(stmt_bchno);
-    Table& table = core::selectIntoWorkTable(session, std::move(layout), select, params, "");
-    table.goTop();
-    return table.count();
-}
-
 std::string invoice_statement_choice(core::Session& session) {
     InvoiceStatementChoice screen;
     session.screens().show(screen);
     return screen.choice();
+}
+
+
+namespace {
+
+/// The preview state of the support login's run: whether the rest of it is recorded unseen.
+struct StatementPreviews {
+    bool skipRest = false;
+};
+
+}  // namespace
+
+DocumentPrint printStatement(core::Session& session, const DocumentRun& run) {
+    DocumentPrint printed;
+    const int64_t custnum = number(run.row, "custnum");
+    const Decimal total = platform::decimalOf(run.row.get("stmt_ttl"));
+    const bool debugPreview = session.isSupportLogin() && session.login.debugmode;
+    StatementPreviews& previews = session.part<StatementPreviews>();
+    if (run.position == 0) {
+        previews.skipRest = false;
+    }
+    const int64_t stmt_no = core::GetRecNo(session, kStatements, "stmt_no");
+    if (stmt_no <= 0) {
+        return printed;
+    }
+    if (!(debugPreview && previews.skipRest)) {
+        platform::ReportService* reports = session.context().reports();
+        if (reports == nullptr) {
+            return printed;
+        }
+        platform::PrintJobOptions options;
+        options.output = debugPreview ? platform::ReportRequest::Output::Preview
+                                      : platform::ReportRequest::Output::PrintDialog;
+        options.title = "Statement " + std::to_string(stmt_no);
+        std::unique_ptr<platform::PrintJob> job = reports->startJob(options);
+        if (job == nullptr) {
+            return printed;
+        }
+        const bool laidOut =
+            addStatement(session, *job, {.custnum = custnum, .stmt_no = stmt_no, .stmt_bchno = run.batch});
+        if (job->finish() != platform::ReportOutcome::Done || !laidOut) {
+            return printed;
+        }
+        if (debugPreview && run.position == 2 &&
+            session.ui().yesno(std::string(kSkipPreviewQuestion))) {
+            previews.skipRest = true;
+        }
+    }
+    printed.number = stmt_no;
+    // A reprint stores nothing under its number; a first print stores what it printed.
+    const bool first = run.mode == BatchMode::New ||
+                       (run.detail && number(*run.detail, "stmt_no") == 0);
+    if (first) {
+        printed.record = [&session, custnum, stmt_no, total] {
+            storeStatementContents(session, custnum, stmt_no, total);
+        };
+    }
+    return printed;
+}
+
+StatementInvoicesBrowse::StatementInvoicesBrowse(core::Session& session, int64_t custnum)
+    : TableGrid(session, std::string(kFormName), "temp_cust_invoices"),
+      m_title(std::string(kInvoicesForCustomerTitle) + std::to_string(custnum)) {
+    core::TableGridRules rules;
+    rules.readOnly = true;
+    setRules(std::move(rules));
+}
+
+void showStatementInvoices(core::Session& session, const Record& row) {
+    Table* candidates = session.area(kTempInvoices);
+    if (candidates == nullptr) {
+        return;
+    }
+    const int64_t custnum = number(row, "custnum");
+    std::vector<Record> rows;
+    {
+        platform::KeptPlace kept(*candidates);
+        (void)candidates->setOrder("main");
+        for (candidates->goTop(); !candidates->eof(); candidates->skip()) {
+            const Record& line = candidates->record();
+            if (number(line, "custnum") == custnum && trimmed(line, "sort_fld") == "A") {
+                rows.push_back(line);
+            }
+        }
+    }
+    auto layout = std::make_shared<const platform::TableSchema>(
+        platform::TableDef{.name = "temp_cust_invoices",
+                           .database = platform::DatabaseKind::Work,
+                           .fields = candidates->schema().fields()});
+    std::vector<Record> copies;
+    for (const Record& line : rows) {
+        Record copy(*layout);
+        platform::copyShared(line, copy);
+        copies.push_back(std::move(copy));
+    }
+    (void)storeTable(session, "temp_cust_invoices", layout, copies, "");
+    {
+        StatementInvoicesBrowse browse(session, custnum);
+        session.screens().show(browse);
+    }
+    session.closeArea("temp_cust_invoices");
+}
+
+const BatchMember& statementMember() {
+    static const BatchMember member = [] {
+        BatchMember m;
+        m.headerTable = kStatementBatchesInfo;
+        m.detailTable = kStatementBatches;
+        m.batchField = "stmt_bchno";
+        m.firstField = "start_stmt";
+        m.lastField = "end_stmt";
+        m.keyField = "stmt_no";
+        m.amountField = "stmt_ttl";
+        m.newDetailFields = {"custnum", "stmt_ttl"};
+        m.matchFields = {"custnum"};
+        m.listTable = kTempStmtBatches;
+        m.selectionOrder = "custnum";
+        m.closedWithSelection = {kTempInvoices};
+        m.detailsTable = kTempStatements;
+        m.detailsOrder = {"stmt_no"};
+        m.viewDetails = ViewDetails::DetailRows;
+        m.viewOrder = {"stmt_no"};
+        m.browseTitle = "List of Statements in the Batch";
+        m.logWord = "statement";
+        m.listTitle = "Statement Batches";
+        m.countsWord = "Statements";
+        m.numbersWord = "Statement Nos.";
+        m.newBatchTip = "Create batch of statements (outstanding invoices)";
+        m.giftBox = false;
+        m.attemptedLabel = "Number of Statements Attempted:";
+        m.printedLabel = "Number of Statements Printed:";
+        m.numbersLabel = "Statement Numbers:";
+        m.printDetailsQuestion = "Print a list of all the statements in this batch?";
+        m.selectionTitle = "Batch Statement Printing";
+        m.headings = {"Cust #", "Customer", "Statement Total", "Phone", "Select?"};
+        m.showSelectedOnly = "Show selected statements only?";
+        m.selectedCounter = "Number Selected:";
+        m.totalCounter = "Total Number of Statements Available to Print:";
+        m.printReportQuestion = "Print report of the selected statements?";
+        m.printButton = "Print Statements";
+        m.printQuestion = "Print statements for selected customers?";
+        m.noBatchNumber = "Unable to get an Statement Batch number.  Process will be aborted.";
+        m.emptyPrint = EmptyPrint::Refuse;
+        m.nothingSelected = kNoStatementsSelectedText;
+        m.detailsLayout = kStatementDetailsLayout;
+        m.selectionLayout = kStatementSelectionLayout;
+        m.listForm = kStatementBatchesForm;
+        m.detailsForm = kStatementBatchesDetailsForm;
+        m.selectionForm = kStatementPrintSelectionForm;
+        m.browseForm = kStatementBatchesBrowseForm;
+        m.steps.selectNew = [](core::Session& session, const NewBatchOptions&) {
+            return selectNewStatementBatch(session);
+        };
+        m.steps.selectReprint = [](core::Session& session, int64_t batch) {
+            return selectStatementReprint(session, batch);
+        };
+        m.steps.printDocument = printStatement;
+        m.steps.showLine = showStatementInvoices;
+        return m;
+    }();
+    return member;
+}
+
+void Statement_Batches(core::Session& session) {
+    if (!openStatementTables(session)) {
+        return;
+    }
+    const StatementTablesClosing closing{session};
+    showDocumentBatches(session, statementMember());
+}
+
+void registerStatementModules(core::Modules& modules) {
+    modules.add("Statement_Batches", [](core::Session& session, const std::vector<Value>&) {
+        Statement_Batches(session);
+    });
+    modules.add("invoice_statement_choice",
+                [](core::Session& session, const std::vector<Value>&) {
+                    const std::string choice = invoice_statement_choice(session);
+                    if (choice == "INVOICE") {
+                        (void)session.modules.run(session, "Invoice_Batches", {});
+                    } else if (choice == "STATEMENT") {
+                        Statement_Batches(session);
+                    }
+                });
 }
 
 }  // namespace quorvane::receivables

@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/table_grid.h"
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
 #include "platform/ui/screens.h"
+#include "receivables/document_batches.h"
 
 namespace quorvane::core {
 class Modules;
@@ -142,9 +144,30 @@ bool addStatement(core::Session& session, platform::PrintJob& job, const Stateme
 void storeStatementContents(core::Session& session, int64_t custnum, int64_t stmt_no,
                             platform::Decimal stmt_ttl);
 
-/// Builds `temp_statements` from the batch's detail rows with the customers' names, city and
-/// state, in ascending `stmt_no`. Returns the rows.
-int64_t buildTempStatements(core::Session& session, int64_t stmt_bchno);
+/// The statement member of the document print batches.
+[[nodiscard]] const BatchMember& statementMember();
+
+/// The print of one statement in a run: a new statement number drawn (none: not printed),
+/// the statement to the printer with the printer dialog (the support login in debug mode
+/// previews, and after the third statement may skip the rest of the previews). Once the job
+/// answers Done its number is the statement's; a first print (a new batch, or a detail row
+/// that never printed) also stores the `statements` and `statement_contents` rows.
+[[nodiscard]] DocumentPrint printStatement(core::Session& session, const DocumentRun& run);
+
+/// Right-clicking a selection line: the customer's `temp_invoices` rows, read-only.
+void showStatementInvoices(core::Session& session, const platform::Record& row);
+
+/// The read-only list of a customer's orders on a statement, titled "Invoices for customer
+/// number:  " and the number.
+class StatementInvoicesBrowse : public core::TableGrid {
+public:
+    static constexpr std::string_view kFormName = "statement_invoices_browse";
+    StatementInvoicesBrowse(core::Session& session, int64_t custnum);
+    const std::string& title() const { return m_title; }
+
+private:
+    std::string m_title;
+};
 
 /// The choice screen `invoice_statement_choice`: "Invoice Batches", "Statement Report" and
 /// "Cancel" give back "INVOICE", "STATEMENT" or "CANCEL"; closed any other way, "".
@@ -172,6 +195,10 @@ private:
 /// Entering statement batches: the four tables checked and opened, `temp_stmt_batches`
 /// built, the batch list `Statement_Batches` shown, the tables closed afterwards.
 void Statement_Batches(core::Session& session);
+
+/// The modules `Statement_Batches` and `invoice_statement_choice` (the choice, then the
+/// invoice or the statement batches).
+void registerStatementModules(core::Modules& modules);
 
 /// Registers the layouts `statement`, `statement_batches_details` and
 /// `statement_print_selection`.
