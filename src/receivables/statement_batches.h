@@ -78,7 +78,7 @@ inline constexpr std::string_view kStatementSelectionLayout = "statement_print_s
 /// The lines a statement prints at least: fewer orders are filled up with blank lines.
 inline constexpr int64_t kStatementLines = 20;
 /// The width of the display line `listbox` of a statement selection row.
-inline constexpr size_t kStatementListboxWidth = 70;
+inline constexpr size_t kStatementListboxWidth = 72;
 
 /// The customer locks of a new statement selection: two tries each.
 inline constexpr int kStatementLockTries = 2;
