@@ -1,6 +1,8 @@
 #include "receivables/ui/receivables_views.h"
 
+#include "receivables/statement_batches.h"
 #include "receivables/terms.h"
+#include "receivables/ui/statement_batches_views.h"
 #include "receivables/ui/terms_views.h"
 
 namespace quorvane::receivables {
@@ -9,6 +11,9 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     // Each form of receivables adds its view here, one block each.
     // Payment terms.
     screens.addView<TermsScreen, TermsView>();
+    // The invoice/statement choice and a statement's orders.
+    screens.addView<InvoiceStatementChoice, InvoiceStatementChoiceView>();
+    screens.addView<StatementInvoicesBrowse, StatementInvoicesView>();
 }
 
 }  // namespace quorvane::receivables
