@@ -95,6 +95,7 @@
 #include "purchasing/ui/receive_views.h"
 #include "purchasing/ui/vendor_views.h"
 #include "receivables/receivables_modules.h"
+#include "receivables/report_layouts.h"
 #include "receivables/ui/receivables_views.h"
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
@@ -204,6 +205,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
     purchasing::registerPurchasingLayouts(context.reportLayouts());
+    receivables::registerReceivablesLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());
     quorvane::importers::alert::registerAlertLayouts(context.reportLayouts());
     clubs::registerClubReportLayouts(context.reportLayouts());

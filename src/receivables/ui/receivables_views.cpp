@@ -1,6 +1,7 @@
 #include "receivables/ui/receivables_views.h"
 
 #include "receivables/terms.h"
+#include "receivables/ui/document_batches_views.h"
 #include "receivables/ui/terms_views.h"
 
 namespace quorvane::receivables {
@@ -9,6 +10,8 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     // Each form of receivables adds its view here, one block each.
     // Payment terms.
     screens.addView<TermsScreen, TermsView>();
+    // Document print batches: the list, details, selection and browse of every member.
+    registerDocumentBatchViews(screens);
 }
 
 }  // namespace quorvane::receivables
