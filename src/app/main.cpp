@@ -95,6 +95,7 @@
 #include "purchasing/ui/receive_views.h"
 #include "purchasing/ui/vendor_views.h"
 #include "receivables/receivables_modules.h"
+#include "receivables/report_layouts.h"
 #include "receivables/refund_letter_batches.h"
 #include "receivables/statement_batches.h"
 #include "receivables/ui/receivables_views.h"
@@ -206,6 +207,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
     purchasing::registerPurchasingLayouts(context.reportLayouts());
+    receivables::registerReceivablesLayouts(context.reportLayouts());
     receivables::registerRefundLetterLayouts(context.reportLayouts());
     receivables::registerStatementLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());

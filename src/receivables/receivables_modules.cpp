@@ -1,5 +1,6 @@
 #include "receivables/receivables_modules.h"
 
+#include "receivables/invoice_batches.h"
 #include "receivables/refund_letter_batches.h"
 #include "receivables/statement_batches.h"
 #include "receivables/terms.h"
@@ -10,6 +11,8 @@ void registerReceivablesModules(core::Modules& modules) {
     // Each screen or procedure of receivables adds its registration here, one block each.
     // Payment terms (the settings panels' "Terms").
     registerTermsModules(modules);
+    // Invoice batches (the Batch Processing panel's invoice batches button).
+    registerInvoiceBatchModules(modules);
     // Refund-letter batches (client 64, the Batch Processing panel's button).
     registerRefundLetterModules(modules);
     // Statement batches and the invoice/statement choice (the invoice batch list's menu).

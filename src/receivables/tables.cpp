@@ -362,7 +362,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
 
 std::vector<platform::FieldDef> invoiceBatchesFields() {
     return std::vector<platform::FieldDef>{
-        {"invbatchno", 'N', 10, 0}, {"invoice_no", 'N', 5, 0}, {"paynum", 'N', 10, 0},
+        {"invbatchno", 'N', 10, 0}, {"invoice_no", 'N', 10, 0}, {"paynum", 'N', 10, 0},
         {"custnum", 'N', 10, 0},    {"entry_dttm", 'T', 8, 0}, {"sum_odrttl", 'N', 12, 2},
         {"successful", 'L', 1, 0},  {"print_log", 'M', 10, 0},
     };

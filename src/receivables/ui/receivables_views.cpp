@@ -2,6 +2,7 @@
 
 #include "receivables/statement_batches.h"
 #include "receivables/terms.h"
+#include "receivables/ui/document_batches_views.h"
 #include "receivables/ui/statement_batches_views.h"
 #include "receivables/ui/terms_views.h"
 
@@ -11,6 +12,8 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     // Each form of receivables adds its view here, one block each.
     // Payment terms.
     screens.addView<TermsScreen, TermsView>();
+    // Document print batches: the list, details, selection and browse of every member.
+    registerDocumentBatchViews(screens);
     // The invoice/statement choice and a statement's orders.
     screens.addView<InvoiceStatementChoice, InvoiceStatementChoiceView>();
     screens.addView<StatementInvoicesBrowse, StatementInvoicesView>();
