@@ -713,6 +713,12 @@ void Statement_Batches(core::Session& session) {
     showDocumentBatches(session, statementMember());
 }
 
+void statementsFromInvoiceBatches(core::Session& session) {
+    if (invoice_statement_choice(session) == "STATEMENT") {
+        Statement_Batches(session);
+    }
+}
+
 void registerStatementModules(core::Modules& modules) {
     modules.add("Statement_Batches", [](core::Session& session, const std::vector<Value>&) {
         Statement_Batches(session);

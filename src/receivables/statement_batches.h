@@ -192,6 +192,10 @@ private:
 /// The choice screen shown modally; its answer.
 [[nodiscard]] std::string invoice_statement_choice(core::Session& session);
 
+/// The invoice batch list's menu entry: the choice screen; "STATEMENT" opens the statement
+/// batches, any other answer leaves the user on the invoice list.
+void statementsFromInvoiceBatches(core::Session& session);
+
 /// Entering statement batches: the four tables checked and opened, `temp_stmt_batches`
 /// built, the batch list `Statement_Batches` shown, the tables closed afterwards.
 void Statement_Batches(core::Session& session);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -108,6 +109,34 @@ TEST_P(StatementViewsTest, TheOrdersOfALineShowUnderTheirTitle) {
     showStatementInvoices(s, selection->record());
     EXPECT_EQ(s.area("temp_cust_invoices"), nullptr);
     core::QX_Unlock_All(s);
+}
+
+TEST_P(StatementViewsTest, TheInvoiceListsMenuLeadsToTheStatementBatches) {
+    testing::SessionRig& rig = session();
+    core::Session& s = *rig.session;
+    testing::FormSteps steps(m_screens);
+    steps["invoice_batches"] = [&](platform::FormView& view) {
+        EXPECT_EQ(view.windowTitle().toStdString(), "Invoice Batches");
+        auto* entry = view.findChild<QAction*>("mnuStatementBatches");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text().toStdString(), "&Statement Batches...");
+        entry->trigger();
+        // Back on the invoice list once the statement list closed.
+        EXPECT_FALSE(view.isHidden());
+        EXPECT_EQ(s.area("statements"), nullptr);
+        QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
+    };
+    steps["invoice_statement_choice"] = [&](platform::FormView& view) {
+        QTest::mouseClick(&child<QPushButton>(view, "cmdStatementReport"), Qt::LeftButton);
+    };
+    steps["statement_batches"] = [&](platform::FormView& view) {
+        EXPECT_EQ(view.windowTitle().toStdString(), "Statement Batches");
+        EXPECT_NE(s.area("statement_contents"), nullptr);
+        EXPECT_EQ(view.findChild<QAction*>("mnuStatementBatches"), nullptr);
+        QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
+    };
+    EXPECT_TRUE(s.modules.run(s, "Invoice_Batches"));
+    EXPECT_EQ(rig.ui.failures(), std::vector<std::string>{});
 }
 
 QUORVANE_INSTANTIATE_ENGINES(StatementViewsTest);

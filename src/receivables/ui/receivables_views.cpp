@@ -17,6 +17,9 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     // The invoice/statement choice and a statement's orders.
     screens.addView<InvoiceStatementChoice, InvoiceStatementChoiceView>();
     screens.addView<StatementInvoicesBrowse, StatementInvoicesView>();
+    // The invoice batch list with the menu that leads to the statement batches (after the
+    // batch views, whose plain list it replaces for invoices).
+    screens.addView<DocumentBatches, InvoiceBatchesView>(kInvoiceBatchesForm);
 }
 
 }  // namespace quorvane::receivables

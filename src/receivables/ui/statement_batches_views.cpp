@@ -1,5 +1,9 @@
 #include "receivables/ui/statement_batches_views.h"
 
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,6 +30,19 @@ InvoiceStatementChoiceView::InvoiceStatementChoiceView(InvoiceStatementChoice& m
     connectCommand(invoices, m_model, &InvoiceStatementChoice::chooseInvoices);
     connectCommand(statements, m_model, &InvoiceStatementChoice::chooseStatements);
     connectCommand(cancel, m_model, &InvoiceStatementChoice::cancel);
+}
+
+InvoiceBatchesView::InvoiceBatchesView(DocumentBatches& model, QWidget* parent)
+    : DocumentBatchesView(model, parent) {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("mnuInvoiceBatches");
+    QMenu* batches = bar->addMenu(QStringLiteral("&Batches"));
+    batches->setObjectName("mnuBatches");
+    QAction* statements = batches->addAction(QStringLiteral("&Statement Batches..."));
+    statements->setObjectName("mnuStatementBatches");
+    connect(statements, &QAction::triggered, this,
+            [this, &model] { command([&model] { statementsFromInvoiceBatches(model.session()); }); });
+    layout()->setMenuBar(bar);
 }
 
 StatementInvoicesView::StatementInvoicesView(StatementInvoicesBrowse& model, QWidget* parent)
