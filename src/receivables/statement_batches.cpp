@@ -1,6 +1,8 @@
 #include "receivables/statement_batches.h"
 
+#include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>

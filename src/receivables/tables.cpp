@@ -139,8 +139,12 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"stmt_no", 'N', 10, 0},
-                {"invoice_no", 'N', 5, 0},
+                {"invoice_no", 'N', 10, 0},
                 {"inv_ttl", 'N', 12, 2},
+            },
+        .tags =
+            {
+                {"stmt_no", "stmt_no"},
             },
     });
     registry.add(TableDef{

@@ -368,10 +368,10 @@ TEST_P(StatementTest, PrintingNothingSelectedIsRefusedAndTheScreenStays) {
 TEST_P(StatementTest, AReprintDrawsANewNumberAndStoresNothingUnderIt) {
     core::Session& s = begin();
     addCustomer(1, "adams");
-    addOrder({.ordernum = 10, .custnum = 1, .invoice_no = 501, .total = "4.00"});
+    addOrder({.ordernum = 10, .custnum = 1, .invoice_no = 2000501, .total = "4.00"});
     printNewBatch(s);
     ASSERT_EQ(headers(), std::vector<std::string>{"1|1|1|1|1|COMPLETED"});
-    // The order was paid down since: the reprint still prints what the first print stored.
+    // An invoice number of seven digits is stored whole.
     m_rig->clock.set(DateTime(Date(2024, 3, 6), 8, 0, 0));
     DocumentBatches list(s, receivables::statementMember());
     m_rig->screens.expectForm<DocumentBatchesDetails>(
@@ -386,14 +386,14 @@ TEST_P(StatementTest, AReprintDrawsANewNumberAndStoresNothingUnderIt) {
         });
     list.openRow(0);
     EXPECT_EQ(printed(), (std::vector<std::string>{
-                             "1: 501 - - - - - - - - - - - - - - - - - - -",
-                             "2: 501 - - - - - - - - - - - - - - - - - - -"}));
+                             "1: 2000501 - - - - - - - - - - - - - - - - - - -",
+                             "2: 2000501 - - - - - - - - - - - - - - - - - - -"}));
     EXPECT_EQ(details(), (std::vector<std::string>{
                              "1|1|4|1|T|JOE printed this statement on " + kStamp +
                              "/JOE reprinted this statement on 03/06/2024 08:00:00 AM"}));
     EXPECT_EQ(rows("statements", {"stmt_no", "stmt_ttl"}), std::vector<std::string>{"1|4"});
     EXPECT_EQ(rows("statement_contents", {"stmt_no", "invoice_no", "inv_ttl"}),
-              std::vector<std::string>{"1|501|4"});
+              std::vector<std::string>{"1|2000501|4"});
     EXPECT_EQ(headers(), std::vector<std::string>{"1|1|1|1|1|COMPLETED"});
     finish();
 }
