@@ -49,8 +49,8 @@ int64_t number(const Record& row, std::string_view field) {
 std::string firstOfKey(const Table& table, std::string_view alias, std::string_view key) {
     const std::string other = std::string(alias) + "2";
     return " AND NOT EXISTS (SELECT 1 FROM " + core::sqlSource(table) + " " + other + " WHERE " +
-           core::columnOf(table, other, key) + " = " + core::columnOf(table, alias, key) +
-           " AND " + other + "._recno < " + std::string(alias) + "._recno)";
+           core::columnOf(table, other, key) + " = " + core::columnOf(table, alias, key) + " AND " +
+           other + "._recno < " + std::string(alias) + "._recno)";
 }
 
 /// One column of a selection: the field it fills and the SQL it is read from.
@@ -60,7 +60,8 @@ struct SelectColumn {
 };
 
 /// The layout of `srchtemp` for the letters.
-std::shared_ptr<const platform::TableSchema> selectionLayout(const std::vector<SelectColumn>& cols) {
+std::shared_ptr<const platform::TableSchema> selectionLayout(
+    const std::vector<SelectColumn>& cols) {
     platform::TableDef def{.name = std::string(kSrchtemp),
                            .database = platform::DatabaseKind::Work};
     for (const SelectColumn& c : cols) {
@@ -198,8 +199,8 @@ std::string refundLetterSalutation(const Record& cust) {
 std::string refundLetterAddress(const Record& cust) {
     std::string block;
     for (std::string_view field : {"addr", "addr2"}) {
-        const std::string line = cust.has(field) ? platform::rtrim(platform::textOf(cust.get(field)))
-                                                 : std::string();
+        const std::string line =
+            cust.has(field) ? platform::rtrim(platform::textOf(cust.get(field))) : std::string();
         if (!platform::alltrim(line).empty()) {
             block += line + "\r";
         }
@@ -209,13 +210,12 @@ std::string refundLetterAddress(const Record& cust) {
 }
 
 std::string refundLetterListbox(const Record& row) {
-    const std::string name =
-        platform::alltrim(platform::textOf(row.get("lastname"))) + ", " +
-        platform::textOf(row.get("firstname"));
+    const std::string name = platform::alltrim(platform::textOf(row.get("lastname"))) + ", " +
+                             platform::textOf(row.get("firstname"));
     const Value requested = row.get("requestdte");
-    const std::string date =
-        requested.isDate() && !requested.date().isEmpty() ? requested.date().toMdy()
-                                                           : std::string(10, ' ');
+    const std::string date = requested.isDate() && !requested.date().isEmpty()
+                                 ? requested.date().toMdy()
+                                 : std::string(10, ' ');
     return platform::padLeft(std::to_string(number(row, "ordernum")), 10) + "     " +
            cutPadded(name, 17) + "  " + date + std::string(10, ' ') +
            purchasing::wholeDollars(platform::decimalOf(row.get("sum_odrttl"))) + "  " +
@@ -232,10 +232,10 @@ int64_t selectNewRefundLetterBatch(core::Session& session) {
     const std::string from =
         "?, r._recno FROM " + core::sqlSource(requests) + " r JOIN " + core::sqlSource(orders) +
         " o ON " + core::columnOf(orders, "o", "ordernum") + " = " +
-        core::columnOf(requests, "r", "ordernum") + firstOfKey(orders, "o", "ordernum") +
-        " JOIN " + core::sqlSource(cust) + " c ON " + core::columnOf(cust, "c", "custnum") +
-        " = " + core::columnOf(requests, "r", "custnum") + firstOfKey(cust, "c", "custnum") +
-        " WHERE " + core::columnOf(requests, "r", "printdate") + " = ? AND NOT EXISTS (SELECT 1 FROM " +
+        core::columnOf(requests, "r", "ordernum") + firstOfKey(orders, "o", "ordernum") + " JOIN " +
+        core::sqlSource(cust) + " c ON " + core::columnOf(cust, "c", "custnum") + " = " +
+        core::columnOf(requests, "r", "custnum") + firstOfKey(cust, "c", "custnum") + " WHERE " +
+        core::columnOf(requests, "r", "printdate") + " = ? AND NOT EXISTS (SELECT 1 FROM " +
         core::sqlSource(requests) + " r2 WHERE " + core::columnOf(requests, "r2", "ordernum") +
         " = " + core::columnOf(requests, "r", "ordernum") + " AND " +
         core::columnOf(requests, "r2", "printdate") + " = ? AND r2._recno < r._recno) ORDER BY " +
@@ -283,14 +283,14 @@ int64_t selectRefundLetterReprint(core::Session& session, int64_t ltrbatchno) {
     const std::string from =
         d("successful") + ", r._recno FROM " + core::sqlSource(details) + " d JOIN " +
         core::sqlSource(requests) + " r ON " + core::columnOf(requests, "r", "ordernum") + " = " +
-        d("ordernum") + firstOfKey(requests, "r", "ordernum") + " JOIN " +
-        core::sqlSource(orders) + " o ON " + core::columnOf(orders, "o", "ordernum") + " = " +
-        d("ordernum") + firstOfKey(orders, "o", "ordernum") + " JOIN " + core::sqlSource(cust) +
-        " c ON " + core::columnOf(cust, "c", "custnum") + " = " +
-        core::columnOf(requests, "r", "custnum") + firstOfKey(cust, "c", "custnum") + " WHERE " +
-        d("ltrbatchno") + " = ? AND NOT EXISTS (SELECT 1 FROM " + core::sqlSource(details) +
-        " d2 WHERE " + core::columnOf(details, "d2", "ltrbatchno") + " = " + d("ltrbatchno") +
-        " AND " + core::columnOf(details, "d2", "ordernum") + " = " + d("ordernum") +
+        d("ordernum") + firstOfKey(requests, "r", "ordernum") + " JOIN " + core::sqlSource(orders) +
+        " o ON " + core::columnOf(orders, "o", "ordernum") + " = " + d("ordernum") +
+        firstOfKey(orders, "o", "ordernum") + " JOIN " + core::sqlSource(cust) + " c ON " +
+        core::columnOf(cust, "c", "custnum") + " = " + core::columnOf(requests, "r", "custnum") +
+        firstOfKey(cust, "c", "custnum") + " WHERE " + d("ltrbatchno") +
+        " = ? AND NOT EXISTS (SELECT 1 FROM " + core::sqlSource(details) + " d2 WHERE " +
+        core::columnOf(details, "d2", "ltrbatchno") + " = " + d("ltrbatchno") + " AND " +
+        core::columnOf(details, "d2", "ordernum") + " = " + d("ordernum") +
         " AND d2._recno < d._recno) ORDER BY " + d("ordernum") + ", d._recno";
     std::vector<Record> rows = readRows(details, *layout, cols, from, {Value(ltrbatchno)});
     for (Record& row : rows) {
@@ -362,12 +362,11 @@ void stampRefundLetter(core::Session& session, int64_t ordernum, int64_t custnum
     Table& cust = core::storedTable(session, "cust");
     if (const std::optional<int64_t> recno = firstRow(cust, "custnum", custnum);
         recno && cust.go(*recno)) {
-        cust.replace("comments", Value(core::appendedLine(
-                                     cust.get("comments"),
-                                     words + " for order #" + std::to_string(ordernum))));
+        cust.replace("comments",
+                     Value(core::appendedLine(cust.get("comments"),
+                                              words + " for order #" + std::to_string(ordernum))));
     }
 }
-
 
 DocumentPrint printRefundLetter(core::Session& session, const DocumentRun& run) {
     DocumentPrint printed;

@@ -74,8 +74,8 @@ void registerRefundLetterLayouts(platform::ReportCatalog& catalog) {
         layout.pageHeader = {
             TextLine{.compute =
                          [](const ReportValues& values) {
-                             return "Dear " + platform::alltrim(valueText(values, "lc_customer_name")) +
-                                    ",";
+                             return "Dear " +
+                                    platform::alltrim(valueText(values, "lc_customer_name")) + ",";
                          }},
             TextLine{.text = "We have received your request and a refund has been issued for "
                              "the order below."},
@@ -91,9 +91,12 @@ void registerRefundLetterLayouts(platform::ReportCatalog& catalog) {
         platform::ReportLayout layout;
         layout.name = std::string(kRefundLetterSelectionLayout);
         layout.title = {TextLine{.text = "Selected Refund Letters"}};
-        layout.columns = {column("Order #", "ordernum", 60),     column("Last Name", "lastname", 110),
-                          column("First Name", "firstname", 90), column("Request Date", "requestdte", 65),
-                          moneyColumn("Order Total", "sum_odrttl", 70), column("Phone", "phone", 90),
+        layout.columns = {column("Order #", "ordernum", 60),
+                          column("Last Name", "lastname", 110),
+                          column("First Name", "firstname", 90),
+                          column("Request Date", "requestdte", 65),
+                          moneyColumn("Order Total", "sum_odrttl", 70),
+                          column("Phone", "phone", 90),
                           printedColumn("successful")};
         layout.totals = {{"ordernum", platform::Aggregate::Count},
                          {"sum_odrttl", platform::Aggregate::Sum}};
@@ -103,15 +106,17 @@ void registerRefundLetterLayouts(platform::ReportCatalog& catalog) {
         // A batch's letters, over `temp_refund_letters`, under the batch number and its time.
         platform::ReportLayout layout;
         layout.name = std::string(kRefundLetterDetailsLayout);
-        layout.title = {TextLine{.text = "Refund Letter Batch Details"},
-                        TextLine{.compute = [](const ReportValues& values) {
-                            return "Batch No: " + platform::alltrim(valueText(values, "ltrbatchno")) +
-                                   "    Print Date/Time: " + valueText(values, "print_dttm");
-                        }}};
-        layout.columns = {column("Cust #", "custnum", 60),      column("Order #", "ordernum", 60),
-                          column("Last Name", "lastname", 110), column("First Name", "firstname", 90),
-                          column("City", "city", 100),          column("State", "state", 35),
-                          column("Phone", "phone", 90),         moneyColumn("Order Total", "sum_odrttl", 70)};
+        layout.title = {
+            TextLine{.text = "Refund Letter Batch Details"},
+            TextLine{.compute = [](const ReportValues& values) {
+                return "Batch No: " + platform::alltrim(valueText(values, "ltrbatchno")) +
+                       "    Print Date/Time: " + valueText(values, "print_dttm");
+            }}};
+        layout.columns = {
+            column("Cust #", "custnum", 60),      column("Order #", "ordernum", 60),
+            column("Last Name", "lastname", 110), column("First Name", "firstname", 90),
+            column("City", "city", 100),          column("State", "state", 35),
+            column("Phone", "phone", 90),         moneyColumn("Order Total", "sum_odrttl", 70)};
         layout.totals = {{"ordernum", platform::Aggregate::Count},
                          {"sum_odrttl", platform::Aggregate::Sum}};
         catalog.add(std::move(layout));

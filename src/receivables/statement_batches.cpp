@@ -57,8 +57,8 @@ int64_t number(const Record& row, std::string_view field) {
 std::string firstOfKey(const Table& table, std::string_view alias, std::string_view key) {
     const std::string other = std::string(alias) + "2";
     return " AND NOT EXISTS (SELECT 1 FROM " + core::sqlSource(table) + " " + other + " WHERE " +
-           core::columnOf(table, other, key) + " = " + core::columnOf(table, alias, key) +
-           " AND " + other + "._recno < " + std::string(alias) + "._recno)";
+           core::columnOf(table, other, key) + " = " + core::columnOf(table, alias, key) + " AND " +
+           other + "._recno < " + std::string(alias) + "._recno)";
 }
 
 struct SelectColumn {
@@ -70,9 +70,9 @@ constexpr std::array<std::string_view, 12> kCustFields = {
     "custnum", "lastname", "firstname", "company", "addr",  "addr2",
     "city",    "state",    "zipcode",   "country", "phone", "active"};
 constexpr std::array<std::string_view, 17> kOrderFields = {
-    "ordernum", "overnight", "shipvia",  "odr_total", "odr_date",   "processed",
-    "odr_type", "holduntil", "sales_id", "giftmsg",   "advert",     "dropship",
-    "shiptocust", "paynum",  "termsdesc", "fxshipdate", "invoice_no"};
+    "ordernum",   "overnight", "shipvia",   "odr_total",  "odr_date",  "processed",
+    "odr_type",   "holduntil", "sales_id",  "giftmsg",    "advert",    "dropship",
+    "shiptocust", "paynum",    "termsdesc", "fxshipdate", "invoice_no"};
 
 /// The candidate columns read from the customer (`c`), the order (`o`) and the payment (`p`).
 std::vector<SelectColumn> candidateColumns(Table& cust, Table& orders, Table& payments) {
@@ -83,12 +83,14 @@ std::vector<SelectColumn> candidateColumns(Table& cust, Table& orders, Table& pa
     for (std::string_view f : kOrderFields) {
         cols.push_back({core::fieldOf(orders, f), core::columnOf(orders, "o", f)});
     }
-    cols.push_back({core::fieldOf(payments, "invoice_dt"), core::columnOf(payments, "p", "invoice_dt")});
+    cols.push_back(
+        {core::fieldOf(payments, "invoice_dt"), core::columnOf(payments, "p", "invoice_dt")});
     return cols;
 }
 
 /// The layout of `temp_invoices`: the candidate columns and the fields the batches add.
-std::shared_ptr<const platform::TableSchema> candidateLayout(const std::vector<SelectColumn>& cols) {
+std::shared_ptr<const platform::TableSchema> candidateLayout(
+    const std::vector<SelectColumn>& cols) {
     platform::TableDef def{.name = std::string(kTempInvoices),
                            .database = platform::DatabaseKind::Work};
     for (const SelectColumn& c : cols) {
@@ -107,7 +109,8 @@ std::shared_ptr<const platform::TableSchema> candidateLayout(const std::vector<S
 }
 
 /// The layout of the statement `srchtemp`: the candidate's fields, the total and the line.
-std::shared_ptr<const platform::TableSchema> selectionLayout(const platform::TableSchema& candidates) {
+std::shared_ptr<const platform::TableSchema> selectionLayout(
+    const platform::TableSchema& candidates) {
     platform::TableDef def{.name = std::string(kSrchtemp),
                            .database = platform::DatabaseKind::Work};
     def.fields = candidates.fields();
@@ -118,10 +121,10 @@ std::shared_ptr<const platform::TableSchema> selectionLayout(const platform::Tab
 }
 
 /// Reads a select whose list is `cols` followed by `extra` columns, which `finish` stores.
-std::vector<Record> readRows(Table& any, const platform::TableSchema& layout,
-                             const std::vector<SelectColumn>& cols, const std::string& rest,
-                             const std::vector<Value>& params,
-                             const std::function<void(platform::Statement&, int, Record&)>& finish) {
+std::vector<Record> readRows(
+    Table& any, const platform::TableSchema& layout, const std::vector<SelectColumn>& cols,
+    const std::string& rest, const std::vector<Value>& params,
+    const std::function<void(platform::Statement&, int, Record&)>& finish) {
     std::string sql = "SELECT ";
     for (size_t i = 0; i < cols.size(); ++i) {
         sql += (i == 0 ? "" : ", ") + cols[i].sql;
@@ -215,20 +218,20 @@ std::vector<Record> pastDueCandidates(core::Session& session, const platform::Ta
     const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
     const Date today = session.clock().today();
     const bool holdTodayPasses = config::rowLogical(session, "switches", "act_hld_dt");
-    std::string rest =
-        ", COALESCE(" + core::columnOf(terms, "t", "days") + ", 0) FROM " +
-        core::sqlSource(orders) + " o JOIN " + core::sqlSource(cust) + " c ON " +
-        core::columnOf(cust, "c", "custnum") + " = " + o("custnum") +
-        firstOfKey(cust, "c", "custnum") + " JOIN " + core::sqlSource(payments) + " p ON " +
-        core::columnOf(payments, "p", "paynum") + " = " + o("paynum") +
-        firstOfKey(payments, "p", "paynum") + " LEFT JOIN " + core::sqlSource(terms) + " t ON " +
-        core::columnOf(terms, "t", "termsdesc") + " = " + o("termsdesc") + " AND " +
-        o("termsdesc") + " <> ?" + firstOfKey(terms, "t", "termsdesc") + " WHERE " +
-        o("odr_status") + " <> ? AND " + core::columnOf(cust, "c", "active") + " = ? AND " +
-        o("odr_type") + " <> ? AND " + o("holduntil") + (holdTodayPasses ? " <= ?" : " < ?") +
-        " AND " + o("shphold") + " = ? AND " + o("historical") + " = ? AND " + o("pending") +
-        " = ? AND " + o("completed") + " = ? AND " + o("invoice_no") + " <> ? AND " +
-        o("settled") + " = ?";
+    std::string rest = ", COALESCE(" + core::columnOf(terms, "t", "days") + ", 0) FROM " +
+                       core::sqlSource(orders) + " o JOIN " + core::sqlSource(cust) + " c ON " +
+                       core::columnOf(cust, "c", "custnum") + " = " + o("custnum") +
+                       firstOfKey(cust, "c", "custnum") + " JOIN " + core::sqlSource(payments) +
+                       " p ON " + core::columnOf(payments, "p", "paynum") + " = " + o("paynum") +
+                       firstOfKey(payments, "p", "paynum") + " LEFT JOIN " +
+                       core::sqlSource(terms) + " t ON " + core::columnOf(terms, "t", "termsdesc") +
+                       " = " + o("termsdesc") + " AND " + o("termsdesc") + " <> ?" +
+                       firstOfKey(terms, "t", "termsdesc") + " WHERE " + o("odr_status") +
+                       " <> ? AND " + core::columnOf(cust, "c", "active") + " = ? AND " +
+                       o("odr_type") + " <> ? AND " + o("holduntil") +
+                       (holdTodayPasses ? " <= ?" : " < ?") + " AND " + o("shphold") + " = ? AND " +
+                       o("historical") + " = ? AND " + o("pending") + " = ? AND " + o("completed") +
+                       " = ? AND " + o("invoice_no") + " <> ? AND " + o("settled") + " = ?";
     std::vector<Value> params{Value(""),    Value("D"),   Value(true),  Value("R"),
                               Value(today), Value(false), Value(false), Value(false),
                               Value(false), Value(0),     Value(false)};
@@ -237,16 +240,17 @@ std::vector<Record> pastDueCandidates(core::Session& session, const platform::Ta
         params.emplace_back(*custnum);
     }
     rest += " ORDER BY " + o("custnum") + ", " + o("invoice_no") + ", o._recno";
-    std::vector<Record> rows =
-        readRows(orders, layout, cols, rest, params, [](platform::Statement& st, int n, Record& row) {
-            row.set("days", Value(st.columnInt(n)));
-            row.set("successful", Value(false));
-            row.set("selected", Value(std::string(kYes)));
-        });
+    std::vector<Record> rows = readRows(orders, layout, cols, rest, params,
+                                        [](platform::Statement& st, int n, Record& row) {
+                                            row.set("days", Value(st.columnInt(n)));
+                                            row.set("successful", Value(false));
+                                            row.set("selected", Value(std::string(kYes)));
+                                        });
     std::vector<Record> kept;
     for (Record& row : rows) {
         const Value shipped = row.get("fxshipdate");
-        if (statementPastDue(shipped.isDate() ? shipped.date() : Date(), number(row, "days"), today)) {
+        if (statementPastDue(shipped.isDate() ? shipped.date() : Date(), number(row, "days"),
+                             today)) {
             kept.push_back(std::move(row));
         }
     }
@@ -257,8 +261,8 @@ std::vector<Record> pastDueCandidates(core::Session& session, const platform::Ta
 
 bool openStatementTables(core::Session& session) {
     for (const StatementTable& table : kStatementTables) {
-        if (core::Opendbf(session, table.name, session.dataSet.datadir,
-                          core::ModeClause::SHARED) != 0) {
+        if (core::Opendbf(session, table.name, session.dataSet.datadir, core::ModeClause::SHARED) !=
+            0) {
             closeStatementTables(session);
             session.ui().message(std::string(table.missingText));
             return false;
@@ -351,11 +355,11 @@ int64_t selectNewStatementBatch(core::Session& session) {
         for (Record& row : grouped) {
             const std::optional<int64_t> recno = firstRow(cust, "custnum", number(row, "custnum"));
             const bool locked =
-                recno && (lockTable.backend == nullptr ||
-                          session.locks().holdsRecord(lockTable, *recno) ||
-                          session.locks().lockRecord(
-                              lockTable, *recno,
-                              platform::LockRetry{kStatementLockTries, std::chrono::milliseconds(50)}));
+                recno &&
+                (lockTable.backend == nullptr || session.locks().holdsRecord(lockTable, *recno) ||
+                 session.locks().lockRecord(
+                     lockTable, *recno,
+                     platform::LockRetry{kStatementLockTries, std::chrono::milliseconds(50)}));
             if (locked) {
                 kept.push_back(std::move(row));
             } else {
@@ -477,10 +481,10 @@ bool addStatement(core::Session& session, platform::PrintJob& job, const Stateme
         }
     }
     std::shared_ptr<const platform::TableSchema> layout =
-        std::make_shared<const platform::TableSchema>(platform::TableDef{
-            .name = std::string(kStatementLinesTable),
-            .database = platform::DatabaseKind::Work,
-            .fields = candidates->schema().fields()});
+        std::make_shared<const platform::TableSchema>(
+            platform::TableDef{.name = std::string(kStatementLinesTable),
+                               .database = platform::DatabaseKind::Work,
+                               .fields = candidates->schema().fields()});
     std::unique_ptr<platform::WorkTable> table = platform::WorkTable::create(
         session.store().work(), layout, std::string(kStatementLinesTable));
     std::vector<Record> copies;
@@ -546,7 +550,6 @@ std::string invoice_statement_choice(core::Session& session) {
     return screen.choice();
 }
 
-
 namespace {
 
 /// The preview state of the support login's run: whether the rest of it is recorded unseen.
@@ -582,8 +585,8 @@ DocumentPrint printStatement(core::Session& session, const DocumentRun& run) {
         if (job == nullptr) {
             return printed;
         }
-        const bool laidOut =
-            addStatement(session, *job, {.custnum = custnum, .stmt_no = stmt_no, .stmt_bchno = run.batch});
+        const bool laidOut = addStatement(
+            session, *job, {.custnum = custnum, .stmt_no = stmt_no, .stmt_bchno = run.batch});
         if (job->finish() != platform::ReportOutcome::Done || !laidOut) {
             return printed;
         }
@@ -594,8 +597,8 @@ DocumentPrint printStatement(core::Session& session, const DocumentRun& run) {
     }
     printed.number = stmt_no;
     // A reprint stores nothing under its number; a first print stores what it printed.
-    const bool first = run.mode == BatchMode::New ||
-                       (run.detail && number(*run.detail, "stmt_no") == 0);
+    const bool first =
+        run.mode == BatchMode::New || (run.detail && number(*run.detail, "stmt_no") == 0);
     if (first) {
         printed.record = [&session, custnum, stmt_no, total] {
             storeStatementContents(session, custnum, stmt_no, total);
@@ -725,15 +728,14 @@ void registerStatementModules(core::Modules& modules) {
     modules.add("Statement_Batches", [](core::Session& session, const std::vector<Value>&) {
         Statement_Batches(session);
     });
-    modules.add("invoice_statement_choice",
-                [](core::Session& session, const std::vector<Value>&) {
-                    const std::string choice = invoice_statement_choice(session);
-                    if (choice == "INVOICE") {
-                        (void)session.modules.run(session, "Invoice_Batches", {});
-                    } else if (choice == "STATEMENT") {
-                        Statement_Batches(session);
-                    }
-                });
+    modules.add("invoice_statement_choice", [](core::Session& session, const std::vector<Value>&) {
+        const std::string choice = invoice_statement_choice(session);
+        if (choice == "INVOICE") {
+            (void)session.modules.run(session, "Invoice_Batches", {});
+        } else if (choice == "STATEMENT") {
+            Statement_Batches(session);
+        }
+    });
 }
 
 }  // namespace quorvane::receivables

@@ -128,7 +128,7 @@ int64_t addStatementFiller(core::Session& session, int64_t custnum);
 /// One statement of a print run.
 struct StatementPrint {
     int64_t custnum = 0;
-    int64_t stmt_no = 0;      // the number drawn for this print
+    int64_t stmt_no = 0;  // the number drawn for this print
     int64_t stmt_bchno = 0;
 };
 

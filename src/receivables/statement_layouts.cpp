@@ -59,25 +59,21 @@ void registerStatementLayouts(platform::ReportCatalog& catalog) {
         // filler lines (blank), and the total due.
         platform::ReportLayout layout;
         layout.name = std::string(kStatementLayout);
-        layout.title = {TextLine{.text = "Statement"},
-                        TextLine{.compute = [](const ReportValues& values) {
-                            return "Statement No: " +
-                                   platform::alltrim(valueText(values, "vn_statement_num")) +
-                                   "    Batch No: " +
-                                   platform::alltrim(valueText(values, "stmt_bchno"));
-                        }}};
+        layout.title = {
+            TextLine{.text = "Statement"}, TextLine{.compute = [](const ReportValues& values) {
+                return "Statement No: " + platform::alltrim(valueText(values, "vn_statement_num")) +
+                       "    Batch No: " + platform::alltrim(valueText(values, "stmt_bchno"));
+            }}};
         // Name, company, two address lines, city line and country at most.
         for (size_t n = 0; n < 6; ++n) {
             layout.title.push_back(TextLine{.compute = [n](const ReportValues& values) {
                 return blockLine(values, "vc_cust_info", n);
             }});
         }
-        layout.columns = {numberColumn("Invoice #", "invoice_no", 65),
-                          numberColumn("Order #", "ordernum", 70),
-                          column("Order Date", "odr_date", 70),
-                          column("Ship Date", "fxshipdate", 70),
-                          column("Terms", "termsdesc", 110),
-                          moneyColumn("Amount", "odr_total", 80)};
+        layout.columns = {
+            numberColumn("Invoice #", "invoice_no", 65), numberColumn("Order #", "ordernum", 70),
+            column("Order Date", "odr_date", 70),        column("Ship Date", "fxshipdate", 70),
+            column("Terms", "termsdesc", 110),           moneyColumn("Amount", "odr_total", 80)};
         layout.totals = {{"odr_total", platform::Aggregate::Sum}};
         layout.totalsLabel = "Total Due";
         catalog.add(std::move(layout));
@@ -98,18 +94,20 @@ void registerStatementLayouts(platform::ReportCatalog& catalog) {
         // A batch's statements, over `temp_statements`, under the batch number and its time.
         platform::ReportLayout layout;
         layout.name = std::string(kStatementDetailsLayout);
-        layout.title = {TextLine{.text = "Statement Batch Details"},
-                        TextLine{.compute = [](const ReportValues& values) {
-                            return "Batch No: " + platform::alltrim(valueText(values, "stmt_bchno")) +
-                                   "    Print Date/Time: " + valueText(values, "print_dttm");
-                        }}};
+        layout.title = {
+            TextLine{.text = "Statement Batch Details"},
+            TextLine{.compute = [](const ReportValues& values) {
+                return "Batch No: " + platform::alltrim(valueText(values, "stmt_bchno")) +
+                       "    Print Date/Time: " + valueText(values, "print_dttm");
+            }}};
         ReportColumn printed = column("Printed?", "successful", 50);
         printed.format.trueText = "Yes";
         printed.format.falseText = "No";
-        layout.columns = {column("Statement #", "stmt_no", 70), column("Cust #", "custnum", 60),
-                          column("Last Name", "lastname", 110), column("First Name", "firstname", 90),
-                          column("City", "city", 100),          column("State", "state", 35),
-                          moneyColumn("Total", "stmt_ttl", 80), std::move(printed)};
+        layout.columns = {
+            column("Statement #", "stmt_no", 70), column("Cust #", "custnum", 60),
+            column("Last Name", "lastname", 110), column("First Name", "firstname", 90),
+            column("City", "city", 100),          column("State", "state", 35),
+            moneyColumn("Total", "stmt_ttl", 80), std::move(printed)};
         layout.totals = {{"stmt_no", platform::Aggregate::Count},
                          {"stmt_ttl", platform::Aggregate::Sum}};
         catalog.add(std::move(layout));

@@ -41,17 +41,17 @@ Record customer(const std::string& salutation, const std::string& first, const s
                 const std::string& addr = "", const std::string& addr2 = "",
                 const std::string& city = "", const std::string& state = "",
                 const std::string& zip = "") {
-    static const auto schema = std::make_shared<const platform::TableSchema>(platform::TableDef{
-        .name = "cust_letter",
-        .database = platform::DatabaseKind::Work,
-        .fields = {{"salutation", 'C', 10, 0},
-                   {"firstname", 'C', 40, 0},
-                   {"lastname", 'C', 40, 0},
-                   {"addr", 'C', 70, 0},
-                   {"addr2", 'C', 70, 0},
-                   {"city", 'C', 60, 0},
-                   {"state", 'C', 20, 0},
-                   {"zipcode", 'C', 15, 0}}});
+    static const auto schema = std::make_shared<const platform::TableSchema>(
+        platform::TableDef{.name = "cust_letter",
+                           .database = platform::DatabaseKind::Work,
+                           .fields = {{"salutation", 'C', 10, 0},
+                                      {"firstname", 'C', 40, 0},
+                                      {"lastname", 'C', 40, 0},
+                                      {"addr", 'C', 70, 0},
+                                      {"addr2", 'C', 70, 0},
+                                      {"city", 'C', 60, 0},
+                                      {"state", 'C', 20, 0},
+                                      {"zipcode", 'C', 15, 0}}});
     Record row(*schema);
     row.set("salutation", Value(salutation));
     row.set("firstname", Value(first));
@@ -103,7 +103,8 @@ TEST(RefundLetterAddress, BlocksByteForByte) {
         {"TwoAddressLines",
          customer("", "A", "B", "12 Elm St", "Apt 4", "Springfield   ", "IL", "62701"),
          "12 Elm St\rApt 4\rSpringfield, IL  62701"},
-        {"NoSecondLineGivesTwoLines", customer("", "A", "B", "12 Elm St", "", "Dover", "DE", "19901"),
+        {"NoSecondLineGivesTwoLines",
+         customer("", "A", "B", "12 Elm St", "", "Dover", "DE", "19901"),
          "12 Elm St\rDover, DE  19901"},
         {"NoFirstLine", customer("", "A", "B", "", "PO Box 9", "Dover", "DE", "19901"),
          "PO Box 9\rDover, DE  19901"},
@@ -132,8 +133,8 @@ protected:
         s.startup.versioncode = receivables::kRefundLetterClient;
         s.login.lastid = login;
         receivables::registerReceivablesModules(s.modules);
-        for (const char* table : {"refund_letter_batches_info", "refund_letter_batches",
-                                  "requested_refund_letters"}) {
+        for (const char* table :
+             {"refund_letter_batches_info", "refund_letter_batches", "requested_refund_letters"}) {
             EXPECT_EQ(core::Opendbf(s, table, s.dataSet.datadir, core::ModeClause::SHARED), 0)
                 << table;
         }
@@ -175,15 +176,16 @@ protected:
     }
 
     /// The rows of a data-set table, each as the fields named joined by "|".
-    std::vector<std::string> rows(const std::string& table, const std::vector<std::string>& fields) {
+    std::vector<std::string> rows(const std::string& table,
+                                  const std::vector<std::string>& fields) {
         auto t = data().open(*m_registry.find(table), table + "_read");
         std::vector<std::string> out;
         for (t->goTop(); !t->eof(); t->skip()) {
             std::string line;
             for (size_t i = 0; i < fields.size(); ++i) {
                 const Value& v = t->get(fields[i]);
-                std::string text = v.isLogical() ? (v.logical() ? "T" : "F")
-                                                 : platform::rtrim(v.display());
+                std::string text =
+                    v.isLogical() ? (v.logical() ? "T" : "F") : platform::rtrim(v.display());
                 if (v.isDate() && v.date().isEmpty()) {
                     text.clear();
                 }
@@ -198,8 +200,8 @@ protected:
     }
 
     std::vector<std::string> headers() {
-        return rows("refund_letter_batches_info",
-                    {"ltrbatchno", "num_attmpt", "num_print", "start_ord", "end_ord", "prt_status"});
+        return rows("refund_letter_batches_info", {"ltrbatchno", "num_attmpt", "num_print",
+                                                   "start_ord", "end_ord", "prt_status"});
     }
     std::vector<std::string> details() {
         return rows("refund_letter_batches",
@@ -246,11 +248,12 @@ TEST_P(RefundLetterTest, TheDisplayLineHasItsWidths) {
     addRequest(1234567, 7);
     newBatch(s, [](DocumentPrintSelection& selection) {
         ASSERT_EQ(selection.lines().size(), 1U);
-        //           order (10)  5   name (17)        2  request date  10   total (7) 2  phone (14)    3  printed 3  4  selected
+        // Order number (10), 5 blanks, "last, first" cut to 17, 2 blanks, request date, 10
+        // blanks, "$$$,$$$", 2 blanks, phone cut to 14, 3 blanks, "No", 3 blanks, the line's
+        // last blank of its 86, then 4 blanks and the choice.
         EXPECT_EQ(selection.lines()[0],
                   "   1234567     Montgomery, Alexa  03/01/2024          $12,346  (302) 555-0100   "
-                  "No   " " " "    Yes");
-        EXPECT_FALSE(selection.lines()[0].empty());
+                  "No        Yes");
         selection.exit();
     });
     finish();
@@ -315,9 +318,9 @@ TEST_P(RefundLetterTest, APrintedBatchStampsRequestOrderAndCustomer) {
 
     EXPECT_EQ(headers(), std::vector<std::string>{"1|2|2|20|30|COMPLETED"});
     // Rows in customer + order number order: 5 + 20 before 3 + 30.
-    EXPECT_EQ(details(), (std::vector<std::string>{
-                             "1|20|5|10|T|JOE printed this letter on " + kStamp,
-                             "1|30|3|7.25|T|JOE printed this letter on " + kStamp}));
+    EXPECT_EQ(details(),
+              (std::vector<std::string>{"1|20|5|10|T|JOE printed this letter on " + kStamp,
+                                        "1|30|3|7.25|T|JOE printed this letter on " + kStamp}));
     EXPECT_EQ(rows("requested_refund_letters", {"ordernum", "printdate"}),
               (std::vector<std::string>{"20|03/05/2024", "30|03/05/2024", "40|", "50|",
                                         "60|03/02/2024"}));
@@ -379,7 +382,8 @@ TEST_P(RefundLetterTest, NoOpenRequestSaysSo) {
     addRequest(10, 1, Date(2024, 3, 1));
     DocumentBatches list(s, receivables::refundLetterMember());
     list.newPrintBatch();
-    EXPECT_EQ(messages(), std::vector<std::string>{" There are no requested refund letters to be printed."});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{" There are no requested refund letters to be printed."});
     finish();
 }
 
@@ -390,14 +394,15 @@ TEST_P(RefundLetterTest, ACancelledJobChangesNothingMore) {
     addOrder(11, 1);
     addRequest(10, 1);
     addRequest(11, 1);
-    m_rig->reports.setJobOutcomes({platform::ReportOutcome::Cancelled, platform::ReportOutcome::Done});
+    m_rig->reports.setJobOutcomes(
+        {platform::ReportOutcome::Cancelled, platform::ReportOutcome::Done});
     printNewBatch(s);
     // The log lines and both detail rows were there before printing; the first letter's
     // stamps never came.
     EXPECT_EQ(headers(), std::vector<std::string>{"1|2|1|10|11|INCOMPLETE"});
-    EXPECT_EQ(details(), (std::vector<std::string>{
-                             "1|10|1|25.5|F|JOE printed this letter on " + kStamp,
-                             "1|11|1|25.5|T|JOE printed this letter on " + kStamp}));
+    EXPECT_EQ(details(),
+              (std::vector<std::string>{"1|10|1|25.5|F|JOE printed this letter on " + kStamp,
+                                        "1|11|1|25.5|T|JOE printed this letter on " + kStamp}));
     EXPECT_EQ(rows("requested_refund_letters", {"ordernum", "printdate"}),
               (std::vector<std::string>{"10|", "11|03/05/2024"}));
     EXPECT_EQ(rows("orders", {"ordernum", "odrstatus"})[0],
@@ -481,7 +486,8 @@ TEST_P(RefundLetterTest, AReprintOnALaterDayMovesThePrintDateAndLogsReprinted) {
     DocumentBatches list(s, receivables::refundLetterMember());
     ASSERT_EQ(list.rows().size(), 1U);
     m_rig->screens.expectForm<DocumentBatchesDetails>(
-        "refund_letter_batches_details", [](DocumentBatchesDetails& details) { details.finishReprint(); });
+        "refund_letter_batches_details",
+        [](DocumentBatchesDetails& details) { details.finishReprint(); });
     m_rig->screens.expectForm<DocumentPrintSelection>(
         "refund_letter_print_selection", [this](DocumentPrintSelection& selection) {
             ASSERT_EQ(selection.totalCount(), 2);

@@ -29,8 +29,7 @@ using platform::Date;
 using platform::Value;
 using testing::child;
 
-class RefundLetterViewsTest : public testing::QtTestApplication,
-                              public testing::InstallationTest {
+class RefundLetterViewsTest : public testing::QtTestApplication, public testing::InstallationTest {
 protected:
     void SetUp() override {
         InstallationTest::SetUp();

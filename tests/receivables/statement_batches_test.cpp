@@ -64,18 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DueCase>& info) { return info.param.name; });
 
 Record customer(const std::vector<std::pair<std::string, std::string>>& fields) {
-    static const auto schema = std::make_shared<const platform::TableSchema>(platform::TableDef{
-        .name = "cust_statement",
-        .database = platform::DatabaseKind::Work,
-        .fields = {{"firstname", 'C', 40, 0},
-                   {"lastname", 'C', 40, 0},
-                   {"company", 'C', 50, 0},
-                   {"addr", 'C', 70, 0},
-                   {"addr2", 'C', 70, 0},
-                   {"city", 'C', 60, 0},
-                   {"state", 'C', 20, 0},
-                   {"zipcode", 'C', 15, 0},
-                   {"country", 'C', 40, 0}}});
+    static const auto schema = std::make_shared<const platform::TableSchema>(
+        platform::TableDef{.name = "cust_statement",
+                           .database = platform::DatabaseKind::Work,
+                           .fields = {{"firstname", 'C', 40, 0},
+                                      {"lastname", 'C', 40, 0},
+                                      {"company", 'C', 50, 0},
+                                      {"addr", 'C', 70, 0},
+                                      {"addr2", 'C', 70, 0},
+                                      {"city", 'C', 60, 0},
+                                      {"state", 'C', 20, 0},
+                                      {"zipcode", 'C', 15, 0},
+                                      {"country", 'C', 40, 0}}});
     Record row(*schema);
     for (const auto& [field, value] : fields) {
         row.set(field, Value(value));
@@ -171,7 +171,8 @@ protected:
                    {"invoice_no", Value(o.invoice_no)},
                    {"odr_total", Value(Decimal::parseOrThrow(o.total))},
                    {"odr_date", Value(Date(2024, 1, 2))},
-                   {"fxshipdate", Value(o.shippedDaysAgo < 0 ? Date() : kToday.addDays(-o.shippedDaysAgo))},
+                   {"fxshipdate",
+                    Value(o.shippedDaysAgo < 0 ? Date() : kToday.addDays(-o.shippedDaysAgo))},
                    {"termsdesc", Value(o.terms)},
                    {"odr_type", Value(o.type)},
                    {"odr_status", Value(o.status)},
@@ -182,15 +183,16 @@ protected:
         }
     }
 
-    std::vector<std::string> rows(const std::string& table, const std::vector<std::string>& fields) {
+    std::vector<std::string> rows(const std::string& table,
+                                  const std::vector<std::string>& fields) {
         auto t = data().open(*m_registry.find(table), table + "_read");
         std::vector<std::string> out;
         for (t->goTop(); !t->eof(); t->skip()) {
             std::string line;
             for (size_t i = 0; i < fields.size(); ++i) {
                 const Value& v = t->get(fields[i]);
-                std::string text = v.isLogical() ? (v.logical() ? "T" : "F")
-                                                 : platform::rtrim(v.display());
+                std::string text =
+                    v.isLogical() ? (v.logical() ? "T" : "F") : platform::rtrim(v.display());
                 for (char& c : text) {
                     c = c == '\r' ? '/' : c;
                 }
@@ -206,8 +208,8 @@ protected:
                                                "start_stmt", "end_stmt", "prt_status"});
     }
     std::vector<std::string> details() {
-        return rows("statement_batches", {"stmt_bchno", "custnum", "stmt_ttl", "stmt_no",
-                                          "successful", "print_log"});
+        return rows("statement_batches",
+                    {"stmt_bchno", "custnum", "stmt_ttl", "stmt_no", "successful", "print_log"});
     }
 
     void newBatch(core::Session& s, std::function<void(DocumentPrintSelection&)> step) {
@@ -273,13 +275,17 @@ TEST_P(StatementTest, TheCandidatesAreInvoicedUnsettledOrdersPastDue) {
     addOrder({.ordernum = 18, .custnum = 1, .invoice_no = 509, .type = "R"});
     addOrder({.ordernum = 19, .custnum = 1, .invoice_no = 0});
     addOrder({.ordernum = 20, .custnum = 1, .invoice_no = 510, .paynum = 777});  // no payment
-    addOrder({.ordernum = 21, .custnum = 1, .invoice_no = 511, .shippedDaysAgo = 1,
+    addOrder({.ordernum = 21,
+              .custnum = 1,
+              .invoice_no = 511,
+              .shippedDaysAgo = 1,
               .terms = "Unknown"});  // terms not in the table count 0 days
     addOrder({.ordernum = 30, .custnum = 2, .invoice_no = 600});
     newBatch(s, [&s](DocumentPrintSelection& selection) {
         ASSERT_EQ(selection.totalCount(), 1);
-        EXPECT_EQ(selection.lines()[0],
-                  "         1  Adams, Ann                             40.00  302-555-0100      Yes");
+        EXPECT_EQ(
+            selection.lines()[0],
+            "         1  Adams, Ann                             40.00  302-555-0100      Yes");
         platform::Table* candidates = s.area("temp_invoices");
         ASSERT_NE(candidates, nullptr);
         std::vector<int64_t> orders;
@@ -331,18 +337,20 @@ TEST_P(StatementTest, ThreeOrdersPrintOneStatementWithSeventeenFillerLines) {
     }
     EXPECT_EQ(statements[1], twentyFive);
     const auto& request = m_rig->reports.requests()[0];
-    EXPECT_EQ(request.values.at("vc_cust_info").text(), "Ann Adams\r1 Main St\rDover, DE  19901\rUSA");
+    EXPECT_EQ(request.values.at("vc_cust_info").text(),
+              "Ann Adams\r1 Main St\rDover, DE  19901\rUSA");
     EXPECT_EQ(request.values.at("stmt_bchno").integer(), 1);
     ASSERT_EQ(m_rig->reports.jobs().size(), 2U);
     EXPECT_EQ(m_rig->reports.jobs()[0].output, platform::ReportRequest::Output::PrintDialog);
 
     EXPECT_EQ(headers(), std::vector<std::string>{"1|2|2|1|2|COMPLETED"});
-    EXPECT_EQ(details(), (std::vector<std::string>{
-                             "1|1|6.25|1|T|JOE printed this statement on " + kStamp,
-                             "1|2|250|2|T|JOE printed this statement on " + kStamp}));
+    EXPECT_EQ(details(),
+              (std::vector<std::string>{"1|1|6.25|1|T|JOE printed this statement on " + kStamp,
+                                        "1|2|250|2|T|JOE printed this statement on " + kStamp}));
     EXPECT_EQ(rows("statements", {"stmt_no", "stmt_ttl"}),
               (std::vector<std::string>{"1|6.25", "2|250"}));
-    const std::vector<std::string> contents = rows("statement_contents", {"stmt_no", "invoice_no", "inv_ttl"});
+    const std::vector<std::string> contents =
+        rows("statement_contents", {"stmt_no", "invoice_no", "inv_ttl"});
     ASSERT_EQ(contents.size(), 28U);
     EXPECT_EQ(contents[0], "1|501|1.25");
     EXPECT_EQ(contents[2], "1|503|3");
@@ -358,7 +366,8 @@ TEST_P(StatementTest, PrintingNothingSelectedIsRefusedAndTheScreenStays) {
         selection.allNo();
         selection.printDocuments();
         EXPECT_FALSE(selection.closed());
-        EXPECT_EQ(messages(), std::vector<std::string>{"No statements have been selected to print."});
+        EXPECT_EQ(messages(),
+                  std::vector<std::string>{"No statements have been selected to print."});
         selection.exit();
     });
     EXPECT_TRUE(headers().empty());
@@ -375,7 +384,8 @@ TEST_P(StatementTest, AReprintDrawsANewNumberAndStoresNothingUnderIt) {
     m_rig->clock.set(DateTime(Date(2024, 3, 6), 8, 0, 0));
     DocumentBatches list(s, receivables::statementMember());
     m_rig->screens.expectForm<DocumentBatchesDetails>(
-        "statement_batches_details", [](DocumentBatchesDetails& details) { details.finishReprint(); });
+        "statement_batches_details",
+        [](DocumentBatchesDetails& details) { details.finishReprint(); });
     m_rig->screens.expectForm<DocumentPrintSelection>(
         "statement_print_selection", [this](DocumentPrintSelection& selection) {
             ASSERT_EQ(selection.totalCount(), 1);
@@ -385,12 +395,13 @@ TEST_P(StatementTest, AReprintDrawsANewNumberAndStoresNothingUnderIt) {
             selection.printDocuments();
         });
     list.openRow(0);
-    EXPECT_EQ(printed(), (std::vector<std::string>{
-                             "1: 2000501 - - - - - - - - - - - - - - - - - - -",
-                             "2: 2000501 - - - - - - - - - - - - - - - - - - -"}));
-    EXPECT_EQ(details(), (std::vector<std::string>{
-                             "1|1|4|1|T|JOE printed this statement on " + kStamp +
-                             "/JOE reprinted this statement on 03/06/2024 08:00:00 AM"}));
+    EXPECT_EQ(printed(),
+              (std::vector<std::string>{"1: 2000501 - - - - - - - - - - - - - - - - - - -",
+                                        "2: 2000501 - - - - - - - - - - - - - - - - - - -"}));
+    EXPECT_EQ(
+        details(),
+        (std::vector<std::string>{"1|1|4|1|T|JOE printed this statement on " + kStamp +
+                                  "/JOE reprinted this statement on 03/06/2024 08:00:00 AM"}));
     EXPECT_EQ(rows("statements", {"stmt_no", "stmt_ttl"}), std::vector<std::string>{"1|4"});
     EXPECT_EQ(rows("statement_contents", {"stmt_no", "invoice_no", "inv_ttl"}),
               std::vector<std::string>{"1|2000501|4"});
@@ -404,16 +415,19 @@ TEST_P(StatementTest, ACancelledPrintStoresNothingAndFinishRePrintCompletesTheBa
     addCustomer(2, "baker");
     addOrder({.ordernum = 10, .custnum = 1, .invoice_no = 501});
     addOrder({.ordernum = 20, .custnum = 2, .invoice_no = 601});
-    m_rig->reports.setJobOutcomes({platform::ReportOutcome::Done, platform::ReportOutcome::Cancelled});
+    m_rig->reports.setJobOutcomes(
+        {platform::ReportOutcome::Done, platform::ReportOutcome::Cancelled});
     printNewBatch(s);
     EXPECT_EQ(headers(), std::vector<std::string>{"1|2|1|0|1|INCOMPLETE"});
     EXPECT_EQ(rows("statements", {"stmt_no"}), std::vector<std::string>{"1"});
-    EXPECT_EQ(rows("statement_contents", {"stmt_no", "invoice_no"}), std::vector<std::string>{"1|501"});
+    EXPECT_EQ(rows("statement_contents", {"stmt_no", "invoice_no"}),
+              std::vector<std::string>{"1|501"});
     EXPECT_EQ(details()[1], "1|2|10|0|F|JOE printed this statement on " + kStamp);
 
     DocumentBatches list(s, receivables::statementMember());
     m_rig->screens.expectForm<DocumentBatchesDetails>(
-        "statement_batches_details", [](DocumentBatchesDetails& details) { details.finishReprint(); });
+        "statement_batches_details",
+        [](DocumentBatchesDetails& details) { details.finishReprint(); });
     m_rig->screens.expectForm<DocumentPrintSelection>(
         "statement_print_selection", [this](DocumentPrintSelection& selection) {
             // The statement that never printed is back, preset "Yes".
@@ -429,8 +443,10 @@ TEST_P(StatementTest, ACancelledPrintStoresNothingAndFinishRePrintCompletesTheBa
     EXPECT_EQ(rows("statements", {"stmt_no"}), (std::vector<std::string>{"1", "3"}));
     EXPECT_EQ(rows("statement_contents", {"stmt_no", "invoice_no"}),
               (std::vector<std::string>{"1|501", "3|601"}));
-    EXPECT_EQ(details()[1], "1|2|10|3|T|JOE printed this statement on " + kStamp + "/JOE printed "
-                            "this statement on " + kStamp);
+    EXPECT_EQ(details()[1], "1|2|10|3|T|JOE printed this statement on " + kStamp +
+                                "/JOE printed "
+                                "this statement on " +
+                                kStamp);
     finish();
 }
 
@@ -475,7 +491,8 @@ TEST_P(StatementTest, NoCustomerLockableSaysSo) {
     ASSERT_TRUE(cust.lock());
     DocumentBatches list(s, receivables::statementMember());
     list.newPrintBatch();
-    EXPECT_EQ(messages(), std::vector<std::string>{std::string(receivables::kNoCustomerLockedText)});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{std::string(receivables::kNoCustomerLockedText)});
     cust.unlockAll();
     finish();
 }

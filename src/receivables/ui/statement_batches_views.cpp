@@ -40,8 +40,9 @@ InvoiceBatchesView::InvoiceBatchesView(DocumentBatches& model, QWidget* parent)
     batches->setObjectName("mnuBatches");
     QAction* statements = batches->addAction(QStringLiteral("&Statement Batches..."));
     statements->setObjectName("mnuStatementBatches");
-    connect(statements, &QAction::triggered, this,
-            [this, &model] { command([&model] { statementsFromInvoiceBatches(model.session()); }); });
+    connect(statements, &QAction::triggered, this, [this, &model] {
+        command([&model] { statementsFromInvoiceBatches(model.session()); });
+    });
     layout()->setMenuBar(bar);
 }
 
