@@ -529,6 +529,37 @@ TEST_P(StatementTest, TheChoiceLeadsToTheStatementList) {
     finish();
 }
 
+TEST_P(StatementTest, TheSupportLoginPreviewsAndMaySkipTheRestAfterTheThird) {
+    core::Session& s = begin();
+    s.login.lastid = "QX";
+    s.login.debugmode = true;
+    for (int64_t c = 1; c <= 5; ++c) {
+        addCustomer(c, "adams");
+        addOrder({.ordernum = 10 * c, .custnum = c, .invoice_no = 500 + c});
+    }
+    newBatch(s, [this](DocumentPrintSelection& selection) {
+        EXPECT_EQ(selection.totalCount(), 5);
+        m_rig->ui.expectYesNo("Print statements for selected customers?", true);
+        // Debug mode asks before each next-number row is made.
+        m_rig->ui.expectYesNo("Record not found in RECNOS table for statement_batches_info", true);
+        m_rig->ui.expectYesNo("Record not found in RECNOS table for statements / stmt_no", true);
+        m_rig->ui.expectYesNo("Skip the preview of the rest of the batch?", true);
+        selection.printDocuments();
+        ASSERT_TRUE(selection.lastRun().has_value());
+        EXPECT_EQ(selection.lastRun()->batch, 1);
+        EXPECT_EQ(selection.lastRun()->attempted, 5);
+    });
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    // Three previews; the other two recorded without being shown.
+    EXPECT_EQ(m_rig->ui.failures(), std::vector<std::string>{});
+    ASSERT_EQ(m_rig->reports.jobs().size(), 3U);
+    EXPECT_EQ(m_rig->reports.jobs()[0].output, platform::ReportRequest::Output::Preview);
+    EXPECT_EQ(headers(), std::vector<std::string>{"1|5|5|1|5|COMPLETED"});
+    EXPECT_EQ(rows("statements", {"stmt_no"}), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(rows("statement_contents", {"stmt_no", "invoice_no"}).back(), "5|505");
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(StatementTest);
 
 }  // namespace
