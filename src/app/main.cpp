@@ -94,6 +94,7 @@
 #include "purchasing/ui/po_address_views.h"
 #include "purchasing/ui/receive_views.h"
 #include "purchasing/ui/vendor_views.h"
+#include "receivables/commission_reports.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/report_layouts.h"
 #include "receivables/refund_letter_batches.h"
@@ -215,6 +216,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubReportLayouts(context.reportLayouts());
     clubs::registerClubRunLayouts(context.reportLayouts());
     clubs::registerClubMemberLayouts(context.reportLayouts());
+    receivables::registerCommissionReportLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

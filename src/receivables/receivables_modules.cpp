@@ -3,6 +3,7 @@
 #include "receivables/invoice_batches.h"
 #include "receivables/refund_letter_batches.h"
 #include "receivables/statement_batches.h"
+#include "receivables/commission_reports.h"
 #include "receivables/terms.h"
 
 namespace quorvane::receivables {
@@ -17,6 +18,8 @@ void registerReceivablesModules(core::Modules& modules) {
     registerRefundLetterModules(modules);
     // Statement batches and the invoice/statement choice (the invoice batch list's menu).
     registerStatementModules(modules);
+    // The commission reports (the Reports panel's "Commission Report" and "Prof. Commissions").
+    registerCommissionReportModules(modules);
 }
 
 }  // namespace quorvane::receivables

@@ -276,7 +276,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"ordernum", 'N', 11, 0},  {"odr_date", 'D', 8, 0},    {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},    {"price", 'L', 1, 0},       {"defaultdsc", 'C', 50, 0},
+                {"quanto", 'N', 10, 0},    {"price", 'N', 12, 2},      {"defaultdsc", 'C', 50, 0},
                 {"cost", 'N', 12, 2},      {"commission", 'N', 12, 2}, {"name", 'C', 50, 0},
                 {"advert", 'C', 9, 0},     {"firstname", 'C', 40, 0},  {"lastname", 'C', 40, 0},
                 {"company", 'C', 50, 0},   {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},
@@ -308,7 +308,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0}, {"order_source", 'C', 50, 0},
-                {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},  {"price", 'L', 1, 0},
+                {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},  {"price", 'N', 12, 2},
                 {"defaultdsc", 'C', 50, 0}, {"cost", 'N', 12, 2},    {"sku", 'C', 18, 0},
                 {"name", 'C', 50, 0},       {"advert", 'C', 9, 0},   {"firstname", 'C', 40, 0},
                 {"lastname", 'C', 40, 0},   {"company", 'C', 50, 0}, {"addr", 'C', 70, 0},

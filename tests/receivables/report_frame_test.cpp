@@ -43,9 +43,18 @@ public:
         : ReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFrom1980,
                        exportBox) {}
 
+    /// The archived years' rule of the refund screens: empty dates filled in.
+    void fillEmptyDates() {
+        keepDates(begdate().isEmpty() ? reports::sales::kAllFrom1980 : begdate(),
+                  enddate().isEmpty() ? session().clock().today() : enddate());
+    }
+
     bool needsEnd = false;
     std::vector<std::string> exportColumns;
+    bool ownExport = false;
     int afterRuns = 0;
+    /// The first order number and the row count each own output or export step saw.
+    std::vector<std::string> produced;
 
 protected:
     std::optional<ReportRun> buildReport(Output) override {
@@ -79,9 +88,19 @@ protected:
         run.values["title"] = Value("Orders");
         run.exportFile = "Orders.XLS";
         run.exportColumns = exportColumns;
+        if (ownExport) {
+            run.exportStep = [this](platform::Table& rows) {
+                produced.push_back("export " + std::to_string(rows.get("ordernum").integer()) +
+                                   " of " + std::to_string(rows.count()));
+            };
+        }
         return run;
     }
     void afterReport() override { ++afterRuns; }
+    void produceFile(const ReportRun& run, platform::Table& rows) override {
+        produced.push_back(run.layout + " file " + std::to_string(rows.get("ordernum").integer()) +
+                           " of " + std::to_string(rows.count()));
+    }
 };
 
 /// Orders of March 2024 live and of 2023 and 2022 archived; ordrhist lists 2021 too, whose
@@ -192,6 +211,15 @@ TEST_P(ReportFrameTest, TypingOrPickingADateMakesTheRangeCustom) {
     EXPECT_TRUE(report.typeEnddate("  /  /    "));
     EXPECT_TRUE(report.enddate().isEmpty());
     EXPECT_EQ(report.range(), core::ReportRange::Custom);
+
+    // Dates a report fills in itself: a date left as it is keeps the range's name.
+    report.chooseRange(core::ReportRange::Today);
+    report.fillEmptyDates();
+    EXPECT_EQ(report.range(), core::ReportRange::Today);
+    report.setBegdate(Date());
+    report.fillEmptyDates();
+    EXPECT_EQ(report.begdate(), Date(1980, 1, 1));
+    EXPECT_EQ(report.enddate(), Date(2024, 3, 5));
 
     report.chooseRange(core::ReportRange::Today);
     screens().expectForm<core::DateseltForm>([](core::DateseltForm& picker) {
@@ -349,6 +377,25 @@ TEST_P(ReportFrameTest, TheChosenColumnsGoToTheSpreadsheetInTheReportsOrder) {
     // The preference is read afresh: cleared elsewhere, no question.
     setPreference(false);
     report.print();
+    finish();
+}
+
+TEST_P(ReportFrameTest, AScreensOwnFileOutputAndExportStep) {
+    core::Session& s = open();
+    setPreference(true);
+    OrdersReport report(s);
+    report.ownExport = true;
+    ui().expectYesNo("Export report contents to Excel?", true);
+    report.runreport(ReportScreen::Output::File);
+    EXPECT_TRUE(m_rig->reports.requests().empty()) << "no layout runs for a file";
+    EXPECT_EQ(report.produced,
+              (std::vector<std::string>{"orders_test file 300 of 2", "export 300 of 2"}));
+    EXPECT_EQ(s.area(kRows), nullptr);
+    // No to the question: the export step does not run.
+    ui().expectYesNo("Export report contents to Excel?", false);
+    report.preview();
+    EXPECT_EQ(report.produced.size(), 2U);
+    EXPECT_EQ(m_rig->reports.requests().size(), 1U);
     finish();
 }
 

@@ -4,12 +4,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "core/session.h"
@@ -17,6 +19,8 @@
 #include "platform/store/date.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "reports/sales/report_frame.h"
+#include "reports/sales/source_key_picker.h"
+#include "reports/sales/ui/source_key_picker_views.h"
 #include "support/installation_fixture.h"
 #include "support/qt_support.h"
 
@@ -71,6 +75,7 @@ protected:
         InstallationTest::SetUp();
         createInstallation({"maindata"});
         m_screens.addView<EmptyReport, EmptyReportView>();
+        registerSalesReportViews(m_screens);
         addLogin("JOE", "pw");
     }
     platform::QtScreens m_screens;
@@ -122,6 +127,46 @@ TEST_P(ReportFrameViewsTest, TheFrameKeyed) {
     EXPECT_EQ(report.runs, 1);
     EXPECT_EQ(rig.ui.lastMessage(), "Please enter an END date before previewing/printing.");
     EXPECT_TRUE(platform::logicalOf(loginField("JOE", "rpttoxls")));
+}
+
+// The source-key picker keyed: a double-click moves a key, the match box moves the keys of a
+// prefix, Move all disables the moving buttons, and the choice stays for the caller.
+TEST_P(ReportFrameViewsTest, TheSourceKeyPickerKeyed) {
+    for (const char* key : {"B2", "A1", "A2"}) {
+        appendRow(*store().dataSet("maindata"), "adverts",
+                  {{"advert", platform::Value(key)}, {"addesc", platform::Value("Key")}});
+    }
+    testing::SessionRig& rig = newDataSetSession();
+    rig.context->setScreens(&m_screens);
+    core::Session& s = *rig.session;
+    auto picker = BuildSKeyPickTables(s);
+    testing::FormSteps steps(m_screens);
+    steps["selskeys"] = [&](platform::FormView& view) {
+        EXPECT_EQ(view.windowTitle().toStdString(), "Select Source Keys");
+        EXPECT_EQ(child<QLabel>(view, "lblAvailable").text().toStdString(),
+                  "Source Keys Available");
+        auto& available = child<QListWidget>(view, "lstAvailable");
+        auto& selected = child<QListWidget>(view, "lstSelected");
+        ASSERT_EQ(available.count(), 3);
+        EXPECT_EQ(available.item(0)->text().toStdString(), "A1        Key                 /  /");
+        emit available.itemActivated(available.item(2));  // B2
+        EXPECT_EQ(selected.count(), 1);
+        testing::typeInto(view, "txtMatch", QStringLiteral("a"));
+        EXPECT_EQ(child<QLineEdit>(view, "txtMatch").text().toStdString(), "A");
+        child<QPushButton>(view, "cmdMoveMatching").click();
+        EXPECT_EQ(available.count(), 0);
+        EXPECT_EQ(selected.count(), 3);
+        EXPECT_FALSE(child<QPushButton>(view, "cmdAdd").isEnabled());
+        EXPECT_TRUE(child<QPushButton>(view, "cmdRemoveAll").isEnabled());
+        selected.setCurrentRow(0);
+        child<QPushButton>(view, "cmdRemove").click();
+        EXPECT_EQ(available.count(), 1);
+        EXPECT_TRUE(child<QPushButton>(view, "cmdAdd").isEnabled());
+        EXPECT_TRUE(testing::saveScreenshot(view, "selskeys"));
+        child<QPushButton>(view, "cmdExit").click();
+    };
+    selskeys(s, *picker);
+    EXPECT_EQ(chosenSourceKeys(*picker), (std::vector<std::string>{"A2", "B2"}));
 }
 
 QUORVANE_INSTANTIATE_ENGINES(ReportFrameViewsTest);

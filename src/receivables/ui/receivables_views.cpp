@@ -4,7 +4,9 @@
 #include "receivables/terms.h"
 #include "receivables/ui/document_batches_views.h"
 #include "receivables/ui/statement_batches_views.h"
+#include "receivables/ui/commission_report_views.h"
 #include "receivables/ui/terms_views.h"
+#include "reports/sales/ui/source_key_picker_views.h"
 
 namespace quorvane::receivables {
 
@@ -20,6 +22,10 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     // The invoice batch list with the menu that leads to the statement batches (after the
     // batch views, whose plain list it replaces for invoices).
     screens.addView<DocumentBatches, InvoiceBatchesView>(kInvoiceBatchesForm);
+    // The source-key picker of the commission report screens.
+    reports::sales::registerSalesReportViews(screens);
+    // The commission reports.
+    registerCommissionReportViews(screens);
 }
 
 }  // namespace quorvane::receivables

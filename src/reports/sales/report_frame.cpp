@@ -149,7 +149,6 @@ void ReportScreen::runreport(Output output) {
         if (!run) {
             return;
         }
-        bool built = false;
         {
             ClosesAreas closes{m_session, run->alsoClose};
             closes.aliases.push_back(run->rowsAlias);
@@ -159,14 +158,17 @@ void ReportScreen::runreport(Output output) {
                 m_session.ui().message(run->noRowsText);
             } else {
                 m_lastRows = count;
-                printRows(output, *run, *rows);
+                if (output == Output::File) {
+                    platform::KeptPlace kept(*rows);
+                    rows->goTop();
+                    produceFile(*run, *rows);
+                } else {
+                    printRows(output, *run, *rows);
+                }
                 offerExport(*run, *rows);
             }
-            built = true;
         }
-        if (built) {
-            afterReport();
-        }
+        afterReport();
     });
 }
 
@@ -193,6 +195,12 @@ void ReportScreen::offerExport(const ReportRun& run, Table& rows) {
     platform::Ui& ui = m_session.ui();
     if (!m_hasExportBox || !core::userRpttoxls(m_session) ||
         !ui.yesno(std::string(kFrameExportQuestion), true)) {
+        return;
+    }
+    if (run.exportStep) {
+        platform::KeptPlace kept(rows);
+        rows.goTop();
+        run.exportStep(rows);
         return;
     }
     const std::optional<std::string> file = ui.saveFile(

@@ -72,6 +72,9 @@ struct ReportRun {
     /// Builds the table copied instead (computed columns); returns it open in a work area,
     /// which the frame closes after the copy. Takes precedence over exportColumns.
     std::function<platform::Table&(core::Session&)> exportRows;
+    /// Replaces what follows a Yes to "Export report contents to Excel?" (a file dialog and
+    /// writer of the report's own); the frame then neither asks for a file nor copies.
+    std::function<void(platform::Table& rows)> exportStep;
     /// Other work areas the frame closes with the rows.
     std::vector<std::string> alsoClose;
 };
@@ -85,7 +88,9 @@ enum class FrameFocus { Stay, BeginDate, EndDate };
 /// buildReport(); runreport() does the rest of the common run.
 class ReportScreen : public platform::ScreenModel {
 public:
-    enum class Output { Preview, Print };
+    /// Preview and Print run the layout; File runs the screen's produceFile() instead (a
+    /// screen's own output, such as a delimited file).
+    enum class Output { Preview, Print, File };
 
     // The dates. Choosing a range sets both dates; typing or picking a date makes the range
     // "Custom"; "All" runs from the begin the screen gave.
@@ -114,8 +119,9 @@ public:
     void preview() { runreport(Output::Preview); }
     void print() { runreport(Output::Print); }
     /// One run: buildReport(), "No matching records found." (or the run's own text) for no
-    /// rows, the layout, then the spreadsheet question when the user's `rpttoxls` (read
-    /// afresh) is set, and the run's work areas closed however it ends.
+    /// rows, the layout (produceFile() for File), then the spreadsheet question when the
+    /// user's `rpttoxls` (read afresh) is set, and the run's work areas closed however it
+    /// ends.
     void runreport(Output output);
     /// Exit: closes the screen.
     virtual void exit() { close(); }
@@ -137,6 +143,12 @@ protected:
     virtual std::optional<ReportRun> buildReport(Output output) = 0;
     /// Runs after every run that built rows, once the work areas are closed.
     virtual void afterReport() {}
+    /// The output of runreport(Output::File) over the rows (which stand on their first
+    /// row); nothing unless a screen gives one.
+    virtual void produceFile(const ReportRun& run, platform::Table& rows) {
+        (void)run;
+        (void)rows;
+    }
 
     /// The date checks of the screens: false after the message, the focus on the date.
     [[nodiscard]] bool requireBegdate();
