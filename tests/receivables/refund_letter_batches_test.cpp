@@ -521,6 +521,41 @@ TEST_P(RefundLetterTest, TheModuleIsRegisteredAndOpensTheList) {
     finish();
 }
 
+TEST_P(RefundLetterTest, PrintDetailsListsTheLettersByCustomerThenOrder) {
+    core::Session& s = begin();
+    addCustomer(9, "Young");
+    addCustomer(2, "Adams");
+    addOrder(10, 9, "5.00");
+    addOrder(30, 2, "7.50");
+    addOrder(20, 2, "1.00");
+    for (const auto& [order, cust] :
+         std::vector<std::pair<int64_t, int64_t>>{{10, 9}, {30, 2}, {20, 2}}) {
+        addRequest(order, cust);
+    }
+    printNewBatch(s);
+    m_rig->reports.clear();
+    DocumentBatchesDetails details(
+        s, receivables::refundLetterMember(),
+        DocumentBatches(s, receivables::refundLetterMember()).rows().at(0));
+    m_rig->ui.expectYesNo("Print a list of all the orders in this batch?", true);
+    details.printDetails();
+    const auto& requests = m_rig->reports.requests();
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].layout, "refund_letter_batches_details");
+    EXPECT_EQ(requests[0].output, platform::ReportRequest::Output::PrintDialog);
+    EXPECT_EQ(requests[0].values.at("ltrbatchno").integer(), 1);
+    std::vector<std::string> lines;
+    for (const Record& row : requests[0].records) {
+        lines.push_back(std::to_string(platform::integerOf(row.get("custnum"))) + "|" +
+                        std::to_string(platform::integerOf(row.get("ordernum"))) + "|" +
+                        platform::decimalOf(row.get("sum_odrttl")).toString(2) + "|" +
+                        platform::rtrim(platform::textOf(row.get("lastname"))));
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"2|20|1.00|Adams", "2|30|7.50|Adams", "9|10|5.00|Young"}));
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(RefundLetterTest);
 
 }  // namespace
