@@ -1,5 +1,6 @@
 #include "receivables/refund_letter_batches.h"
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
+#include "platform/crash_point.h"
 #include "platform/report/report_service.h"
 #include "platform/store/database.h"
 #include "platform/store/date.h"
@@ -22,7 +24,9 @@
 #include "platform/ui/scripted_ui.h"
 #include "receivables/document_batches.h"
 #include "receivables/receivables_modules.h"
+#include "support/child_processes.h"
 #include "support/installation_fixture.h"
+#include "support/write_hook.h"
 
 namespace quorvane::testing {
 namespace {
@@ -555,6 +559,152 @@ TEST_P(RefundLetterTest, PrintDetailsListsTheLettersByCustomerThenOrder) {
               (std::vector<std::string>{"2|20|1.00|Adams", "2|30|7.50|Adams", "9|10|5.00|Young"}));
     finish();
 }
+
+/// A new batch of four letters printed by a child workstation killed before its n-th write,
+/// for every n: afterwards each header equals its rows, and a letter is stamped (request,
+/// order and customer) exactly when its detail row is successful. A run to the end then
+/// prints every letter left, and no order has two printed lines.
+class RefundLetterCrashTest : public RefundLetterTest {
+protected:
+    static constexpr int64_t kLetters = 4;
+
+    void SetUp() override {
+        RefundLetterTest::SetUp();
+        addCustomer(1, "Adams");
+        addCustomer(2, "Baker");
+        for (int64_t n = 1; n <= kLetters; ++n) {
+            addOrder(100 + n, 1 + n % 2);
+            addRequest(100 + n, 1 + n % 2);
+        }
+    }
+
+    /// Runs a new batch of every open request in a child workstation killed before its
+    /// `killAt`-th write (never when 0); the child's outcome, or the number of writes it made
+    /// when it ran to its end.
+    int runInChild(int killAt) {
+        m_sessions.clear();
+        m_rig = nullptr;
+        m_store.reset();
+        const int outcome = runChildUntilCrashPoint("", [&] {
+            m_store = std::make_unique<platform::Store>(m_registry, m_config);
+            core::Session& s = begin();
+            int writes = 0;
+            const BeforeEachWrite hook(s, "maindata", [&] {
+                if (++writes == killAt) {
+                    std::raise(SIGKILL);
+                }
+            });
+            printNewBatch(s);
+            return m_rig->ui.failures().empty() ? std::min(writes, 250) : 255;
+        });
+        m_store = std::make_unique<platform::Store>(m_registry, m_config);
+        return outcome;
+    }
+
+    void reset() {
+        for (const char* table : {"refund_letter_batches_info", "refund_letter_batches"}) {
+            data().connection().exec(
+                "DELETE FROM " +
+                data().qualified(data().physicalName(*m_registry.find(table)) + "__all"));
+        }
+        auto requests = data().open(*m_registry.find("requested_refund_letters"), "reset_r");
+        for (requests->goTop(); !requests->eof(); requests->skip()) {
+            requests->replace("printdate", Value(Date()));
+        }
+        auto orders = data().open(*m_registry.find("orders"), "reset_o");
+        for (orders->goTop(); !orders->eof(); orders->skip()) {
+            orders->replace("odrstatus", Value("Refund letter was requested on 03/01/2024"));
+        }
+        auto cust = data().open(*m_registry.find("cust"), "reset_c");
+        for (cust->goTop(); !cust->eof(); cust->skip()) {
+            cust->replace("comments", Value(""));
+        }
+    }
+
+    static int64_t printedLines(const std::string& memo) {
+        int64_t count = 0;
+        for (size_t at = memo.find("Refund letter was printed on"); at != std::string::npos;
+             at = memo.find("Refund letter was printed on", at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+
+    /// What holds whatever point the child died at; the letters stamped.
+    int64_t expectSafe() {
+        // Each header equals its rows.
+        auto headerRows = data().open(*m_registry.find("refund_letter_batches_info"), "h");
+        for (headerRows->goTop(); !headerRows->eof(); headerRows->skip()) {
+            const int64_t batch = platform::integerOf(headerRows->get("ltrbatchno"));
+            int64_t attempted = 0;
+            int64_t printed = 0;
+            auto rows = data().open(*m_registry.find("refund_letter_batches"), "d");
+            for (rows->goTop(); !rows->eof(); rows->skip()) {
+                if (platform::integerOf(rows->get("ltrbatchno")) == batch) {
+                    ++attempted;
+                    printed += platform::logicalOf(rows->get("successful")) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(platform::integerOf(headerRows->get("num_attmpt")), attempted) << batch;
+            EXPECT_EQ(platform::integerOf(headerRows->get("num_print")), printed) << batch;
+        }
+        // A letter is stamped exactly when a detail row of it is successful.
+        int64_t stamped = 0;
+        auto orders = data().open(*m_registry.find("orders"), "o");
+        int64_t customerLines = 0;
+        auto cust = data().open(*m_registry.find("cust"), "c");
+        for (cust->goTop(); !cust->eof(); cust->skip()) {
+            customerLines += printedLines(platform::textOf(cust->get("comments")));
+        }
+        for (orders->goTop(); !orders->eof(); orders->skip()) {
+            const int64_t ordernum = platform::integerOf(orders->get("ordernum"));
+            SCOPED_TRACE(ordernum);
+            const int64_t lines = printedLines(platform::textOf(orders->get("odrstatus")));
+            bool successful = false;
+            auto rows = data().open(*m_registry.find("refund_letter_batches"), "d2");
+            for (rows->goTop(); !rows->eof(); rows->skip()) {
+                successful =
+                    successful || (platform::integerOf(rows->get("ordernum")) == ordernum &&
+                                   platform::logicalOf(rows->get("successful")));
+            }
+            bool dated = false;
+            auto requests = data().open(*m_registry.find("requested_refund_letters"), "r");
+            for (requests->goTop(); !requests->eof(); requests->skip()) {
+                if (platform::integerOf(requests->get("ordernum")) == ordernum) {
+                    dated = !requests->get("printdate").isEmpty();
+                }
+            }
+            EXPECT_EQ(lines, successful ? 1 : 0);
+            EXPECT_EQ(dated, successful);
+            stamped += lines;
+        }
+        EXPECT_EQ(customerLines, stamped);
+        return stamped;
+    }
+};
+
+TEST_P(RefundLetterCrashTest, AKillAtAnyWriteLeavesEveryLetterWholeOrUntouched) {
+    // A first run makes the next-number rows; the second counts the writes of a run.
+    ASSERT_GT(runInChild(0), 0);
+    EXPECT_EQ(expectSafe(), kLetters);
+    reset();
+    const int writes = runInChild(0);
+    ASSERT_GT(writes, 0);
+    ASSERT_LT(writes, 250);
+    EXPECT_EQ(expectSafe(), kLetters);
+    for (int killAt = 1; killAt <= writes; ++killAt) {
+        SCOPED_TRACE(killAt);
+        reset();
+        EXPECT_EQ(runInChild(killAt), platform::kKilledAtCrashPoint);
+        const int64_t before = expectSafe();
+        // The rerun takes the letters left open, once each.
+        const int rerun = runInChild(0);
+        EXPECT_TRUE(rerun > 0 || before == kLetters) << rerun;
+        EXPECT_EQ(expectSafe(), kLetters);
+    }
+}
+
+QUORVANE_INSTANTIATE_ENGINES(RefundLetterCrashTest);
 
 QUORVANE_INSTANTIATE_ENGINES(RefundLetterTest);
 
