@@ -1,5 +1,7 @@
 #include "receivables/statement_batches.h"
 
+#include <algorithm>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
+#include "platform/crash_point.h"
 #include "platform/report/report_service.h"
 #include "platform/store/database.h"
 #include "platform/store/date.h"
@@ -22,7 +25,9 @@
 #include "platform/ui/scripted_ui.h"
 #include "receivables/document_batches.h"
 #include "receivables/receivables_modules.h"
+#include "support/child_processes.h"
 #include "support/installation_fixture.h"
+#include "support/write_hook.h"
 
 namespace quorvane::testing {
 namespace {
@@ -559,6 +564,105 @@ TEST_P(StatementTest, TheSupportLoginPreviewsAndMaySkipTheRestAfterTheThird) {
     EXPECT_EQ(rows("statement_contents", {"stmt_no", "invoice_no"}).back(), "5|505");
     finish();
 }
+
+/// A new batch of three statements printed by a child workstation killed before its n-th
+/// write, for every n: afterwards each header equals its rows, and a detail row is successful
+/// exactly when its statement and its contents are stored under its number.
+class StatementCrashTest : public StatementTest {
+protected:
+    void SetUp() override {
+        StatementTest::SetUp();
+        for (int64_t c = 1; c <= 3; ++c) {
+            addCustomer(c, "adams");
+            addOrder({.ordernum = 10 * c, .custnum = c, .invoice_no = 500 + c});
+            addOrder({.ordernum = 10 * c + 1, .custnum = c, .invoice_no = 600 + c});
+        }
+    }
+
+    int runInChild(int killAt) {
+        m_sessions.clear();
+        m_rig = nullptr;
+        m_store.reset();
+        const int outcome = runChildUntilCrashPoint("", [&] {
+            m_store = std::make_unique<platform::Store>(m_registry, m_config);
+            core::Session& s = begin();
+            int writes = 0;
+            const BeforeEachWrite hook(s, "maindata", [&] {
+                if (++writes == killAt) {
+                    std::raise(SIGKILL);
+                }
+            });
+            printNewBatch(s);
+            return m_rig->ui.failures().empty() ? std::min(writes, 250) : 255;
+        });
+        m_store = std::make_unique<platform::Store>(m_registry, m_config);
+        return outcome;
+    }
+
+    void reset() {
+        for (const char* table : {"statement_batches_info", "statement_batches", "statements",
+                                  "statement_contents", "terms"}) {
+            data().connection().exec(
+                "DELETE FROM " +
+                data().qualified(data().physicalName(*m_registry.find(table)) + "__all"));
+        }
+    }
+
+    void expectSafe() {
+        const std::vector<std::string> heads =
+            rows("statement_batches_info", {"stmt_bchno", "num_attmpt", "num_print"});
+        const std::vector<std::string> lines =
+            rows("statement_batches", {"stmt_bchno", "stmt_no", "successful"});
+        for (const std::string& head : heads) {
+            const std::string batch = head.substr(0, head.find('|'));
+            int attempted = 0;
+            int printed = 0;
+            for (const std::string& line : lines) {
+                if (line.substr(0, line.find('|')) == batch) {
+                    ++attempted;
+                    printed += line.back() == 'T' ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(head,
+                      batch + "|" + std::to_string(attempted) + "|" + std::to_string(printed));
+        }
+        const std::vector<std::string> statements = rows("statements", {"stmt_no"});
+        const std::vector<std::string> contents = rows("statement_contents", {"stmt_no"});
+        size_t successful = 0;
+        for (const std::string& line : lines) {
+            const std::string number =
+                line.substr(line.find('|') + 1, line.rfind('|') - line.find('|') - 1);
+            if (line.back() == 'T') {
+                ++successful;
+                EXPECT_EQ(std::count(statements.begin(), statements.end(), number), 1) << line;
+                EXPECT_EQ(std::count(contents.begin(), contents.end(), number), 2) << line;
+            } else {
+                EXPECT_EQ(number, "0") << line;
+            }
+        }
+        EXPECT_EQ(statements.size(), successful);
+        EXPECT_EQ(contents.size(), 2 * successful);
+    }
+};
+
+TEST_P(StatementCrashTest, AKillAtAnyWriteLeavesEveryStatementWholeOrUnprinted) {
+    ASSERT_GT(runInChild(0), 0);
+    expectSafe();
+    reset();
+    const int writes = runInChild(0);
+    ASSERT_GT(writes, 0);
+    ASSERT_LT(writes, 250);
+    expectSafe();
+    EXPECT_EQ(rows("statements", {"stmt_no"}).size(), 3U);
+    for (int killAt = 1; killAt <= writes; ++killAt) {
+        SCOPED_TRACE(killAt);
+        reset();
+        EXPECT_EQ(runInChild(killAt), platform::kKilledAtCrashPoint);
+        expectSafe();
+    }
+}
+
+QUORVANE_INSTANTIATE_ENGINES(StatementCrashTest);
 
 QUORVANE_INSTANTIATE_ENGINES(StatementTest);
 
