@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
+#include "core/record_locks.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
 #include "platform/crash_point.h"
+#include "platform/report/print_job.h"
+#include "platform/report/report_layout.h"
 #include "platform/report/report_service.h"
 #include "platform/store/database.h"
 #include "platform/store/date.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "receivables/document_batches.h"
 #include "receivables/receivables_modules.h"
+#include "laying_out_job.h"
 #include "support/child_processes.h"
 #include "support/installation_fixture.h"
 #include "support/write_hook.h"
@@ -702,6 +706,27 @@ TEST_P(RefundLetterCrashTest, AKillAtAnyWriteLeavesEveryLetterWholeOrUntouched) 
         EXPECT_TRUE(rerun > 0 || before == kLetters) << rerun;
         EXPECT_EQ(expectSafe(), kLetters);
     }
+}
+
+TEST_P(RefundLetterTest, TheLetterLayoutPrintsTheNameTheAddressAndTheOrder) {
+    core::Session& s = begin();
+    addCustomer(4, "Adams");
+    addOrder(10, 4, "1234.50");
+    addRequest(10, 4);
+    ASSERT_EQ(receivables::selectNewRefundLetterBatch(s), 1);
+    platform::ReportCatalog catalog;
+    receivables::registerRefundLetterLayouts(catalog);
+    platform::PdfReportService pdf(catalog, m_rig->ui);
+    LayingOutJob job(pdf);
+    platform::Table* selection = s.area("srchtemp");
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(receivables::addRefundLetter(s, job, selection->record()));
+    for (const char* expected : {"Ms. Ann Adams\n", "1 Main St\n", "Dover, DE  19901\n",
+                                 "Dear Ms. Ann Adams,\n", "10\n", "$1,234.50\n"}) {
+        EXPECT_NE(job.text.find(expected), std::string::npos) << expected << " in\n" << job.text;
+    }
+    core::QX_Unlock_All(s);
+    finish();
 }
 
 QUORVANE_INSTANTIATE_ENGINES(RefundLetterCrashTest);

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
+#include "core/record_locks.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
 #include "platform/crash_point.h"
+#include "platform/report/report_layout.h"
 #include "platform/report/report_service.h"
 #include "platform/store/database.h"
 #include "platform/store/date.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "receivables/document_batches.h"
 #include "receivables/receivables_modules.h"
+#include "laying_out_job.h"
 #include "support/child_processes.h"
 #include "support/installation_fixture.h"
 #include "support/write_hook.h"
@@ -660,6 +663,26 @@ TEST_P(StatementCrashTest, AKillAtAnyWriteLeavesEveryStatementWholeOrUnprinted) 
         EXPECT_EQ(runInChild(killAt), platform::kKilledAtCrashPoint);
         expectSafe();
     }
+}
+
+TEST_P(StatementTest, TheStatementLayoutPrintsTheNumberTheAddressTheOrdersAndTheTotal) {
+    core::Session& s = begin();
+    addCustomer(4, "adams");
+    addOrder({.ordernum = 10, .custnum = 4, .invoice_no = 501, .total = "1234.50"});
+    addOrder({.ordernum = 11, .custnum = 4, .invoice_no = 502, .total = "0.50"});
+    ASSERT_EQ(receivables::selectNewStatementBatch(s), 1);
+    platform::ReportCatalog catalog;
+    receivables::registerStatementLayouts(catalog);
+    platform::PdfReportService pdf(catalog, m_rig->ui);
+    LayingOutJob job(pdf);
+    ASSERT_TRUE(receivables::addStatement(s, job, {.custnum = 4, .stmt_no = 77, .stmt_bchno = 3}));
+    for (const char* expected :
+         {"Statement No: 77    Batch No: 3\n", "Ann Adams\n", "1 Main St\n", "Dover, DE  19901\n",
+          "501\n", "502\n", "1,234.50\n", "Total Due\n", "1,235.00\n"}) {
+        EXPECT_NE(job.text.find(expected), std::string::npos) << expected << " in\n" << job.text;
+    }
+    core::QX_Unlock_All(s);
+    finish();
 }
 
 QUORVANE_INSTANTIATE_ENGINES(StatementCrashTest);
