@@ -99,6 +99,7 @@
 #include "receivables/report_layouts.h"
 #include "receivables/refund_letter_batches.h"
 #include "receivables/statement_batches.h"
+#include "receivables/refund_reports.h"
 #include "receivables/ui/receivables_views.h"
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
@@ -208,7 +209,6 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
     purchasing::registerPurchasingLayouts(context.reportLayouts());
-    receivables::registerReceivablesLayouts(context.reportLayouts());
     receivables::registerRefundLetterLayouts(context.reportLayouts());
     receivables::registerStatementLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());
@@ -217,6 +217,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubRunLayouts(context.reportLayouts());
     clubs::registerClubMemberLayouts(context.reportLayouts());
     receivables::registerCommissionReportLayouts(context.reportLayouts());
+    receivables::registerReceivablesLayouts(context.reportLayouts());
+    receivables::registerRefundReportLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

@@ -4,6 +4,10 @@
 #include "receivables/refund_letter_batches.h"
 #include "receivables/statement_batches.h"
 #include "receivables/commission_reports.h"
+#include "receivables/account_reports.h"
+#include "receivables/overdue_orders_report.h"
+#include "receivables/refund_reports.h"
+#include "receivables/refunds_due_screens.h"
 #include "receivables/terms.h"
 
 namespace quorvane::receivables {
@@ -20,6 +24,27 @@ void registerReceivablesModules(core::Modules& modules) {
     registerStatementModules(modules);
     // The commission reports (the Reports panel's "Commission Report" and "Prof. Commissions").
     registerCommissionReportModules(modules);
+    // The account history, open balances, accounts receivable and Tallipay reports.
+    modules.add("payment_on_account_history",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    payment_on_account_history(session);
+                });
+    modules.add("Open_Account_Balances",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    open_account_balances(session);
+                });
+    modules.add("overdue_orders_report",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    overdue_orders_report(session);
+                });
+    modules.add("TalliPay_Orders_Report",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    tallipay_orders_report(session);
+                });
+    // The review of refunds due (the Batch Processing panel's Review Refunds).
+    registerRefundsDueModules(modules);
+    // The refund reports (the Reports panel's Refunds, Over Payments and Refund Reasons).
+    registerRefundReportModules(modules);
 }
 
 }  // namespace quorvane::receivables

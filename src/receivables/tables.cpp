@@ -71,7 +71,7 @@ platform::TableLayout tmporderLayout() {
                 {"odr_date", 'D', 8, 0},
                 {"odr_type", 'C', 1, 0},
                 {"sales_id", 'C', 3, 0},
-                {"reas_type", 'C', 50, 0},
+                {"reas_type", 'N', 10, 0},
                 {"comments", 'M', 10, 0},
                 {"custcmtnum", 'N', 10, 0},
                 {"reason", 'C', 50, 0},
@@ -248,7 +248,7 @@ void registerBillingWorkTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::Work,
         .fields =
             {
-                {"paynum", 'C', 10, 0},
+                {"paynum", 'N', 10, 0},
                 {"payprocdt", 'D', 8, 0},
                 {"collected", 'N', 11, 2},
                 {"paymop", 'C', 1, 0},
@@ -300,8 +300,48 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"date_var", 'D', 8, 0},
             },
         }),
-        .tags = order_entry::ordersTags(),
+        // Filled whole in the report's order and read in it: the order number is the one
+        // tag a look-up uses.
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
     });
+    // The spreadsheet columns of the accounts receivable report, ship-date and order-date
+    // basis, and of the Tallipay orders report.
+    registry.add(TableDef{
+        .name = "overdue_orders_xls",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"lastname", 'C', 40, 0},
+                {"firstname", 'C', 40, 0},
+                {"phone", 'C', 60, 0},
+                {"odr_date", 'D', 8, 0},
+                {"fxshipdate", 'D', 8, 0},
+                {"due_date", 'D', 8, 0},
+                {"odr_total", 'N', 12, 2},
+                {"balance", 'N', 12, 2},
+            },
+    });
+    for (const char* name : {"overdue_orders_odr_xls", "tallipay_orders_xls"}) {
+        registry.add(TableDef{
+            .name = name,
+            .database = DatabaseKind::Work,
+            .fields =
+                {
+                    {"ordernum", 'N', 10, 0},
+                    {"lastname", 'C', 40, 0},
+                    {"firstname", 'C', 40, 0},
+                    {"phone", 'C', 60, 0},
+                    {"odr_date", 'D', 8, 0},
+                    {"due_date", 'D', 8, 0},
+                    {"odr_total", 'N', 12, 2},
+                    {"balance", 'N', 12, 2},
+                },
+        });
+    }
     registry.add(TableDef{
         .name = "professional_commission_report",
         .database = DatabaseKind::Work,
@@ -349,7 +389,10 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"collected", 'N', 9, 2},
             },
         }),
-        .tags = order_entry::ordersTags(),
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
         .clientCode = 53,
     });
     registry.add(TableDef{

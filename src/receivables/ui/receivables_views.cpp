@@ -5,6 +5,10 @@
 #include "receivables/ui/document_batches_views.h"
 #include "receivables/ui/statement_batches_views.h"
 #include "receivables/ui/commission_report_views.h"
+#include "receivables/ui/account_reports_views.h"
+#include "receivables/ui/overdue_orders_views.h"
+#include "receivables/ui/refund_reports_views.h"
+#include "receivables/ui/refunds_due_views.h"
 #include "receivables/ui/terms_views.h"
 #include "reports/sales/ui/source_key_picker_views.h"
 
@@ -26,6 +30,18 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     reports::sales::registerSalesReportViews(screens);
     // The commission reports.
     registerCommissionReportViews(screens);
+    // The account history, open balances, accounts receivable and Tallipay reports.
+    screens.addView<PaymentOnAccountHistory, PaymentOnAccountHistoryView>();
+    screens.addView<OpenAccountBalances, OpenAccountBalancesView>();
+    screens.addView<OverdueOrdersReport, OverdueOrdersReportView>();
+    screens.addView<TallipayOrdersReport, TallipayOrdersReportView>();
+    // Refunds due: the review and the refund data screen.
+    screens.addView<ReviewRefundsDue, ReviewRefundsDueView>();
+    screens.addView<OverpaymentRefunds, OverpaymentRefundsView>();
+    // The refund reports.
+    screens.addView<RefundReport, RefundReportView>();
+    screens.addView<OverPaymentsReport, OverPaymentsReportView>();
+    screens.addView<RefundReasonsReport, RefundReasonsReportView>();
 }
 
 }  // namespace quorvane::receivables
