@@ -238,7 +238,7 @@ std::string accountChargeRequest(std::string_view clerk, int64_t transnum,
                                  std::string_view address) {
     return payments::icvRequestLine(payments::IcvRequestFields{
         .code = "C1",
-        .clerk = std::string(clerk),
+        .clerk = platform::alltrim(clerk),
         .reference = accountChargeReference(transnum),
         .cardDigits = core::digitsOf(cardNumber),
         .exp = std::string(expires),
@@ -424,7 +424,6 @@ void process_with_icverify(Session& session, AccountEntry& entry, const platform
             "ICVERIFY dir setting.");
         return;
     }
-    station = *number;
     platform::crashPoint("account_charge_published");
 
     const payments::IcvWait waited =
@@ -434,12 +433,15 @@ void process_with_icverify(Session& session, AccountEntry& entry, const platform
         entry.approval = std::string(kNoIcvResponseText);
         return;
     }
+    // Without an answer read (given up after ICVerify took the request, or an answer that
+    // cannot be read) the note stays: the answer that may still come is posted from it.
     const std::optional<std::string> approval = readAndFileAnswer(
         session, answer,
         filedAnswerName(session, setup->local, entry.transnum, setup->clerk, *number),
         accountChargeReference(entry.transnum), answerName);
     if (approval) {
         entry.approval = *approval;
+        station = *number;
     }
 }
 

@@ -83,7 +83,9 @@ void clearPendingCharge(core::Session& session, std::string_view station);
 /// quoted field of the answer's second line. `customer` is the customer's `cust` row (its
 /// `zipcode` and `addr`). The station's note of a charge left by an earlier run is dealt
 /// with first: its answer is posted once and this charge is not sent. `station` receives
-/// the station number when the exchange came that far.
+/// the station number when an answer was read: the caller then clears the station's note
+/// once it has posted or decided not to (clearPendingCharge). Without an answer read the
+/// note stays for the answer that may still come.
 void process_with_icverify(core::Session& session, AccountEntry& entry,
                            const platform::Record& customer, std::string& station);
 

@@ -279,9 +279,8 @@ bool AccountEntryScreen::postTransaction(bool credit) {
                               station);
         const ChargeDecision decision = decideAccountCharge(m_session, m_entry.approval);
         if (!decision.post) {
-            // An exchange that ended without an approval to post leaves nothing to settle
-            // later, unless the answer is still out there.
-            if (!station.empty() && !m_entry.approval.empty()) {
+            // An answer read that posts nothing leaves nothing to settle later.
+            if (!station.empty()) {
                 clearPendingCharge(m_session, station);
             }
             cancelled();
