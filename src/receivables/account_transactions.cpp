@@ -113,7 +113,12 @@ void AccountEntryScreen::freshEntry() {
     m_cardMask.clear();
     m_postEnabled = false;
     m_cardFields = false;
-    m_focus = "txtTransdate";
+    focusOn("txtTransdate");
+}
+
+void AccountEntryScreen::focusOn(std::string name) {
+    m_focus = std::move(name);
+    ++m_focusMoves;
 }
 
 std::string AccountEntryScreen::amountText() const {
@@ -186,7 +191,7 @@ bool AccountEntryScreen::chooseCardType(std::string_view name) {
     guarded([&] {
         switch (payments::chooseCardTypeFor(m_session, name, m_entry.cardNumber)) {
             case payments::CardTypeChoice::Refused:
-                m_focus = "cboCardType";
+                focusOn("cboCardType");
                 return;
             case payments::CardTypeChoice::NumberCleared:
                 m_entry.cardNumber.clear();
@@ -196,7 +201,7 @@ bool AccountEntryScreen::chooseCardType(std::string_view name) {
             case payments::CardTypeChoice::TypeRestored:
                 m_entry.cardType = payments::CCTypeByNum(m_entry.cardNumber);
                 m_cardMask = m_lists.maskOf(m_entry.cardType);
-                m_focus = "cboCardType";
+                focusOn("cboCardType");
                 return;
             case payments::CardTypeChoice::Taken:
                 m_entry.cardType = std::string(name);
@@ -221,7 +226,7 @@ bool AccountEntryScreen::leaveCardNumber() {
         m_entry.cardNumber = check.cardnum;
         m_entry.cardType = check.cardType;
         if (!check.accepted) {
-            m_focus = "txtCardnum";
+            focusOn("txtCardnum");
             return;
         }
         m_cardMask = check.mask;
@@ -239,7 +244,7 @@ bool AccountEntryScreen::leaveExpires() {
     guarded([&] {
         const std::optional<std::string> expiry = payments::checkExpiry(m_session, m_entry.expires);
         if (!expiry) {
-            m_focus = "txtExpires";
+            focusOn("txtExpires");
             return;
         }
         m_entry.expires = *expiry == payments::kEmptyExpiry ? std::string() : *expiry;
@@ -266,13 +271,13 @@ bool AccountEntryScreen::postTransaction(bool credit) {
         ui.yesno(std::string(kProcessWithIcvQuestion), true)) {
         if (platform::alltrim(m_entry.cardNumber).empty()) {
             ui.message(std::string(kNeedCardNumberText));
-            m_focus = "txtCardnum";
+            focusOn("txtCardnum");
             return false;
         }
         const std::string expiry = platform::alltrim(m_entry.expires);
         if (expiry.empty() || expiry == "/") {
             ui.message(std::string(kNeedExpiryText));
-            m_focus = "txtExpires";
+            focusOn("txtExpires");
             return false;
         }
         process_with_icverify(m_session, m_entry, customerRow(m_session, m_entry.custnum),
@@ -344,7 +349,7 @@ void AccountEntryScreen::exit() {
             close();
             return;
         }
-        m_focus = "txtTransdate";
+        focusOn("txtTransdate");
     });
 }
 

@@ -102,6 +102,8 @@ public:
     bool cardFieldsEnabled() const { return m_cardFields; }
     /// The object name of the box the focus is on ("txtTransdate", "txtAmount", ...).
     const std::string& focus() const { return m_focus; }
+    /// Counts the times the screen put the focus somewhere, so a view moves it only then.
+    int focusMoves() const { return m_focusMoves; }
 
     /// The amount as the box shows it (mask 99999999.99).
     [[nodiscard]] std::string amountText() const;
@@ -139,7 +141,7 @@ public:
 
 private:
     void freshEntry();
-    void post(bool credit);
+    void focusOn(std::string name);
 
     core::Session& m_session;
     std::vector<payments::PaymentMethod> m_methods;
@@ -151,6 +153,7 @@ private:
     bool m_postEnabled = false;
     bool m_cardFields = false;
     std::string m_focus = "txtTransdate";
+    int m_focusMoves = 0;
 };
 
 /// The account screen `payment_on_account_grid` ("Payment on Account"): the customer's

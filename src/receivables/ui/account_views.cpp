@@ -221,8 +221,9 @@ void AccountEntryView::refresh() {
                           static_cast<QWidget*>(m_expires), static_cast<QWidget*>(m_approval)}) {
         card->setEnabled(m_model.cardFieldsEnabled());
     }
-    if (auto* focused = findChild<QWidget*>(qtText(m_model.focus()))) {
-        if (focused->isEnabled() && isVisible()) {
+    if (m_model.focusMoves() != m_focusMoves) {
+        m_focusMoves = m_model.focusMoves();
+        if (auto* focused = findChild<QWidget*>(qtText(m_model.focus()))) {
             focused->setFocus(Qt::OtherFocusReason);
         }
     }

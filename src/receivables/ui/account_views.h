@@ -46,6 +46,7 @@ private:
     QPushButton* m_credit = nullptr;
     QPushButton* m_debit = nullptr;
     bool m_filling = false;
+    int m_focusMoves = 0;
 };
 
 }  // namespace quorvane::receivables
