@@ -271,6 +271,7 @@ std::string accountAvsReason(char letter) {
 }
 
 ChargeDecision decideAccountCharge(Session& session, std::string_view approval) {
+    const payments::SelectionKeeper keeper(session);
     settingsOpen(session, "datacfg", session.dataSet.datadir);
     const bool verify = config::rowLogical(session, "datacfg", "verify_adr");
     platform::Ui& ui = session.ui();
@@ -338,6 +339,7 @@ void clearPendingCharge(Session& session, std::string_view station) {
 void process_with_icverify(Session& session, AccountEntry& entry, const platform::Record& customer,
                            std::string& station) {
     platform::Ui& ui = session.ui();
+    const payments::SelectionKeeper keeper(session);
     entry.approval.clear();
     station.clear();
     if (entry.amount.abs() > kMostIcvAmount) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,6 +52,7 @@ AccountGridView::AccountGridView(AccountGridScreen& model, QWidget* parent)
         {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Amount"),
          QStringLiteral("Entered By"), QStringLiteral("Source"),
          QStringLiteral("Ref/Check/Card Number")});
+    m_grid->setMinimumWidth(620);
     body->addWidget(m_grid, 1);
     auto* side = new QVBoxLayout;
     auto* balanceLabel = new QLabel(QStringLiteral("Current Balance:"), this);
@@ -101,6 +103,8 @@ void AccountGridView::refresh() {
             m_grid->setItem(static_cast<int>(r), c, item);
         }
     }
+    m_grid->resizeColumnsToContents();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     showText(*m_balance, m_model.balanceText());
     m_add->setEnabled(m_model.addPaymentEnabled());
 }
