@@ -467,10 +467,10 @@ std::string Apply_Funds_From_Cust_Account(Session& session, bool refund, int64_t
         .amount = absolute,
         .onlyWhatBalanceCovers = !refund,
         .checknum = refund ? "From Payment #: " + number : "To Payment #: " + number,
-        .comments = refund ? "Amount credited as a refund on refund order #'s (2nd payment): " +
-                                 tenWide(ordernum)
-                           : "Amount applied as payment on order #'s (2nd payment): " +
-                                 tenWide(ordernum),
+        .comments =
+            refund ? "Amount credited as a refund on refund order #'s (2nd payment): " +
+                         tenWide(ordernum)
+                   : "Amount applied as payment on order #'s (2nd payment): " + tenWide(ordernum),
         .fields = {{"paynum", Value(paynum)}, {"approval", Value(std::string(approval))}},
     };
     // The flag, the balance and the row move together: a payment posted by an earlier run
@@ -480,8 +480,7 @@ std::string Apply_Funds_From_Cust_Account(Session& session, bool refund, int64_t
     {
         platform::Transaction transaction(cust.database().connection());
         if (core::claimPaymentFlag(session, paynum, "payaccproc")) {
-            if (core::postAccountTransaction(session, posting) ==
-                core::PostingOutcome::Posted) {
+            if (core::postAccountTransaction(session, posting) == core::PostingOutcome::Posted) {
                 transaction.commit();
             } else {
                 result = "Settle attempt: Not enough on account:" +

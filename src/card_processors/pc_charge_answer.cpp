@@ -354,9 +354,9 @@ struct Evaluation {
             .onlyWhatBalanceCovers = !refund,
             .checknum = refund ? "From Payment #: " + number : "To Payment #: " + number,
             .comments =
-                refund ? "Amount credited as a refund on refund order #'s (2nd payment): " +
-                             ordernum
-                       : "Amount applied as payment on order #'s (2nd payment): " + ordernum,
+                refund
+                    ? "Amount credited as a refund on refund order #'s (2nd payment): " + ordernum
+                    : "Amount applied as payment on order #'s (2nd payment): " + ordernum,
             .fields = {{"approval", Value(outcome.approval)}},
         };
         std::string result = "OK";

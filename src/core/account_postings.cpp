@@ -74,8 +74,8 @@ PostingOutcome postAccountTransaction(Session& session, const AccountPosting& po
     row.set("comments", Value(posting.comments));
     for (const auto& [field, value] : posting.fields) {
         if (row.schema().field(field) != nullptr) {
-            row.set(field, value.isText() ? Value(fittedText(*account, field, value.text()))
-                                          : value);
+            row.set(field,
+                    value.isText() ? Value(fittedText(*account, field, value.text())) : value);
         }
     }
     const std::string digits = digitsOf(posting.cardNumber);

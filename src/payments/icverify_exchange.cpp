@@ -255,7 +255,7 @@ IcvWait waitForIcvAnswer(Session& session, const fs::path& request, const fs::pa
 }
 
 bool fileIcvAnswer(Session& session, const IcvAnswerFile& read, const fs::path& answer,
-                const fs::path& filed) {
+                   const fs::path& filed) {
     try {
         std::error_code ec;
         fs::create_directories(filed.parent_path(), ec);
@@ -582,9 +582,9 @@ bool runIcvExchange(PaymentValues& values, IcvScreen screen) {
                 "CFG.DBF ICVERIFY dir setting.");
             return false;
         }
-        const IcvWait waited =
-            waitForIcvAnswer(session, request, answer, setup->checks,
-                             [&session](std::string_view line) { addPendingHistory(session, line); });
+        const IcvWait waited = waitForIcvAnswer(
+            session, request, answer, setup->checks,
+            [&session](std::string_view line) { addPendingHistory(session, line); });
         if (waited == IcvWait::GaveUp) {
             values.set("approval", Value("NO RESPONSE"));
             return true;

@@ -111,10 +111,9 @@ enum class IcvWait { Answered, GaveUp, Aborted };
 /// kAnswerCheckPause): GaveUp when the user stopped while the request was still there (it
 /// is deleted), Aborted when the user gave up after ICVerify took it. `note` gets the
 /// history line of either end.
-[[nodiscard]] IcvWait waitForIcvAnswer(
-    core::Session& session, const std::filesystem::path& request,
-    const std::filesystem::path& answer, int64_t checks,
-    const std::function<void(std::string_view)>& note = {});
+[[nodiscard]] IcvWait waitForIcvAnswer(core::Session& session, const std::filesystem::path& request,
+                                       const std::filesystem::path& answer, int64_t checks,
+                                       const std::function<void(std::string_view)>& note = {});
 
 /// Files an answer read: a masked, owner-only copy under `filed`, the answer file removed.
 /// False after a message when it cannot be written.

@@ -318,9 +318,10 @@ Date Calculate_Next_Expect_date(Session& session, Date date, std::string_view it
 }
 
 std::optional<std::string> SetStationNum(Session& session, std::string_view notSetText) {
-    return SetStationNum(session, StationTexts{.notSet = std::string(notSetText),
-                                               .invalid = "Invalid ICVerify Station Number.",
-                                               .tooLarge = "ICVerify Station Number is too large."});
+    return SetStationNum(session,
+                         StationTexts{.notSet = std::string(notSetText),
+                                      .invalid = "Invalid ICVerify Station Number.",
+                                      .tooLarge = "ICVerify Station Number is too large."});
 }
 
 std::optional<std::string> SetStationNum(Session& session, const StationTexts& texts) {

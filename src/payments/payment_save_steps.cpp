@@ -499,10 +499,9 @@ void postToAccount(SaveRun& run, bool credit, Decimal amount, std::string checkn
     };
     for (const platform::FieldDef& field : shared.schema().fields()) {
         static const std::set<std::string> kOwn = {
-            "transnum",      "custnum",        "transdate",        "transtime",
-            "transtype",     "amount",         "checknum",         "comments",
-            "p_cardnum",     "p_cardnum_enc",  "p_cardnum_hmac",   "p_cardnum_first6",
-            "p_cardnum_last4"};
+            "transnum",       "custnum",          "transdate",      "transtime", "transtype",
+            "amount",         "checknum",         "comments",       "p_cardnum", "p_cardnum_enc",
+            "p_cardnum_hmac", "p_cardnum_first6", "p_cardnum_last4"};
         if (kOwn.count(field.name) == 0 && !shared.get(field.name).isEmpty()) {
             posting.fields.emplace_back(field.name, shared.get(field.name));
         }

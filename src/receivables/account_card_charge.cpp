@@ -85,9 +85,8 @@ std::optional<std::string> readAndFileAnswer(Session& session, const fs::path& a
     if (!read) {
         session.ui().message(error == "Cannot open answer file!"
                                  ? error
-                                 : "The ICVERIFY answer file " + shownName +
-                                       " cannot be read: " + error +
-                                       ".  It is left where it is; nothing was posted.");
+                                 : "The ICVERIFY answer file " + shownName + " cannot be read: " +
+                                       error + ".  It is left where it is; nothing was posted.");
         return std::nullopt;
     }
     std::string approval;
@@ -151,8 +150,8 @@ bool settleLeftover(Session& session, const ChargeSetup& setup, const std::strin
         }
         answered = true;
         approval = readAndFileAnswer(
-            session, answer, filedAnswerName(session, setup.local, pending.transnum, setup.clerk,
-                                             station),
+            session, answer,
+            filedAnswerName(session, setup.local, pending.transnum, setup.clerk, station),
             reference, core::joinFolder(setup.folder, answer.filename().string()));
     } else if (std::optional<fs::path> filed =
                    filedAnswerOf(setup.local, pending.transnum, station)) {
@@ -219,8 +218,8 @@ void writePendingCharge(Session& session, std::string_view station, const Pendin
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     platform::AtomicFile out(file);
-    out.write("transnum=" + std::to_string(note.transnum) + "\ncustnum=" +
-              std::to_string(note.custnum) + "\namount=" + note.amount.toString(2) +
+    out.write("transnum=" + std::to_string(note.transnum) +
+              "\ncustnum=" + std::to_string(note.custnum) + "\namount=" + note.amount.toString(2) +
               "\ntransdate=" + note.transdate.toDtos() + "\ntranstime=" + note.transtime +
               "\nsales_id=" + note.salesId + "\n");
     out.commit(true);
@@ -343,8 +342,8 @@ void process_with_icverify(Session& session, AccountEntry& entry, const platform
     entry.approval.clear();
     station.clear();
     if (entry.amount.abs() > kMostIcvAmount) {
-        ui.message("An ICVERIFY charge takes at most $999999.99; $" + entry.amount.abs().toString(2) +
-                   " cannot be charged.");
+        ui.message("An ICVERIFY charge takes at most $999999.99; $" +
+                   entry.amount.abs().toString(2) + " cannot be charged.");
         return;
     }
     std::optional<ChargeSetup> setup = readChargeSetup(session);

@@ -24,7 +24,8 @@ inline constexpr std::string_view kStationInvalidCancelText =
 inline constexpr std::string_view kStationTooLargeCancelText =
     "ICVerify Station Number is too large - process cancelled.";
 inline constexpr std::string_view kNoIcvResponseText = "NO RESPONSE";
-inline constexpr std::string_view kUnableWithIcvText = "Unable to process credit card with IC Verify.";
+inline constexpr std::string_view kUnableWithIcvText =
+    "Unable to process credit card with IC Verify.";
 inline constexpr std::string_view kDeclinedText =
     "Transaction declined. Code returned by IC Verify was ";
 inline constexpr std::string_view kAvsWarningText =
@@ -43,8 +44,7 @@ inline const platform::Decimal kMostIcvAmount = platform::Decimal::parseOrThrow(
                                                std::string_view cardNumber,
                                                std::string_view expires,
                                                const platform::Decimal& amount,
-                                               std::string_view zipcode,
-                                               std::string_view address);
+                                               std::string_view zipcode, std::string_view address);
 
 /// The ICVerify address-verification reason of a letter ("" for X and Y).
 [[nodiscard]] std::string accountAvsReason(char letter);

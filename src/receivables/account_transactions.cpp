@@ -280,8 +280,7 @@ bool AccountEntryScreen::postTransaction(bool credit) {
             focusOn("txtExpires");
             return false;
         }
-        process_with_icverify(m_session, m_entry, customerRow(m_session, m_entry.custnum),
-                              station);
+        process_with_icverify(m_session, m_entry, customerRow(m_session, m_entry.custnum), station);
         const ChargeDecision decision = decideAccountCharge(m_session, m_entry.approval);
         if (!decision.post) {
             // An answer read that posts nothing leaves nothing to settle later.
@@ -311,8 +310,8 @@ bool AccountEntryScreen::postTransaction(bool credit) {
         .cardNumber = m_entry.cardNumber,
     };
     core::PostingOutcome outcome = core::PostingOutcome::NoCustomer;
-    const bool written = core::writeOrSayBusy(
-        m_session, "The customer is in use by another user.  Try again.", [&] {
+    const bool written =
+        core::writeOrSayBusy(m_session, "The customer is in use by another user.  Try again.", [&] {
             platform::Database* data = m_session.store().dataSet(core::dataSetCode(m_session));
             platform::Transaction transaction(data->connection());
             outcome = core::postAccountTransaction(m_session, posting);
@@ -371,7 +370,8 @@ int64_t buildAccountReportRows(Session& session, int64_t custnum) {
     session.closeArea("report");
     Table& account = core::storedTable(session, "payment_on_account");
     Table& cust = core::storedTable(session, "cust");
-    std::shared_ptr<const platform::TableSchema> layout = session.store().registry().layout("report");
+    std::shared_ptr<const platform::TableSchema> layout =
+        session.store().registry().layout("report");
     std::string list;
     std::vector<Value> params;
     for (const platform::FieldDef& field : layout->fields()) {
@@ -385,8 +385,8 @@ int64_t buildAccountReportRows(Session& session, int64_t custnum) {
         }
     }
     params.emplace_back(custnum);
-    const std::string select = "SELECT " + list + " FROM " + core::sqlSource(account) +
-                               " a JOIN " + core::sqlSource(cust) + " c ON " +
+    const std::string select = "SELECT " + list + " FROM " + core::sqlSource(account) + " a JOIN " +
+                               core::sqlSource(cust) + " c ON " +
                                core::columnOf(cust, "c", "custnum") + " = " +
                                core::columnOf(account, "a", "custnum") + " WHERE " +
                                core::columnOf(account, "a", "custnum") + " = ? ORDER BY " +
@@ -419,8 +419,8 @@ void AccountGridScreen::reload() {
     if (!account) {
         return;
     }
-    account->setFilter(platform::TableFilter{
-        {{"custnum", platform::Comparison::Equal, Value(m_custnum)}}, {}});
+    account->setFilter(
+        platform::TableFilter{{{"custnum", platform::Comparison::Equal, Value(m_custnum)}}, {}});
     for (account->goTop(); !account->eof(); account->skip()) {
         const platform::Record& row = account->record();
         AccountGridRow shown;
@@ -429,8 +429,8 @@ void AccountGridScreen::reload() {
         shown.amount = platform::decimalOf(row.get("amount"));
         shown.enteredBy = trimmed(row.get("sales_id"));
         const std::string source = trimmed(row.get("source"));
-        shown.source =
-            source.empty() ? std::string()
+        shown.source = source.empty()
+                           ? std::string()
                            : payments::GetMopValue(m_session, "pmtmethod", source, "methodkey");
         shown.reference = source == payments::kCardMethodKey ? trimmed(row.get("p_cardnum"))
                                                              : trimmed(row.get("checknum"));
@@ -490,13 +490,11 @@ void AccountGridScreen::exit() {
 }
 
 void registerAccountModules(core::Modules& modules) {
-    modules.add("payment_on_account_grid",
-                [](Session& session, const std::vector<Value>& args) {
-                    const int64_t custnum = args.empty() ? 0 : platform::integerOf(args[0]);
-                    AccountGridScreen screen(session, custnum,
-                                             core::storedBalance(session, custnum));
-                    session.screens().show(screen);
-                });
+    modules.add("payment_on_account_grid", [](Session& session, const std::vector<Value>& args) {
+        const int64_t custnum = args.empty() ? 0 : platform::integerOf(args[0]);
+        AccountGridScreen screen(session, custnum, core::storedBalance(session, custnum));
+        session.screens().show(screen);
+    });
 }
 
 }  // namespace quorvane::receivables

@@ -32,8 +32,7 @@ inline constexpr std::string_view kNoTransnumText =
 inline constexpr std::string_view kProcessWithIcvQuestion = "Process payment with IC Verify?";
 inline constexpr std::string_view kNeedCardNumberText = "You must enter a credit number first.";
 inline constexpr std::string_view kNeedExpiryText = "You must enter a credit expiration first.";
-inline constexpr std::string_view kEntryCancelledText =
-    "Payment on Account transaction cancelled.";
+inline constexpr std::string_view kEntryCancelledText = "Payment on Account transaction cancelled.";
 inline constexpr std::string_view kAmountMask = "99999999.99";
 
 /// Colours of the grid's rows (red, green, blue).
@@ -134,8 +133,12 @@ public:
 
     /// `post_transaction` with "CREDIT" or "DEBIT"; true when a row was posted.
     bool postTransaction(bool credit);
-    void creditAccount() { guarded([this] { (void)postTransaction(true); }); }
-    void debitAccount() { guarded([this] { (void)postTransaction(false); }); }
+    void creditAccount() {
+        guarded([this] { (void)postTransaction(true); });
+    }
+    void debitAccount() {
+        guarded([this] { (void)postTransaction(false); });
+    }
     /// "Exit": at once for a zero amount, else after kCancelEntryQuestion.
     void exit();
 

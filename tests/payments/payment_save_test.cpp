@@ -287,9 +287,9 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(postings[0].get("amount").decimal(), PaymentSaveTest::money("25.00"));
          EXPECT_EQ(text(postings[0].get("checknum")),
                    "From Payment #: " + std::to_string(f.values().whole("paynum")));
-         EXPECT_EQ(text(postings[0].get("comments")),
-                   "Amount credited as a refund on refund order #'s: " +
-                       std::to_string(orderOf(c, 1)));
+         EXPECT_EQ(
+             text(postings[0].get("comments")),
+             "Amount credited as a refund on refund order #'s: " + std::to_string(orderOf(c, 1)));
          EXPECT_EQ(f.field("cust", "custnum", Value(c), "balance").decimal(),
                    PaymentSaveTest::money("125.00"));
      }},

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,20 +99,21 @@ TEST_P(AccountCardChargeTest, TheAnswerDecidesThePosting) {
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(c.posts ? shown.front() : shown.back(), c.shown);
         if (c.posts) {
-            EXPECT_EQ(accountRows(), (std::vector<std::string>{
-                                         "CREDIT|25.90|||R|AB|" + std::string(c.stored) +
-                                         "|Visa|************1111|12/27|"}));
+            EXPECT_EQ(accountRows(),
+                      (std::vector<std::string>{"CREDIT|25.90|||R|AB|" + std::string(c.stored) +
+                                                "|Visa|************1111|12/27|"}));
             EXPECT_EQ(balance(), money("125.90"));
             EXPECT_EQ(ui().messages(MessageKind::MessBlue).back(), "Account credited by $25.90");
         } else {
             EXPECT_EQ(rows("payment_on_account"), 0);
             EXPECT_EQ(balance(), money("100.00"));
-            EXPECT_EQ(ui().messages(MessageKind::MessBlue).back(), std::string(kEntryCancelledText));
+            EXPECT_EQ(ui().messages(MessageKind::MessBlue).back(),
+                      std::string(kEntryCancelledText));
         }
         const std::vector<std::string> ledger = peer.ledger();
         ASSERT_EQ(ledger.size(), static_cast<size_t>(transnum));
         EXPECT_EQ(ledger.back(), "icverify C1 Payment Number " + std::to_string(transnum) +
-                                 " 1111 25.90 " + c.answer);
+                                     " 1111 25.90 " + c.answer);
         EXPECT_FALSE(fs::exists(request()));
         EXPECT_FALSE(fs::exists(answer()));
         ASSERT_TRUE(fs::exists(filed(transnum)));
@@ -173,7 +175,8 @@ TEST_P(AccountCardChargeTest, RefusalsBeforeAnyFile) {
     ASSERT_EQ(ui().messages(MessageKind::Message).size(), 1u);
     EXPECT_NE(ui().messages(MessageKind::Message)[0].find("at most $999999.99"), std::string::npos);
     // A leftover answer of another request blocks the station.
-    testing::writeFile(answer(), "\"C1\",\"~rify~\",\"Payment Number 900\"\r\n\"R\",\"x\",\"Y1\"\r\n");
+    testing::writeFile(answer(),
+                       "\"C1\",\"~rify~\",\"Payment Number 900\"\r\n\"R\",\"x\",\"Y1\"\r\n");
     ui().clear();
     EXPECT_FALSE(chargeCredit("10.00"));
     EXPECT_EQ(ui().messages(MessageKind::Message),
@@ -191,9 +194,21 @@ TEST_P(AccountCardChargeTest, RefusalsBeforeAnyFile) {
 TEST_P(AccountCardChargeTest, GivingUpBeforeTheRequestIsTakenIsNoResponse) {
     setInstallationRow("cfg", {{"icvertmout", Value(2)}});
     FakeCardPeer peer("icverify", m_folder, "* untaken\n", scratch());
+    // While the request waits it is the owner's alone, and so is the note beside it.
+    mode_t requestMode = 0;
+    mode_t noteMode = 0;
+    std::thread watcher([&] {
+        if (testing::eventually([&] { return fs::exists(request()); })) {
+            requestMode = permissions(request());
+            noteMode = permissions(note());
+        }
+    });
     EXPECT_FALSE(chargeCredit("10.00", kAccountCard,
                               {{"No response from ICVERIFY.  Try again?", true},
                                {"No response from ICVERIFY.  Try again?", false}}));
+    watcher.join();
+    EXPECT_EQ(requestMode, 0600);
+    EXPECT_EQ(noteMode, 0600);
     EXPECT_EQ(ui().messages(MessageKind::Message),
               std::vector<std::string>{"Unable to process credit card with IC Verify."});
     EXPECT_FALSE(fs::exists(request()));
@@ -207,11 +222,11 @@ TEST_P(AccountCardChargeTest, AnAnswerAfterAnAbortIsPostedOnceByTheNextCharge) {
     {
         FakeCardPeer peer("icverify", m_folder, "* never\n", scratch());
         ASSERT_TRUE(testing::eventually([&] { return peer.running(); }));
-        EXPECT_FALSE(chargeCredit(
-            "25.90", kAccountCard,
-            {{"No response from ICVERIFY.  Try again?", false},
-             {"ICVERIFY has not finished processing yet.  Continue waiting?", false},
-             {"Abort anyway?", true}}));
+        EXPECT_FALSE(
+            chargeCredit("25.90", kAccountCard,
+                         {{"No response from ICVERIFY.  Try again?", false},
+                          {"ICVERIFY has not finished processing yet.  Continue waiting?", false},
+                          {"Abort anyway?", true}}));
         EXPECT_EQ(ui().messages(MessageKind::Message).back(), "Cannot open answer file!");
         EXPECT_EQ(peer.ledger().size(), 1u);
     }

@@ -111,8 +111,7 @@ public:
                 return t->get(name);
             }
         }
-        ADD_FAILURE() << "no row of " << table << " with " << key << " = "
-                      << keyValue.display();
+        ADD_FAILURE() << "no row of " << table << " with " << key << " = " << keyValue.display();
         return platform::Value();
     }
     platform::Decimal balance(int64_t custnum = 55) {
@@ -128,9 +127,9 @@ public:
         std::vector<std::string> out;
         for (t->goTop(); !t->eof(); t->skip()) {
             std::string line;
-            for (const char* f : {"transtype", "amount", "checknum", "comments", "source",
-                                  "sales_id", "approval", "p_cardtype", "p_cardnum", "p_expires",
-                                  "paynum"}) {
+            for (const char* f :
+                 {"transtype", "amount", "checknum", "comments", "source", "sales_id", "approval",
+                  "p_cardtype", "p_cardnum", "p_expires", "paynum"}) {
                 const platform::Value v = t->get(f);
                 line += (line.empty() && std::string(f) == "transtype" ? "" : "|") +
                         (v.isDecimal() ? v.decimal().toString(2) : platform::textOf(v));

@@ -96,8 +96,8 @@ TEST_P(AccountPostingsTest, EveryWriterPostsItsTextsDirectionAndFlag) {
          77},
         {"CardAnswerSecondPart",
          [](AccountPostingsTest& t) {
-             EXPECT_EQ(card_processors::Apply_Funds_From_Cust_Account(
-                           t.session(), false, 78, 55, money("40.00"), 9000, "Y123"),
+             EXPECT_EQ(card_processors::Apply_Funds_From_Cust_Account(t.session(), false, 78, 55,
+                                                                      money("40.00"), 9000, "Y123"),
                        "OK");
          },
          {"DEBIT|40.00|To Payment #: 78|Amount applied as payment on order #'s (2nd payment): " +
@@ -106,8 +106,8 @@ TEST_P(AccountPostingsTest, EveryWriterPostsItsTextsDirectionAndFlag) {
          78},
         {"CardAnswerSecondPartOfARefund",
          [](AccountPostingsTest& t) {
-             EXPECT_EQ(card_processors::Apply_Funds_From_Cust_Account(
-                           t.session(), true, 79, 55, money("-12.00"), 9000, ""),
+             EXPECT_EQ(card_processors::Apply_Funds_From_Cust_Account(t.session(), true, 79, 55,
+                                                                      money("-12.00"), 9000, ""),
                        "OK");
          },
          {"CREDIT|12.00|From Payment #: 79|Amount credited as a refund on refund order #'s (2nd "
@@ -117,8 +117,8 @@ TEST_P(AccountPostingsTest, EveryWriterPostsItsTextsDirectionAndFlag) {
          79},
         {"CardAnswerNotCoveredPostsNothing",
          [](AccountPostingsTest& t) {
-             EXPECT_EQ(card_processors::Apply_Funds_From_Cust_Account(
-                           t.session(), false, 78, 55, money("100.01"), 9000, ""),
+             EXPECT_EQ(card_processors::Apply_Funds_From_Cust_Account(t.session(), false, 78, 55,
+                                                                      money("100.01"), 9000, ""),
                        "Settle attempt: Not enough on account:100");
          },
          {},
@@ -256,8 +256,8 @@ TEST_P(AccountPostingsTest, TheCardNumberReachesTheRowOnlyThroughTheVault) {
     platform::CardVault* vault = session().context().cardVault(error);
     ASSERT_NE(vault, nullptr) << error;
     EXPECT_EQ(platform::textOf(t->get("p_cardnum_hmac")), vault->keyedHash("4111111111111111"));
-    const std::optional<platform::Secret> clear = vault->decrypt(
-        platform::textOf(t->get("p_cardnum_enc")), error, core::kAccountCardContext);
+    const std::optional<platform::Secret> clear =
+        vault->decrypt(platform::textOf(t->get("p_cardnum_enc")), error, core::kAccountCardContext);
     ASSERT_TRUE(clear.has_value()) << error;
     EXPECT_EQ(clear->reveal(), "4111111111111111");
     for (const platform::FieldDef& f : t->schema().fields()) {
@@ -275,16 +275,14 @@ TEST_P(AccountPostingsTest, TwoWorkstationsPostingFiveHundredCreditsEachGiveTheE
             if (transnum <= 0) {
                 return 3;
             }
-            const core::AccountPosting credit{
-                .transnum = transnum,
-                .custnum = 55,
-                .amount = index == 0 ? money("1.01") : money("0.07"),
-                .checknum = "WS" + std::to_string(index)};
+            const core::AccountPosting credit{.transnum = transnum,
+                                              .custnum = 55,
+                                              .amount = index == 0 ? money("1.01") : money("0.07"),
+                                              .checknum = "WS" + std::to_string(index)};
             bool posted = false;
             for (int attempt = 0; attempt < 20 && !posted; ++attempt) {
                 posted = platform::unlessRecordLocked([&] {
-                    platform::Transaction transaction(
-                        s.store().dataSet("maindata")->connection());
+                    platform::Transaction transaction(s.store().dataSet("maindata")->connection());
                     if (core::postAccountTransaction(s, credit) != core::PostingOutcome::Posted) {
                         throw std::runtime_error("not posted");
                     }

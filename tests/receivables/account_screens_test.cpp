@@ -54,17 +54,33 @@ public:
 };
 
 TEST_P(AccountScreensTest, TheGridShowsTheCustomersRowsInEntryOrderWithTheirColours) {
-    addRow({{"transnum", Value(1)}, {"custnum", Value(55)}, {"transdate", Value(Date(2024, 1, 2))},
-            {"transtype", Value("CREDIT")}, {"amount", Value(money("50.00"))},
-            {"source", Value("C")}, {"sales_id", Value("AB")}, {"checknum", Value("1001")}});
-    addRow({{"transnum", Value(2)}, {"custnum", Value(56)}, {"transtype", Value("DEBIT")},
+    addRow({{"transnum", Value(1)},
+            {"custnum", Value(55)},
+            {"transdate", Value(Date(2024, 1, 2))},
+            {"transtype", Value("CREDIT")},
+            {"amount", Value(money("50.00"))},
+            {"source", Value("C")},
+            {"sales_id", Value("AB")},
+            {"checknum", Value("1001")}});
+    addRow({{"transnum", Value(2)},
+            {"custnum", Value(56)},
+            {"transtype", Value("DEBIT")},
             {"amount", Value(money("9.00"))}});
-    addRow({{"transnum", Value(3)}, {"custnum", Value(55)}, {"transdate", Value(Date(2024, 1, 1))},
-            {"transtype", Value("DEBIT")}, {"amount", Value(money("20.00"))},
-            {"source", Value("R")}, {"sales_id", Value("CD")}, {"checknum", Value("ignored")},
+    addRow({{"transnum", Value(3)},
+            {"custnum", Value(55)},
+            {"transdate", Value(Date(2024, 1, 1))},
+            {"transtype", Value("DEBIT")},
+            {"amount", Value(money("20.00"))},
+            {"source", Value("R")},
+            {"sales_id", Value("CD")},
+            {"checknum", Value("ignored")},
             {"p_cardnum", Value("************1111")}});
-    addRow({{"transnum", Value(4)}, {"custnum", Value(55)}, {"transtype", Value("CREDIT")},
-            {"amount", Value(money("1.00"))}, {"source", Value("Q")}, {"checknum", Value("x")}});
+    addRow({{"transnum", Value(4)},
+            {"custnum", Value(55)},
+            {"transtype", Value("CREDIT")},
+            {"amount", Value(money("1.00"))},
+            {"source", Value("Q")},
+            {"checknum", Value("x")}});
     AccountGridScreen grid(begin(), 55, money("31.00"));
     ASSERT_EQ(grid.rows().size(), 3u);
     struct Shown {
@@ -151,10 +167,16 @@ TEST_P(AccountScreensTest, TheReportShowsDebitsNegativeAndNeedsRows) {
                                         std::string(kNoAccountRowsText)}));
     EXPECT_TRUE(m_rig->reports.requests().empty());
 
-    addRow({{"transnum", Value(1)}, {"custnum", Value(55)}, {"transdate", Value(Date(2024, 2, 2))},
-            {"transtype", Value("DEBIT")}, {"amount", Value(money("20.00"))}});
-    addRow({{"transnum", Value(2)}, {"custnum", Value(55)}, {"transdate", Value(Date(2024, 1, 1))},
-            {"transtype", Value("CREDIT")}, {"amount", Value(money("50.00"))}});
+    addRow({{"transnum", Value(1)},
+            {"custnum", Value(55)},
+            {"transdate", Value(Date(2024, 2, 2))},
+            {"transtype", Value("DEBIT")},
+            {"amount", Value(money("20.00"))}});
+    addRow({{"transnum", Value(2)},
+            {"custnum", Value(55)},
+            {"transdate", Value(Date(2024, 1, 1))},
+            {"transtype", Value("CREDIT")},
+            {"amount", Value(money("50.00"))}});
     AccountGridScreen grid(session(), 55, money("100.00"));
     grid.preview();
     ui().expectYesNo(std::string(kAccountPrintQuestion), true);
@@ -171,8 +193,7 @@ TEST_P(AccountScreensTest, TheReportShowsDebitsNegativeAndNeedsRows) {
     EXPECT_EQ(platform::textOf(shown.records[0].get("lastname")), "Doe");
     EXPECT_EQ(shown.records[1].get("amount"), Value(money("-20.00")));
     // In the table itself every amount stays positive, and the work table is closed.
-    EXPECT_EQ(field("payment_on_account", "transnum", Value(1), "amount"),
-              Value(money("20.00")));
+    EXPECT_EQ(field("payment_on_account", "transnum", Value(1), "amount"), Value(money("20.00")));
     EXPECT_EQ(session().area("report"), nullptr);
     finish();
 }
@@ -256,9 +277,10 @@ TEST_P(AccountScreensTest, CardTypeAndNumberChecks) {
     EXPECT_EQ(screen.entry().cardNumber, "");
 
     screen.setCardNumber("411111111111");
-    ui().expectYesNo("This credit card number should be 16 digits but you have entered 12. Is "
-                     "this OK?",
-                     false);
+    ui().expectYesNo(
+        "This credit card number should be 16 digits but you have entered 12. Is "
+        "this OK?",
+        false);
     EXPECT_FALSE(screen.leaveCardNumber());
     EXPECT_EQ(screen.focus(), "txtCardnum");
     screen.setCardNumber("9111111111111111");
@@ -301,9 +323,8 @@ TEST_P(AccountScreensTest, CardPostingsWithoutACharge) {
     ui().expectYesNo(std::string(kProcessWithIcvQuestion), false);
     EXPECT_TRUE(screen.postTransaction(true));
     EXPECT_EQ(accountRows(),
-              (std::vector<std::string>{
-                  "DEBIT|15.00|||R|AB|HAND1|Visa|************1111|12/27|",
-                  "CREDIT|40.00|||R|AB|HAND2|Visa|************1111|12/27|"}));
+              (std::vector<std::string>{"DEBIT|15.00|||R|AB|HAND1|Visa|************1111|12/27|",
+                                        "CREDIT|40.00|||R|AB|HAND2|Visa|************1111|12/27|"}));
     EXPECT_EQ(balance(), money("125.00"));
     // Yes without a number or an expiry stops with the entry as it was.
     ASSERT_TRUE(screen.setAmountText("7"));

@@ -91,8 +91,9 @@ TEST_P(AccountViewsTest, AnAccountCreditChargedThroughTheFakeIcverify) {
         QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };
     EXPECT_TRUE(s.modules.run(s, "payment_on_account_grid", {Value(55)}));
-    EXPECT_EQ(accountRows(), (std::vector<std::string>{
-                                 "CREDIT|25.90|||R|AB|654321|Visa|************1111|12/27|"}));
+    EXPECT_EQ(
+        accountRows(),
+        (std::vector<std::string>{"CREDIT|25.90|||R|AB|654321|Visa|************1111|12/27|"}));
     EXPECT_EQ(balance(), money("125.90"));
     ASSERT_EQ(peer.ledger().size(), 1u);
     EXPECT_EQ(peer.ledger()[0], "icverify C1 Payment Number 1 1111 25.90 Y654321");

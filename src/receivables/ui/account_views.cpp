@@ -47,11 +47,11 @@ AccountGridView::AccountGridView(AccountGridScreen& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kAccountGridHeading)));
     auto* body = new QHBoxLayout;
-    m_grid = platform::gridWidget(
-        this, "grdPaymentOnAccount",
-        {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Amount"),
-         QStringLiteral("Entered By"), QStringLiteral("Source"),
-         QStringLiteral("Ref/Check/Card Number")});
+    m_grid =
+        platform::gridWidget(this, "grdPaymentOnAccount",
+                             {QStringLiteral("Date"), QStringLiteral("Type"),
+                              QStringLiteral("Amount"), QStringLiteral("Entered By"),
+                              QStringLiteral("Source"), QStringLiteral("Ref/Check/Card Number")});
     m_grid->setMinimumWidth(620);
     body->addWidget(m_grid, 1);
     auto* side = new QVBoxLayout;
@@ -89,9 +89,8 @@ void AccountGridView::refresh() {
     m_grid->setRowCount(static_cast<int>(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r) {
         const AccountGridRow& row = rows[r];
-        const std::string cells[] = {row.transdate.toMdy(), row.transtype,
-                                     row.amount.toString(2), row.enteredBy,
-                                     row.source,             row.reference};
+        const std::string cells[] = {row.transdate.toMdy(), row.transtype, row.amount.toString(2),
+                                     row.enteredBy,         row.source,    row.reference};
         const QBrush colour(QColor(row.color.red, row.color.green, row.color.blue));
         for (int c = 0; c < 6; ++c) {
             auto* item = new QTableWidgetItem(qtText(cells[c]));
@@ -154,7 +153,8 @@ AccountEntryView::AccountEntryView(AccountEntryScreen& model, QWidget* parent)
                              m_cardnum, m_expires, m_approval, m_credit, m_debit, exit});
 
     connect(m_date, &QLineEdit::editingFinished, this, [this] {
-        if (std::optional<platform::Date> date = platform::Date::parseMdy(stdText(m_date->text()))) {
+        if (std::optional<platform::Date> date =
+                platform::Date::parseMdy(stdText(m_date->text()))) {
             m_model.setTransdate(*date);
         }
         refresh();
