@@ -1,13 +1,14 @@
 #include "receivables/receivables_modules.h"
 
-#include "receivables/invoice_batches.h"
-#include "receivables/refund_letter_batches.h"
-#include "receivables/statement_batches.h"
-#include "receivables/commission_reports.h"
 #include "receivables/account_reports.h"
+#include "receivables/account_transactions.h"
+#include "receivables/commission_reports.h"
+#include "receivables/invoice_batches.h"
 #include "receivables/overdue_orders_report.h"
+#include "receivables/refund_letter_batches.h"
 #include "receivables/refund_reports.h"
 #include "receivables/refunds_due_screens.h"
+#include "receivables/statement_batches.h"
 #include "receivables/terms.h"
 
 namespace quorvane::receivables {
@@ -45,6 +46,8 @@ void registerReceivablesModules(core::Modules& modules) {
     registerRefundsDueModules(modules);
     // The refund reports (the Reports panel's Refunds, Over Payments and Refund Reasons).
     registerRefundReportModules(modules);
+    // Customer accounts (the customer details screen's "Payment On Account").
+    registerAccountModules(modules);
 }
 
 }  // namespace quorvane::receivables

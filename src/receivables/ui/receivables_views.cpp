@@ -1,14 +1,16 @@
 #include "receivables/ui/receivables_views.h"
 
+#include "receivables/account_transactions.h"
 #include "receivables/statement_batches.h"
 #include "receivables/terms.h"
-#include "receivables/ui/document_batches_views.h"
-#include "receivables/ui/statement_batches_views.h"
-#include "receivables/ui/commission_report_views.h"
 #include "receivables/ui/account_reports_views.h"
+#include "receivables/ui/account_views.h"
+#include "receivables/ui/commission_report_views.h"
+#include "receivables/ui/document_batches_views.h"
 #include "receivables/ui/overdue_orders_views.h"
 #include "receivables/ui/refund_reports_views.h"
 #include "receivables/ui/refunds_due_views.h"
+#include "receivables/ui/statement_batches_views.h"
 #include "receivables/ui/terms_views.h"
 #include "reports/sales/ui/source_key_picker_views.h"
 
@@ -42,6 +44,9 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     screens.addView<RefundReport, RefundReportView>();
     screens.addView<OverPaymentsReport, OverPaymentsReportView>();
     screens.addView<RefundReasonsReport, RefundReasonsReportView>();
+    // Customer accounts.
+    screens.addView<AccountGridScreen, AccountGridView>();
+    screens.addView<AccountEntryScreen, AccountEntryView>();
 }
 
 }  // namespace quorvane::receivables
