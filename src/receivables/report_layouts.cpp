@@ -2,6 +2,7 @@
 
 #include "receivables/account_reports.h"
 #include "receivables/overdue_orders_report.h"
+#include "receivables/invoice_batches.h"
 #include "receivables/client_billing_screen.h"
 
 namespace quorvane::receivables {
@@ -10,6 +11,8 @@ void registerReceivablesLayouts(platform::ReportCatalog& catalog) {
     // Each report of receivables adds its layouts here, one line each.
     registerAccountReportLayouts(catalog);
     registerOverdueOrdersLayouts(catalog);
+    // Invoice batches: the selection and the batch details.
+    registerInvoiceBatchLayouts(catalog);
     // The client billing report.
     registerClientBillingLayouts(catalog);
 }
