@@ -10,6 +10,7 @@
 #include "marketing/catalog_skus.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
+#include "marketing/events.h"
 #include "marketing/source_key_edit.h"
 #include "marketing/source_key_list.h"
 #include "marketing/source_key_lookup.h"
@@ -46,6 +47,8 @@ void registerMarketingModules(core::Modules& modules) {
     registerCatalogCountsModules(modules);
     // The catalog SKU screen `catusku` (over the catalog screens' working copy).
     registerCatalogSkuModules(modules);
+    // The export events list `events` and its add/edit screen `eventae` ("ADD" or "EDIT").
+    registerEventModules(modules);
 }
 
 }  // namespace quorvane::marketing
