@@ -61,6 +61,14 @@ void EventsList::add() {
     });
 }
 
+void EventsList::help(std::string_view module) {
+    guarded([&] { (void)m_session.modules.run(m_session, module); });
+}
+
+void EventAddEdit::help(std::string_view module) {
+    guarded([&] { (void)m_session.modules.run(m_session, module); });
+}
+
 std::string EventRuleRow::line() const {
     return optname + "   " + yesNo(selected);
 }

@@ -52,8 +52,10 @@ public:
     void choose(size_t row);
     /// Opens the add/edit screen in ADD mode, then reads the list again.
     void add();
-    /// The picture button: closes the list.
+    /// The picture button and the menu bar's Exit: closes the list.
     void closeScreen() { close(); }
+    /// A Help item of the general menu bar: runs its module.
+    void help(std::string_view module);
 
 private:
     core::Session& m_session;
@@ -105,8 +107,10 @@ public:
     /// OK: checks, then writes the event and its rules in one transaction and closes. false
     /// (a message shown, the screen open, nothing written) when refused.
     bool ok();
-    /// Cancel: closes, nothing written.
+    /// Cancel (and the menu bar's Exit): closes, nothing written.
     void cancel() { close(); }
+    /// A Help item of the general menu bar: runs its module.
+    void help(std::string_view module);
 
     EventFocus focus() const { return m_focus; }
 
