@@ -384,6 +384,19 @@ private:
         return out;
     }
 
+    static Expr withoutTrailingBlanks(const Expr& expr) {
+        if (!expr.literal) {
+            return expr;
+        }
+        Value trimmed(platform::rtrim(expr.literal->text()));
+        return Expr{Kind::Text, "?", {trimmed}, trimmed};
+    }
+
+    static bool endsInBlank(const Expr& expr) {
+        return expr.literal && expr.literal->isText() && !expr.literal->text().empty() &&
+               expr.literal->text().back() == ' ';
+    }
+
     Expr compare(const std::string& op, const Expr& left, const Expr& right) const {
         if (op == "$") {
             if (left.kind != Kind::Text || right.kind != Kind::Text) {
@@ -404,6 +417,10 @@ private:
             return found.add(inside).text(" > 0)").done(Kind::Condition);
         }
         sameKind(left, right, "\"" + op + "\" compares");
+        if (left.kind == Kind::Text && (endsInBlank(left) || endsInBlank(right))) {
+            // Stored texts carry no trailing blanks, so a literal's own do not count either.
+            return compare(op, withoutTrailingBlanks(left), withoutTrailingBlanks(right));
+        }
         const bool equality = op == "=" || op == "==";
         const bool inequality = op == "!=" || op == "<>" || op == "#";
         if (left.kind == Kind::Logical && !equality && !inequality) {

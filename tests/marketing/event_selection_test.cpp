@@ -315,6 +315,8 @@ const std::vector<TranslatorCase>& translatorCases() {
     static const std::vector<TranslatorCase> cases = {
         {"TextEqualsIsAPrefix", "C.lastname = \"Last2\"", false, {2, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
         {"ExactEquals", "C.lastname == \"Last2\"", false, {2}},
+        {"ALiteralsTrailingBlanksDoNotCount", "C.lastname == \"Last2   \" OR C.state = 'NY  '",
+         false, {2, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30}},
         {"EmptyRightSideIsAlwaysTrue", "C.state = ''", false, range(1, 30)},
         {"NotEquals", "C.state # 'CA' AND C.custnum < 10", false, {3, 6, 9}},
         {"NotEqualsBang", "C.state != 'CA' AND C.custnum < 10", false, {3, 6, 9}},
