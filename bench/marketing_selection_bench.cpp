@@ -47,10 +47,10 @@ using platform::Value;
 class SelectionBench : public bench::BenchDataSet {
 public:
     SelectionBench(Engine engine, std::string postgresUri)
-        : SelectionBench(engine, std::move(postgresUri),
-                         bench::countFromEnvironment("marketing_selection_bench",
-                                                     "QUORVANE_BENCH_EVENT_CUSTOMERS",
-                                                     kDefaultCustomers)) {}
+        : SelectionBench(
+              engine, std::move(postgresUri),
+              bench::countFromEnvironment("marketing_selection_bench",
+                                          "QUORVANE_BENCH_EVENT_CUSTOMERS", kDefaultCustomers)) {}
 
     int64_t customers() const { return m_customers; }
     int64_t selected() const { return m_selected; }
@@ -131,8 +131,8 @@ public:
 
 private:
     SelectionBench(Engine engine, std::string postgresUri, int64_t customers)
-        : BenchDataSet("marketing_selection_bench", "event_selection", "event_selection",
-                       customers, engine, std::move(postgresUri)),
+        : BenchDataSet("marketing_selection_bench", "event_selection", "event_selection", customers,
+                       engine, std::move(postgresUri)),
           m_customers(customers) {}
 
     std::string rawTable() const {
@@ -176,8 +176,8 @@ private:
         // The later half of the order dates, both ends included.
         const platform::TableSchema& orders = registry().get("orders");
         const std::string date = orders.field("odr_date")->column();
-        auto bounds = db.connection().prepare("SELECT min(" + date + "), max(" + date +
-                                              ") FROM " + db.qualified("orders"));
+        auto bounds = db.connection().prepare("SELECT min(" + date + "), max(" + date + ") FROM " +
+                                              db.qualified("orders"));
         if (!bounds->step()) {
             throw std::runtime_error("no orders");
         }
@@ -188,10 +188,10 @@ private:
         // A tenth of the orders were exported before.
         const platform::TableSchema& trk = registry().get("eventtrk");
         auto tracked = db.open(trk, "eventtrk_fill");
-        auto read = db.connection().prepare(
-            "SELECT " + orders.field("custnum")->column() + ", " +
-            orders.field("ordernum")->column() + " FROM " + db.qualified("orders") + " WHERE " +
-            orders.field("ordernum")->column() + " % 10 = 0");
+        auto read = db.connection().prepare("SELECT " + orders.field("custnum")->column() + ", " +
+                                            orders.field("ordernum")->column() + " FROM " +
+                                            db.qualified("orders") + " WHERE " +
+                                            orders.field("ordernum")->column() + " % 10 = 0");
         std::vector<platform::Record> rows;
         while (read->step()) {
             platform::Record row(trk);

@@ -24,8 +24,8 @@ using platform::Value;
 namespace {
 
 /// The order columns of the layout, in order.
-constexpr std::string_view kOrderColumns[] = {"ordernum",  "overnight",  "odr_total",
-                                              "odr_date",  "processed",  "advert",
+constexpr std::string_view kOrderColumns[] = {"ordernum",   "overnight",  "odr_total",
+                                              "odr_date",   "processed",  "advert",
                                               "ccbatchnum", "fxshipdate", "shiptrack"};
 
 /// Card data of `cust` never goes into a work table.
@@ -296,8 +296,8 @@ int64_t bhemmktp(core::Session& session, const SelectionRequest& request) {
                 {Value(event.eventnum)});
         } else {
             add("EXISTS (SELECT 1" + tracked + e("custnum") + " = " + c("custnum") + " AND " +
-                    e("ordernum") + " = " + o("ordernum") + " AND " + e("batchnum") +
-                    " = ? AND " + e("eventnum") + " = ?)",
+                    e("ordernum") + " = " + o("ordernum") + " AND " + e("batchnum") + " = ? AND " +
+                    e("eventnum") + " = ?)",
                 {Value(request.batchnum), Value(event.eventnum)});
         }
     } else {  // 6
@@ -323,9 +323,8 @@ int64_t bhemmktp(core::Session& session, const SelectionRequest& request) {
     std::string outer;
     std::vector<Value> outerParams;
     for (const FieldDef& field : layout->fields()) {
-        const bool orderColumn =
-            std::find(std::begin(kOrderColumns), std::end(kOrderColumns), field.name) !=
-            std::end(kOrderColumns);
+        const bool orderColumn = std::find(std::begin(kOrderColumns), std::end(kOrderColumns),
+                                           field.name) != std::end(kOrderColumns);
         std::string source;
         if (field.name == "selected") {
             source = "?";

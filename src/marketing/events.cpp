@@ -223,10 +223,9 @@ void registerEventModules(core::Modules& modules) {
         events(session);
     });
     modules.add("eventae", [](core::Session& session, const std::vector<Value>& arguments) {
-        const std::string mode =
-            !arguments.empty() && arguments[0].isText() ? platform::upper(platform::alltrim(
-                                                              arguments[0].text()))
-                                                        : std::string("ADD");
+        const std::string mode = !arguments.empty() && arguments[0].isText()
+                                     ? platform::upper(platform::alltrim(arguments[0].text()))
+                                     : std::string("ADD");
         const int64_t eventnum =
             arguments.size() > 1 && arguments[1].isNumeric() ? arguments[1].integer() : 0;
         eventae(session, mode, eventnum);

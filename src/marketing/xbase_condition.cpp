@@ -88,8 +88,8 @@ private:
                 if (after > m_pos && after < m_text.size() && isNameStart(m_text[after])) {
                     m_pos = after;
                     token = {TokenKind::Column, word, name()};
-                    if (m_pos < m_text.size() && m_text[m_pos] == '.' && m_pos + 1 < m_text.size() &&
-                        isNameStart(m_text[m_pos + 1])) {
+                    if (m_pos < m_text.size() && m_text[m_pos] == '.' &&
+                        m_pos + 1 < m_text.size() && isNameStart(m_text[m_pos + 1])) {
                         error = "a name may not hold a further \".\"";
                         return false;
                     }
@@ -139,8 +139,8 @@ private:
                 error = "a date literal is not closed";
                 return false;
             }
-            token = {TokenKind::DateLit, std::string(m_text.substr(m_pos + 1, end - m_pos - 1)),
-                     {}};
+            token = {
+                TokenKind::DateLit, std::string(m_text.substr(m_pos + 1, end - m_pos - 1)), {}};
             m_pos = end + 1;
             return true;
         }
@@ -266,8 +266,13 @@ private:
             return expr;
         }
         if (expr.kind == Kind::Logical) {
-            return Builder().text("(").add(expr).text(" = ").bind(Value(true)).text(")").done(
-                Kind::Condition);
+            return Builder()
+                .text("(")
+                .add(expr)
+                .text(" = ")
+                .bind(Value(true))
+                .text(")")
+                .done(Kind::Condition);
         }
         fail(std::string("a ") + kindName(expr.kind) + " is not a condition");
     }
@@ -330,8 +335,7 @@ private:
         while (isSymbol("+") || isSymbol("-")) {
             const std::string op = take().text;
             Expr right = primary();
-            if (left.kind != right.kind ||
-                (left.kind != Kind::Text && left.kind != Kind::Number) ||
+            if (left.kind != right.kind || (left.kind != Kind::Text && left.kind != Kind::Number) ||
                 (left.kind == Kind::Text && op == "-")) {
                 fail("\"" + op + "\" between a " + kindName(left.kind) + " and a " +
                      kindName(right.kind));
@@ -562,8 +566,7 @@ private:
     }
 
     Expr column(const Token& token) const {
-        const platform::TableSchema* schema =
-            token.text == "C" ? m_tables.cust : m_tables.orders;
+        const platform::TableSchema* schema = token.text == "C" ? m_tables.cust : m_tables.orders;
         if (schema == nullptr) {
             fail("the orders (O.) are not part of this rule");
         }
@@ -687,8 +690,7 @@ private:
 
 }  // namespace
 
-std::optional<SqlCondition> translateCondition(std::string_view text,
-                                               const ConditionTables& tables,
+std::optional<SqlCondition> translateCondition(std::string_view text, const ConditionTables& tables,
                                                std::string& error) {
     if (tables.cust == nullptr || tables.dialect == nullptr) {
         throw std::logic_error("a condition is translated over the customer table");

@@ -17,7 +17,8 @@
 namespace quorvane::marketing {
 
 /// A data set of 30 customers, 60 orders, five rules and three date parameters:
-/// - customer i (1..30): `lastname` "Last<i>" (customer 3 "Featherstonehaugh-Smith", kept as its first 15,
+/// - customer i (1..30): `lastname` "Last<i>" (customer 3 "Featherstonehaugh-Smith", kept as its
+/// first 15,
 ///   customer 6 "  O'Brien"), `firstname` "First<i>", `state` "NY" when i is a multiple of 3
 ///   else "CA", `entdate` 2024-01-<i>, `phone` "555-01<ii>";
 /// - order 1000+k (k 1..60) of customer (k-1)%30+1, dated 2024-02-01 + (k-1) days (k 30 is
@@ -110,9 +111,9 @@ protected:
                    {"datetable", platform::Value(table)},
                    {"datecolumn", platform::Value(column)}});
         for (int64_t optnum : rules) {
-            appendRow(data(), "evrules",
-                      {{"eventnum", platform::Value(eventnum)},
-                       {"optnum", platform::Value(optnum)}});
+            appendRow(
+                data(), "evrules",
+                {{"eventnum", platform::Value(eventnum)}, {"optnum", platform::Value(optnum)}});
         }
     }
 

@@ -28,8 +28,7 @@ struct LineCase {
 
 TEST(EventLine, NumberNameAndActiveInTheirColumns) {
     const LineCase cases[] = {
-        {"ShortName", 7, "Spring", true,
-         "    7       Spring                     Yes"},
+        {"ShortName", 7, "Spring", true, "    7       Spring                     Yes"},
         {"LongNameCut", 12345, "A name much longer than twenty-five", false,
          "12345       A name much longer than t  No "},
     };
@@ -121,8 +120,7 @@ TEST_P(EventsTest, AddRefusesAMissingNameOrDateParameterThenSavesWithADrawnNumbe
     screen.open();
     EXPECT_EQ(screen.eventnum(), 0);
     EXPECT_TRUE(screen.active());
-    EXPECT_EQ(screen.dateParameters(),
-              (Lines{"Order Date", "Customer Entry Date", "Bad Column"}));
+    EXPECT_EQ(screen.dateParameters(), (Lines{"Order Date", "Customer Entry Date", "Bad Column"}));
     ASSERT_EQ(screen.rules().size(), 5u);
     EXPECT_EQ(selected(screen), (std::vector<bool>(5, false)));
 
@@ -133,7 +131,8 @@ TEST_P(EventsTest, AddRefusesAMissingNameOrDateParameterThenSavesWithADrawnNumbe
     EXPECT_FALSE(screen.ok());
     EXPECT_EQ(screen.focus(), EventFocus::DateParameter);
     EXPECT_FALSE(screen.closed());
-    EXPECT_EQ(messages(), (Lines{std::string(kNoEventNameText), std::string(kNoDateParameterText)}));
+    EXPECT_EQ(messages(),
+              (Lines{std::string(kNoEventNameText), std::string(kNoDateParameterText)}));
     EXPECT_EQ(storedEvents(), Lines{});
 
     screen.setDateParameter("Customer Entry Date");
@@ -164,8 +163,7 @@ TEST_P(EventsTest, EditLoadsTheEventAndReplacesItsRulesWhole) {
     screen.setActive(false);
     screen.setEventname("Renamed");
     EXPECT_TRUE(screen.ok());
-    EXPECT_EQ(storedEvents(),
-              (Lines{"4|Renamed|F|ORDERS|odr_date", "5|Event 5|T||"}));
+    EXPECT_EQ(storedEvents(), (Lines{"4|Renamed|F|ORDERS|odr_date", "5|Event 5|T||"}));
     EXPECT_EQ(storedRules(), (Lines{"5:2", "4:3", "4:5"}));
 }
 

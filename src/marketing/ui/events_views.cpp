@@ -73,8 +73,9 @@ void EventsListView::refresh() {
     }
     const int current = m_list->currentRow();
     platform::fillList(*m_list, lines,
-                       current >= 0 && current < static_cast<int>(lines.size()) ? current
-                                                                                : (lines.empty() ? -1 : 0));
+                       current >= 0 && current < static_cast<int>(lines.size())
+                           ? current
+                           : (lines.empty() ? -1 : 0));
 }
 
 EventAddEditView::EventAddEditView(EventAddEdit& model, QWidget* parent)
