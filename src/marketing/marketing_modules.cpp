@@ -10,6 +10,7 @@
 #include "marketing/catalog_skus.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
+#include "marketing/events.h"
 #include "marketing/source_key_edit.h"
 #include "marketing/source_key_list.h"
 #include "marketing/source_key_lookup.h"
@@ -49,6 +50,8 @@ void registerMarketingModules(core::Modules& modules) {
     registerCatalogSkuModules(modules);
     // The tickler pop-up `Call_Ticklers_Form` (start-up, Alt+F8, the customer screen).
     registerTicklerModules(modules);
+    // The export events list `events` and its add/edit screen `eventae` ("ADD" or "EDIT").
+    registerEventModules(modules);
 }
 
 }  // namespace quorvane::marketing

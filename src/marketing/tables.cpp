@@ -23,7 +23,7 @@ std::vector<platform::FieldDef> evoptsFields() {
     return std::vector<platform::FieldDef>{
         {"optnum", 'N', 10, 0},
         {"optname", 'C', 50, 0},
-        {"optquery", 'C', 50, 0},
+        {"optquery", 'M', 10, 0},
         {"inclorders", 'L', 1, 0},
     };
 }
