@@ -18,6 +18,7 @@
 #include "marketing/ui/catalog_skus_views.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
+#include "marketing/ui/notice_views.h"
 #include "marketing/ui/source_key_edit_views.h"
 #include "marketing/ui/source_key_list_views.h"
 #include "marketing/ui/source_key_lookup_views.h"
@@ -53,6 +54,8 @@ void registerMarketingViews(platform::QtScreens& screens) {
     screens.addView<CatalogSkusBrowse, core::TableGridView>();
     // The tickler list, its add/edit screen and its snooze screen.
     registerTicklerViews(screens);
+    // The back-order notice screens and the e-mail maintenance.
+    registerNoticeViews(screens);
 }
 
 }  // namespace quorvane::marketing
