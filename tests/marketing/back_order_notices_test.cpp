@@ -266,6 +266,23 @@ TEST_P(BackOrderListTest, NoAtTheQuestionStampsNothingAndTheListStays) {
     finish();
 }
 
+TEST_P(BackOrderListTest, AnOrderHeldElsewhereLeavesEveryOrderUnstampedAndTheListOpen) {
+    core::Session& s = listed();
+    auto other = data().open(*m_registry.find("orders"), "orders_elsewhere");
+    for (other->goTop(); !other->eof() && platform::integerOf(other->get("ordernum")) != 502;
+         other->skip()) {
+    }
+    ASSERT_TRUE(other->lock());
+    BackOrderLookUp list(s);
+    ui().expectYesNo(std::string(kRecordQuestion), true);
+    list.print();
+    other->unlock();
+    EXPECT_FALSE(list.closed());
+    EXPECT_EQ(messages(), std::vector<std::string>{std::string(kStampBusy)});
+    EXPECT_EQ(stamps(), (std::vector<std::string>{"501|", "502|"}));
+    finish();
+}
+
 TEST_P(BackOrderListTest, SingleSkuPrintsAndStampsOnlyItemsBeginningWithTheText) {
     core::Session& s = listed();
     BackOrderLookUp list(s);

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -161,6 +162,13 @@ BackOrderLookUpView::BackOrderLookUpView(BackOrderLookUp& model, QWidget* parent
     connect(m_single, &QCheckBox::clicked, this,
             [this](bool on) { command([this, on] { m_model.setSingleSku(on); }); });
     connectCommand(m_lookup, m_model, &BackOrderLookUp::lookUpItem);
+    // The caption names F8: the key opens the lookup while the button may.
+    auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    connect(f8, &QShortcut::activated, this, [this] {
+        if (m_lookup->isEnabled()) {
+            command([this] { m_model.lookUpItem(); });
+        }
+    });
     connect(m_item, &QLineEdit::textEdited, this, [this](const QString& text) {
         command([this, text] { m_model.setItemText(stdText(text)); });
     });
