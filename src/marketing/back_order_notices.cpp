@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "card_batches/payment_preferences.h"
+#include "config/settings_copy.h"
+#include "core/record_locks.h"
 #include "core/session.h"
 #include "core/work_selections.h"
 #include "inventory/sku_lookup.h"
@@ -53,11 +55,16 @@ Table* freshSettingsRow(core::Session& session, std::string_view name) {
     return row;
 }
 
+/// Writes one field of a settings row; another workstation holding the row for every try
+/// gets the settings' in-use message and nothing is written.
 void storeSetting(core::Session& session, std::string_view table, std::string_view field,
                   const Value& value) {
-    if (Table* row = freshSettingsRow(session, table); row != nullptr && row->record().has(field)) {
-        row->replace(field, value);
+    Table* row = freshSettingsRow(session, table);
+    if (row == nullptr || !row->record().has(field)) {
+        return;
     }
+    (void)core::writeOrSayBusy(session, config::kSettingsRowInUse,
+                               [&] { row->replace(field, value); });
 }
 
 /// The select list of the fields of `layout` taken from `t_bosel` (as `b`), in order.

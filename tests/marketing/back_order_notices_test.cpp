@@ -250,6 +250,10 @@ TEST_P(BackOrderListTest, NoQuestionAfterPreviewSummaryOrACancelledPrint) {
         c.preview ? list.preview() : list.print();
         ASSERT_EQ(reports().requests().size(), 1u);
         EXPECT_EQ(reports().requests()[0].layout, c.summary ? "bonote2" : "bonote1");
+        // An expected date of today prints as the default ETA too.
+        EXPECT_EQ(printedItems(0), (std::vector<std::string>{"501 ABC 03/19/2024",
+                                                             "501 ABC1 03/06/2024",
+                                                             "502 XABC 03/19/2024"}));
         EXPECT_FALSE(list.closed());
         EXPECT_EQ(stamps(), (std::vector<std::string>{"501|", "502|"}));
         finish();
