@@ -167,7 +167,8 @@ void registerBackOrderNoticeLayouts(platform::ReportCatalog& catalog) {
     platform::ReportLayout letter;
     letter.name = std::string(kNoticeLetterLayout);
     letter.pageHeader = {
-        platform::TextLine{.text = "Backorder Notification", .alignment = platform::Alignment::Center},
+        platform::TextLine{.text = "Backorder Notification",
+                           .alignment = platform::Alignment::Center},
         platform::TextLine{.text = "Dear Customer,"},
         platform::TextLine{.text = "The items below from your order are on back order.  We expect "
                                    "to ship them on the dates shown."},
@@ -177,9 +178,9 @@ void registerBackOrderNoticeLayouts(platform::ReportCatalog& catalog) {
     byOrder.newPage = true;
     byOrder.header = [](const platform::Record& row, const platform::ReportValues&) {
         std::string address = customerName(row);
-        for (const std::string& part : {field(row, "company"), field(row, "addr"),
-                                        field(row, "addr2"), placeLine(row),
-                                        field(row, "country")}) {
+        for (const std::string& part :
+             {field(row, "company"), field(row, "addr"), field(row, "addr2"), placeLine(row),
+              field(row, "country")}) {
             address = joined(address, ", ", part);
         }
         return "Order " + std::to_string(platform::integerOf(row.get("ordernum"))) + ":  " +
@@ -196,10 +197,10 @@ void registerBackOrderNoticeLayouts(platform::ReportCatalog& catalog) {
     summary.name = std::string(kNoticeSummaryLayout);
     summary.page.orientation = platform::Orientation::Landscape;
     summary.title = {platform::TextLine{.text = "Backorder Notices Summary"}};
-    summary.columns = {column("Order", "ordernum", 60),   column("Date", "odr_date", 62),
-                       column("Cust#", "custnum", 56),    column("Last Name", "lastname", 100),
+    summary.columns = {column("Order", "ordernum", 60),       column("Date", "odr_date", 62),
+                       column("Cust#", "custnum", 56),        column("Last Name", "lastname", 100),
                        column("First Name", "firstname", 80), column("Qty", "quanto", 36),
-                       column("Item", "item", 100),       column("Description", "desc", 180),
+                       column("Item", "item", 100),           column("Description", "desc", 180),
                        column("ETA", "expectdate", 62)};
     summary.totals = {{.column = "ordernum", .aggregate = platform::Aggregate::Count}};
     summary.totalsLabel = "Lines";
@@ -261,17 +262,17 @@ void collectBackOrderLines(core::Session& session) {
     const std::string select =
         "SELECT " + o("ordernum") + ", " + o("odr_date") + ", " + c("lastname") + ", " +
         c("custnum") + ", " + c("firstname") + ", " + c("company") + ", " + c("title") + ", " +
-        c("addr") + ", " + c("addr2") + ", " + c("city") + ", " + c("state") + ", " +
-        c("zipcode") + ", " + c("country") + ", " + i("quanto") + ", " + i("item") +
-        ", CASE WHEN " + m("altdesc") + " <> ? THEN " + m("altdesc") + " ELSE " + s("desc") +
-        " END, " + m("expectdate") + ", " + o("bonotice") + " FROM " + core::sqlSource(orders) +
-        " o JOIN " + core::sqlSource(items) + " i ON " + i("ordernum") + " = " + o("ordernum") +
-        " JOIN " + core::sqlSource(cust) + " c ON " + c("custnum") + " = " + o("custnum") +
-        " JOIN " + core::sqlSource(skus) + " s ON " + s("item") + " = " + i("item") + " JOIN " +
+        c("addr") + ", " + c("addr2") + ", " + c("city") + ", " + c("state") + ", " + c("zipcode") +
+        ", " + c("country") + ", " + i("quanto") + ", " + i("item") + ", CASE WHEN " +
+        m("altdesc") + " <> ? THEN " + m("altdesc") + " ELSE " + s("desc") + " END, " +
+        m("expectdate") + ", " + o("bonotice") + " FROM " + core::sqlSource(orders) + " o JOIN " +
+        core::sqlSource(items) + " i ON " + i("ordernum") + " = " + o("ordernum") + " JOIN " +
+        core::sqlSource(cust) + " c ON " + c("custnum") + " = " + o("custnum") + " JOIN " +
+        core::sqlSource(skus) + " s ON " + s("item") + " = " + i("item") + " JOIN " +
         core::sqlSource(skumast) + " m ON " + m("sku") + " = " + s("sku") + " WHERE " +
-        o("odr_type") + " = ? AND " + o("completed") + " = ? AND " + o("processed") +
-        " = ? AND " + o("released") + " = ? AND " + o("odr_status") + " <> ? AND (" +
-        i("it_status") + " = ? OR " + i("it_status") + " = ?) ORDER BY o._recno, i._recno";
+        o("odr_type") + " = ? AND " + o("completed") + " = ? AND " + o("processed") + " = ? AND " +
+        o("released") + " = ? AND " + o("odr_status") + " <> ? AND (" + i("it_status") +
+        " = ? OR " + i("it_status") + " = ?) ORDER BY o._recno, i._recno";
     (void)core::selectIntoWorkTable(session, session.store().registry().layout(kBorecs), select,
                                     {Value(""), Value("B"), Value(false), Value(false),
                                      Value(false), Value("D"), Value(""), Value("A")},
@@ -311,8 +312,8 @@ int64_t selectNoticeLines(core::Session& session, NoticeKind kind) {
     Table& bosel = core::selectIntoWorkTable(
         session, layout,
         "SELECT " + columns + ", ?, ? FROM (SELECT DISTINCT " + columns + " FROM " +
-            core::sqlSource(borecs) + " b WHERE " + where + ") b ORDER BY " + b("ordernum") +
-            ", " + b("item") + ", " + b("quanto") + ", " + b("odr_date") + ", " + b("custnum"),
+            core::sqlSource(borecs) + " b WHERE " + where + ") b ORDER BY " + b("ordernum") + ", " +
+            b("item") + ", " + b("quanto") + ", " + b("odr_date") + ", " + b("custnum"),
         params, "");
     session.closeArea(kBorecs);
     const int64_t rows = bosel.count();
@@ -322,11 +323,11 @@ int64_t selectNoticeLines(core::Session& session, NoticeKind kind) {
         return 0;
     }
     for (bosel.goTop(); !bosel.eof(); bosel.skip()) {
-        bosel.replace("descline",
-                      Value(noticeLine(platform::integerOf(bosel.get("ordernum")),
-                                       text(bosel, "lastname"), text(bosel, "firstname"),
-                                       text(bosel, "item"), text(bosel, "desc"),
-                                       dateValue(bosel.get("expectdate")))));
+        bosel.replace(
+            "descline",
+            Value(noticeLine(platform::integerOf(bosel.get("ordernum")), text(bosel, "lastname"),
+                             text(bosel, "firstname"), text(bosel, "item"), text(bosel, "desc"),
+                             dateValue(bosel.get("expectdate")))));
     }
     bosel.goTop();
     return rows;
@@ -493,8 +494,8 @@ void BackOrderLookUp::setItemText(std::string_view typed) {
 
 void BackOrderLookUp::lookUpItem() {
     guarded([this] {
-        setItemText(platform::alltrim(inventory::lookupChoice(m_session, kItemLookup,
-                                                              {Value(m_item)})));
+        setItemText(
+            platform::alltrim(inventory::lookupChoice(m_session, kItemLookup, {Value(m_item)})));
     });
 }
 
@@ -509,10 +510,9 @@ int64_t BackOrderLookUp::buildNoteTable() {
     for (const platform::FieldDef& def : layout->fields()) {
         inner += (inner.empty() ? "" : ", ") + b(def.name);
         outer += std::string(outer.empty() ? "" : ", ") +
-                 (def.name == "expectdate"
-                      ? "CASE WHEN " + b("expectdate") + " <= ? THEN ? ELSE " + b("expectdate") +
-                            " END"
-                      : b(def.name));
+                 (def.name == "expectdate" ? "CASE WHEN " + b("expectdate") + " <= ? THEN ? ELSE " +
+                                                 b("expectdate") + " END"
+                                           : b(def.name));
     }
     const Date today = m_session.clock().today();
     std::vector<Value> params{Value(today), Value(m_eta), Value(kYes)};
@@ -521,12 +521,12 @@ int64_t BackOrderLookUp::buildNoteTable() {
         where += " AND " + table.database().connection().dialect().likeCondition(b("item"));
         params.push_back(Value(platform::likePattern(m_item, platform::LikeMatch::Prefix)));
     }
-    Table& note = core::selectIntoWorkTable(
-        m_session, layout,
-        "SELECT " + outer + " FROM (SELECT DISTINCT " + inner + " FROM " +
-            core::sqlSource(table) + " b WHERE " + where + ") b ORDER BY " + b("ordernum") +
-            ", " + b("item") + ", " + b("quanto"),
-        params, "");
+    Table& note = core::selectIntoWorkTable(m_session, layout,
+                                            "SELECT " + outer + " FROM (SELECT DISTINCT " + inner +
+                                                " FROM " + core::sqlSource(table) + " b WHERE " +
+                                                where + ") b ORDER BY " + b("ordernum") + ", " +
+                                                b("item") + ", " + b("quanto"),
+                                            params, "");
     return note.count();
 }
 
@@ -634,8 +634,8 @@ void BoNoticesSettings::browseForm() {
         const std::vector<platform::FileFilter> filters =
             m_label ? std::vector<platform::FileFilter>{{"Label layouts", "*.lbx"}}
                     : std::vector<platform::FileFilter>{{"Report layouts", "*.frx"}};
-        const std::optional<std::string> chosen =
-            m_session.ui().openFile(std::string(kFormLabel), m_session.dataSet.originaldir, filters);
+        const std::optional<std::string> chosen = m_session.ui().openFile(
+            std::string(kFormLabel), m_session.dataSet.originaldir, filters);
         if (chosen && !platform::alltrim(*chosen).empty()) {
             m_form = platform::alltrim(*chosen);
         }

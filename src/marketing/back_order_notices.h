@@ -34,8 +34,7 @@ inline constexpr std::string_view kNoticeListTitle = "Backorder Notices";
 inline constexpr std::string_view kNoticeListHeading =
     "ORDER         CUSTOMER                ITEM       DESCRIPTION                                "
     "      ETA        INCLUDE";
-inline constexpr std::string_view kNoNoticesToPrint =
-    "No orders due for Backorder Notification.";
+inline constexpr std::string_view kNoNoticesToPrint = "No orders due for Backorder Notification.";
 inline constexpr std::string_view kRecordQuestion =
     "Do you want to update the permanent record that these notices have been sent?";
 inline constexpr std::string_view kRecordUpdated = "Permanent record has been updated.";
@@ -93,8 +92,8 @@ struct NoticeLayout {
 /// The declared layout a `bo_form` name stands for: its file-name part (after the last
 /// separator, without the extension) matched in any case to a label layout when the name
 /// ends ".lbx" (any case), else to a report layout. nullopt when none is declared.
-[[nodiscard]] std::optional<NoticeLayout> resolveNoticeLayout(const platform::ReportCatalog& catalog,
-                                                              std::string_view name);
+[[nodiscard]] std::optional<NoticeLayout> resolveNoticeLayout(
+    const platform::ReportCatalog& catalog, std::string_view name);
 
 /// Registers `bonote1`, `bonote2` and the label sheet `bonotelb`, each over `t_bonote`.
 void registerBackOrderNoticeLayouts(platform::ReportCatalog& catalog);

@@ -150,8 +150,10 @@ TEST_P(BackOrderNoticeTest, IdenticalLinesAreOneRowAndTheListLineIsLaidOutToTheB
     const std::vector<std::string> expected = {
         // 10 + 2, name in 23 (the last name as `cust` holds it, 15 wide), item in 19,
         // description in 30, date; stored without its trailing blanks.
-        "       401  Montgomery-Fitz, r.    ABC                Garden gnome                    /  /    ",
-        "       401  Montgomery-Fitz, r.    XYZ-200            Brass sundial, weatherproof   04/01/2024",
+        "       401  Montgomery-Fitz, r.    ABC                Garden gnome                    /  "
+        "/    ",
+        "       401  Montgomery-Fitz, r.    XYZ-200            Brass sundial, weatherproof   "
+        "04/01/2024",
     };
     std::vector<std::string> stored = desclines(s);
     for (std::string& each : stored) {
@@ -165,9 +167,10 @@ TEST_P(BackOrderNoticeTest, IdenticalLinesAreOneRowAndTheListLineIsLaidOutToTheB
 }
 
 TEST(NoticeLine, DescriptionCutTo29AndEmptyFirstName) {
-    EXPECT_EQ(noticeLine(1234567890, "Li", "", "K1", "Twelve characters long and more text",
-                         Date()),
-              "1234567890  Li, .                  K1                 Twelve characters long and mo   /  /    ");
+    EXPECT_EQ(
+        noticeLine(1234567890, "Li", "", "K1", "Twelve characters long and more text", Date()),
+        "1234567890  Li, .                  K1                 Twelve characters long and mo   /  "
+        "/    ");
 }
 
 // --- the list ------------------------------------------------------------------------------
@@ -219,8 +222,8 @@ TEST_P(BackOrderListTest, LettersPrintedAndRecordedStampEachOrderOnceWithTheDefa
     ASSERT_EQ(reports().requests().size(), 1u);
     EXPECT_EQ(reports().requests()[0].layout, "bonote1");
     EXPECT_EQ(reports().requests()[0].output, ReportRequest::Output::PrintDialog);
-    EXPECT_EQ(printedItems(0), (std::vector<std::string>{"501 ABC 03/19/2024",
-                                                         "501 ABC1 03/06/2024"}));
+    EXPECT_EQ(printedItems(0),
+              (std::vector<std::string>{"501 ABC 03/19/2024", "501 ABC1 03/06/2024"}));
     EXPECT_TRUE(list.closed());
     EXPECT_EQ(messages(), std::vector<std::string>{std::string(kRecordUpdated)});
     EXPECT_EQ(stamps(), (std::vector<std::string>{"501|03/05/2024", "502|"}));
@@ -251,9 +254,9 @@ TEST_P(BackOrderListTest, NoQuestionAfterPreviewSummaryOrACancelledPrint) {
         ASSERT_EQ(reports().requests().size(), 1u);
         EXPECT_EQ(reports().requests()[0].layout, c.summary ? "bonote2" : "bonote1");
         // An expected date of today prints as the default ETA too.
-        EXPECT_EQ(printedItems(0), (std::vector<std::string>{"501 ABC 03/19/2024",
-                                                             "501 ABC1 03/06/2024",
-                                                             "502 XABC 03/19/2024"}));
+        EXPECT_EQ(printedItems(0),
+                  (std::vector<std::string>{"501 ABC 03/19/2024", "501 ABC1 03/06/2024",
+                                            "502 XABC 03/19/2024"}));
         EXPECT_FALSE(list.closed());
         EXPECT_EQ(stamps(), (std::vector<std::string>{"501|", "502|"}));
         finish();
@@ -296,8 +299,8 @@ TEST_P(BackOrderListTest, SingleSkuPrintsAndStampsOnlyItemsBeginningWithTheText)
     EXPECT_EQ(list.shownLines().size(), 2u);
     ui().expectYesNo(std::string(kRecordQuestion), true);
     list.print();
-    EXPECT_EQ(printedItems(0), (std::vector<std::string>{"501 ABC 03/19/2024",
-                                                         "501 ABC1 03/06/2024"}));
+    EXPECT_EQ(printedItems(0),
+              (std::vector<std::string>{"501 ABC 03/19/2024", "501 ABC1 03/06/2024"}));
     EXPECT_EQ(stamps(), (std::vector<std::string>{"501|03/05/2024", "502|"}));
     finish();
 }

@@ -21,11 +21,11 @@ TEST(EmailFaults, EachTestLooksAtTheWholeField) {
         bool badperiod;
         bool badatsign;
     };
-    for (const Case& c : {Case{"", false, false}, Case{"    ", false, false},
-                          Case{"ann@example", true, false}, Case{"ann.example", false, true},
-                          Case{"annexample", true, true}, Case{"ann@example.com", false, false},
-                          Case{"x.y@z", false, false}, Case{".@", false, false},
-                          Case{"  @", true, false}}) {
+    for (const Case& c :
+         {Case{"", false, false}, Case{"    ", false, false}, Case{"ann@example", true, false},
+          Case{"ann.example", false, true}, Case{"annexample", true, true},
+          Case{"ann@example.com", false, false}, Case{"x.y@z", false, false},
+          Case{".@", false, false}, Case{"  @", true, false}}) {
         SCOPED_TRACE(c.email);
         const EmailFaults faults = emailFaults(c.email);
         EXPECT_EQ(faults.badperiod, c.badperiod);
@@ -68,10 +68,9 @@ TEST_P(EmailCleanupTest, OnePassInCustomerOrderListsAndBlanksTheBadAddresses) {
     ASSERT_TRUE(other->lock());
     core::Session& s = begin();
     std::unique_ptr<platform::WorkTable> list = clearBadEmails(s);
-    EXPECT_EQ(listed(*list), (std::vector<std::string>{"2|Baker|T|F|bob@nodo",
-                                                       "3|Cole|T|T|neither",
-                                                       "4|Dunn|T|F|averylon",
-                                                       "7|Gray|T|F|locked@e"}));
+    EXPECT_EQ(listed(*list),
+              (std::vector<std::string>{"2|Baker|T|F|bob@nodo", "3|Cole|T|T|neither",
+                                        "4|Dunn|T|F|averylon", "7|Gray|T|F|locked@e"}));
     other->unlock();
     EXPECT_EQ(boxRows("cust", {"custnum", "email"}),
               (std::vector<std::string>{"5|ann@example.com", "1|", "2|", "3|", "4|", "6|@.",
@@ -88,10 +87,9 @@ TEST_P(EmailCleanupTest, TheScreenClearsThenPrintsTheListAndASecondPassFindsNoth
     EXPECT_TRUE(screen.nothingFound());
     screen.runCorrectionReport();
     EXPECT_FALSE(screen.closed());
-    EXPECT_EQ(messages(), (std::vector<std::string>{std::string(kClearFirst),
-                                                    std::string(kEmailsCleared),
-                                                    std::string(kNoEmailsToClear),
-                                                    std::string(kNoEmailErrors)}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              std::string(kClearFirst), std::string(kEmailsCleared),
+                              std::string(kNoEmailsToClear), std::string(kNoEmailErrors)}));
     EXPECT_TRUE(m_rig->reports.requests().empty());
     finish();
 }

@@ -103,9 +103,7 @@ protected:
     }
 
     /// The `bonotice` of each order as "ordernum|MM/DD/YYYY" ("" for none), in natural order.
-    std::vector<std::string> stamps() {
-        return boxRows("orders", {"ordernum", "bonotice"});
-    }
+    std::vector<std::string> stamps() { return boxRows("orders", {"ordernum", "bonotice"}); }
 };
 
 }  // namespace quorvane::testing

@@ -97,8 +97,7 @@ BackOrderLookUpView::BackOrderLookUpView(BackOrderLookUp& model, QWidget* parent
     QLabel* heading = label(this, "lblListHeading", kNoticeListHeading);
     heading->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(heading);
-    m_list = platform::fixedList(this, "lstNotices",
-                                 static_cast<int>(kNoticeListHeading.size()));
+    m_list = platform::fixedList(this, "lstNotices", static_cast<int>(kNoticeListHeading.size()));
     layout->addWidget(m_list, 1);
 
     auto* countRow = new QHBoxLayout;
@@ -172,12 +171,10 @@ BackOrderLookUpView::BackOrderLookUpView(BackOrderLookUp& model, QWidget* parent
     connect(m_item, &QLineEdit::textEdited, this, [this](const QString& text) {
         command([this, text] { m_model.setItemText(stdText(text)); });
     });
-    connect(m_summary, &QRadioButton::clicked, this, [this] {
-        command([this] { m_model.setOutput(BackOrderLookUp::Output::Summary); });
-    });
-    connect(m_letters, &QRadioButton::clicked, this, [this] {
-        command([this] { m_model.setOutput(BackOrderLookUp::Output::Letters); });
-    });
+    connect(m_summary, &QRadioButton::clicked, this,
+            [this] { command([this] { m_model.setOutput(BackOrderLookUp::Output::Summary); }); });
+    connect(m_letters, &QRadioButton::clicked, this,
+            [this] { command([this] { m_model.setOutput(BackOrderLookUp::Output::Letters); }); });
     connect(m_eta, &QLineEdit::editingFinished, this, [this] { takeEta(); });
     connectCommand(preview, [this] {
         takeEta();
@@ -271,12 +268,10 @@ BoNoticesSettingsView::BoNoticesSettingsView(BoNoticesSettings& model, QWidget* 
     });
     connect(m_label, &QCheckBox::clicked, this,
             [this](bool on) { command([this, on] { m_model.setLabelForm(on); }); });
-    connect(m_initial, qOverload<int>(&QSpinBox::valueChanged), this, [this](int days) {
-        command([this, days] { (void)m_model.setInitialDays(days); });
-    });
-    connect(m_subsequent, qOverload<int>(&QSpinBox::valueChanged), this, [this](int days) {
-        command([this, days] { (void)m_model.setSubsequentDays(days); });
-    });
+    connect(m_initial, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this](int days) { command([this, days] { (void)m_model.setInitialDays(days); }); });
+    connect(m_subsequent, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this](int days) { command([this, days] { (void)m_model.setSubsequentDays(days); }); });
     connectCommand(exit, m_model, &BoNoticesSettings::exit);
     refresh();
 }
@@ -302,8 +297,7 @@ EmailMaintenanceView::EmailMaintenanceView(EmailMaintenance& model, QWidget* par
     setWindowTitle(qtText(kEmailCaption));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kEmailHeading)));
-    QPushButton* clear =
-        button(this, "cmdClearBadEmail", QStringLiteral("Clear Bad Email Fields"));
+    QPushButton* clear = button(this, "cmdClearBadEmail", QStringLiteral("Clear Bad Email Fields"));
     QPushButton* report =
         button(this, "cmdCorrectionReport", QStringLiteral("Run Correction Report"));
     QPushButton* exit = button(this, "cmdExit", QStringLiteral("Exit"));
