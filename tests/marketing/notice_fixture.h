@@ -43,7 +43,7 @@ protected:
                    {"email", platform::Value(email)}});
     }
 
-    struct OrderSpec {
+    struct OrderRow {
         int64_t ordernum = 0;
         int64_t custnum = 0;
         platform::Date date;
@@ -54,7 +54,7 @@ protected:
         bool released = false;
         bool completed = false;
     };
-    void addOrder(const OrderSpec& o) {
+    void addOrder(const OrderRow& o) {
         appendRow(data(), "orders",
                   {{"ordernum", platform::Value(o.ordernum)},
                    {"custnum", platform::Value(o.custnum)},
