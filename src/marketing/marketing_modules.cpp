@@ -1,6 +1,7 @@
 #include "marketing/marketing_modules.h"
 
 #include "marketing/ad_categories.h"
+#include "marketing/back_order_notices.h"
 #include "marketing/catalog_add_skus.h"
 #include "marketing/catalog_copy.h"
 #include "marketing/catalog_counts.h"
@@ -10,6 +11,7 @@
 #include "marketing/catalog_skus.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
+#include "marketing/email_cleanup.h"
 #include "marketing/events.h"
 #include "marketing/source_key_edit.h"
 #include "marketing/source_key_list.h"
@@ -52,6 +54,10 @@ void registerMarketingModules(core::Modules& modules) {
     registerTicklerModules(modules);
     // The export events list `events` and its add/edit screen `eventae` ("ADD" or "EDIT").
     registerEventModules(modules);
+    // The back-order notices of the Batch Processing panel (`bonotice`).
+    registerBackOrderNoticeModules(modules);
+    // The e-mail maintenance of the settings panels' "Email Adjustments" (`email`).
+    registerEmailCleanupModules(modules);
 }
 
 }  // namespace quorvane::marketing

@@ -1,8 +1,10 @@
 #include "marketing/report_layouts.h"
 
+#include "marketing/back_order_notices.h"
 #include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
 #include "marketing/catalog_skus.h"
+#include "marketing/email_cleanup.h"
 
 namespace quorvane::marketing {
 
@@ -14,6 +16,10 @@ void registerMarketingLayouts(platform::ReportCatalog& catalog) {
     registerCatalogEditLayouts(catalog);
     // The catalog SKU screen: `catsku` and the counts report `catcnt`.
     registerCatalogSkuLayouts(catalog);
+    // The back-order notices: the letter `bonote1`, the summary `bonote2` and the labels.
+    registerBackOrderNoticeLayouts(catalog);
+    // The e-mail correction report `emailerrors`.
+    registerEmailCleanupLayouts(catalog);
 }
 
 }  // namespace quorvane::marketing

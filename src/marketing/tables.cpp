@@ -608,7 +608,8 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
             tBorecsFields(),
             std::vector<platform::FieldDef>{
                 {"yesno", 'C', 3, 0},
-                {"descline", 'C', 80, 0},
+                // The list line is 94 characters: order, name, item, description and ETA.
+                {"descline", 'C', 94, 0},
             },
         }),
     });

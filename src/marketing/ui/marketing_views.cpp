@@ -20,6 +20,7 @@
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
 #include "marketing/ui/events_views.h"
+#include "marketing/ui/notice_views.h"
 #include "marketing/ui/source_key_edit_views.h"
 #include "marketing/ui/source_key_list_views.h"
 #include "marketing/ui/source_key_lookup_views.h"
@@ -58,6 +59,8 @@ void registerMarketingViews(platform::QtScreens& screens) {
     // The export events list and its add/edit screen.
     screens.addView<EventsList, EventsListView>();
     screens.addView<EventAddEdit, EventAddEditView>();
+    // The back-order notice screens and the e-mail maintenance.
+    registerNoticeViews(screens);
 }
 
 }  // namespace quorvane::marketing
