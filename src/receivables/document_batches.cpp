@@ -131,7 +131,11 @@ std::string batchLogLine(core::Session& session, const BatchMember& member, bool
         }
     }
     return login + (reprint ? " reprinted " : " printed ") + "this " + std::string(member.logWord) +
-           " on " + purchasing::poBatchLogTime(session.clock().now());
+           " on " + batchDateTimeText(session.clock().now());
+}
+
+std::string batchDateTimeText(const DateTime& when) {
+    return when.isEmpty() ? std::string() : purchasing::poBatchLogTime(when);
 }
 
 std::string withLogLine(const std::string& log, const std::string& line) {
