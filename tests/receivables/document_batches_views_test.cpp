@@ -1,6 +1,7 @@
 #include "receivables/ui/document_batches_views.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,6 +53,17 @@ TEST_P(DocumentBatchesViewsTest, AnInvoiceBatchPrintedThroughTheScreens) {
         EXPECT_EQ(view.windowTitle().toStdString(), "Invoice Batches");
         EXPECT_EQ(child<QLineEdit>(view, "txtStartDate").text().toStdString(), "02/24/2024");
         EXPECT_EQ(child<QLineEdit>(view, "txtEndDate").text().toStdString(), "03/05/2024");
+        // A text that is no date leaves the date as it was; a date typed is "Custom".
+        auto& start = child<QLineEdit>(view, "txtStartDate");
+        start.selectAll();
+        QTest::keyClicks(&start, QStringLiteral("13452024"));
+        QTest::keyClick(&start, Qt::Key_Return);
+        EXPECT_EQ(start.text().toStdString(), "02/24/2024");
+        start.selectAll();
+        QTest::keyClicks(&start, QStringLiteral("02252024"));
+        QTest::keyClick(&start, Qt::Key_Return);
+        EXPECT_EQ(start.text().toStdString(), "02/25/2024");
+        EXPECT_EQ(child<QComboBox>(view, "cboDateRange").currentText().toStdString(), "Custom");
         auto& gift = child<QCheckBox>(view, "chkGiftOrdersOnly");
         EXPECT_TRUE(gift.isChecked());
         EXPECT_EQ(gift.toolTip().toStdString(), "Include only gift orders in new batch");

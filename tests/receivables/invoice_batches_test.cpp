@@ -634,11 +634,14 @@ TEST_P(InvoiceBatchesTest, PrintAndViewDetailsShowTheRowsAndTheStampedOrders) {
         receivables::kInvoiceBatchesBrowseForm, [&](receivables::DocumentBatchBrowse& browse) {
             EXPECT_EQ(browse.rowCount(), 3U);
             EXPECT_TRUE(browse.readOnly());
-            platform::Table* rows = s.area("temp_orders");
+            platform::Table* rows = s.area("temp_batch_orders");
             ASSERT_NE(rows, nullptr);
             rows->goTop();
             EXPECT_EQ(rows->get("ordernum").integer(), 5001);
             EXPECT_EQ(platform::textOf(rows->get("lastname")), "Buyer");
+            // The card data's safe forms are not copied for the browse.
+            EXPECT_EQ(rows->schema().field("cardnum_enc"), nullptr);
+            EXPECT_NE(rows->schema().field("invbatchno"), nullptr);
             browse.close();
         });
     list.openRow(0);
@@ -651,7 +654,7 @@ TEST_P(InvoiceBatchesTest, PrintAndViewDetailsShowTheRowsAndTheStampedOrders) {
     EXPECT_EQ(platform::textOf(printed[0].records[1].get("lastname")), "Able");
     EXPECT_EQ(platform::textOf(printed[0].records[1].get("city")), "Albany");
     EXPECT_EQ(s.area("temp_invoices"), nullptr);
-    EXPECT_EQ(s.area("temp_orders"), nullptr);
+    EXPECT_EQ(s.area("temp_batch_orders"), nullptr);
     finish();
 }
 

@@ -48,6 +48,18 @@ QString dateText(platform::Date date) {
     return date.isEmpty() ? QString() : qtText(date.toMdy());
 }
 
+/// True for an empty box or one holding a date.
+bool readable(const QLineEdit& box) {
+    const std::string text = platform::stdText(box.text());
+    std::string marks;
+    for (char c : text) {
+        if (c != ' ' && c != '_') {
+            marks += c;
+        }
+    }
+    return marks.empty() || marks == "//" || platform::Date::parseMdy(text).has_value();
+}
+
 platform::Date typedDate(const QLineEdit& box) {
     return platform::Date::parseMdy(platform::stdText(box.text())).value_or(platform::Date());
 }
@@ -148,13 +160,18 @@ DocumentBatchesView::DocumentBatchesView(DocumentBatches& model, QWidget* parent
             m_model.chooseRange(core::kReportRanges.at(static_cast<size_t>(index)));
         });
     });
+    // A text that is no date leaves the date as it was.
     connect(m_start, &QLineEdit::editingFinished, this, [this] {
-        if (typedDate(*m_start) != m_model.startdate()) {
+        if (!readable(*m_start)) {
+            refresh();
+        } else if (typedDate(*m_start) != m_model.startdate()) {
             command([this] { m_model.setStartdate(typedDate(*m_start)); });
         }
     });
     connect(m_end, &QLineEdit::editingFinished, this, [this] {
-        if (typedDate(*m_end) != m_model.enddate()) {
+        if (!readable(*m_end)) {
+            refresh();
+        } else if (typedDate(*m_end) != m_model.enddate()) {
             command([this] { m_model.setEnddate(typedDate(*m_end)); });
         }
     });
