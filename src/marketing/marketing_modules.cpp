@@ -14,6 +14,7 @@
 #include "marketing/source_key_list.h"
 #include "marketing/source_key_lookup.h"
 #include "marketing/source_key_prices.h"
+#include "marketing/tickler_popup.h"
 
 namespace quorvane::marketing {
 
@@ -46,6 +47,8 @@ void registerMarketingModules(core::Modules& modules) {
     registerCatalogCountsModules(modules);
     // The catalog SKU screen `catusku` (over the catalog screens' working copy).
     registerCatalogSkuModules(modules);
+    // The tickler pop-up `Call_Ticklers_Form` (start-up, Alt+F8, the customer screen).
+    registerTicklerModules(modules);
 }
 
 }  // namespace quorvane::marketing

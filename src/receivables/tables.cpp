@@ -50,10 +50,10 @@ platform::TableLayout tempBillingLayout() {
                 {"sh_company", 'C', 50, 0}, {"sh_addr", 'C', 50, 0},    {"sh_addr2", 'C', 50, 0},
                 {"sh_city", 'C', 40, 0},    {"sh_state", 'C', 20, 0},   {"sh_zipcode", 'C', 50, 0},
                 {"sh_country", 'C', 30, 0}, {"sh_provinc", 'C', 50, 0}, {"custnum", 'N', 10, 0},
-                {"altcustnum", 'N', 10, 0}, {"bill_addr", 'M', 10, 0},  {"ship_addr", 'M', 10, 0},
-                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"shiptocust", 'N', 12, 2},
-                {"oth_odrnum", 'N', 10, 0}, {"shipvia", 'C', 25, 0},    {"shipping", 'N', 12, 2},
-                {"subtotal", 'N', 12, 2},   {"tax", 'C', 9, 0},         {"odr_total", 'N', 12, 2},
+                {"altcustnum", 'C', 50, 0}, {"bill_addr", 'M', 10, 0},  {"ship_addr", 'M', 10, 0},
+                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"shiptocust", 'N', 10, 0},
+                {"oth_odrnum", 'C', 50, 0}, {"shipvia", 'N', 10, 0},    {"shipping", 'N', 12, 2},
+                {"subtotal", 'N', 12, 2},   {"tax", 'N', 12, 2},         {"odr_total", 'N', 12, 2},
                 {"shipped", 'C', 3, 0},     {"ship_desc", 'C', 20, 0},  {"invoice_no", 'N', 5, 0},
                 {"po_number", 'N', 5, 0},   {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},
                 {"it_unlist", 'N', 9, 2},   {"it_total", 'N', 12, 2},   {"item_desc", 'C', 50, 0},
@@ -71,7 +71,7 @@ platform::TableLayout tmporderLayout() {
                 {"odr_date", 'D', 8, 0},
                 {"odr_type", 'C', 1, 0},
                 {"sales_id", 'C', 3, 0},
-                {"reas_type", 'C', 50, 0},
+                {"reas_type", 'N', 10, 0},
                 {"comments", 'M', 10, 0},
                 {"custcmtnum", 'N', 10, 0},
                 {"reason", 'C', 50, 0},
@@ -139,8 +139,12 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"stmt_no", 'N', 10, 0},
-                {"invoice_no", 'N', 5, 0},
+                {"invoice_no", 'N', 10, 0},
                 {"inv_ttl", 'N', 12, 2},
+            },
+        .tags =
+            {
+                {"stmt_no", "stmt_no"},
             },
     });
     registry.add(TableDef{
@@ -210,7 +214,7 @@ void registerBillingWorkTables(platform::SchemaRegistry& registry) {
             {
                 {"ordernum", 'N', 11, 0},
                 {"custnum", 'N', 10, 0},
-                {"sum_odrttl", 'C', 50, 0},
+                {"sum_odrttl", 'N', 12, 2},
                 {"lastname", 'C', 40, 0},
                 {"firstname", 'C', 40, 0},
                 {"phone", 'C', 60, 0},
@@ -244,7 +248,7 @@ void registerBillingWorkTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::Work,
         .fields =
             {
-                {"paynum", 'C', 10, 0},
+                {"paynum", 'N', 10, 0},
                 {"payprocdt", 'D', 8, 0},
                 {"collected", 'N', 11, 2},
                 {"paymop", 'C', 1, 0},
@@ -272,7 +276,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"ordernum", 'N', 11, 0},  {"odr_date", 'D', 8, 0},    {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},    {"price", 'L', 1, 0},       {"defaultdsc", 'C', 50, 0},
+                {"quanto", 'N', 10, 0},    {"price", 'N', 12, 2},      {"defaultdsc", 'C', 50, 0},
                 {"cost", 'N', 12, 2},      {"commission", 'N', 12, 2}, {"name", 'C', 50, 0},
                 {"advert", 'C', 9, 0},     {"firstname", 'C', 40, 0},  {"lastname", 'C', 40, 0},
                 {"company", 'C', 50, 0},   {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},
@@ -296,15 +300,55 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"date_var", 'D', 8, 0},
             },
         }),
-        .tags = order_entry::ordersTags(),
+        // Filled whole in the report's order and read in it: the order number is the one
+        // tag a look-up uses.
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
     });
+    // The spreadsheet columns of the accounts receivable report, ship-date and order-date
+    // basis, and of the Tallipay orders report.
+    registry.add(TableDef{
+        .name = "overdue_orders_xls",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"lastname", 'C', 40, 0},
+                {"firstname", 'C', 40, 0},
+                {"phone", 'C', 60, 0},
+                {"odr_date", 'D', 8, 0},
+                {"fxshipdate", 'D', 8, 0},
+                {"due_date", 'D', 8, 0},
+                {"odr_total", 'N', 12, 2},
+                {"balance", 'N', 12, 2},
+            },
+    });
+    for (const char* name : {"overdue_orders_odr_xls", "tallipay_orders_xls"}) {
+        registry.add(TableDef{
+            .name = name,
+            .database = DatabaseKind::Work,
+            .fields =
+                {
+                    {"ordernum", 'N', 10, 0},
+                    {"lastname", 'C', 40, 0},
+                    {"firstname", 'C', 40, 0},
+                    {"phone", 'C', 60, 0},
+                    {"odr_date", 'D', 8, 0},
+                    {"due_date", 'D', 8, 0},
+                    {"odr_total", 'N', 12, 2},
+                    {"balance", 'N', 12, 2},
+                },
+        });
+    }
     registry.add(TableDef{
         .name = "professional_commission_report",
         .database = DatabaseKind::Work,
         .fields =
             {
                 {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0}, {"order_source", 'C', 50, 0},
-                {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},  {"price", 'L', 1, 0},
+                {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},  {"price", 'N', 12, 2},
                 {"defaultdsc", 'C', 50, 0}, {"cost", 'N', 12, 2},    {"sku", 'C', 18, 0},
                 {"name", 'C', 50, 0},       {"advert", 'C', 9, 0},   {"firstname", 'C', 40, 0},
                 {"lastname", 'C', 40, 0},   {"company", 'C', 50, 0}, {"addr", 'C', 70, 0},
@@ -345,7 +389,10 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"collected", 'N', 9, 2},
             },
         }),
-        .tags = order_entry::ordersTags(),
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
         .clientCode = 53,
     });
     registry.add(TableDef{

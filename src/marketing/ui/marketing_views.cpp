@@ -21,6 +21,7 @@
 #include "marketing/ui/source_key_edit_views.h"
 #include "marketing/ui/source_key_list_views.h"
 #include "marketing/ui/source_key_lookup_views.h"
+#include "marketing/ui/tickler_views.h"
 
 namespace quorvane::marketing {
 
@@ -50,6 +51,8 @@ void registerMarketingViews(platform::QtScreens& screens) {
     // The catalog SKU screen and its browse window.
     screens.addView<CatalogSkuMaintenance, CatalogSkusView>();
     screens.addView<CatalogSkusBrowse, core::TableGridView>();
+    // The tickler list, its add/edit screen and its snooze screen.
+    registerTicklerViews(screens);
 }
 
 }  // namespace quorvane::marketing

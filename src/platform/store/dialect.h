@@ -135,6 +135,9 @@ public:
     virtual std::string positionOf(std::string_view haystack, std::string_view needle) const = 0;
     /// A date column as ISO text "YYYY-MM-DD" (the empty date "0001-01-01").
     virtual std::string isoDateText(std::string_view column) const = 0;
+    /// The date `days` (a whole-number SQL expression, 0 or more) after the date `date`
+    /// (a non-empty date expression), as a value a date column takes.
+    virtual std::string datePlusDays(std::string_view date, std::string_view days) const = 0;
 };
 
 /// How a LIKE pattern matches its text.

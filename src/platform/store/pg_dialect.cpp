@@ -298,4 +298,8 @@ std::string PgDialect::isoDateText(std::string_view column) const {
     return "to_char(" + std::string(column) + ", 'YYYY-MM-DD')";
 }
 
+std::string PgDialect::datePlusDays(std::string_view date, std::string_view days) const {
+    return "(" + std::string(date) + " + CAST(" + std::string(days) + " AS integer))";
+}
+
 }  // namespace quorvane::platform

@@ -140,4 +140,9 @@ std::string SqliteDialect::isoDateText(std::string_view column) const {
     return std::string(column);
 }
 
+std::string SqliteDialect::datePlusDays(std::string_view date, std::string_view days) const {
+    return "date(" + std::string(date) + ", '+' || CAST(" + std::string(days) +
+           " AS TEXT) || ' days')";
+}
+
 }  // namespace quorvane::platform

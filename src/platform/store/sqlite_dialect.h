@@ -29,6 +29,7 @@ public:
     std::string reindexSql(std::string_view qualifiedTable) const override;
     std::string positionOf(std::string_view haystack, std::string_view needle) const override;
     std::string isoDateText(std::string_view column) const override;
+    std::string datePlusDays(std::string_view date, std::string_view days) const override;
     int firstReadRows() const override { return 1; }
     bool exactDecimals() const override { return false; }
     bool splitsKeysetReads() const override { return true; }
