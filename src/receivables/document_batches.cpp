@@ -131,7 +131,11 @@ std::string batchLogLine(core::Session& session, const BatchMember& member, bool
         }
     }
     return login + (reprint ? " reprinted " : " printed ") + "this " + std::string(member.logWord) +
-           " on " + purchasing::poBatchLogTime(session.clock().now());
+           " on " + batchDateTimeText(session.clock().now());
+}
+
+std::string batchDateTimeText(const DateTime& when) {
+    return when.isEmpty() ? std::string() : purchasing::poBatchLogTime(when);
 }
 
 std::string withLogLine(const std::string& log, const std::string& line) {
@@ -562,9 +566,14 @@ void DocumentBatchesDetails::viewDetails() {
         if (m_member.viewDetails == ViewDetails::StampedRows) {
             Table& stamped = core::storedTable(m_session, m_member.stampedTable);
             Table& cust = core::storedTable(m_session, "cust");
-            alias = "temp_" + std::string(m_member.stampedTable);
+            alias = "temp_batch_" + std::string(m_member.stampedTable);
             platform::TableDef def{.name = alias, .database = platform::DatabaseKind::Work};
-            def.fields = stamped.schema().fields();
+            // The safe forms of card data beside their fields stay out of the copy.
+            for (const platform::FieldDef& field : stamped.schema().fields()) {
+                if (!core::isSafeFormColumn(field.name)) {
+                    def.fields.push_back(field);
+                }
+            }
             def.fields.push_back(core::fieldOf(cust, "firstname"));
             def.fields.push_back(core::fieldOf(cust, "lastname"));
             std::vector<Value> params;

@@ -205,6 +205,9 @@ inline constexpr std::string_view kRefundLetterBatchesBrowseForm = "refund_lette
 /// when `reprint` (the detail row is already successful).
 [[nodiscard]] std::string batchLogLine(core::Session& session, const BatchMember& member,
                                        bool reprint);
+/// A date-time as the batches show and log it: "MM/DD/YYYY hh:mm:ss AM" (12-hour clock);
+/// empty for the empty date-time.
+[[nodiscard]] std::string batchDateTimeText(const platform::DateTime& when);
 /// `log` with `line` added after a carriage return (no separator when `log` is empty).
 [[nodiscard]] std::string withLogLine(const std::string& log, const std::string& line);
 

@@ -52,9 +52,12 @@ constexpr std::array<std::string_view, 16> kOrderFields = {
     "processed",  "odr_type", "holduntil", "sales_id", "giftmsg",   "advert",
     "dropship",   "shiptocust", "paynum",  "invoice_no"};
 
-/// The layout of an invoice selection: the customer, one order of the payment, the sum, the
-/// printed flag, the choice and the display line.
-std::shared_ptr<const platform::TableSchema> selectionLayout(Table& cust, Table& orders) {
+/// A fresh `srchtemp` (the older one closed), not yet in a work area: the customer, one
+/// order of the payment, the sum, the printed flag, the choice and the display line. Filled
+/// whole and read in payment order, so only that tag keeps an index meanwhile.
+std::unique_ptr<platform::WorkTable> newSelection(core::Session& session, Table& cust,
+                                                  Table& orders) {
+    session.closeArea(kBatchSelection);
     platform::TableDef def{.name = std::string(kBatchSelection),
                            .database = platform::DatabaseKind::Work};
     for (std::string_view field : kCustomerFields) {
@@ -68,7 +71,9 @@ std::shared_ptr<const platform::TableSchema> selectionLayout(Table& cust, Table&
     def.fields.push_back({"selected", 'C', 3, 0});
     def.fields.push_back({"listbox", 'C', static_cast<int>(kInvoiceListboxWidth), 0});
     def.tags = {{"paynum", "paynum"}, {"selected", "selected"}, {"ordernum", "ordernum"}};
-    return std::make_shared<const platform::TableSchema>(std::move(def));
+    return platform::WorkTable::createIndexing(
+        session.store().work(), std::make_shared<const platform::TableSchema>(std::move(def)),
+        {"paynum"}, std::string(kBatchSelection));
 }
 
 /// The first `cust` row of each customer number, joined as `c` to the orders `o`.
@@ -89,14 +94,15 @@ std::vector<Record> orderRows(core::Session& session, const platform::TableSchem
     Table& orders = core::storedTable(session, "orders");
     Table& cust = core::storedTable(session, "cust");
     std::string sql = "SELECT ";
-    std::vector<const platform::FieldDef*> read;
+    // The layout's first fields, in the order the select list reads them.
+    std::vector<std::pair<int, const platform::FieldDef*>> read;
     for (std::string_view field : kCustomerFields) {
         sql += core::columnOf(cust, "c", field) + ", ";
-        read.push_back(layout.field(field));
+        read.emplace_back(layout.fieldIndex(field), layout.field(field));
     }
     for (std::string_view field : kOrderFields) {
         sql += core::columnOf(orders, "o", field) + ", ";
-        read.push_back(layout.field(field));
+        read.emplace_back(layout.fieldIndex(field), layout.field(field));
     }
     sql += "o._recno FROM " + core::sqlSource(orders) + " o" + customerJoin(cust, orders) +
            " WHERE " + where + " ORDER BY " + core::columnOf(orders, "o", "paynum") + ", o._recno";
@@ -106,8 +112,9 @@ std::vector<Record> orderRows(core::Session& session, const platform::TableSchem
     while (statement->step()) {
         Record row(layout);
         for (size_t i = 0; i < read.size(); ++i) {
-            row.set(read[i]->name,
-                    statement->column(static_cast<int>(i), read[i]->kind(), read[i]->decimals));
+            const platform::FieldDef& field = *read[i].second;
+            row.setAt(read[i].first,
+                      statement->column(static_cast<int>(i), field.kind(), field.decimals));
         }
         rows.push_back(std::move(row));
     }
@@ -132,19 +139,17 @@ std::vector<Record> perPayment(std::vector<Record> orders) {
     return rows;
 }
 
-/// Puts the rows, each with its display line, into a fresh `srchtemp` in payment order, on
-/// its first row.
-Table& storeSelection(core::Session& session, std::shared_ptr<const platform::TableSchema> layout,
+/// Puts the rows (of the table's own layout), each with its display line, into the
+/// selection table, in payment order, and the table in its work area on its first row.
+Table& storeSelection(core::Session& session, std::unique_ptr<platform::WorkTable> selection,
                       std::vector<Record>& rows) {
-    session.closeArea(kBatchSelection);
     for (Record& row : rows) {
         row.set("listbox", Value(invoiceListbox(row)));
     }
-    Table& table = session.addArea(platform::WorkTable::create(
-        session.store().work(), std::move(layout), std::string(kBatchSelection)));
     if (!rows.empty()) {
-        table.appendAll(rows);
+        selection->appendAll(rows);
     }
+    Table& table = session.addArea(std::move(selection));
     (void)table.setOrder("paynum");
     table.goTop();
     return table;
@@ -287,7 +292,8 @@ int64_t selectNewInvoiceBatch(core::Session& session, const NewBatchOptions& opt
     Table& orders = core::storedTable(session, "orders");
     Table& cust = core::storedTable(session, "cust");
     Table& items = core::storedTable(session, "items");
-    std::shared_ptr<const platform::TableSchema> layout = selectionLayout(cust, orders);
+    std::unique_ptr<platform::WorkTable> selection = newSelection(session, cust, orders);
+    const platform::TableSchema& layout = selection->schema();
     const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
     const bool holdTodayPasses = config::rowLogical(session, "switches", "act_hld_dt");
     // The tests in the order the selection states them.
@@ -312,7 +318,7 @@ int64_t selectNewInvoiceBatch(core::Session& session, const NewBatchOptions& opt
                  core::columnOf(items, "i", "gwcharge") + " = ?))";
         params.emplace_back(true);
     }
-    std::vector<Record> rows = perPayment(orderRows(session, *layout, where, params));
+    std::vector<Record> rows = perPayment(orderRows(session, layout, where, params));
     if (rows.empty()) {
         session.closeArea(kBatchSelection);
         session.ui().message(std::string(kNoInvoicesToPrint));
@@ -342,14 +348,15 @@ int64_t selectNewInvoiceBatch(core::Session& session, const NewBatchOptions& opt
         }
     }
     platform::WaitNotice notice(session.ui(), std::string(kIndexing));
-    return storeSelection(session, std::move(layout), kept).count();
+    return storeSelection(session, std::move(selection), kept).count();
 }
 
 int64_t selectInvoiceReprint(core::Session& session, int64_t invbatchno) {
     Table& orders = core::storedTable(session, "orders");
     Table& cust = core::storedTable(session, "cust");
     Table& details = core::storedTable(session, "invoice_batches");
-    std::shared_ptr<const platform::TableSchema> layout = selectionLayout(cust, orders);
+    std::unique_ptr<platform::WorkTable> selection = newSelection(session, cust, orders);
+    const platform::TableSchema& layout = selection->schema();
     const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
     const auto d = [&details](std::string_view f) { return core::columnOf(details, "d", f); };
 
@@ -369,7 +376,7 @@ int64_t selectInvoiceReprint(core::Session& session, int64_t invbatchno) {
                 bool& known = successfulByInvoice[invoice];
                 known = known || successful;
             } else if (!successful) {
-                Record row(*layout);
+                Record row(layout);
                 row.set("paynum", Value(statement->columnInt(2)));
                 row.set("custnum", Value(statement->columnInt(3)));
                 row.set("sum_odrttl", statement->column(4, platform::ValueKind::Number, 2));
@@ -379,7 +386,7 @@ int64_t selectInvoiceReprint(core::Session& session, int64_t invbatchno) {
     }
 
     std::vector<Record> rows = perPayment(orderRows(
-        session, *layout,
+        session, layout,
         o("invbatchno") + " = ? AND " + o("invoice_no") + " <> ? AND EXISTS (SELECT 1 FROM " +
             core::sqlSource(details) + " d WHERE " + d("invbatchno") + " = ? AND " +
             d("invoice_no") + " = " + o("invoice_no") + ")",
@@ -398,7 +405,7 @@ int64_t selectInvoiceReprint(core::Session& session, int64_t invbatchno) {
             continue;
         }
         std::vector<Record> payment = orderRows(
-            session, *layout,
+            session, layout,
             o("paynum") + " = ? AND NOT EXISTS (SELECT 1 FROM " + core::sqlSource(orders) +
                 " x WHERE " + core::columnOf(orders, "x", "paynum") + " = ? AND " +
                 core::columnOf(orders, "x", "invbatchno") + " <> ? AND " +
@@ -418,7 +425,7 @@ int64_t selectInvoiceReprint(core::Session& session, int64_t invbatchno) {
     std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
         return number(a, "paynum") < number(b, "paynum");
     });
-    return storeSelection(session, std::move(layout), rows).count();
+    return storeSelection(session, std::move(selection), rows).count();
 }
 
 namespace {

@@ -41,11 +41,23 @@ void onEnter(QWidget* widget, const std::function<void()>& run) {
 }
 
 QString dateTimeText(const platform::DateTime& when) {
-    return when.isEmpty() ? QString() : qtText(when.toMdy());
+    return qtText(batchDateTimeText(when));
 }
 
 QString dateText(platform::Date date) {
     return date.isEmpty() ? QString() : qtText(date.toMdy());
+}
+
+/// True for an empty box or one holding a date.
+bool readable(const QLineEdit& box) {
+    const std::string text = platform::stdText(box.text());
+    std::string marks;
+    for (char c : text) {
+        if (c != ' ' && c != '_') {
+            marks += c;
+        }
+    }
+    return marks.empty() || marks == "//" || platform::Date::parseMdy(text).has_value();
 }
 
 platform::Date typedDate(const QLineEdit& box) {
@@ -62,14 +74,27 @@ std::string headingLine(const BatchMember& member) {
         }
         return line;
     }
-    // Invoice lines: number 10, 5 blanks, name 17, 2, payment 8, 11, total 7, 2, phone 14,
-    // 3, printed 3, 3, then four blanks and the choice.
-    return platform::padLeft(std::string(words[0]), 10) + std::string(5, ' ') +
-           platform::padRight(std::string(words[1]), 19) +
-           platform::padLeft(std::string(words[2]), 8) + std::string(4, ' ') +
-           platform::padLeft(std::string(words[3]), 14) + std::string(2, ' ') +
-           platform::padRight(std::string(words[4]), 15) + std::string(1, ' ') +
-           platform::padRight(std::string(words[5]), 10) + std::string(words[6]);
+    // Each word over its column of an invoice line: the customer number ends at 10, the
+    // name starts at 15, the payment number ends at 42, the total at 60, the phone starts at
+    // 62, "Yes"/"No" at 79, and the choice after four more blanks at 89.
+    std::string line;
+    const auto at = [&line](std::string_view word, size_t column) {
+        if (line.size() < column) {
+            line.resize(column, ' ');
+        }
+        line += word;
+    };
+    const auto ending = [&](std::string_view word, size_t end) {
+        at(word, end > word.size() ? end - word.size() : 0);
+    };
+    ending(words[0], 10);
+    at(words[1], 15);
+    ending(words[2], 42);
+    ending(words[3], 60);
+    at(words[4], 62);
+    at(words[5], 79);
+    at(words[6], 89);
+    return line;
 }
 
 }  // namespace
@@ -135,13 +160,18 @@ DocumentBatchesView::DocumentBatchesView(DocumentBatches& model, QWidget* parent
             m_model.chooseRange(core::kReportRanges.at(static_cast<size_t>(index)));
         });
     });
+    // A text that is no date leaves the date as it was.
     connect(m_start, &QLineEdit::editingFinished, this, [this] {
-        if (typedDate(*m_start) != m_model.startdate()) {
+        if (!readable(*m_start)) {
+            refresh();
+        } else if (typedDate(*m_start) != m_model.startdate()) {
             command([this] { m_model.setStartdate(typedDate(*m_start)); });
         }
     });
     connect(m_end, &QLineEdit::editingFinished, this, [this] {
-        if (typedDate(*m_end) != m_model.enddate()) {
+        if (!readable(*m_end)) {
+            refresh();
+        } else if (typedDate(*m_end) != m_model.enddate()) {
             command([this] { m_model.setEnddate(typedDate(*m_end)); });
         }
     });
