@@ -94,12 +94,8 @@
 #include "purchasing/ui/po_address_views.h"
 #include "purchasing/ui/receive_views.h"
 #include "purchasing/ui/vendor_views.h"
-#include "receivables/commission_reports.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/report_layouts.h"
-#include "receivables/refund_letter_batches.h"
-#include "receivables/statement_batches.h"
-#include "receivables/refund_reports.h"
 #include "receivables/ui/receivables_views.h"
 #include "exports/exports_modules.h"
 #include "exports/ui/exports_views.h"
@@ -212,16 +208,12 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
     purchasing::registerPurchasingLayouts(context.reportLayouts());
-    receivables::registerRefundLetterLayouts(context.reportLayouts());
-    receivables::registerStatementLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());
     quorvane::importers::alert::registerAlertLayouts(context.reportLayouts());
     clubs::registerClubReportLayouts(context.reportLayouts());
     clubs::registerClubRunLayouts(context.reportLayouts());
     clubs::registerClubMemberLayouts(context.reportLayouts());
-    receivables::registerCommissionReportLayouts(context.reportLayouts());
     receivables::registerReceivablesLayouts(context.reportLayouts());
-    receivables::registerRefundReportLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
