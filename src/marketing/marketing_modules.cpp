@@ -7,6 +7,7 @@
 #include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
 #include "marketing/catalog_list.h"
+#include "marketing/catalog_reports.h"
 #include "marketing/catalog_skus.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
@@ -49,6 +50,9 @@ void registerMarketingModules(core::Modules& modules) {
     registerCatalogSkuModules(modules);
     // The tickler pop-up `Call_Ticklers_Form` (start-up, Alt+F8, the customer screen).
     registerTicklerModules(modules);
+    // The catalog reports: the comparison of the catalog list, and the contribution, proxy,
+    // area and square-inch reports of the catalog SKU screen.
+    registerCatalogReportModules(modules);
 }
 
 }  // namespace quorvane::marketing

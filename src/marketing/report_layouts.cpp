@@ -2,6 +2,7 @@
 
 #include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
+#include "marketing/catalog_reports.h"
 #include "marketing/catalog_skus.h"
 
 namespace quorvane::marketing {
@@ -14,6 +15,8 @@ void registerMarketingLayouts(platform::ReportCatalog& catalog) {
     registerCatalogEditLayouts(catalog);
     // The catalog SKU screen: `catsku` and the counts report `catcnt`.
     registerCatalogSkuLayouts(catalog);
+    // The catalog reports: `CScmprp`, `CatSrank`, `proxysku`, `arearep`, `square_inch_report`.
+    registerCatalogReportLayouts(catalog);
 }
 
 }  // namespace quorvane::marketing
