@@ -368,6 +368,7 @@ bool CatalogComparison::runreport(Output output) {
     guarded([&] {
         core::Session& s = m_session;
         m_quitrep = false;
+        m_soldRows = 0;
         Sources src = sources(s);
         platform::Connection& connection = src.catgskus.database().connection();
         const platform::TableSchema& g = src.catgskus.schema();
@@ -500,6 +501,9 @@ bool CatalogComparison::runreport(Output output) {
                         sumsName + " GROUP BY catnum, item) f WHERE f.catnum = " + rep + "." +
                         col(r, "catnum") + " AND f.item = " + rep + "." + col(r, "item"));
 
+        // The keys of the table's tags over the rows written in SQL.
+        s.store().work().reindex(csrep.schema());
+
         // 7. The rows that sold, by item.
         int64_t sold = 0;
         {
@@ -507,6 +511,7 @@ bool CatalogComparison::runreport(Output output) {
                                             col(r, "catqty") + " > 0");
             sold = count->step() ? count->columnInt(0) : 0;
         }
+        m_soldRows = sold;
         if (sold > 0) {
             (void)runLayout(
                 s, kCompLayout, csrep,

@@ -77,6 +77,8 @@ public:
     const std::string& progressLine() const { return m_progressLine; }
     /// The highest catalog number of the last run (the layout reads it as `maxcatnum`).
     int64_t maxcatnum() const { return m_maxcatnum; }
+    /// The catalog items that sold in the last run (catqty above 0).
+    int64_t soldRows() const { return m_soldRows; }
     /// Set when ESC stopped the last run.
     bool quitrep() const { return m_quitrep; }
     /// Order lines read between two progress updates (and ESC checks).
@@ -92,6 +94,7 @@ private:
     core::Session& m_session;
     int64_t m_lineCount = 0;
     int64_t m_maxcatnum = 0;
+    int64_t m_soldRows = 0;
     int64_t m_linesPerStep = 50'000;
     bool m_quitrep = false;
     std::string m_progressLine;

@@ -15,6 +15,7 @@
 #include "marketing/ui/catalog_copy_views.h"
 #include "marketing/ui/catalog_edit_views.h"
 #include "marketing/ui/catalog_list_views.h"
+#include "marketing/ui/catalog_report_views.h"
 #include "marketing/ui/catalog_skus_views.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
@@ -53,6 +54,8 @@ void registerMarketingViews(platform::QtScreens& screens) {
     screens.addView<CatalogSkusBrowse, core::TableGridView>();
     // The tickler list, its add/edit screen and its snooze screen.
     registerTicklerViews(screens);
+    // The catalog reports: comparison, contribution, area and square-inch screens.
+    registerCatalogReportViews(screens);
 }
 
 }  // namespace quorvane::marketing
