@@ -90,6 +90,9 @@ AreaReportView::AreaReportView(AreaReport& model, QWidget* parent)
     allYes->setObjectName("cmdAllYes");
     auto* allNo = new QPushButton(QStringLiteral("All No"), this);
     allNo->setObjectName("cmdAllNo");
+    // Enter on the page list chooses the line; it never presses a button.
+    allYes->setAutoDefault(false);
+    allNo->setAutoDefault(false);
     connectCommand(allYes, m_model, &AreaReport::allYes);
     connectCommand(allNo, m_model, &AreaReport::allNo);
     auto* choices = new QHBoxLayout;
