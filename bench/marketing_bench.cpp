@@ -7,7 +7,7 @@
 // that sold.
 //
 // At full size (QUORVANE_BENCH_MARKETING_LINES=1000000) the data set holds 1,000,000 live
-// lines on 250,000 orders and two archived years of 250,000 lines each, 20,000 SKUs, and 20
+// lines on 125,000 orders and two archived years of 250,000 lines each, 20,000 SKUs, and 20
 // catalogs carrying 5,000 items each (100,000 catalog rows). The rows are made by bulk SQL
 // (a generated series), not one by one. Nothing here asserts a time; the summary shows both
 // figures and their ratio.
@@ -41,7 +41,9 @@ namespace {
 constexpr int64_t kFullLines = 1'000'000;
 constexpr double kGoalRatio = 3.0;
 constexpr int kCatalogs = 20;
-constexpr int kLinesPerOrder = 4;
+// Eight lines an order: the keys of the orders' expression tags are computed row by row
+// after the bulk insert, which is most of the set-up time.
+constexpr int kLinesPerOrder = 8;
 constexpr int kFirstYear = 2022;
 using platform::Engine;
 using platform::Value;
@@ -146,7 +148,7 @@ private:
                 count, into, columns, select));
         } else {
             db.connection().exec(fmt::format("INSERT INTO {} ({}) SELECT {} FROM "
-                                             "generate_series(1, {}) AS n(x)",
+                                             "generate_series(1::bigint, {}) AS n(x)",
                                              into, columns, select, count));
         }
         bool hidden = false;

@@ -237,6 +237,39 @@ TEST_P(CatalogReportsTest, ProxyListsTheCatalogsItemsWithStock) {
     finish();
 }
 
+TEST_P(CatalogReportsTest, WithoutOrdrhistTheReportsGoOnWithTheLiveLines) {
+    platform::Database& db = data();
+    const std::string physical = db.physicalName(*m_registry.find("ordrhist"));
+    db.connection().exec("DROP VIEW " + db.qualified(physical));
+    db.connection().exec("DROP TABLE " + db.qualified(physical + "__all"));
+    core::Session& s = begin();
+    screens().expectForm<CatalogComparison>([](CatalogComparison& screen) {
+        screen.preview();
+        screen.exit();
+    });
+    ASSERT_TRUE(s.modules.run(s, "cscmprp"));
+    screens().expectForm<SquareInchReport>([](SquareInchReport& screen) {
+        screen.print();
+        screen.exit();
+    });
+    ASSERT_TRUE(s.modules.run(s, "square_inch_report", {Value(int64_t{1})}));
+    handDown(s, 1, "Spring");
+    screens().expectForm<ContributionReport>([](ContributionReport& screen) {
+        screen.preview();
+        screen.exit();
+    });
+    ASSERT_TRUE(s.modules.run(s, "csrnkrep"));
+    EXPECT_EQ(messages(), (std::vector<std::string>(3, "ERROR -111: Unable to open table ORDRHIST")));
+    ASSERT_EQ(reports().size(), 3U);
+    // MUG without the archived year's 4 units.
+    EXPECT_EQ(rows(reports()[0], {"item", "catnum", "catqty", "catsales"})[1], "MUG|1|1|10.00");
+    EXPECT_EQ(rows(reports()[1], {"item", "units_sold", "gross_sale"})[2], "MUG|1|10");
+    EXPECT_EQ(rows(reports()[2], {"contrank", "item", "totalqty", "totalsales", "prftcontb"}),
+              (std::vector<std::string>{"1|SHIRT|1.00|20.00|10.50", "2|BAG|3.00|3.00|1.50",
+                                        "3|PEN|3.00|3.00|1.50", "4|MUG|1.00|10.00|-1.50"}));
+    finish();
+}
+
 TEST(CatalogPageNumbers, ReadAsXbaseVal) {
     const std::vector<std::pair<const char*, int64_t>> cases = {
         {"4", 4}, {" 12", 12}, {"12abc", 12}, {"x7", 0}, {"", 0}, {"  ", 0}, {"7.6", 8},
