@@ -27,6 +27,7 @@
 #include "bench_support.h"
 #include "marketing/catalog_reports.h"
 #include "platform/store/connection.h"
+#include "platform/store/key_expression.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
@@ -140,22 +141,47 @@ private:
             columns += (columns.empty() ? "" : ", ") + schema.field(field)->column();
             select += (select.empty() ? "" : ", ") + expression;
         }
+        // A hidden key over fields left blank is the same for every row: written with the
+        // rows. One over a field given is made afterwards, row by row.
+        std::vector<Value> keys;
+        bool reindex = false;
+        const platform::Record blank(schema);
+        for (const platform::CompiledTag& tag : schema.tags()) {
+            if (!tag.hiddenColumn) {
+                continue;
+            }
+            bool given = false;
+            for (int index : tag.key->fields()) {
+                const std::string& name = schema.fields()[static_cast<size_t>(index)].name;
+                for (const auto& [field, expression] : values) {
+                    given = given || field == name;
+                }
+            }
+            if (given) {
+                reindex = true;
+            } else {
+                columns += ", " + tag.column;
+                select += ", ?";
+                keys.push_back(tag.key->evaluate(blank));
+            }
+        }
         const std::string into = stored(db, table, true);
+        std::unique_ptr<platform::Statement> insert;
         if (engine() == Engine::Sqlite) {
-            db.connection().exec(fmt::format(
+            insert = db.connection().prepare(fmt::format(
                 "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < {}) "
                 "INSERT INTO {} ({}) SELECT {} FROM n",
                 count, into, columns, select));
         } else {
-            db.connection().exec(fmt::format("INSERT INTO {} ({}) SELECT {} FROM "
-                                             "generate_series(1::bigint, {}) AS n(x)",
-                                             into, columns, select, count));
+            insert = db.connection().prepare(fmt::format("INSERT INTO {} ({}) SELECT {} FROM "
+                                                         "generate_series(1::bigint, {}) AS n(x)",
+                                                         into, columns, select, count));
         }
-        bool hidden = false;
-        for (const platform::CompiledTag& tag : schema.tags()) {
-            hidden = hidden || tag.hiddenColumn;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            insert->bind(static_cast<int>(k) + 1, keys[k]);
         }
-        if (hidden) {
+        (void)insert->step();
+        if (reindex) {
             db.reindex(schema);
         }
         db.createIndexes(schema);

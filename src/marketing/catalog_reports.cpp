@@ -384,8 +384,21 @@ bool CatalogComparison::runreport(Output output) {
         // 2. `csrep`: the catalog items whose item and SKU are on file.
         Table& csrep = freshWorkTable(s, "csrep");
         const platform::TableSchema& r = csrep.schema();
-        const std::string stock = firstStockSql(src);
-        if (!stock.empty()) {
+        const std::string firstStock = firstStockSql(src);
+        // The first item row and stock record of each item, in a table of their own so that
+        // both engines join it by hash rather than evaluate the ranking once a catalog row.
+        platform::TableDef stockDef{.name = "cscmp_stock",
+                                    .database = platform::DatabaseKind::Work,
+                                    .fields = {{"item", 'C', 18, 0},
+                                               {"descr", 'C', 100, 0},
+                                               {"uncost", 'N', 12, 3}}};
+        auto stockRows = platform::WorkTable::create(
+            s.store().work(), std::make_shared<const platform::TableSchema>(std::move(stockDef)));
+        const std::string stock = s.store().work().qualified(stockRows->physicalName());
+        if (!firstStock.empty()) {
+            connection.exec("INSERT INTO " + stock + " (item, descr, uncost) SELECT item, descr, "
+                            "uncost FROM " + firstStock + " fs");
+            connection.exec("ANALYZE " + stock);
             std::string into;
             std::string select;
             for (const platform::FieldDef& field : g.fields()) {
@@ -500,9 +513,6 @@ bool CatalogComparison::runreport(Output output) {
                         "FROM " +
                         sumsName + " GROUP BY catnum, item) f WHERE f.catnum = " + rep + "." +
                         col(r, "catnum") + " AND f.item = " + rep + "." + col(r, "item"));
-
-        // The keys of the table's tags over the rows written in SQL.
-        s.store().work().reindex(csrep.schema());
 
         // 7. The rows that sold, by item.
         int64_t sold = 0;

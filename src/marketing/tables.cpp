@@ -351,7 +351,9 @@ void registerCatalogWorkTables(platform::SchemaRegistry& registry) {
                 {"catcost", 'N', 11, 2},
             },
         }),
-        .tags = catgskusTags(),
+        // The sums are added up by catalog and item in one grouped join, so the table needs
+        // only the report's order.
+        .tags = {{"item", "item"}},
     });
     registry.add(
         platform::fromLayout(cskutempLayout(), {.name = "ctsfoo", .database = DatabaseKind::Work}));
