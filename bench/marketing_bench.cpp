@@ -1,7 +1,7 @@
 // The catalog SKU comparison ("Comp. Report") on each engine: every catalog item's quantity,
 // sales and cost over every order line, live and in two archived years, credited to the
 // catalog its order names, as the report screen runs it (its progress into a Ui that shows
-// nothing, in steps of 50,000 lines), against the raw SQL of the same work through the
+// nothing, in steps of 200,000 lines), against the raw SQL of the same work through the
 // engine's C API: the work table of the catalog items with their description and cost, one
 // grouped read of the live and archived lines, one UPDATE ... FROM and the count of the rows
 // that sold.

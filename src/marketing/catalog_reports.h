@@ -95,7 +95,7 @@ private:
     int64_t m_lineCount = 0;
     int64_t m_maxcatnum = 0;
     int64_t m_soldRows = 0;
-    int64_t m_linesPerStep = 50'000;
+    int64_t m_linesPerStep = 200'000;
     bool m_quitrep = false;
     std::string m_progressLine;
 };
