@@ -93,16 +93,18 @@ protected:
         bulk(db, "skus", z.skus,
              {{"item", code("IT", "x")}, {"sku", code("SK", "x")}, {"desc", code("Item ", "x")}});
         bulk(db, "skumast", z.skus,
-             {{"sku", code("SK", "x")}, {"uncost", "(x % 20) + 0.25"}, {"unlist", "(x % 50) + 1.95"}});
+             {{"sku", code("SK", "x")},
+              {"uncost", "(x % 20) + 0.25"},
+              {"unlist", "(x % 50) + 1.95"}});
         bulk(db, "catalogs", kCatalogs,
              {{"catnum", "x"}, {"cattitle", code("CATALOG ", "x")}, {"mailed", "x * 100"}});
         // Catalog c carries the items c*perCatalog/4 ... on: catalogs overlap, so most
         // items are in several.
         bulk(db, "catgskus", kCatalogs * z.perCatalog,
              {{"catnum", fmt::format("((x - 1) / {}) + 1", z.perCatalog)},
-              {"item", code("IT", fmt::format("(((x - 1) / {}) * {} + (x - 1) % {}) % {} + 1",
-                                              z.perCatalog, z.perCatalog / 4, z.perCatalog,
-                                              z.skus))},
+              {"item",
+               code("IT", fmt::format("(((x - 1) / {}) * {} + (x - 1) % {}) % {} + 1", z.perCatalog,
+                                      z.perCatalog / 4, z.perCatalog, z.skus))},
               {"cat_price", "9.95"}});
         fillOrders(db, 0, z.orders, z.lines);
         for (int n = 0; n < 2; ++n) {
@@ -173,9 +175,10 @@ private:
                 "INSERT INTO {} ({}) SELECT {} FROM n",
                 count, into, columns, select));
         } else {
-            insert = db.connection().prepare(fmt::format("INSERT INTO {} ({}) SELECT {} FROM "
-                                                         "generate_series(1::bigint, {}) AS n(x)",
-                                                         into, columns, select, count));
+            insert =
+                db.connection().prepare(fmt::format("INSERT INTO {} ({}) SELECT {} FROM "
+                                                    "generate_series(1::bigint, {}) AS n(x)",
+                                                    into, columns, select, count));
         }
         for (size_t k = 0; k < keys.size(); ++k) {
             insert->bind(static_cast<int>(k) + 1, keys[k]);

@@ -60,9 +60,9 @@ std::optional<std::pair<int64_t, std::string>> chosenCatalog(core::Session& sess
     if (!copy || !copy->has("catnum")) {
         return std::nullopt;
     }
-    return std::make_pair(platform::integerOf(copy->get("catnum")),
-                          copy->has("cattitle") ? platform::rtrim(copy->get("cattitle").text())
-                                                : std::string());
+    return std::make_pair(
+        platform::integerOf(copy->get("catnum")),
+        copy->has("cattitle") ? platform::rtrim(copy->get("cattitle").text()) : std::string());
 }
 
 /// The tables the catalog reports read, as SQL names them, on the data set's connection.
@@ -76,9 +76,12 @@ struct Sources {
 };
 
 Sources sources(core::Session& session) {
-    return Sources{core::storedTable(session, "catalogs"), core::storedTable(session, "catgskus"),
-                   core::storedTable(session, "orders"), core::storedTable(session, "items"),
-                   inventory::itemMap(session), inventory::stockRecords(session)};
+    return Sources{core::storedTable(session, "catalogs"),
+                   core::storedTable(session, "catgskus"),
+                   core::storedTable(session, "orders"),
+                   core::storedTable(session, "items"),
+                   inventory::itemMap(session),
+                   inventory::stockRecords(session)};
 }
 
 /// The first `skus` row of each item and the first stock record of its SKU, as a derived
@@ -242,10 +245,10 @@ public:
         }
         auto& db = m_src.skumast->database();
         const platform::TableSchema& m = m_src.skumast->schema();
-        auto read = db.connection().prepare(
-            "SELECT " + col(m, "onhand") + ", " + col(m, "reserved") + ", " +
-            col(m, "expectdate") + " FROM " + core::sqlSource(*m_src.skumast) + " WHERE " +
-            col(m, "sc_rootsku") + " = ? ORDER BY _recno");
+        auto read = db.connection().prepare("SELECT " + col(m, "onhand") + ", " +
+                                            col(m, "reserved") + ", " + col(m, "expectdate") +
+                                            " FROM " + core::sqlSource(*m_src.skumast) + " WHERE " +
+                                            col(m, "sc_rootsku") + " = ? ORDER BY _recno");
         read->bind(1, Value(root));
         while (read->step()) {
             facts.hasStock = true;
@@ -279,9 +282,9 @@ private:
     std::optional<Record> firstWhere(Table& table, std::string_view field,
                                      const std::string& value) {
         auto& db = table.database();
-        auto read = db.connection().prepare("SELECT _recno FROM " + core::sqlSource(table) +
-                                            " WHERE " + col(table.schema(), field) +
-                                            " = ? ORDER BY _recno");
+        auto read =
+            db.connection().prepare("SELECT _recno FROM " + core::sqlSource(table) + " WHERE " +
+                                    col(table.schema(), field) + " = ? ORDER BY _recno");
         read->bind(1, Value(value));
         if (!read->step()) {
             return std::nullopt;
@@ -387,17 +390,18 @@ bool CatalogComparison::runreport(Output output) {
         const std::string firstStock = firstStockSql(src);
         // The first item row and stock record of each item, in a table of their own so that
         // both engines join it by hash rather than evaluate the ranking once a catalog row.
-        platform::TableDef stockDef{.name = "cscmp_stock",
-                                    .database = platform::DatabaseKind::Work,
-                                    .fields = {{"item", 'C', 18, 0},
-                                               {"descr", 'C', 100, 0},
-                                               {"uncost", 'N', 12, 3}}};
+        platform::TableDef stockDef{
+            .name = "cscmp_stock",
+            .database = platform::DatabaseKind::Work,
+            .fields = {{"item", 'C', 18, 0}, {"descr", 'C', 100, 0}, {"uncost", 'N', 12, 3}}};
         auto stockRows = platform::WorkTable::create(
             s.store().work(), std::make_shared<const platform::TableSchema>(std::move(stockDef)));
         const std::string stock = s.store().work().qualified(stockRows->physicalName());
         if (!firstStock.empty()) {
-            connection.exec("INSERT INTO " + stock + " (item, descr, uncost) SELECT item, descr, "
-                            "uncost FROM " + firstStock + " fs");
+            connection.exec("INSERT INTO " + stock +
+                            " (item, descr, uncost) SELECT item, descr, "
+                            "uncost FROM " +
+                            firstStock + " fs");
             connection.exec("ANALYZE " + stock);
             std::string into;
             std::string select;
@@ -406,19 +410,18 @@ bool CatalogComparison::runreport(Output output) {
                 select += (select.empty() ? "" : ", ") + std::string("g.") + col(g, field.name);
             }
             into += ", " + col(r, "cattitle") + ", " + col(r, "mailed") + ", " + col(r, "desc") +
-                    ", " + col(r, "uncost") + ", " + col(r, "catqty") + ", " +
-                    col(r, "catsales") + ", " + col(r, "catcost");
+                    ", " + col(r, "uncost") + ", " + col(r, "catqty") + ", " + col(r, "catsales") +
+                    ", " + col(r, "catcost");
             select += ", c." + col(c, "cattitle") + ", c." + col(c, "mailed") +
                       ", st.descr, st.uncost, 0, 0, 0";
-            connection.exec("INSERT INTO " + s.store().work().qualified(csrep.physicalName()) +
-                            " (" + into + ") SELECT " + select + " FROM " +
-                            core::sqlSource(src.catgskus) + " g JOIN (SELECT * FROM (SELECT " +
-                            col(c, "catnum") + ", " + col(c, "cattitle") + ", " +
-                            col(c, "mailed") + ", ROW_NUMBER() OVER (PARTITION BY " +
-                            col(c, "catnum") + " ORDER BY _recno) AS rn FROM " +
-                            core::sqlSource(src.catalogs) + ") cc WHERE cc.rn = 1) c ON c." +
-                            col(c, "catnum") + " = g." + col(g, "catnum") + " JOIN " + stock +
-                            " st ON st.item = g." + col(g, "item") + " ORDER BY g._recno");
+            connection.exec(
+                "INSERT INTO " + s.store().work().qualified(csrep.physicalName()) + " (" + into +
+                ") SELECT " + select + " FROM " + core::sqlSource(src.catgskus) +
+                " g JOIN (SELECT * FROM (SELECT " + col(c, "catnum") + ", " + col(c, "cattitle") +
+                ", " + col(c, "mailed") + ", ROW_NUMBER() OVER (PARTITION BY " + col(c, "catnum") +
+                " ORDER BY _recno) AS rn FROM " + core::sqlSource(src.catalogs) +
+                ") cc WHERE cc.rn = 1) c ON c." + col(c, "catnum") + " = g." + col(g, "catnum") +
+                " JOIN " + stock + " st ON st.item = g." + col(g, "item") + " ORDER BY g._recno");
         }
 
         // The sums of each read, by catalog and item.
@@ -448,9 +451,10 @@ bool CatalogComparison::runreport(Output output) {
             const auto o = [&](std::string_view f) { return core::columnOf(orders, "o", f); };
             const auto i = [&](std::string_view f) { return core::columnOf(items, "i", f); };
             platform::Connection& db = items.database().connection();
-            auto bounds = db.prepare("SELECT COALESCE(MIN(_recno), 0), COALESCE(MAX(_recno), 0) "
-                                     "FROM " +
-                                     core::sqlSource(items));
+            auto bounds = db.prepare(
+                "SELECT COALESCE(MIN(_recno), 0), COALESCE(MAX(_recno), 0) "
+                "FROM " +
+                core::sqlSource(items));
             if (!bounds->step()) {
                 return;
             }
@@ -461,8 +465,8 @@ bool CatalogComparison::runreport(Output output) {
             }
             auto read = db.prepare(
                 "INSERT INTO " + sumsName + " (catnum, item, qty, sales) SELECT " + o("catnum") +
-                ", " + i("item") + ", SUM(" + i("quanto") + "), ROUND(SUM(" + i("quanto") +
-                " * " + i("it_unlist") + "), 2) FROM " + core::sqlSource(items) + " i JOIN " +
+                ", " + i("item") + ", SUM(" + i("quanto") + "), ROUND(SUM(" + i("quanto") + " * " +
+                i("it_unlist") + "), 2) FROM " + core::sqlSource(items) + " i JOIN " +
                 core::sqlSource(orders) + " o ON " + o("ordernum") + " = " + i("ordernum") +
                 " WHERE i._recno >= ? AND i._recno <= ? GROUP BY " + o("catnum") + ", " +
                 i("item"));
@@ -476,8 +480,8 @@ bool CatalogComparison::runreport(Output output) {
                 read->bind(1, Value(from));
                 read->bind(2, Value(to));
                 (void)read->step();
-                m_progressLine = std::string(kCompEvaluatingText) + " " +
-                                 core::withThousands(to) + of;
+                m_progressLine =
+                    std::string(kCompEvaluatingText) + " " + core::withThousands(to) + of;
                 if (!progress->update(std::min(to, m_lineCount), m_progressLine)) {
                     cancelled();
                     return;
@@ -622,9 +626,9 @@ void csrnkrep(core::Session& session) {
         });
         int64_t next = 0;
         for (Record& row : rows) {
-            row.set("contrank", Value(platform::decimalOf(row.get("totalqty")) > Decimal(0)
-                                          ? ++next
-                                          : int64_t{0}));
+            row.set(
+                "contrank",
+                Value(platform::decimalOf(row.get("totalqty")) > Decimal(0) ? ++next : int64_t{0}));
         }
         rank.appendAll(rows);
         rank.goTop();
@@ -930,10 +934,11 @@ void SquareInchReport::run(bool toPrinter) {
 // --- modules and layouts ---------------------------------------------------------------------
 
 void registerCatalogReportModules(core::Modules& modules) {
-    modules.add(CatalogComparison::kFormName, [](core::Session& session, const std::vector<Value>&) {
-        CatalogComparison screen(session);
-        session.screens().show(screen);
-    });
+    modules.add(CatalogComparison::kFormName,
+                [](core::Session& session, const std::vector<Value>&) {
+                    CatalogComparison screen(session);
+                    session.screens().show(screen);
+                });
     modules.add("csrnkrep",
                 [](core::Session& session, const std::vector<Value>&) { csrnkrep(session); });
     modules.add("proxysku",
@@ -990,8 +995,8 @@ platform::ReportLayout reportLayout(std::string_view name, std::string title,
 }  // namespace
 
 void registerCatalogReportLayouts(platform::ReportCatalog& catalog) {
-    platform::ReportLayout comp = reportLayout(kCompLayout, std::string(kCompTitle),
-                                               "Catalogs numbered up to {maxcatnum}");
+    platform::ReportLayout comp =
+        reportLayout(kCompLayout, std::string(kCompTitle), "Catalogs numbered up to {maxcatnum}");
     comp.columns = {
         textColumn("Item", "item", 80),         textColumn("Description", "desc", 150),
         numberColumn("Cat #", "catnum", 36, 0), textColumn("Catalog", "cattitle", 120),
@@ -1001,13 +1006,17 @@ void registerCatalogReportLayouts(platform::ReportCatalog& catalog) {
     comp.totals = {{.column = "catqty"}, {.column = "catsales"}, {.column = "catcost"}};
     catalog.add(std::move(comp));
 
-    platform::ReportLayout rank = reportLayout(kContribLayout, std::string(kContribTitle),
-                                               "Catalog {catnum}");
+    platform::ReportLayout rank =
+        reportLayout(kContribLayout, std::string(kContribTitle), "Catalog {catnum}");
     rank.columns = {
-        numberColumn("Rank", "contrank", 30, 0),    textColumn("Item", "item", 80),
-        textColumn("Description", "desc", 140),     numberColumn("Qty", "totalqty", 44, 0),
-        numberColumn("Sales", "totalsales", 60, 2), numberColumn("Cost", "totalcost", 60, 2),
-        numberColumn("Gross", "grossprft", 60, 2),  numberColumn("Space", "spaceexpns", 56, 2),
+        numberColumn("Rank", "contrank", 30, 0),
+        textColumn("Item", "item", 80),
+        textColumn("Description", "desc", 140),
+        numberColumn("Qty", "totalqty", 44, 0),
+        numberColumn("Sales", "totalsales", 60, 2),
+        numberColumn("Cost", "totalcost", 60, 2),
+        numberColumn("Gross", "grossprft", 60, 2),
+        numberColumn("Space", "spaceexpns", 56, 2),
         numberColumn("Contribution", "prftcontb", 64, 2),
     };
     rank.totals = {{.column = "totalqty"}, {.column = "totalsales"}, {.column = "prftcontb"}};
@@ -1025,10 +1034,10 @@ void registerCatalogReportLayouts(platform::ReportCatalog& catalog) {
     platform::ReportLayout area =
         reportLayout(kAreaLayout, std::string(kAreaTitle), "Catalog: {cattitle}");
     area.columns = {
-        numberColumn("Page", "pgnum", 32, 0),       textColumn("Item", "item", 80),
-        numberColumn("Width", "ad_width", 40, 2),   numberColumn("Height", "ad_height", 40, 2),
-        numberColumn("Area", "ad_area", 44, 2),     textColumn("Position", "position", 60),
-        textColumn("Side", "side", 40),             numberColumn("Space $", "spaceexpns", 56, 2),
+        numberColumn("Page", "pgnum", 32, 0),     textColumn("Item", "item", 80),
+        numberColumn("Width", "ad_width", 40, 2), numberColumn("Height", "ad_height", 40, 2),
+        numberColumn("Area", "ad_area", 44, 2),   textColumn("Position", "position", 60),
+        textColumn("Side", "side", 40),           numberColumn("Space $", "spaceexpns", 56, 2),
     };
     catalog.add(std::move(area));
 

@@ -62,16 +62,14 @@ TEST_P(CatalogReportViewsTest, AreaPagesChosenOnTheListThenPrinted) {
         EXPECT_EQ(child<QListWidget>(view, "lstPages").statusTip().toStdString(),
                   std::string(kAreaStatusText));
         const std::string gap(10, ' ');
-        EXPECT_EQ(listed(view, "lstPages"),
-                  (Strings{"Yes" + gap + "N/A", "Yes" + gap + "   4", "Yes" + gap + "   5",
-                           "Yes" + gap + "  12"}));
+        EXPECT_EQ(listed(view, "lstPages"), (Strings{"Yes" + gap + "N/A", "Yes" + gap + "   4",
+                                                     "Yes" + gap + "   5", "Yes" + gap + "  12"}));
         click(view, "cmdAllNo");
         auto& list = child<QListWidget>(view, "lstPages");
         list.setCurrentRow(1);
         QTest::keyClick(&list, Qt::Key_Return);
-        EXPECT_EQ(listed(view, "lstPages"),
-                  (Strings{"No" + gap + "N/A", "Yes" + gap + "   4", "No" + gap + "   5",
-                           "No" + gap + "  12"}));
+        EXPECT_EQ(listed(view, "lstPages"), (Strings{"No" + gap + "N/A", "Yes" + gap + "   4",
+                                                     "No" + gap + "   5", "No" + gap + "  12"}));
         click(view, "cmdPrint");
         click(view, "cmdExit");
     };

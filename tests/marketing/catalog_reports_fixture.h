@@ -44,7 +44,8 @@ inline std::string cell(const RecordedReport& report, size_t row, const char* fi
 }
 
 /// Each recorded row as the named fields joined by "|".
-inline std::vector<std::string> rows(const RecordedReport& report, const std::vector<const char*>& fields) {
+inline std::vector<std::string> rows(const RecordedReport& report,
+                                     const std::vector<const char*>& fields) {
     std::vector<std::string> out;
     for (size_t row = 0; row < report.records.size(); ++row) {
         std::string line;
@@ -107,7 +108,7 @@ protected:
         line(db, 1003, "MUG", -1, "10.00", "-10.00");
         line(db, 1003, "CUP", -2, "5.00", "-10.00");
         order(db, 1004, 2);
-        line(db, 1004, "PEN", 5, "1.00", "5.00");  // PEN is not in catalog 2
+        line(db, 1004, "PEN", 5, "1.00", "5.00");    // PEN is not in catalog 2
         line(db, 9999, "MUG", 50, "1.00", "50.00");  // no such order
 
         platform::Database& y2022 = year(2022);
@@ -148,7 +149,9 @@ protected:
     void item(const char* item, const char* sku, const char* root, const char* unlist,
               const char* uncost, int64_t onhand, int64_t reserved, Date expected) {
         appendRow(data(), "skus",
-                  {{"item", Value(item)}, {"sku", Value(sku)}, {"desc", Value(std::string(item) + " desc")}});
+                  {{"item", Value(item)},
+                   {"sku", Value(sku)},
+                   {"desc", Value(std::string(item) + " desc")}});
         appendRow(data(), "skumast",
                   {{"sku", Value(sku)},
                    {"sc_rootsku", Value(root)},
@@ -159,10 +162,9 @@ protected:
                    {"expectdate", Value(expected)}});
     }
     void order(platform::Database& db, int64_t ordernum, int64_t catnum, const char* type = "S") {
-        appendRow(db, "orders",
-                  {{"ordernum", Value(ordernum)},
-                   {"catnum", Value(catnum)},
-                   {"odr_type", Value(type)}});
+        appendRow(
+            db, "orders",
+            {{"ordernum", Value(ordernum)}, {"catnum", Value(catnum)}, {"odr_type", Value(type)}});
     }
     void line(platform::Database& db, int64_t ordernum, const char* item, int64_t quanto,
               const char* unlist, const char* total) {

@@ -36,9 +36,9 @@ using testing::rows;
 
 TEST_P(CatalogReportsTest, ComparisonCreditsLiveAndArchivedLinesToTheOrdersCatalog) {
     core::Session& s = begin();
-    for (const auto& [output, expected] :
-         std::vector<std::pair<bool, ReportRequest::Output>>{
-             {false, ReportRequest::Output::Preview}, {true, ReportRequest::Output::PrintDefault}}) {
+    for (const auto& [output, expected] : std::vector<std::pair<bool, ReportRequest::Output>>{
+             {false, ReportRequest::Output::Preview},
+             {true, ReportRequest::Output::PrintDefault}}) {
         m_rig->reports.clear();
         const bool print = output;
         screens().expectForm<CatalogComparison>([print](CatalogComparison& screen) {
@@ -61,14 +61,14 @@ TEST_P(CatalogReportsTest, ComparisonCreditsLiveAndArchivedLinesToTheOrdersCatal
         // MUG in both catalogs, next to each other; the refund and the archived year counted;
         // PEN sold under catalog 2, which does not carry it, counts nowhere; GHOST (not on
         // file) and the unsold items are left off; SHIRT's child lines are not SHIRT.
-        EXPECT_EQ(rows(report, {"item", "catnum", "cattitle", "desc", "catqty", "catsales",
-                                "catcost"}),
-                  (std::vector<std::string>{
-                      "BAG|1|Spring|BAG desc|3|3.00|1.50",
-                      "MUG|1|Spring|MUG desc|5|46.00|12.50",
-                      "MUG|2|Fall|MUG desc|1|10.00|2.50",
-                      "PEN|1|Spring|PEN desc|3|3.00|1.50",
-                  }));
+        EXPECT_EQ(
+            rows(report, {"item", "catnum", "cattitle", "desc", "catqty", "catsales", "catcost"}),
+            (std::vector<std::string>{
+                "BAG|1|Spring|BAG desc|3|3.00|1.50",
+                "MUG|1|Spring|MUG desc|5|46.00|12.50",
+                "MUG|2|Fall|MUG desc|1|10.00|2.50",
+                "PEN|1|Spring|PEN desc|3|3.00|1.50",
+            }));
         EXPECT_EQ(cell(report, 1, "mailed"), "5000");
         EXPECT_EQ(cell(report, 1, "depict_cde"), "D-MUG");
     }
@@ -132,10 +132,9 @@ TEST_P(CatalogReportsTest, ComparisonWithNothingSoldShowsNothing) {
     EXPECT_EQ(rows(reports()[0], {"item", "catnum", "catqty"}),
               std::vector<std::string>{"MUG|1|4"});
     m_rig->reports.clear();
-    year(2022).connection().exec("DELETE FROM " +
-                                 year(2022).qualified(year(2022).physicalName(
-                                                          *m_registry.find("items")) +
-                                                      "__all"));
+    year(2022).connection().exec(
+        "DELETE FROM " +
+        year(2022).qualified(year(2022).physicalName(*m_registry.find("items")) + "__all"));
     screens().expectForm<CatalogComparison>([](CatalogComparison& screen) {
         screen.preview();
         screen.print();
@@ -217,8 +216,8 @@ TEST_P(CatalogReportsTest, ProxyListsTheCatalogsItemsWithStock) {
         const RecordedReport& report = reports().back();
         EXPECT_EQ(report.layout, "proxysku");
         EXPECT_EQ(report.output, ReportRequest::Output::PrintDialog);
-        EXPECT_EQ(rows(report, {"item", "cattitle", "desc_", "unlist", "onhand", "reserved",
-                                "expectdate"}),
+        EXPECT_EQ(rows(report,
+                       {"item", "cattitle", "desc_", "unlist", "onhand", "reserved", "expectdate"}),
                   (std::vector<std::string>{
                       "BAG|Spring|BAG desc|1.000|0|0|-",
                       "CUP|Spring|CUP desc|5.000|0|0|-",
@@ -259,7 +258,8 @@ TEST_P(CatalogReportsTest, WithoutOrdrhistTheReportsGoOnWithTheLiveLines) {
         screen.exit();
     });
     ASSERT_TRUE(s.modules.run(s, "csrnkrep"));
-    EXPECT_EQ(messages(), (std::vector<std::string>(3, "ERROR -111: Unable to open table ORDRHIST")));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>(3, "ERROR -111: Unable to open table ORDRHIST")));
     ASSERT_EQ(reports().size(), 3U);
     // MUG without the archived year's 4 units.
     EXPECT_EQ(rows(reports()[0], {"item", "catnum", "catqty", "catsales"})[1], "MUG|1|1|10.00");
@@ -272,8 +272,8 @@ TEST_P(CatalogReportsTest, WithoutOrdrhistTheReportsGoOnWithTheLiveLines) {
 
 TEST(CatalogPageNumbers, ReadAsXbaseVal) {
     const std::vector<std::pair<const char*, int64_t>> cases = {
-        {"4", 4}, {" 12", 12}, {"12abc", 12}, {"x7", 0}, {"", 0}, {"  ", 0}, {"7.6", 8},
-        {"-3", -3}, {"+5", 5}, {"0012", 12},
+        {"4", 4},  {" 12", 12}, {"12abc", 12}, {"x7", 0}, {"", 0},
+        {"  ", 0}, {"7.6", 8},  {"-3", -3},    {"+5", 5}, {"0012", 12},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(pageNumberOf(text), expected) << text;
@@ -310,19 +310,18 @@ TEST_P(CatalogReportsTest, AreaListsItemsOnEachOfTheirPages) {
     EXPECT_EQ(reports()[0].output, ReportRequest::Output::Preview);
     EXPECT_EQ(reports()[1].output, ReportRequest::Output::PrintDialog);
     // MUG on pages 4, 5 and 12: only the first row carries the other columns.
-    const std::vector<const char*> fields = {"pgnum",   "item",     "ad_area",    "position",
-                                             "side",    "cat_price", "depict_cde", "page",
-                                             "spaceexpns"};
-    EXPECT_EQ(rows(reports()[0], fields),
-              (std::vector<std::string>{
-                  "0|PEN|0.00|Top|L|9.99|D-PEN|x7|0.00",
-                  "0|SHIRT|1.00|Top|L|9.99|D-SHIRT||0.00",
-                  "4|MUG|6.00|Top|L|9.99|D-MUG|4|9.00",
-                  "5|BAG|0.00|Top|L|9.99|D-BAG|5|0.00",
-                  "5|MUG|6.00|Top|L|0.00|||9.00",
-                  "12|CUP|0.00|Top|L|9.99|D-CUP| 12|0.00",
-                  "12|MUG|6.00|Top|L|0.00|||9.00",
-              }));
+    const std::vector<const char*> fields = {"pgnum",      "item", "ad_area",
+                                             "position",   "side", "cat_price",
+                                             "depict_cde", "page", "spaceexpns"};
+    EXPECT_EQ(rows(reports()[0], fields), (std::vector<std::string>{
+                                              "0|PEN|0.00|Top|L|9.99|D-PEN|x7|0.00",
+                                              "0|SHIRT|1.00|Top|L|9.99|D-SHIRT||0.00",
+                                              "4|MUG|6.00|Top|L|9.99|D-MUG|4|9.00",
+                                              "5|BAG|0.00|Top|L|9.99|D-BAG|5|0.00",
+                                              "5|MUG|6.00|Top|L|0.00|||9.00",
+                                              "12|CUP|0.00|Top|L|9.99|D-CUP| 12|0.00",
+                                              "12|MUG|6.00|Top|L|0.00|||9.00",
+                                          }));
     EXPECT_EQ(rows(reports()[1], {"pgnum", "item"}),
               (std::vector<std::string>{"0|PEN", "0|SHIRT", "4|MUG", "12|CUP", "12|MUG"}));
     EXPECT_TRUE(reports()[2].records.empty());
@@ -359,9 +358,8 @@ TEST_P(CatalogReportsTest, SquareInchRatesSalesByTheAdsArea) {
     EXPECT_EQ(reports()[1].output, ReportRequest::Output::PrintDialog);
     // MUG: 5 units, 46.00 sales and 33.50 profit, stored whole; per square inch from the
     // unrounded sums. PEN has no ad area. SHIRT's lines name its children: nothing sold.
-    EXPECT_EQ(rows(reports()[0], {"item", "cattitle", "catcode", "descrip", "uncost",
-                                  "units_sold", "gross_sale", "gross_prft", "units_si",
-                                  "sales_si", "profit_si"}),
+    EXPECT_EQ(rows(reports()[0], {"item", "cattitle", "catcode", "descrip", "uncost", "units_sold",
+                                  "gross_sale", "gross_prft", "units_si", "sales_si", "profit_si"}),
               (std::vector<std::string>{
                   "BAG|Spring|SP|BAG desc|0.500|3|3|2|0.00|0.00|0.00",
                   "CUP|Spring|SP|CUP desc|1.000|-2|-10|-8|0.00|0.00|0.00",
