@@ -8,6 +8,7 @@
 #include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
 #include "marketing/catalog_list.h"
+#include "marketing/catalog_reports.h"
 #include "marketing/catalog_skus.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
@@ -58,6 +59,9 @@ void registerMarketingModules(core::Modules& modules) {
     registerBackOrderNoticeModules(modules);
     // The e-mail maintenance of the settings panels' "Email Adjustments" (`email`).
     registerEmailCleanupModules(modules);
+    // The catalog reports: the comparison of the catalog list, and the contribution, proxy,
+    // area and square-inch reports of the catalog SKU screen.
+    registerCatalogReportModules(modules);
 }
 
 }  // namespace quorvane::marketing

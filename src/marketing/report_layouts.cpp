@@ -3,6 +3,7 @@
 #include "marketing/back_order_notices.h"
 #include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
+#include "marketing/catalog_reports.h"
 #include "marketing/catalog_skus.h"
 #include "marketing/email_cleanup.h"
 
@@ -20,6 +21,8 @@ void registerMarketingLayouts(platform::ReportCatalog& catalog) {
     registerBackOrderNoticeLayouts(catalog);
     // The e-mail correction report `emailerrors`.
     registerEmailCleanupLayouts(catalog);
+    // The catalog reports: `CScmprp`, `CatSrank`, `proxysku`, `arearep`, `square_inch_report`.
+    registerCatalogReportLayouts(catalog);
 }
 
 }  // namespace quorvane::marketing

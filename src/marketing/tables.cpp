@@ -290,11 +290,11 @@ void registerCatalogWorkTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::Work,
         .fields =
             {
-                {"spaceexpns", 'C', 50, 0},
-                {"ad_width", 'C', 50, 0},
-                {"ad_height", 'C', 50, 0},
+                {"spaceexpns", 'N', 12, 2},
+                {"ad_width", 'N', 6, 2},
+                {"ad_height", 'N', 6, 2},
                 {"catnum", 'N', 5, 0},
-                {"overhead", 'C', 50, 0},
+                {"overhead", 'N', 10, 0},
                 {"spacecost", 'N', 12, 2},
                 {"item", 'C', 18, 0},
                 {"sc_rootsku", 'C', 7, 0},
@@ -351,7 +351,9 @@ void registerCatalogWorkTables(platform::SchemaRegistry& registry) {
                 {"catcost", 'N', 11, 2},
             },
         }),
-        .tags = catgskusTags(),
+        // The sums are added up by catalog and item in one grouped join, so the table needs
+        // only the report's order.
+        .tags = {{"item", "item"}},
     });
     registry.add(
         platform::fromLayout(cskutempLayout(), {.name = "ctsfoo", .database = DatabaseKind::Work}));

@@ -16,6 +16,7 @@
 #include "marketing/ui/catalog_copy_views.h"
 #include "marketing/ui/catalog_edit_views.h"
 #include "marketing/ui/catalog_list_views.h"
+#include "marketing/ui/catalog_report_views.h"
 #include "marketing/ui/catalog_skus_views.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
@@ -61,6 +62,8 @@ void registerMarketingViews(platform::QtScreens& screens) {
     screens.addView<EventAddEdit, EventAddEditView>();
     // The back-order notice screens and the e-mail maintenance.
     registerNoticeViews(screens);
+    // The catalog reports: comparison, contribution, area and square-inch screens.
+    registerCatalogReportViews(screens);
 }
 
 }  // namespace quorvane::marketing
