@@ -10,6 +10,7 @@
 #include "marketing/catalog_skus.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
+#include "marketing/export_batches.h"
 #include "marketing/source_key_edit.h"
 #include "marketing/source_key_list.h"
 #include "marketing/source_key_lookup.h"
@@ -46,6 +47,8 @@ void registerMarketingModules(core::Modules& modules) {
     registerCatalogCountsModules(modules);
     // The catalog SKU screen `catusku` (over the catalog screens' working copy).
     registerCatalogSkuModules(modules);
+    // The e-mail export batch loop of the Batch Processing panel.
+    registerExportBatchModules(modules);
 }
 
 }  // namespace quorvane::marketing

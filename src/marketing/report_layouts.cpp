@@ -3,6 +3,7 @@
 #include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
 #include "marketing/catalog_skus.h"
+#include "marketing/export_batches.h"
 
 namespace quorvane::marketing {
 
@@ -14,6 +15,8 @@ void registerMarketingLayouts(platform::ReportCatalog& catalog) {
     registerCatalogEditLayouts(catalog);
     // The catalog SKU screen: `catsku` and the counts report `catcnt`.
     registerCatalogSkuLayouts(catalog);
+    // The e-mail export batches' report of a batch's rows.
+    registerExportBatchLayouts(catalog);
 }
 
 }  // namespace quorvane::marketing
