@@ -464,7 +464,7 @@ void BatchEdit::viewDetails() {
                            {"ordernum", "fxshipdate", "shiptrack"});
         core::TableGridRules rules;
         rules.readOnly = true;
-        core::TableGrid browse(m_session, "browsewindow", std::string(kTempOrd));
+        core::TableGrid browse(m_session, "bhemedit_details", std::string(kTempOrd));
         browse.setRules(std::move(rules));
         m_session.screens().show(browse);
         m_session.closeArea(kTempOrd);

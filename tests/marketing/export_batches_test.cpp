@@ -336,7 +336,7 @@ TEST_P(ExportBatchesTest, TheEditScreenListsAndPrintsTheTrackedOrders) {
     row.eventnum = 7;
     BatchEdit edit(s, batch, row);
     std::vector<int64_t> shown;
-    screens().expectForm<core::TableGrid>("browsewindow", [&](core::TableGrid& grid) {
+    screens().expectForm<core::TableGrid>("bhemedit_details", [&](core::TableGrid& grid) {
         platform::Table& temp = *s.area("TempOrd");
         for (temp.goTop(); !temp.eof(); temp.skip()) {
             shown.push_back(temp.get("ordernum").integer());

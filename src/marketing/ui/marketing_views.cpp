@@ -18,6 +18,7 @@
 #include "marketing/ui/catalog_skus_views.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
+#include "marketing/ui/export_batches_views.h"
 #include "marketing/ui/source_key_edit_views.h"
 #include "marketing/ui/source_key_list_views.h"
 #include "marketing/ui/source_key_lookup_views.h"
@@ -50,6 +51,8 @@ void registerMarketingViews(platform::QtScreens& screens) {
     // The catalog SKU screen and its browse window.
     screens.addView<CatalogSkuMaintenance, CatalogSkusView>();
     screens.addView<CatalogSkusBrowse, core::TableGridView>();
+    // The e-mail export batch screens, their output screen and the batch details' browse.
+    registerExportBatchViews(screens);
 }
 
 }  // namespace quorvane::marketing
