@@ -1,6 +1,7 @@
 #include "marketing/export_file.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -97,36 +98,45 @@ std::map<int64_t, std::vector<ExportLine>> orderLines(core::Session& session,
     Table& skus = core::storedTable(session, "skus");
     Table& skumast = core::storedTable(session, "skumast");
     const FieldDef& expectdate = core::fieldOf(skumast, "expectdate");
-    const std::string skuOfItem = "(SELECT " + core::columnOf(skus, "k", "sku") + " FROM " +
-                                  core::sqlSource(skus) + " k WHERE " +
-                                  core::columnOf(skus, "k", "item") + " = " +
-                                  core::columnOf(items, "i", "item") + " ORDER BY k._recno LIMIT 1)";
+    // A line whose item has several item rows, or whose unit has several stock records,
+    // comes once for each pair: the first of each (in record order) is the one a seek by the
+    // tag finds, and the others are passed over below.
     const std::string sql =
         "SELECT " + core::columnOf(items, "i", "ordernum") + ", " +
         core::columnOf(items, "i", "item") + ", " + core::columnOf(items, "i", "quanto") + ", " +
         core::columnOf(items, "i", "it_unlist") + ", " + core::columnOf(items, "i", "it_total") +
-        ", " + core::columnOf(items, "i", "backorderd") + ", (SELECT " +
-        core::columnOf(skus, "k", "desc") + " FROM " + core::sqlSource(skus) + " k WHERE " +
+        ", " + core::columnOf(items, "i", "backorderd") + ", CASE WHEN k._recno IS NULL THEN 0 " +
+        "ELSE 1 END, " + core::columnOf(skus, "k", "desc") + ", CASE WHEN m._recno IS NULL " +
+        "THEN 0 ELSE 1 END, " + core::columnOf(skumast, "m", "expectdate") + ", i._recno FROM " +
+        core::sqlSource(items) + " i LEFT JOIN " + core::sqlSource(skus) + " k ON " +
         core::columnOf(skus, "k", "item") + " = " + core::columnOf(items, "i", "item") +
-        " ORDER BY k._recno LIMIT 1), (SELECT " + core::columnOf(skumast, "m", "expectdate") +
-        " FROM " + core::sqlSource(skumast) + " m WHERE " + core::columnOf(skumast, "m", "sku") +
-        " = " + skuOfItem + " ORDER BY m._recno LIMIT 1) FROM " + core::sqlSource(items) +
-        " i WHERE " + core::columnOf(items, "i", "ordernum") + " IN (" + orderNumbersSql +
-        ") ORDER BY " + core::columnOf(items, "i", "ordernum") + ", i._recno";
+        " LEFT JOIN " + core::sqlSource(skumast) + " m ON " +
+        core::columnOf(skumast, "m", "sku") + " = " + core::columnOf(skus, "k", "sku") +
+        " WHERE " + core::columnOf(items, "i", "ordernum") + " IN (" + orderNumbersSql +
+        ") ORDER BY " + core::columnOf(items, "i", "ordernum") + ", i._recno, k._recno, m._recno";
     std::map<int64_t, std::vector<ExportLine>> lines;
     std::unique_ptr<platform::Statement> query = items.database().connection().prepare(sql);
     query->bindAll(params);
+    int64_t lastLine = 0;
     while (query->step()) {
+        const int64_t recno = query->columnInt(10);
+        if (recno == lastLine) {
+            continue;
+        }
+        lastLine = recno;
         ExportLine line;
         line.item = platform::rtrim(query->columnText(1));
         line.quanto = query->columnInt(2);
         line.price = platform::decimalOf(query->column(3, ValueKind::Number, 2));
         line.total = platform::decimalOf(query->column(4, ValueKind::Number, 2));
         line.backorderd = platform::logicalOf(query->column(5, ValueKind::Logical));
-        const Value desc = query->column(6, ValueKind::Text);
-        line.desc = desc.isText() ? platform::rtrim(desc.text()) : std::string();
-        const Value due = columnAs(*query, 7, expectdate);
-        line.due = due.isDate() ? due.date() : Date();
+        if (query->columnInt(6) != 0) {
+            line.desc = platform::rtrim(query->columnText(7));
+        }
+        if (query->columnInt(8) != 0) {
+            const Value due = columnAs(*query, 9, expectdate);
+            line.due = due.isDate() ? due.date() : Date();
+        }
         lines[query->columnInt(0)].push_back(std::move(line));
     }
     return lines;
@@ -148,35 +158,21 @@ std::string linesText(const std::vector<ExportLine>& lines, bool allLines, bool 
 }
 
 /// The fields the file carries under the session's client code, as `ExpTemp` declares them.
-std::vector<FieldDef> fileFields(core::Session& session, const Table& expTemp,
+std::vector<FieldDef> fileFields(core::Session& session, const platform::TableSchema& layout,
                                  EmailExportFormat format) {
     std::vector<FieldDef> fields;
     if (session.startup.versioncode == kClientImportDates) {
         for (std::string_view name : kClient61Fields) {
-            fields.push_back(*expTemp.schema().field(name));
+            fields.push_back(*layout.field(name));
         }
         return fields;
     }
-    for (const FieldDef& field : expTemp.schema().fields()) {
+    for (const FieldDef& field : layout.fields()) {
         if (format == EmailExportFormat::Dbf || field.type != 'M') {
             fields.push_back(field);
         }
     }
     return fields;
-}
-
-std::vector<Value> rowValues(const Table& table, const std::vector<FieldDef>& fields) {
-    std::vector<Value> values;
-    values.reserve(fields.size());
-    for (const FieldDef& field : fields) {
-        values.push_back(table.get(field.name));
-    }
-    return values;
-}
-
-void removeQuietly(const std::filesystem::path& file) {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
 }
 
 }  // namespace
@@ -207,13 +203,10 @@ std::filesystem::path emailExportPath(std::string_view folder, std::string_view 
     return file;
 }
 
-int64_t buildExpTemp(core::Session& session) {
+int64_t forEachExportRow(core::Session& session,
+                         const std::function<void(const platform::Record&)>& take) {
     platform::Ui& ui = session.ui();
     Table* srchtemp = session.area(kSrchtemp);
-    session.closeArea(kExpTemp);
-    Table& expTemp = session.addArea(platform::WorkTable::create(
-        session.store().work(), session.store().registry().layout(kExpTemp),
-        std::string(kExpTemp)));
     if (srchtemp == nullptr) {
         return 0;
     }
@@ -251,25 +244,18 @@ int64_t buildExpTemp(core::Session& session) {
             defs.push_back(&core::fieldOf(cust, name));
         }
     }
-    // Each join takes the first row of its key, as a seek by the tag does.
-    const auto first = [](const Table& table, const std::string& alias, const std::string& key,
-                          const std::string& value) {
-        return " AND " + alias + "._recno = (SELECT MIN(x._recno) FROM " +
-               core::sqlSource(table) + " x WHERE " + core::columnOf(table, "x", key) + " = " +
-               value + ")";
-    };
+    // A key held by several rows joins each of them: the first (in record order) is the one
+    // a seek by the tag finds, and the repeats of a `srchtemp` row are passed over below.
     const std::string sql =
         "SELECT " + select + " FROM " + s + " s LEFT JOIN " + core::sqlSource(orders) + " o ON " +
         sCol("ordernum") + " > 0 AND " + oCol("ordernum") + " = " + sCol("ordernum") +
-        first(orders, "o", "ordernum", sCol("ordernum")) + " LEFT JOIN " +
-        core::sqlSource(shipmeth) + " m ON " + core::columnOf(shipmeth, "m", "smnum") + " = " +
-        oCol("shipvia") + first(shipmeth, "m", "smnum", oCol("shipvia")) + " LEFT JOIN " +
+        " LEFT JOIN " + core::sqlSource(shipmeth) + " m ON " +
+        core::columnOf(shipmeth, "m", "smnum") + " = " + oCol("shipvia") + " LEFT JOIN " +
         core::sqlSource(cust) + " b ON " + core::columnOf(cust, "b", "custnum") + " = " +
-        sCol("custnum") + first(cust, "b", "custnum", sCol("custnum")) + " LEFT JOIN " +
-        core::sqlSource(cust) + " h ON " + oCol("shiptocust") + " <> 0 AND " +
-        core::columnOf(cust, "h", "custnum") + " = " + oCol("shiptocust") +
-        first(cust, "h", "custnum", oCol("shiptocust")) + " WHERE " + sCol("selected") +
-        " = ? ORDER BY " + sCol("ordernum") + ", " + sCol("custnum");
+        sCol("custnum") + " LEFT JOIN " + core::sqlSource(cust) + " h ON " + oCol("shiptocust") +
+        " <> 0 AND " + core::columnOf(cust, "h", "custnum") + " = " + oCol("shiptocust") +
+        " WHERE " + sCol("selected") + " = ? ORDER BY " + sCol("ordernum") + ", " +
+        sCol("custnum") + ", o._recno, b._recno, h._recno, m._recno";
 
     // Each row's order (and for a non-back order its parent) lines, read in one pass.
     const std::string wanted = "SELECT " + sCol("ordernum") + " FROM " + s + " s WHERE " +
@@ -286,16 +272,26 @@ int64_t buildExpTemp(core::Session& session) {
         return it == lines.end() ? kNoLines : it->second;
     };
 
-    const platform::TableSchema& layout = expTemp.schema();
+    const std::shared_ptr<const platform::TableSchema> expLayout =
+        session.store().registry().layout(kExpTemp);
+    const platform::TableSchema& layout = *expLayout;
     const bool importDates = session.startup.versioncode == kClientImportDates;
     std::unique_ptr<platform::Statement> query =
         session.store().work().connection().prepare(sql);
     query->bind(1, Value("Yes"));
-    std::vector<platform::Record> batch;
     int64_t count = 0;
+    bool any = false;
+    int64_t lastOrder = 0;
+    int64_t lastCustomer = 0;
     while (query->step()) {
         const int64_t ordernum = query->columnInt(0);
         const int64_t custnum = query->columnInt(1);
+        if (any && ordernum == lastOrder && custnum == lastCustomer) {
+            continue;
+        }
+        any = true;
+        lastOrder = ordernum;
+        lastCustomer = custnum;
         const bool orderFound = query->columnInt(2) != 0;
         const bool billFound = query->columnInt(3) != 0;
         const bool shipFound = query->columnInt(4) != 0;
@@ -365,13 +361,25 @@ int64_t buildExpTemp(core::Session& session) {
                 row.set("bkodrinfo", Value(linesText(linesOf(parent), true, true)));
             }
         }
-        batch.push_back(std::move(row));
+        take(row);
         ++count;
+    }
+    return count;
+}
+
+int64_t buildExpTemp(core::Session& session) {
+    session.closeArea(kExpTemp);
+    Table& expTemp = session.addArea(platform::WorkTable::create(
+        session.store().work(), session.store().registry().layout(kExpTemp),
+        std::string(kExpTemp)));
+    std::vector<platform::Record> batch;
+    const int64_t count = forEachExportRow(session, [&](const platform::Record& row) {
+        batch.push_back(row);
         if (batch.size() >= 1000) {
             expTemp.appendAll(batch);
             batch.clear();
         }
-    }
+    });
     if (!batch.empty()) {
         expTemp.appendAll(batch);
     }
@@ -379,53 +387,123 @@ int64_t buildExpTemp(core::Session& session) {
     return count;
 }
 
+EmailExportWriter::EmailExportWriter(core::Session& session, std::filesystem::path file,
+                                     EmailExportFormat format)
+    : m_session(session), m_file(std::move(file)), m_format(format) {
+    const std::shared_ptr<const platform::TableSchema> layout =
+        session.store().registry().layout(kExpTemp);
+    m_fields = fileFields(session, *layout, format);
+    for (const FieldDef& field : m_fields) {
+        m_positions.push_back(layout->fieldIndex(field.name));
+    }
+}
+
+EmailExportWriter::~EmailExportWriter() = default;
+
+bool EmailExportWriter::open(std::string& error) {
+    try {
+        if (m_format == EmailExportFormat::Dbf) {
+            m_dbf = platform::DbfWriter::create(m_file, m_fields, platform::DbfFormat::FoxPro,
+                                                m_session.clock().today(), error);
+            return m_dbf != nullptr;
+        }
+        platform::DelimitedFormat text = platform::DelimitedFormat::asciiCommaDelimited();
+        for (const FieldDef& field : m_fields) {
+            text.decimals.push_back(field.type == 'N' ? field.decimals : -1);
+        }
+        m_text = std::make_unique<platform::DelimitedWriter>(m_file, text);
+        if (!m_text->open()) {
+            error = m_text->error();
+            return false;
+        }
+        return true;
+    } catch (const std::runtime_error& fault) {
+        error = fault.what();
+        return false;
+    }
+}
+
+bool EmailExportWriter::append(const platform::Record& row, std::string& error) {
+    m_values.clear();
+    for (int position : m_positions) {
+        m_values.push_back(row.at(position));
+    }
+    try {
+        if (m_dbf != nullptr) {
+            if (!m_dbf->append(m_values, error)) {
+                return false;
+            }
+        } else if (!m_text->writeValues(m_values)) {
+            error = m_text->error();
+            return false;
+        }
+    } catch (const std::runtime_error& fault) {
+        error = fault.what();
+        return false;
+    }
+    ++m_rows;
+    return true;
+}
+
+bool EmailExportWriter::commit(std::string& error) {
+    platform::crashPoint(kBeforeRenameCrashPoint);
+    try {
+        if (m_dbf != nullptr) {
+            return m_dbf->commit(error);
+        }
+        if (!m_text->commit()) {
+            error = m_text->error();
+            return false;
+        }
+        return true;
+    } catch (const std::runtime_error& fault) {
+        error = fault.what();
+        return false;
+    }
+}
+
 int64_t writeEmailExportFile(core::Session& session, Table& expTemp,
                              const std::filesystem::path& file, EmailExportFormat format,
                              std::string& error) {
-    const std::vector<FieldDef> fields = fileFields(session, expTemp, format);
-    int64_t rows = 0;
-    try {
-        if (format == EmailExportFormat::Dbf) {
-            std::unique_ptr<platform::DbfWriter> writer = platform::DbfWriter::create(
-                file, fields, platform::DbfFormat::FoxPro, session.clock().today(), error);
-            if (writer == nullptr) {
-                return -1;
-            }
-            for (expTemp.goTop(); !expTemp.eof(); expTemp.skip()) {
-                if (!writer->append(rowValues(expTemp, fields), error)) {
-                    return -1;
-                }
-                ++rows;
-            }
-            platform::crashPoint(kBeforeRenameCrashPoint);
-            return writer->commit(error) ? rows : -1;
-        }
-        platform::DelimitedFormat text = platform::DelimitedFormat::asciiCommaDelimited();
-        for (const FieldDef& field : fields) {
-            text.decimals.push_back(field.type == 'N' ? field.decimals : -1);
-        }
-        platform::DelimitedWriter writer(file, text);
-        if (!writer.open()) {
-            error = writer.error();
-            return -1;
-        }
-        for (expTemp.goTop(); !expTemp.eof(); expTemp.skip()) {
-            if (!writer.writeValues(rowValues(expTemp, fields))) {
-                error = writer.error();
-                return -1;
-            }
-            ++rows;
-        }
-        platform::crashPoint(kBeforeRenameCrashPoint);
-        if (!writer.commit()) {
-            error = writer.error();
-            return -1;
-        }
-        return rows;
-    } catch (const std::runtime_error& fault) {
-        error = fault.what();
+    EmailExportWriter writer(session, file, format);
+    if (!writer.open(error)) {
         return -1;
     }
+    for (expTemp.goTop(); !expTemp.eof(); expTemp.skip()) {
+        if (!writer.append(expTemp.record(), error)) {
+            return -1;
+        }
+    }
+    return writer.commit(error) ? writer.rows() : -1;
+}
+
+int64_t writeEmailExport(core::Session& session, const std::filesystem::path& file,
+                         EmailExportFormat format, EmailExportTotals& totals, std::string& error) {
+    EmailExportWriter writer(session, file, format);
+    if (!writer.open(error)) {
+        return -1;
+    }
+    totals = {};
+    bool failed = false;
+    bool any = false;
+    (void)forEachExportRow(session, [&](const platform::Record& row) {
+        if (failed) {
+            return;
+        }
+        if (!writer.append(row, error)) {
+            failed = true;
+            return;
+        }
+        const int64_t ordernum = platform::integerOf(row.get("ordernum"));
+        totals.firstonum = any ? std::min(totals.firstonum, ordernum) : ordernum;
+        totals.lastonum = any ? std::max(totals.lastonum, ordernum) : ordernum;
+        any = true;
+    });
+    if (failed || !writer.commit(error)) {
+        return -1;
+    }
+    totals.count = writer.rows();
+    return totals.count;
 }
 
 void recordExportBatch(core::Session& session, const BatchInHand& batch, int64_t count,
@@ -513,29 +591,16 @@ void Bhemoput::exportBatch() {
             }
             m_batch.batchnum = number;
         }
-        const int64_t built = buildExpTemp(m_session);
-        Table& expTemp = *m_session.area(kExpTemp);
         const std::filesystem::path file =
             emailExportPath(core::localFolder(m_session, directory), fileName, m_format);
         std::string error;
-        const int64_t written = writeEmailExportFile(m_session, expTemp, file, m_format, error);
+        EmailExportTotals totals;
+        const int64_t written = writeEmailExport(m_session, file, m_format, totals, error);
         if (written < 0) {
             ui.message("The export to " + file.string() + " could not be written: " + error);
-            m_session.closeArea(kExpTemp);
             return;
         }
-        int64_t firstonum = 0;
-        int64_t lastonum = 0;
-        bool any = false;
-        for (expTemp.goTop(); !expTemp.eof(); expTemp.skip()) {
-            const int64_t ordernum = platform::integerOf(expTemp.get("ordernum"));
-            firstonum = any ? std::min(firstonum, ordernum) : ordernum;
-            lastonum = any ? std::max(lastonum, ordernum) : ordernum;
-            any = true;
-        }
-        m_session.closeArea(kExpTemp);
-        (void)built;
-        recordExportBatch(m_session, m_batch, written, firstonum, lastonum);
+        recordExportBatch(m_session, m_batch, written, totals.firstonum, totals.lastonum);
         m_exported = written;
         ui.message(std::string(kExportComplete) + std::to_string(written) +
                    std::string(kExportCompleteTail));

@@ -6,12 +6,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/session.h"
 #include "marketing/event_selection.h"
+#include "platform/files/dbf_file.h"
+#include "platform/files/delimited_file.h"
 #include "platform/store/date.h"
+#include "platform/store/record.h"
 #include "platform/store/table.h"
 #include "platform/ui/screens.h"
 
@@ -76,6 +82,13 @@ inline constexpr std::string_view kBeforeRenameCrashPoint = "email_export_before
                                                     std::string_view name,
                                                     EmailExportFormat format);
 
+/// Hands each row of the export to `take` in the `ExpTemp` layout, from the rows of
+/// `srchtemp` set "Yes" in `srchtemp` order (order number, then customer number): ERROR 811,
+/// 812 and 813 are shown for a missing order, bill-to or ship-to customer, and that row is
+/// left out. Returns the number of rows handed over.
+int64_t forEachExportRow(core::Session& session,
+                         const std::function<void(const platform::Record&)>& take);
+
 /// Builds `ExpTemp` (work area "ExpTemp", emptied first) from the rows of `srchtemp` set
 /// "Yes", in `srchtemp` order (order number, then customer number): ERROR 811, 812 and 813
 /// are shown for a missing order, bill-to or ship-to customer, and that row is left out.
@@ -90,6 +103,50 @@ inline constexpr std::string_view kBeforeRenameCrashPoint = "email_export_before
 [[nodiscard]] int64_t writeEmailExportFile(core::Session& session, platform::Table& expTemp,
                                            const std::filesystem::path& file,
                                            EmailExportFormat format, std::string& error);
+
+/// The file of an export being written: the fields of `ExpTemp` the client code and the form
+/// carry, under a temporary name until commit() renames it (the memo file first) into place.
+/// Without commit() nothing is left behind and an old file stays as it was.
+class EmailExportWriter {
+public:
+    EmailExportWriter(core::Session& session, std::filesystem::path file,
+                      EmailExportFormat format);
+    ~EmailExportWriter();
+    EmailExportWriter(const EmailExportWriter&) = delete;
+    EmailExportWriter& operator=(const EmailExportWriter&) = delete;
+
+    /// False with `error` set when the folder cannot be written.
+    [[nodiscard]] bool open(std::string& error);
+    /// One row in the `ExpTemp` layout.
+    [[nodiscard]] bool append(const platform::Record& row, std::string& error);
+    [[nodiscard]] bool commit(std::string& error);
+    int64_t rows() const { return m_rows; }
+
+private:
+    core::Session& m_session;
+    std::filesystem::path m_file;
+    EmailExportFormat m_format;
+    std::vector<platform::FieldDef> m_fields;
+    std::vector<int> m_positions;
+    std::vector<platform::Value> m_values;
+    std::unique_ptr<platform::DbfWriter> m_dbf;
+    std::unique_ptr<platform::DelimitedWriter> m_text;
+    int64_t m_rows = 0;
+};
+
+/// What an export wrote: the rows and their lowest and highest order number.
+struct EmailExportTotals {
+    int64_t count = 0;
+    int64_t firstonum = 0;
+    int64_t lastonum = 0;
+};
+
+/// The rows of the batch (as forEachExportRow gives them) written straight to `file`, with
+/// the file's rules of writeEmailExportFile. Returns the rows written, or -1 with `error`
+/// set, the old file left and no temporary file behind.
+[[nodiscard]] int64_t writeEmailExport(core::Session& session, const std::filesystem::path& file,
+                                       EmailExportFormat format, EmailExportTotals& totals,
+                                       std::string& error);
 
 /// Adds or updates the `embhinfo` row of the batch in one transaction: a new row takes the
 /// batch's event and dates; every export sets the date and time now, `exported`, the count
