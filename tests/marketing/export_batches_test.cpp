@@ -363,6 +363,51 @@ TEST_P(ExportBatchesTest, TheEditScreenListsAndPrintsTheTrackedOrders) {
     finish();
 }
 
+TEST_P(ExportBatchesTest, ViewOrderOpensTheOrderScreenReadOnly) {
+    core::Session& s = open();
+    fillSelection(s, kOrderSelection);
+    std::vector<std::string> opened;
+    s.modules.add("order1", [&opened](core::Session& session, const std::vector<Value>& args) {
+        const Value* viewOnly = session.memvar("glvieworder");
+        opened.push_back(platform::textOf(args.at(0)) + " " +
+                         std::to_string(args.at(1).integer()) + " " +
+                         (viewOnly != nullptr && platform::logicalOf(*viewOnly) ? "view" : "edit") +
+                         " " + platform::textOf(*session.memvar("lastname")));
+    });
+    BatchInHand batch = batchOfEvent(7);
+    BatchPick pick(s, batch, SelectionMode::New);
+    pick.setCurrent(1);
+    pick.viewOrder();
+    // Order 506's customer is gone.
+    pick.setCurrent(5);
+    pick.viewOrder();
+    EXPECT_EQ(opened, (Texts{"EDIT 502 view Cole"}));
+    EXPECT_EQ(messages(), (Texts{"Unable to locate customer no."}));
+    EXPECT_EQ(pick.current(), 5U);
+    finish();
+}
+
+TEST_P(ExportBatchesTest, BrowsePutsTheChosenFolderInDirectory) {
+    TempDir dir;
+    core::Session& s = open();
+    s.area("cfg")->replace({{"emaildir", Value("/old/place/")}, {"emailfile", Value("last")}});
+    BatchInHand batch = batchOfEvent(7);
+    Bhemoput screen(s, batch);
+    EXPECT_EQ(screen.directory(), "/old/place/");
+    EXPECT_EQ(screen.fileName(), "last");
+    EXPECT_EQ(screen.format(), marketing::EmailExportFormat::Dbf);
+    ui().expectChooseFolder(dir.path().string(), "Email Export Directory:");
+    screen.browse();
+    EXPECT_EQ(screen.directory(), dir.path().string());
+    ui().expectChooseFolder(std::nullopt, "Email Export Directory:");
+    screen.browse();
+    EXPECT_EQ(screen.directory(), dir.path().string());
+    screen.exit();
+    EXPECT_TRUE(screen.closed());
+    EXPECT_TRUE(batch.cancelled);
+    finish();
+}
+
 TEST_P(ExportBatchesTest, TheBatchLoopIsRegistered) {
     core::Session& s = open();
     EXPECT_TRUE(s.modules.has("bhemlist"));
