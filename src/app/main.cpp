@@ -97,6 +97,9 @@
 #include "receivables/commission_reports.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/report_layouts.h"
+#include "receivables/refund_letter_batches.h"
+#include "receivables/statement_batches.h"
+#include "receivables/refund_reports.h"
 #include "receivables/ui/receivables_views.h"
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
@@ -206,6 +209,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
     purchasing::registerPurchasingLayouts(context.reportLayouts());
+    receivables::registerRefundLetterLayouts(context.reportLayouts());
+    receivables::registerStatementLayouts(context.reportLayouts());
     import::registerImportLayouts(context.reportLayouts());
     quorvane::importers::alert::registerAlertLayouts(context.reportLayouts());
     clubs::registerClubReportLayouts(context.reportLayouts());
@@ -213,6 +218,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubMemberLayouts(context.reportLayouts());
     receivables::registerCommissionReportLayouts(context.reportLayouts());
     receivables::registerReceivablesLayouts(context.reportLayouts());
+    receivables::registerRefundReportLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

@@ -13,6 +13,7 @@
 #include "card_batches/return_counts.h"
 #include "card_processors/batch_contract.h"
 #include "clubs/order_holds.h"
+#include "core/account_postings.h"
 #include "core/memo_lines.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
@@ -70,11 +71,6 @@ bool seekNumber(Table& table, std::string_view tag, int64_t key) {
     return table.setOrder(tag) && table.seek(Value(key), platform::SeekMode::Exact);
 }
 
-/// The stored form of a table for statements that write (the full table of a data set).
-std::string storedName(const Table& table) {
-    return table.database().qualified(table.hasDeletedMarks() ? table.physicalName() + "__all"
-                                                              : table.physicalName());
-}
 bool rowSettles(const Table& rows) {
     return platform::logicalOf(rows.get("settlecc"));
 }
@@ -454,7 +450,6 @@ std::string Apply_Funds_From_Cust_Account(Session& session, bool refund, int64_t
                                           int64_t custnum, const Decimal& amount, int64_t ordernum,
                                           std::string_view approval) {
     const int64_t transnum = core::GetRecNo(session, "payment_on_account", "transnum");
-    const platform::DateTime now = session.clock().now();
     const Decimal absolute = amount.abs();
     Table& cust = dataTable(session, "cust");
     const platform::KeptPlace kept(cust);
@@ -464,61 +459,42 @@ std::string Apply_Funds_From_Cust_Account(Session& session, bool refund, int64_t
     if (transnum < 0) {
         return "Settle attempt: no number for the account entry.";
     }
-    platform::HeldRecordLock lock;
-    if (!lock.take(cust, cust.recno(), platform::LockRetry{200, std::chrono::milliseconds(10)})) {
-        throw platform::StoreError(platform::StoreErrorCode::RecordLocked,
-                                   "customer " + std::to_string(custnum) + " is in use by another");
+    const std::string number = std::to_string(paynum);
+    core::AccountPosting posting{
+        .transnum = transnum,
+        .custnum = custnum,
+        .credit = refund,
+        .amount = absolute,
+        .onlyWhatBalanceCovers = !refund,
+        .checknum = refund ? "From Payment #: " + number : "To Payment #: " + number,
+        .comments =
+            refund ? "Amount credited as a refund on refund order #'s (2nd payment): " +
+                         tenWide(ordernum)
+                   : "Amount applied as payment on order #'s (2nd payment): " + tenWide(ordernum),
+        .fields = {{"paynum", Value(paynum)}, {"approval", Value(std::string(approval))}},
+    };
+    // The flag, the balance and the row move together: a payment posted by an earlier run
+    // or another workstation is not posted again, and a balance that does not cover the
+    // debit leaves the flag as it was.
+    std::string result = "OK";
+    {
+        platform::Transaction transaction(cust.database().connection());
+        if (core::claimPaymentFlag(session, paynum, "payaccproc")) {
+            if (core::postAccountTransaction(session, posting) == core::PostingOutcome::Posted) {
+                transaction.commit();
+            } else {
+                result = "Settle attempt: Not enough on account:" +
+                         std::to_string(absolute.round(0).wholePart());
+            }
+        }
     }
-    // The balance is tested and changed by one statement, so two postings can never both
-    // spend the same balance.
-    platform::Statement& change = cust.database().connection().cached(
-        refund ? "UPDATE " + storedName(cust) + " SET balance = balance + ? WHERE _recno = ?"
-               : "UPDATE " + storedName(cust) +
-                     " SET balance = balance - ? WHERE _recno = ? AND balance >= ?");
-    change.reset();
-    change.bind(1, Value(absolute));
-    change.bind(2, Value(cust.recno()));
-    if (!refund) {
-        change.bind(3, Value(absolute));
-    }
-    change.step();
-    const int64_t changed = change.changes();
-    change.reset();
     cust.refresh();
-    if (changed != 1) {
-        return "Settle attempt: Not enough on account:" +
-               std::to_string(absolute.round(0).wholePart());
-    }
-    Table& account = dataTable(session, "payment_on_account");
-    Record row(account.schema());
-    row.set("transnum", Value(transnum));
-    row.set("transdate", Value(now.date()));
-    row.set("transtime", Value(now.timeText()));
-    row.set("amount", Value(absolute));
-    row.set("custnum", Value(custnum));
-    row.set("paynum", Value(paynum));
-    row.set("approval", Value(core::fittedText(account, "approval", approval)));
-    if (refund) {
-        row.set("transtype", Value("CREDIT"));
-        row.set("comments",
-                Value("Amount credited as a refund on refund order #'s (2nd payment): " +
-                      tenWide(ordernum)));
-        row.set("checknum", Value(core::fittedText(account, "checknum",
-                                                   "From Payment #: " + std::to_string(paynum))));
-    } else {
-        row.set("transtype", Value("DEBIT"));
-        row.set("comments", Value("Amount applied as payment on order #'s (2nd payment): " +
-                                  tenWide(ordernum)));
-        row.set("checknum", Value(core::fittedText(account, "checknum",
-                                                   "To Payment #: " + std::to_string(paynum))));
-    }
-    (void)account.append(row);
     Table& payments = dataTable(session, "payments");
     const platform::KeptPlace keptPayment(payments);
     if (seekNumber(payments, "paynum", paynum)) {
-        payments.replace("payaccproc", Value(true));
+        payments.refresh();
     }
-    return "OK";
+    return result;
 }
 
 // --- the standard branches ------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "clubs/order_holds.h"
+#include "core/account_postings.h"
 #include "core/field_input.h"
 #include "core/memo_lines.h"
 #include "core/next_numbers.h"
@@ -333,48 +334,47 @@ struct Evaluation {
     }
 
     /// The customer-account posting (`Apply_Funds_From_Cust_account`): "OK" or the reason.
+    /// The payment's flag, the balance and the row move together inside the answer's
+    /// transaction; a payment already posted is not posted again.
     std::string applyFundsFromCustAccount(bool refund, int64_t transnum) {
-        Table* account = core::dataSetTable(session, "payment_on_account");
-        if (cust == nullptr || cust->eof() || account == nullptr) {
+        if (cust == nullptr || cust->eof() ||
+            core::dataSetTable(session, "payment_on_account") == nullptr) {
             return "Settle attempt: customer or account table not available.";
         }
         const Decimal amount = platform::decimalOf(payments.get("payothamt")).abs();
         const int64_t custnum = platform::integerOf(cust->get("custnum"));
         const std::string ordernum =
             platform::padLeft(std::to_string(platform::integerOf(orders.get("ordernum"))), 10);
-        const Decimal balance = platform::decimalOf(cust->get("balance"));
-        Record row(account->schema());
-        const platform::DateTime now = session.clock().now();
-        row.set("transnum", Value(transnum));
-        row.set("transdate", Value(now.date()));
-        row.set("transtime", Value(now.timeText()));
-        row.set("amount", Value(amount));
-        row.set("custnum", Value(custnum));
-        row.set("approval", Value(core::fittedText(*account, "approval", outcome.approval)));
-        if (refund) {
-            row.set("transtype", Value("CREDIT"));
-            row.set("comments",
-                    Value("Amount credited as a refund on refund order #'s (2nd payment): " +
-                          ordernum));
-            row.set("checknum",
-                    Value(core::fittedText(*account, "checknum",
-                                           "From Payment #: " + std::to_string(pymtno))));
-            cust->add("balance", Value(amount));
-        } else {
-            if (balance < amount) {
-                return "Settle attempt: Not enough on account:" +
-                       std::to_string(amount.round(0).wholePart());
+        const std::string number = std::to_string(pymtno);
+        const core::AccountPosting posting{
+            .transnum = transnum,
+            .custnum = custnum,
+            .credit = refund,
+            .amount = amount,
+            .onlyWhatBalanceCovers = !refund,
+            .checknum = refund ? "From Payment #: " + number : "To Payment #: " + number,
+            .comments =
+                refund
+                    ? "Amount credited as a refund on refund order #'s (2nd payment): " + ordernum
+                    : "Amount applied as payment on order #'s (2nd payment): " + ordernum,
+            .fields = {{"approval", Value(outcome.approval)}},
+        };
+        std::string result = "OK";
+        {
+            platform::Transaction transaction(payments.database().connection());
+            if (core::claimPaymentFlag(session, pymtno, "payaccproc")) {
+                if (core::postAccountTransaction(session, posting) ==
+                    core::PostingOutcome::Posted) {
+                    transaction.commit();
+                } else {
+                    result = "Settle attempt: Not enough on account:" +
+                             std::to_string(amount.round(0).wholePart());
+                }
             }
-            row.set("transtype", Value("DEBIT"));
-            row.set("comments",
-                    Value("Amount applied as payment on order #'s (2nd payment): " + ordernum));
-            row.set("checknum", Value(core::fittedText(*account, "checknum",
-                                                       "To Payment #: " + std::to_string(pymtno))));
-            cust->add("balance", Value(-amount));
         }
-        (void)account->append(row);
-        setPayment({{"payaccproc", Value(true)}});
-        return "OK";
+        cust->refresh();
+        payments.refresh();
+        return result;
     }
 
     /// The security code is no longer needed once the answer is in: blanked on the payment

@@ -15,6 +15,7 @@
 #include "marketing/source_key_list.h"
 #include "marketing/source_key_lookup.h"
 #include "marketing/source_key_prices.h"
+#include "marketing/tickler_popup.h"
 
 namespace quorvane::marketing {
 
@@ -49,6 +50,8 @@ void registerMarketingModules(core::Modules& modules) {
     registerCatalogSkuModules(modules);
     // The e-mail export batch loop of the Batch Processing panel.
     registerExportBatchModules(modules);
+    // The tickler pop-up `Call_Ticklers_Form` (start-up, Alt+F8, the customer screen).
+    registerTicklerModules(modules);
 }
 
 }  // namespace quorvane::marketing

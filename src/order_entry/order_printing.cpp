@@ -289,11 +289,35 @@ std::string_view printQuestion(char document) {
     }
 }
 
-int64_t Get_Invoice_Num(core::Session& session) {
-    Table* orders = session.area("orders");
+namespace {
+
+/// The invoice counter seeded from `datacfg.beg_inv_no` when it is missing; false after the
+/// message when it could not be.
+bool invoiceCounterReady(core::Session& session) {
     const int64_t begin = platform::integerOf(config::rowValue(session, "datacfg", "beg_inv_no"));
     if (begin > 0 && !core::SeedRecNo(session, "orders", "invoice_no", begin - 1)) {
         session.ui().message(std::string(kNoInvoiceNumberText));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int64_t nextInvoiceNumber(core::Session& session) {
+    if (!invoiceCounterReady(session)) {
+        return -1;
+    }
+    const int64_t number = core::GetRecNo(session, "orders", "invoice_no");
+    if (number == -1) {
+        session.ui().message(std::string(kNoInvoiceNumberText));
+    }
+    return number;
+}
+
+int64_t Get_Invoice_Num(core::Session& session) {
+    Table* orders = session.area("orders");
+    if (!invoiceCounterReady(session)) {
         return -1;
     }
     if (orders == nullptr || orders->eof()) {

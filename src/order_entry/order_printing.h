@@ -92,6 +92,11 @@ using PrintSaveGate = std::function<bool()>;
 /// The table keeps its order and row; its filter is cleared.
 [[nodiscard]] int64_t Get_Invoice_Num(core::Session& session);
 
+/// The next invoice number of the counter Get_Invoice_Num draws from (created as it says),
+/// written nowhere else: the caller stores it. -1 after "ERROR: Unable to get a unique
+/// invoice number" when none could be drawn.
+[[nodiscard]] int64_t nextInvoiceNumber(core::Session& session);
+
 /// The address lines the order screen's layouts print, from the first row of the work
 /// table `alias` (`billcust`, `tocust`): "<prefix>name", "<prefix>company",
 /// "<prefix>street", "<prefix>place" and "<prefix>country". Nothing when it is not open or

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <system_error>
@@ -208,18 +209,17 @@ bool markRequestSent(PaymentValues& values, const std::string& code) {
     return true;
 }
 
-enum class Wait { Answered, GaveUp, Aborted };
+}  // namespace
 
-/// Checks for the answer, `checks` times between the questions, pausing between checks.
-Wait waitForAnswer(Session& session, const fs::path& request, const fs::path& answer,
-                   int64_t checks) {
+IcvWait waitForIcvAnswer(Session& session, const fs::path& request, const fs::path& answer,
+                         int64_t checks, const std::function<void(std::string_view)>& note) {
     platform::Ui& ui = session.ui();
     platform::WaitNotice notice(ui, "Processing Credit Card, please wait...");
     std::error_code ec;
     int64_t count = 0;
     for (;;) {
         if (fs::exists(answer, ec)) {
-            return Wait::Answered;
+            return IcvWait::Answered;
         }
         if (++count < checks) {
             std::this_thread::sleep_for(kAnswerCheckPause);
@@ -232,8 +232,10 @@ Wait waitForAnswer(Session& session, const fs::path& request, const fs::path& an
             continue;
         }
         if (fs::remove(request, ec)) {
-            addPendingHistory(session, kNoResponse);
-            return Wait::GaveUp;
+            if (note) {
+                note(kNoResponse);
+            }
+            return IcvWait::GaveUp;
         }
         ui.message(
             "Too late.  ICVERIFY is already processing. You cannot cancel this ICVERIFY "
@@ -243,16 +245,17 @@ Wait waitForAnswer(Session& session, const fs::path& request, const fs::path& an
             ui.yesno("It appears that ICVERIFY is still processing your request.  Aborting now "
                      "may lose the credit card approval information if ICVERIFY is still "
                      "processing.  Abort anyway?")) {
-            addPendingHistory(session, kAborted);
-            return Wait::Aborted;
+            if (note) {
+                note(kAborted);
+            }
+            return IcvWait::Aborted;
         }
         notice.show("Processing Credit Card, please wait...");
     }
 }
 
-/// The filed answer: masked, owner-only, in place of the answer file.
-bool fileAnswer(Session& session, const IcvAnswerFile& read, const fs::path& answer,
-                const fs::path& filed) {
+bool fileIcvAnswer(Session& session, const IcvAnswerFile& read, const fs::path& answer,
+                   const fs::path& filed) {
     try {
         std::error_code ec;
         fs::create_directories(filed.parent_path(), ec);
@@ -267,8 +270,6 @@ bool fileAnswer(Session& session, const IcvAnswerFile& read, const fs::path& ans
         return false;
     }
 }
-
-}  // namespace
 
 std::string icvTransactionCode(bool refund, bool settle, bool forceSettlement) {
     if (refund) {
@@ -295,6 +296,9 @@ std::string icvRequestLine(const IcvRequestFields& f) {
         values.insert(values.end(), {platform::alltrim(f.approval), "", ""});
     } else if (f.code == "C3") {
         values.insert(values.end(), {"", ""});
+    } else if (f.wholeAddress) {
+        values.push_back(platform::rtrim(f.zip));
+        values.push_back(platform::upper(platform::alltrim(f.address)));
     } else {
         values.push_back(f.zip.substr(0, 5));
         values.push_back(platform::upper(f.address.substr(0, 23)));
@@ -578,8 +582,10 @@ bool runIcvExchange(PaymentValues& values, IcvScreen screen) {
                 "CFG.DBF ICVERIFY dir setting.");
             return false;
         }
-        const Wait waited = waitForAnswer(session, request, answer, setup->checks);
-        if (waited == Wait::GaveUp) {
+        const IcvWait waited = waitForIcvAnswer(
+            session, request, answer, setup->checks,
+            [&session](std::string_view line) { addPendingHistory(session, line); });
+        if (waited == IcvWait::GaveUp) {
             values.set("approval", Value("NO RESPONSE"));
             return true;
         }
@@ -624,7 +630,7 @@ bool runIcvExchange(PaymentValues& values, IcvScreen screen) {
                                   threeDigits(now.second()) + "." + setup->station;
     const fs::path filed = screen == IcvScreen::Standard ? setup->local / "processed" / filedName
                                                          : setup->local / filedName;
-    if (!fileAnswer(session, *read, answer, filed)) {
+    if (!fileIcvAnswer(session, *read, answer, filed)) {
         return false;
     }
     blankCvvAfterAnswer(values);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ struct IcvRequestFields {
     std::string zip;           // C1, C4
     std::string address;       // C1, C4
     std::string approval;      // C5
+    /// C1, C4: the ZIP code with trailing blanks cut and the address trimmed, both whole
+    /// (the account charge), instead of five and twenty-three characters.
+    bool wholeAddress = false;
 };
 
 /// The transaction code: "C3" for a refund order, else "C5" for a forced settlement, "C1"
@@ -98,6 +102,24 @@ private:
     int64_t m_recno = 0;
     bool m_held = false;
 };
+
+/// How waiting for an ICVerify answer ended.
+enum class IcvWait { Answered, GaveUp, Aborted };
+
+/// Shows "Processing Credit Card, please wait..." and checks for the answer, asking "No
+/// response from ICVERIFY.  Try again?" after every `checks` checks (paced by
+/// kAnswerCheckPause): GaveUp when the user stopped while the request was still there (it
+/// is deleted), Aborted when the user gave up after ICVerify took it. `note` gets the
+/// history line of either end.
+[[nodiscard]] IcvWait waitForIcvAnswer(core::Session& session, const std::filesystem::path& request,
+                                       const std::filesystem::path& answer, int64_t checks,
+                                       const std::function<void(std::string_view)>& note = {});
+
+/// Files an answer read: a masked, owner-only copy under `filed`, the answer file removed.
+/// False after a message when it cannot be written.
+[[nodiscard]] bool fileIcvAnswer(core::Session& session, const IcvAnswerFile& read,
+                                 const std::filesystem::path& answer,
+                                 const std::filesystem::path& filed);
 
 /// The single-card ICVerify exchange of either screen, steps 1 to 12: true when it came to
 /// an end the caller interprets (an answer read, or "NO RESPONSE").

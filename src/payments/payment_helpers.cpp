@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "core/account_postings.h"
 #include "core/folders.h"
 #include "core/next_numbers.h"
 #include "core/table_open.h"
@@ -223,7 +224,8 @@ bool Apply_POA_Funds(Session& session, int64_t custnum, Decimal amount, int64_t 
         return false;
     }
     Table* cust = dataTable(session, "cust", "custnum");
-    if (cust == nullptr || !seekNumber(*cust, custnum) || cust->get("balance").decimal() < amount) {
+    if (cust == nullptr || !seekNumber(*cust, custnum) ||
+        core::storedBalance(session, custnum) < amount) {
         return false;
     }
     Table* payments = dataTable(session, "payments", "paynum");
@@ -231,8 +233,7 @@ bool Apply_POA_Funds(Session& session, int64_t custnum, Decimal amount, int64_t 
         !payments->get("paysettldt").isEmpty()) {
         return false;
     }
-    Table* account = dataTable(session, "payment_on_account");
-    if (account == nullptr) {
+    if (dataTable(session, "payment_on_account") == nullptr) {
         return false;
     }
     int64_t transnum = GetRecNo(session, "payment_on_account", "transnum");
@@ -241,44 +242,44 @@ bool Apply_POA_Funds(Session& session, int64_t custnum, Decimal amount, int64_t 
     }
 
     const platform::DateTime now = session.clock().now();
-    Record debit(account->schema());
-    debit.set("transnum", Value(transnum));
-    debit.set("custnum", Value(custnum));
-    debit.set("transdate", Value(now.date()));
-    debit.set("transtime", Value(now.timeText()));
-    debit.set("amount", Value(amount.abs()));
-    debit.set("transtype", Value("DEBIT"));
-    debit.set("checknum", Value("(AA-To Payment #: " + std::to_string(paynum)));
+    core::AccountPosting debit{
+        .transnum = transnum,
+        .custnum = custnum,
+        .credit = false,
+        .amount = amount,
+        .onlyWhatBalanceCovers = true,
+        .checknum = "(AA-To Payment #: " + std::to_string(paynum),
+    };
 
-    // All four tables change together: a refused row leaves none of them paid half way.
-    const Table::Position accountAt = account->position();
-    if (!platform::unlessRecordLocked([&] {
-            platform::Transaction transaction(orders->database().connection());
-            account->append(debit);
-            cust->add("balance", Value(-amount));
-            payments->replace({
-                {"payaccproc", Value(true)},
-                {"paymop", Value("T")},
-                {"payprocdt", Value(now.date())},
-                {"paysettldt", Value(now.date())},
-                {"collected", Value(amount)},
-                {"prime_amt", Value(amount)},
-            });
-            orders->replace({
-                {"settled", Value(true)},
-                {"processed", Value(true)},
-                {"mop", Value("T")},
-            });
-            transaction.commit();
-        })) {
-        // The memory copies took the rolled-back values; read the rows as stored again.
-        account->restore(accountAt);
-        cust->refresh();
-        payments->refresh();
-        orders->refresh();
-        return false;
-    }
-    return true;
+    // All four tables change together: a refused row, a balance that no longer covers the
+    // amount or a payment another run posted already leaves none of them paid half way.
+    bool paid = false;
+    const bool ran = platform::unlessRecordLocked([&] {
+        platform::Transaction transaction(orders->database().connection());
+        if (!core::claimPaymentFlag(session, paynum, "payaccproc") ||
+            core::postAccountTransaction(session, debit) != core::PostingOutcome::Posted) {
+            return;
+        }
+        payments->replace({
+            {"paymop", Value("T")},
+            {"payprocdt", Value(now.date())},
+            {"paysettldt", Value(now.date())},
+            {"collected", Value(amount)},
+            {"prime_amt", Value(amount)},
+        });
+        orders->replace({
+            {"settled", Value(true)},
+            {"processed", Value(true)},
+            {"mop", Value("T")},
+        });
+        transaction.commit();
+        paid = true;
+    });
+    // The memory copies may hold rolled-back values; read the rows as stored again.
+    cust->refresh();
+    payments->refresh();
+    orders->refresh();
+    return ran && paid;
 }
 
 Date Calculate_Next_Expect_date(Session& session, Date date, std::string_view item) {
@@ -317,10 +318,17 @@ Date Calculate_Next_Expect_date(Session& session, Date date, std::string_view it
 }
 
 std::optional<std::string> SetStationNum(Session& session, std::string_view notSetText) {
+    return SetStationNum(session,
+                         StationTexts{.notSet = std::string(notSetText),
+                                      .invalid = "Invalid ICVerify Station Number.",
+                                      .tooLarge = "ICVerify Station Number is too large."});
+}
+
+std::optional<std::string> SetStationNum(Session& session, const StationTexts& texts) {
     const char* raw = std::getenv("ICVNUM");
     std::string text = platform::alltrim(raw == nullptr ? "" : raw);
     if (text.empty()) {
-        session.ui().message(std::string(notSetText));
+        session.ui().message(texts.notSet);
         return std::nullopt;
     }
     // Read as xBase val() reads it: the leading number, the rest ignored.
@@ -328,11 +336,11 @@ std::optional<std::string> SetStationNum(Session& session, std::string_view notS
     errno = 0;
     long long number = std::strtoll(text.c_str(), &end, 10);
     if (end == text.c_str() || number <= 0) {
-        session.ui().message("Invalid ICVerify Station Number.");
+        session.ui().message(texts.invalid);
         return std::nullopt;
     }
     if (errno == ERANGE || number > 999) {
-        session.ui().message("ICVerify Station Number is too large.");
+        session.ui().message(texts.tooLarge);
         return std::nullopt;
     }
     std::string digits = std::to_string(number);

@@ -61,10 +61,12 @@ inline constexpr size_t kCardNumberColumns = 5;
 
 /// Pays the current row of `orders` from the customer's account balance: a "DEBIT" row in
 /// `payment_on_account`, the balance lowered, the payment and the order settled on method
-/// "T". The four writes are one transaction. False (nothing shown, nothing changed) when the
-/// customer is missing or short of the amount, the amount is not above 0, the payment is
-/// missing or settled already, `orders` stands on no row, no transaction number can be
-/// taken, or a row is in use by another. The caller holds the customer's record lock.
+/// "T". The four writes are one transaction; the balance is lowered in storage only when it
+/// covers the amount as it stands then, and `payaccproc` is claimed in the same transaction.
+/// False (nothing shown, nothing changed) when the customer is missing or short of the
+/// amount, the amount is not above 0, the payment is missing, settled or posted already,
+/// `orders` stands on no row, no transaction number can be taken, or a row is in use by
+/// another.
 [[nodiscard]] bool Apply_POA_Funds(core::Session& session, int64_t custnum,
                                    platform::Decimal amount, int64_t paynum);
 
@@ -89,6 +91,16 @@ inline constexpr std::string_view kNoUniquePaynumText = "ERROR: Unable to get a 
 /// Number." for 0 or less or no number, "ICVerify Station Number is too large." from 1000).
 [[nodiscard]] std::optional<std::string> SetStationNum(
     core::Session& session, std::string_view notSetText = kStationNotSetText);
+
+/// The messages of a station number that cannot be had.
+struct StationTexts {
+    std::string notSet;
+    std::string invalid;
+    std::string tooLarge;
+};
+/// SetStationNum with messages of the caller's own.
+[[nodiscard]] std::optional<std::string> SetStationNum(core::Session& session,
+                                                       const StationTexts& texts);
 
 /// Offers to move this workstation's leftover ICVerify answer file to "bt<batch>.ans" in the
 /// ICVerify folder so it can be looked at later; an existing file of that name is never

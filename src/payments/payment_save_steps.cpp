@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "core/account_postings.h"
 #include "core/memo_lines.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
@@ -468,9 +469,10 @@ std::vector<int64_t> foundRows(const std::map<int64_t, int64_t>& rows) {
     return recnos;
 }
 
-/// One posting to the customer's account, the balance moved in storage by `balanceDelta`.
-void postToAccount(SaveRun& run, std::string_view type, Decimal amount, std::string checknum,
-                   std::string comments, Decimal balanceDelta) {
+/// One posting to the customer's account through the account posting: the row and the balance
+/// move inside the save's transaction.
+void postToAccount(SaveRun& run, bool credit, Decimal amount, std::string checknum,
+                   std::string comments) {
     Session& session = run.session;
     if (run.account == nullptr) {
         throw PaymentWriteError("The customer account table could not be opened.");
@@ -483,18 +485,31 @@ void postToAccount(SaveRun& run, std::string_view type, Decimal amount, std::str
         throw PaymentWriteError(
             "ERROR: Unable to get a unique transnum.  The payment was not saved.");
     }
-    const platform::DateTime now = session.clock().now();
-    Record row(run.account->schema());
-    platform::copyShared(run.values.vars, row);
-    row.set("transnum", Value(transnum));
-    row.set("transdate", Value(now.date()));
-    row.set("transtime", Value(now.timeText()));
-    row.set("amount", Value(amount));
-    row.set("transtype", Value(type));
-    row.set("checknum", Value(std::move(checknum)));
-    row.set("comments", Value(std::move(comments)));
-    (void)run.account->append(row);
-    run.cust->add("balance", Value(balanceDelta));
+    // The fields the payment shares with the account row by name (its approval, its
+    // number) go with the row, as before; card columns never do.
+    Record shared(run.account->schema());
+    platform::copyShared(run.values.vars, shared);
+    core::AccountPosting posting{
+        .transnum = transnum,
+        .custnum = platform::integerOf(run.cust->get("custnum")),
+        .credit = credit,
+        .amount = amount,
+        .checknum = std::move(checknum),
+        .comments = std::move(comments),
+    };
+    for (const platform::FieldDef& field : shared.schema().fields()) {
+        static const std::set<std::string> kOwn = {
+            "transnum",       "custnum",          "transdate",      "transtime", "transtype",
+            "amount",         "checknum",         "comments",       "p_cardnum", "p_cardnum_enc",
+            "p_cardnum_hmac", "p_cardnum_first6", "p_cardnum_last4"};
+        if (kOwn.count(field.name) == 0 && !shared.get(field.name).isEmpty()) {
+            posting.fields.emplace_back(field.name, shared.get(field.name));
+        }
+    }
+    if (core::postAccountTransaction(session, posting) != core::PostingOutcome::Posted) {
+        throw PaymentWriteError("ERROR: Unable to locate the customer record for the posting.");
+    }
+    run.cust->refresh();
 }
 
 void postMethod(SaveRun& run, std::string_view amountField, std::string_view suffix,
@@ -503,13 +518,11 @@ void postMethod(SaveRun& run, std::string_view amountField, std::string_view suf
     const std::string number = std::to_string(run.paynum);
     if (run.values.text("vc_odr_type") == "R") {
         postToAccount(
-            run, "CREDIT", amount.abs(), "From Payment #: " + number,
-            "Amount credited as a refund on refund order #'s" + std::string(suffix) + ": " + list,
-            amount.abs());
+            run, true, amount.abs(), "From Payment #: " + number,
+            "Amount credited as a refund on refund order #'s" + std::string(suffix) + ": " + list);
     } else {
-        postToAccount(run, "DEBIT", amount.abs(), "To Payment #: " + number,
-                      "Amount applied as payment on order #'s" + std::string(suffix) + ": " + list,
-                      Decimal(0) - amount);
+        postToAccount(run, false, amount.abs(), "To Payment #: " + number,
+                      "Amount applied as payment on order #'s" + std::string(suffix) + ": " + list);
     }
 }
 
@@ -793,8 +806,8 @@ void writeAll(SaveRun& run) {
     const bool refundedBefore = !dateOf(locked.get("ovpyrefdt")).isEmpty();
     bool credited = creditedBefore;
     if (run.creditOverpayment && !creditedBefore && !refundedBefore) {
-        postToAccount(run, "CREDIT", run.excess, "From Payment #: " + std::to_string(run.paynum),
-                      "Amount credited from overpayment on order #'s: " + done, run.excess);
+        postToAccount(run, true, run.excess, "From Payment #: " + std::to_string(run.paynum),
+                      "Amount credited from overpayment on order #'s: " + done);
         run.payments->replace({{"payaccover", Value(true)}, {"refunddue", Value(false)}});
         v.set("payaccover", Value(true));
         v.set("refunddue", Value(false));

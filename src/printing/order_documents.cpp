@@ -313,7 +313,31 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum) 
     return 0;
 }
 
-int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocust, int64_t paynum) {
+namespace {
+
+/// The record numbers of the orders that carry the payment number, lowest first.
+std::vector<int64_t> paymentOrders(Table& orders, int64_t paynum) {
+    const platform::KeptPlace kept(orders);
+    std::vector<int64_t> recnos;
+    (void)orders.setOrder("paynum");
+    for (bool at = orders.seek(Value(paynum), platform::SeekMode::Exact);
+         at && !orders.eof() && platform::integerOf(orders.get("paynum")) == paynum;
+         orders.skip()) {
+        recnos.push_back(orders.recno());
+    }
+    std::sort(recnos.begin(), recnos.end());
+    return recnos;
+}
+
+Table* invoiceTable(core::Session& session, std::string_view name) {
+    return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default,
+                             "paynum", {}, core::OpenOrder::Keep);
+}
+
+}  // namespace
+
+int64_t printInvoiceDocument(core::Session& session, int64_t custnum, int64_t shiptocust,
+                             int64_t paynum) {
     const std::string kept = session.selected();
     struct Restore {
         core::Session& session;
@@ -334,64 +358,47 @@ int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocus
     if (paynum < 1) {
         return -1;
     }
-    Table* orders =
-        core::openedTable(session, "orders", session.dataSet.datadir, core::ModeClause::Default,
-                          "paynum", {}, core::OpenOrder::Keep);
+    Table* orders = invoiceTable(session, "orders");
     if (orders == nullptr) {
         return -1;
     }
     const platform::KeptPlace keptOrders(*orders);
-    std::vector<int64_t> recnos;
-    (void)orders->setOrder("paynum");
-    for (bool at = orders->seek(Value(paynum), platform::SeekMode::Exact);
-         at && !orders->eof() && platform::integerOf(orders->get("paynum")) == paynum;
-         orders->skip()) {
-        recnos.push_back(orders->recno());
-    }
+    const std::vector<int64_t> recnos = paymentOrders(*orders, paynum);
     if (recnos.empty()) {
         return -1;
     }
-    std::sort(recnos.begin(), recnos.end());
-
-    Table* payments =
-        core::openedTable(session, "payments", session.dataSet.datadir, core::ModeClause::Default,
-                          "paynum", {}, core::OpenOrder::Keep);
-    int64_t number = -1;
     std::vector<Record> invoiced;
-    platform::Decimal collected;
-    {
-        platform::Transaction transaction(orders->database().connection());
-        (void)orders->go(recnos.front());
-        number = order_entry::Get_Invoice_Num(session);
+    for (int64_t recno : recnos) {
+        if (orders->go(recno)) {
+            invoiced.push_back(orders->record());
+        }
+    }
+    if (invoiced.empty()) {
+        return -1;
+    }
+    // The first order's number, or a new one that the orders take once the invoice printed.
+    int64_t number = platform::integerOf(invoiced.front().get("invoice_no"));
+    if (number <= 0) {
+        number = order_entry::nextInvoiceNumber(session);
         if (number == -1) {
             return -1;
         }
-        for (int64_t recno : recnos) {
-            if (!orders->goLockingRow(recno)) {
-                continue;
-            }
-            if (platform::integerOf(orders->get("invoice_no")) != number) {
-                orders->replace("invoice_no", Value(number));
-            }
-            invoiced.push_back(orders->record());
-        }
-        const Record& first = invoiced.front();
-        if (platform::logicalOf(first.get("settled")) && payments != nullptr) {
+    }
+    platform::Decimal collected;
+    if (platform::logicalOf(invoiced.front().get("settled"))) {
+        if (Table* payments = invoiceTable(session, "payments")) {
             const platform::KeptPlace keptPayments(*payments);
             (void)payments->setOrder("paynum");
             if (payments->seek(Value(paynum), platform::SeekMode::Exact)) {
                 collected = platform::decimalOf(payments->get("collected"));
-                if (payments->get("invoice_dt").isEmpty()) {
-                    payments->replace("invoice_dt", Value(session.clock().today()));
-                }
             }
         }
-        transaction.commit();
     }
 
     Table& itemtemp = freshWorkTable(session, "itemp", "itemtemp");
     platform::Decimal disc, subtotal, tax, shipping, total;
-    for (const Record& order : invoiced) {
+    for (Record& order : invoiced) {
+        order.set("invoice_no", Value(number));
         bool gwbannerflag = false;
         (void)UpdateItemLotTable(session, order, "", gwbannerflag);
         if (Table* lines = session.area("itemp")) {
@@ -428,17 +435,67 @@ int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocus
                                              : ReportRequest::Output::PrintDefault;
     // The shared invoice layout prints the order totals under the order's own names: for
     // a payment they are the sums over its orders.
-    (void)runLayout(session, std::string(kInvoiceLayoutName), &itemtemp, output,
-                    withCents(documentValues(session, summary.record(), addresses,
-                                             {{"formnm", Value("")},
-                                              {"invoice_no", Value(number)},
-                                              {"odr_disc", Value(disc)},
-                                              {"subtotal", Value(subtotal)},
-                                              {"tax", Value(tax)},
-                                              {"shipping", Value(shipping)},
-                                              {"odr_total", Value(total)},
-                                              {"vn_collected", Value(collected)},
-                                              {"batchno", Value(int64_t{0})}})));
+    const platform::ReportOutcome outcome =
+        runLayout(session, std::string(kInvoiceLayoutName), &itemtemp, output,
+                  withCents(documentValues(session, summary.record(), addresses,
+                                           {{"formnm", Value("")},
+                                            {"invoice_no", Value(number)},
+                                            {"odr_disc", Value(disc)},
+                                            {"subtotal", Value(subtotal)},
+                                            {"tax", Value(tax)},
+                                            {"shipping", Value(shipping)},
+                                            {"odr_total", Value(total)},
+                                            {"vn_collected", Value(collected)},
+                                            {"batchno", Value(int64_t{0})}})));
+    return outcome == platform::ReportOutcome::Done ? number : -1;
+}
+
+void recordPrintedInvoice(core::Session& session, int64_t paynum, int64_t number) {
+    Table* orders = invoiceTable(session, "orders");
+    if (orders == nullptr || paynum < 1) {
+        return;
+    }
+    const platform::KeptPlace keptOrders(*orders);
+    const std::vector<int64_t> recnos = paymentOrders(*orders, paynum);
+    bool settled = false;
+    for (size_t i = 0; i < recnos.size(); ++i) {
+        if (!orders->goLockingRow(recnos[i])) {
+            continue;
+        }
+        if (i == 0) {
+            settled = platform::logicalOf(orders->get("settled"));
+        }
+        if (platform::integerOf(orders->get("invoice_no")) != number) {
+            orders->replace("invoice_no", Value(number));
+        }
+    }
+    if (!settled) {
+        return;
+    }
+    if (Table* payments = invoiceTable(session, "payments")) {
+        const platform::KeptPlace keptPayments(*payments);
+        (void)payments->setOrder("paynum");
+        if (payments->seek(Value(paynum), platform::SeekMode::Exact) &&
+            payments->get("invoice_dt").isEmpty()) {
+            payments->replace("invoice_dt", Value(session.clock().today()));
+        }
+    }
+}
+
+int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocust, int64_t paynum) {
+    const int64_t number = printInvoiceDocument(session, custnum, shiptocust, paynum);
+    if (number < 0) {
+        return -1;
+    }
+    Table* orders = invoiceTable(session, "orders");
+    if (orders == nullptr) {
+        return -1;
+    }
+    const std::string kept = session.selected();
+    platform::Transaction transaction(orders->database().connection());
+    recordPrintedInvoice(session, paynum, number);
+    transaction.commit();
+    session.select(kept);
     return number;
 }
 

@@ -89,12 +89,25 @@ enum class SlipNotStamped {
 [[nodiscard]] int Print_Packing_Slip(core::Session& session,
                                      const std::vector<platform::Value>& arguments);
 
-/// Prints one invoice over every order of payment `paynum` and gives all of them one
-/// invoice number (the first order's, drawn through Get_Invoice_Num when it has none). The
-/// numbers and the payment's first invoice date are written in one transaction before the
-/// print. Custom-code hook 23 may replace the print. The selected work area is kept.
-/// Returns the invoice number (also when the print failed or a client program printed), or
-/// -1 when the payment number is below 1, no order has it, or no number could be drawn.
+/// Prints one invoice over every order of payment `paynum` under one invoice number (the
+/// first order's, or the next one of the invoice counter when it has none) and writes
+/// nothing: the caller stores the number with recordPrintedInvoice once this answered.
+/// Custom-code hook 23 may replace the print. The selected work area is kept. The number
+/// when the print answered Done (or a client program printed); -1 when the payment number
+/// is below 1, no order has it, no number could be drawn, or the print was cancelled or
+/// failed (a number drawn then is not used again).
+[[nodiscard]] int64_t printInvoiceDocument(core::Session& session, int64_t custnum,
+                                           int64_t shiptocust, int64_t paynum);
+
+/// The writes of a printed invoice, in the caller's transaction: `number` into every order
+/// that carries the payment number, and, when the payment's first order is settled, today
+/// into the payment's empty `invoice_dt`. An order row another session holds throws
+/// platform::RecordLocked.
+void recordPrintedInvoice(core::Session& session, int64_t paynum, int64_t number);
+
+/// Prints one invoice (printInvoiceDocument) and, once it printed, writes its number and
+/// the payment's first invoice date in one transaction (recordPrintedInvoice). The number,
+/// or -1 with nothing written.
 [[nodiscard]] int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocust,
                                     int64_t paynum);
 

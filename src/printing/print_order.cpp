@@ -184,7 +184,7 @@ bool LockCust(core::Session& session, int64_t custnum) {
                              platform::padLeft(std::to_string(custnum), 10));
         return false;
     }
-    return core::Locked(session, *cust, 2);
+    return core::Locked(session, *cust, 3);
 }
 
 bool IS_Drop_ship(core::Session& session, const Record& order) {

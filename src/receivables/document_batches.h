@@ -283,6 +283,8 @@ public:
     DocumentBatches(core::Session& session, const BatchMember& member);
 
     const BatchMember& member() const { return m_member; }
+    /// The session the list runs in (for a view's menu that opens another module).
+    core::Session& session() const { return m_session; }
     const std::vector<BatchRow>& rows() const { return m_rows; }
     /// The chosen range; none while the opening ten days stand.
     std::optional<core::ReportRange> range() const { return m_range; }

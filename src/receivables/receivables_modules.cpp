@@ -1,8 +1,14 @@
 #include "receivables/receivables_modules.h"
 
-#include "receivables/commission_reports.h"
 #include "receivables/account_reports.h"
+#include "receivables/account_transactions.h"
+#include "receivables/commission_reports.h"
+#include "receivables/invoice_batches.h"
 #include "receivables/overdue_orders_report.h"
+#include "receivables/refund_letter_batches.h"
+#include "receivables/refund_reports.h"
+#include "receivables/refunds_due_screens.h"
+#include "receivables/statement_batches.h"
 #include "receivables/terms.h"
 
 namespace quorvane::receivables {
@@ -11,6 +17,12 @@ void registerReceivablesModules(core::Modules& modules) {
     // Each screen or procedure of receivables adds its registration here, one block each.
     // Payment terms (the settings panels' "Terms").
     registerTermsModules(modules);
+    // Invoice batches (the Batch Processing panel's invoice batches button).
+    registerInvoiceBatchModules(modules);
+    // Refund-letter batches (client 64, the Batch Processing panel's button).
+    registerRefundLetterModules(modules);
+    // Statement batches and the invoice/statement choice (the invoice batch list's menu).
+    registerStatementModules(modules);
     // The commission reports (the Reports panel's "Commission Report" and "Prof. Commissions").
     registerCommissionReportModules(modules);
     // The account history, open balances, accounts receivable and Tallipay reports.
@@ -30,6 +42,12 @@ void registerReceivablesModules(core::Modules& modules) {
                 [](core::Session& session, const std::vector<platform::Value>&) {
                     tallipay_orders_report(session);
                 });
+    // The review of refunds due (the Batch Processing panel's Review Refunds).
+    registerRefundsDueModules(modules);
+    // The refund reports (the Reports panel's Refunds, Over Payments and Refund Reasons).
+    registerRefundReportModules(modules);
+    // Customer accounts (the customer details screen's "Payment On Account").
+    registerAccountModules(modules);
 }
 
 }  // namespace quorvane::receivables

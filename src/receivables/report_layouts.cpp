@@ -2,6 +2,7 @@
 
 #include "receivables/account_reports.h"
 #include "receivables/overdue_orders_report.h"
+#include "receivables/invoice_batches.h"
 
 namespace quorvane::receivables {
 
@@ -9,6 +10,8 @@ void registerReceivablesLayouts(platform::ReportCatalog& catalog) {
     // Each report of receivables adds its layouts here, one line each.
     registerAccountReportLayouts(catalog);
     registerOverdueOrdersLayouts(catalog);
+    // Invoice batches: the selection and the batch details.
+    registerInvoiceBatchLayouts(catalog);
 }
 
 }  // namespace quorvane::receivables

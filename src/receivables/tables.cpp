@@ -71,7 +71,7 @@ platform::TableLayout tmporderLayout() {
                 {"odr_date", 'D', 8, 0},
                 {"odr_type", 'C', 1, 0},
                 {"sales_id", 'C', 3, 0},
-                {"reas_type", 'C', 50, 0},
+                {"reas_type", 'N', 10, 0},
                 {"comments", 'M', 10, 0},
                 {"custcmtnum", 'N', 10, 0},
                 {"reason", 'C', 50, 0},
@@ -139,8 +139,12 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"stmt_no", 'N', 10, 0},
-                {"invoice_no", 'N', 5, 0},
+                {"invoice_no", 'N', 10, 0},
                 {"inv_ttl", 'N', 12, 2},
+            },
+        .tags =
+            {
+                {"stmt_no", "stmt_no"},
             },
     });
     registry.add(TableDef{
@@ -210,7 +214,7 @@ void registerBillingWorkTables(platform::SchemaRegistry& registry) {
             {
                 {"ordernum", 'N', 11, 0},
                 {"custnum", 'N', 10, 0},
-                {"sum_odrttl", 'C', 50, 0},
+                {"sum_odrttl", 'N', 12, 2},
                 {"lastname", 'C', 40, 0},
                 {"firstname", 'C', 40, 0},
                 {"phone", 'C', 60, 0},
@@ -244,7 +248,7 @@ void registerBillingWorkTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::Work,
         .fields =
             {
-                {"paynum", 'C', 10, 0},
+                {"paynum", 'N', 10, 0},
                 {"payprocdt", 'D', 8, 0},
                 {"collected", 'N', 11, 2},
                 {"paymop", 'C', 1, 0},
@@ -405,7 +409,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
 
 std::vector<platform::FieldDef> invoiceBatchesFields() {
     return std::vector<platform::FieldDef>{
-        {"invbatchno", 'N', 10, 0}, {"invoice_no", 'N', 5, 0}, {"paynum", 'N', 10, 0},
+        {"invbatchno", 'N', 10, 0}, {"invoice_no", 'N', 10, 0}, {"paynum", 'N', 10, 0},
         {"custnum", 'N', 10, 0},    {"entry_dttm", 'T', 8, 0}, {"sum_odrttl", 'N', 12, 2},
         {"successful", 'L', 1, 0},  {"print_log", 'M', 10, 0},
     };

@@ -252,6 +252,28 @@ const SaveCase kSaveCases[] = {
          EXPECT_TRUE(
              platform::logicalOf(f.field("payments", "paynum", Value(paynum), "payaccproc")));
      }},
+    {"ASecondAccountPartPostsItsOwnTexts",
+     [](PaymentSaveTest& f, int64_t c) {
+         f.addOrder(orderOf(c, 1), c, "40.00");
+         f.openScreens(orderOf(c, 1), {orderOf(c, 1)}, {orderOf(c, 1)});
+         f.payBy("Check");
+         f.values().set("tmpothmop", Value("Payment On Account"));
+         f.values().set("prime_amt", Value(PaymentSaveTest::money("30.00")));
+         f.values().set("payothamt", Value(PaymentSaveTest::money("10.00")));
+         f.values().set("settlechk", Value(true));
+         ASSERT_EQ(payments::SavePayments(f.values()), 0);
+         const int64_t paynum = f.values().whole("paynum");
+         const auto postings = f.rowsWhere("payment_on_account", "custnum", Value(c));
+         ASSERT_EQ(postings.size(), 1u);
+         EXPECT_EQ(text(postings[0].get("transtype")), "DEBIT");
+         EXPECT_EQ(postings[0].get("amount").decimal(), PaymentSaveTest::money("10.00"));
+         EXPECT_EQ(text(postings[0].get("checknum")), "To Payment #: " + std::to_string(paynum));
+         EXPECT_EQ(text(postings[0].get("comments")),
+                   "Amount applied as payment on order #'s (2nd payment): " +
+                       std::to_string(orderOf(c, 1)));
+         EXPECT_EQ(f.field("cust", "custnum", Value(c), "balance").decimal(),
+                   PaymentSaveTest::money("90.00"));
+     }},
     {"AnAccountPaymentOnARefundPostsACredit",
      [](PaymentSaveTest& f, int64_t c) {
          f.addOrder(orderOf(c, 1), c, "-25.00", {{"odr_type", Value("R")}});
@@ -265,6 +287,9 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(postings[0].get("amount").decimal(), PaymentSaveTest::money("25.00"));
          EXPECT_EQ(text(postings[0].get("checknum")),
                    "From Payment #: " + std::to_string(f.values().whole("paynum")));
+         EXPECT_EQ(
+             text(postings[0].get("comments")),
+             "Amount credited as a refund on refund order #'s: " + std::to_string(orderOf(c, 1)));
          EXPECT_EQ(f.field("cust", "custnum", Value(c), "balance").decimal(),
                    PaymentSaveTest::money("125.00"));
      }},

@@ -22,6 +22,7 @@
 #include "marketing/ui/source_key_edit_views.h"
 #include "marketing/ui/source_key_list_views.h"
 #include "marketing/ui/source_key_lookup_views.h"
+#include "marketing/ui/tickler_views.h"
 
 namespace quorvane::marketing {
 
@@ -53,6 +54,8 @@ void registerMarketingViews(platform::QtScreens& screens) {
     screens.addView<CatalogSkusBrowse, core::TableGridView>();
     // The e-mail export batch screens, their output screen and the batch details' browse.
     registerExportBatchViews(screens);
+    // The tickler list, its add/edit screen and its snooze screen.
+    registerTicklerViews(screens);
 }
 
 }  // namespace quorvane::marketing
