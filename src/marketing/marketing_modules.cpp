@@ -1,6 +1,7 @@
 #include "marketing/marketing_modules.h"
 
 #include "marketing/ad_categories.h"
+#include "marketing/back_order_notices.h"
 #include "marketing/catalog_add_skus.h"
 #include "marketing/catalog_copy.h"
 #include "marketing/catalog_counts.h"
@@ -11,6 +12,8 @@
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/export_batches.h"
+#include "marketing/email_cleanup.h"
+#include "marketing/events.h"
 #include "marketing/source_key_edit.h"
 #include "marketing/source_key_list.h"
 #include "marketing/source_key_lookup.h"
@@ -52,6 +55,12 @@ void registerMarketingModules(core::Modules& modules) {
     registerExportBatchModules(modules);
     // The tickler pop-up `Call_Ticklers_Form` (start-up, Alt+F8, the customer screen).
     registerTicklerModules(modules);
+    // The export events list `events` and its add/edit screen `eventae` ("ADD" or "EDIT").
+    registerEventModules(modules);
+    // The back-order notices of the Batch Processing panel (`bonotice`).
+    registerBackOrderNoticeModules(modules);
+    // The e-mail maintenance of the settings panels' "Email Adjustments" (`email`).
+    registerEmailCleanupModules(modules);
 }
 
 }  // namespace quorvane::marketing

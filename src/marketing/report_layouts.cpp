@@ -1,9 +1,11 @@
 #include "marketing/report_layouts.h"
 
+#include "marketing/back_order_notices.h"
 #include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
 #include "marketing/catalog_skus.h"
 #include "marketing/export_batches.h"
+#include "marketing/email_cleanup.h"
 
 namespace quorvane::marketing {
 
@@ -17,6 +19,10 @@ void registerMarketingLayouts(platform::ReportCatalog& catalog) {
     registerCatalogSkuLayouts(catalog);
     // The e-mail export batches' report of a batch's rows.
     registerExportBatchLayouts(catalog);
+    // The back-order notices: the letter `bonote1`, the summary `bonote2` and the labels.
+    registerBackOrderNoticeLayouts(catalog);
+    // The e-mail correction report `emailerrors`.
+    registerEmailCleanupLayouts(catalog);
 }
 
 }  // namespace quorvane::marketing

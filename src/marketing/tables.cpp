@@ -23,7 +23,7 @@ std::vector<platform::FieldDef> evoptsFields() {
     return std::vector<platform::FieldDef>{
         {"optnum", 'N', 10, 0},
         {"optname", 'C', 50, 0},
-        {"optquery", 'C', 50, 0},
+        {"optquery", 'M', 10, 0},
         {"inclorders", 'L', 1, 0},
     };
 }
@@ -608,7 +608,8 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
             tBorecsFields(),
             std::vector<platform::FieldDef>{
                 {"yesno", 'C', 3, 0},
-                {"descline", 'C', 80, 0},
+                // The list line is 94 characters: order, name, item, description and ETA.
+                {"descline", 'C', 94, 0},
             },
         }),
     });

@@ -9,6 +9,7 @@
 #include "receivables/refund_reports.h"
 #include "receivables/refunds_due_screens.h"
 #include "receivables/statement_batches.h"
+#include "receivables/client_billing_screen.h"
 #include "receivables/terms.h"
 
 namespace quorvane::receivables {
@@ -48,6 +49,8 @@ void registerReceivablesModules(core::Modules& modules) {
     registerRefundReportModules(modules);
     // Customer accounts (the customer details screen's "Payment On Account").
     registerAccountModules(modules);
+    // The client billing report (the Reports panel's "Client Billing").
+    registerClientBillingModules(modules);
 }
 
 }  // namespace quorvane::receivables

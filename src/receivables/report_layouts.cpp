@@ -3,6 +3,7 @@
 #include "receivables/account_reports.h"
 #include "receivables/overdue_orders_report.h"
 #include "receivables/invoice_batches.h"
+#include "receivables/client_billing_screen.h"
 
 namespace quorvane::receivables {
 
@@ -12,6 +13,8 @@ void registerReceivablesLayouts(platform::ReportCatalog& catalog) {
     registerOverdueOrdersLayouts(catalog);
     // Invoice batches: the selection and the batch details.
     registerInvoiceBatchLayouts(catalog);
+    // The client billing report.
+    registerClientBillingLayouts(catalog);
 }
 
 }  // namespace quorvane::receivables

@@ -9,6 +9,7 @@
 #include "marketing/catalog_skus.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
+#include "marketing/events.h"
 #include "marketing/source_key_edit.h"
 #include "marketing/source_key_list.h"
 #include "marketing/ui/catalog_add_skus_views.h"
@@ -19,6 +20,8 @@
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
 #include "marketing/ui/export_batches_views.h"
+#include "marketing/ui/events_views.h"
+#include "marketing/ui/notice_views.h"
 #include "marketing/ui/source_key_edit_views.h"
 #include "marketing/ui/source_key_list_views.h"
 #include "marketing/ui/source_key_lookup_views.h"
@@ -56,6 +59,11 @@ void registerMarketingViews(platform::QtScreens& screens) {
     registerExportBatchViews(screens);
     // The tickler list, its add/edit screen and its snooze screen.
     registerTicklerViews(screens);
+    // The export events list and its add/edit screen.
+    screens.addView<EventsList, EventsListView>();
+    screens.addView<EventAddEdit, EventAddEditView>();
+    // The back-order notice screens and the e-mail maintenance.
+    registerNoticeViews(screens);
 }
 
 }  // namespace quorvane::marketing

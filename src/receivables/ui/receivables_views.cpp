@@ -2,6 +2,7 @@
 
 #include "receivables/account_transactions.h"
 #include "receivables/statement_batches.h"
+#include "receivables/client_billing_screen.h"
 #include "receivables/terms.h"
 #include "receivables/ui/account_reports_views.h"
 #include "receivables/ui/account_views.h"
@@ -11,6 +12,7 @@
 #include "receivables/ui/refund_reports_views.h"
 #include "receivables/ui/refunds_due_views.h"
 #include "receivables/ui/statement_batches_views.h"
+#include "receivables/ui/client_billing_views.h"
 #include "receivables/ui/terms_views.h"
 #include "reports/sales/ui/source_key_picker_views.h"
 
@@ -47,6 +49,8 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     // Customer accounts.
     screens.addView<AccountGridScreen, AccountGridView>();
     screens.addView<AccountEntryScreen, AccountEntryView>();
+    // The client billing report.
+    screens.addView<ClientBillingScreen, ClientBillingView>();
 }
 
 }  // namespace quorvane::receivables
