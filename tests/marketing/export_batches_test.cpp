@@ -416,6 +416,102 @@ TEST_P(ExportBatchesTest, TheBatchLoopIsRegistered) {
     finish();
 }
 
+TEST_P(ExportBatchesTest, ANewBatchWithoutADateRangeIsSelectedAtOnce) {
+    core::Session& s = open();
+    tracked(7, 4, 3, 0);  // customer 3 went out before
+    std::vector<int64_t> offered;
+    screens().expectForm<BatchList>([](BatchList& l) { l.processNewBatch(); });
+    screens().expectForm<BatchPick>([&](BatchPick& pick) {
+        for (const marketing::PickRow& row : pick.rows()) {
+            offered.push_back(row.custnum);
+        }
+        EXPECT_TRUE(pick.markEnabled());
+        pick.exit();
+    });
+    screens().expectForm<BatchList>([](BatchList& l) { l.exit(); });
+    marketing::bhemlist(s);
+    EXPECT_EQ(offered, (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(s.area("srchtemp"), nullptr);
+    finish();
+}
+
+TEST_P(ExportBatchesTest, TheOptionsScreenStaysUntilItsDatesFindRows) {
+    appendRow(data(), "evdtflds",
+              {{"desc", Value("Order Date")},
+               {"datetable", Value("ORDERS")},
+               {"datecolumn", Value("odr_date")}});
+    core::Session& s = open();
+    data().connection().exec(
+        "UPDATE " + data().qualified(data().physicalName(*m_registry.find("events")) + "__all") +
+        " SET datetable = 'ORDERS', datecolumn = 'odr_date'");
+    std::vector<int64_t> offered;
+    screens().expectForm<BatchList>([](BatchList& l) { l.processNewBatch(); });
+    screens().expectForm<marketing::BatchOptions>([](marketing::BatchOptions& options) {
+        EXPECT_EQ(options.dateParameter(), "Order Date");
+        // The default range, three days back to today, holds no order.
+        EXPECT_EQ(options.begin(), Date(2024, 3, 2));
+        EXPECT_EQ(options.end(), Date(2024, 3, 5));
+        options.process();
+        EXPECT_FALSE(options.closed());
+        options.setBegin(Date(2024, 2, 15));
+        options.process();
+        EXPECT_TRUE(options.closed());
+    });
+    screens().expectForm<BatchPick>([&](BatchPick& pick) {
+        for (const marketing::PickRow& row : pick.rows()) {
+            offered.push_back(row.ordernum);
+        }
+        pick.exit();
+    });
+    screens().expectForm<BatchList>([](BatchList& l) { l.exit(); });
+    marketing::bhemlist(s);
+    EXPECT_EQ(messages(), (Texts{"No matching records found to process!"}));
+    // Order 506, whose customer is gone, joins no customer.
+    EXPECT_EQ(offered, (std::vector<int64_t>{501, 502, 503, 504, 507}));
+    finish();
+}
+
+TEST_P(ExportBatchesTest, ExportAgainReselectsThePastBatch) {
+    TempDir dir;
+    core::Session& s = open();
+    batchRow(5, 7, true, 2);
+    tracked(7, 5, 1, 0);
+    tracked(7, 5, 2, 0);
+    tracked(7, 6, 3, 0);
+    const std::string folder = dir.path().string();
+    std::vector<int64_t> offered;
+    screens().expectForm<BatchList>([](BatchList& l) { l.chooseBatch(0); });
+    screens().expectForm<BatchEdit>([](BatchEdit& edit) {
+        EXPECT_EQ(edit.row().embatchno, 5);
+        edit.exportAgain();
+        edit.exit();
+    });
+    ui().expectYesNo("Re-Export this batch?", true);
+    screens().expectForm<BatchPick>([&](BatchPick& pick) {
+        for (const marketing::PickRow& row : pick.rows()) {
+            offered.push_back(row.custnum);
+        }
+        EXPECT_FALSE(pick.markEnabled());
+        pick.exportRecords();
+        pick.exit();
+    });
+    screens().expectForm<Bhemoput>([folder](Bhemoput& out) {
+        out.setDirectory(folder);
+        out.setFileName("again");
+        out.setFormat(marketing::EmailExportFormat::Txt);
+        out.exportBatch();
+    });
+    screens().expectForm<BatchList>([](BatchList& l) { l.exit(); });
+    marketing::bhemlist(s);
+    EXPECT_EQ(offered, (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(batchRows(), (Texts{"5|7|03/01/2024|03/04/2024|03/05/2024|14:07:09|T|2|0|0"}));
+    EXPECT_EQ(trackingRows().size(), 3U);
+    EXPECT_EQ(fileBytes(dir.path() / "again.txt"),
+              fileBytes(std::filesystem::path(QUORVANE_MARKETING_TEST_DATA) / "email_export" /
+                        "customers.txt.expected"));
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(ExportBatchesTest);
 
 }  // namespace
