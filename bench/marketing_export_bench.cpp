@@ -1,9 +1,9 @@
 // The e-mail export of a batch on each engine: QUORVANE_BENCH_EXPORT_ROWS (default 100,000)
 // orders of 20,000 customers, each with two lines (one back-ordered), a ship-to customer on
 // every fifth and a refund of its parent on every tenth, selected in `srchtemp` and written by
-// marketing::writeEmailExport (the rows of `ExpTemp` streamed into the file) as a table with its memo file,
-// against platform::DbfWriter alone writing the very same rows (read into memory before the
-// clock starts). Nothing here asserts a time; the summary shows both figures and their ratio
+// marketing::writeEmailExport (the rows of `ExpTemp` streamed into the file) as a table with its
+// memo file, against platform::DbfWriter alone writing the very same rows (read into memory before
+// the clock starts). Nothing here asserts a time; the summary shows both figures and their ratio
 // against the goal.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -54,8 +54,8 @@ int64_t rowCount() {
 class ExportBench : public bench::BenchDataSet {
 public:
     ExportBench(Engine engine, std::string postgresUri)
-        : BenchDataSet("marketing_export_bench", "marketing_export", "emexport", rowCount(),
-                       engine, std::move(postgresUri)) {}
+        : BenchDataSet("marketing_export_bench", "marketing_export", "emexport", rowCount(), engine,
+                       std::move(postgresUri)) {}
 
     ~ExportBench() override { std::filesystem::remove_all(folder()); }
 
@@ -246,8 +246,8 @@ void printSummary(ExportBench& bench) {
         fmt::print("marketing_export_bench {}: the export wrote {} rows, the writer alone {}\n",
                    bench.name(), bench.storeRows, bench.rawRows);
     }
-    bench::printRatio("marketing_export_bench", bench.name(), bench.storeSeconds,
-                      bench.rawSeconds, kGoalRatio, [&](double ours, double raw) {
+    bench::printRatio("marketing_export_bench", bench.name(), bench.storeSeconds, bench.rawSeconds,
+                      kGoalRatio, [&](double ours, double raw) {
                           return fmt::format(
                               "{} orders with memos: e-mail export {:.3f} s, DbfWriter alone "
                               "{:.3f} s",

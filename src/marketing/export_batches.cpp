@@ -116,14 +116,13 @@ BatchList::BatchList(core::Session& session, BatchInHand& batch)
     Table& events = core::storedTable(session, "events");
     for (const Record& row : events.readAll()) {
         if (platform::logicalOf(row.get("active"))) {
-            m_events.push_back({trimmed(row.get("eventname")),
-                                platform::integerOf(row.get("eventnum"))});
+            m_events.push_back(
+                {trimmed(row.get("eventname")), platform::integerOf(row.get("eventnum"))});
         }
     }
-    std::stable_sort(m_events.begin(), m_events.end(),
-                     [](const EventChoice& a, const EventChoice& b) {
-                         return a.eventname < b.eventname;
-                     });
+    std::stable_sort(
+        m_events.begin(), m_events.end(),
+        [](const EventChoice& a, const EventChoice& b) { return a.eventname < b.eventname; });
     if (m_events.empty()) {
         session.ui().message(std::string(kNoEmailEvents));
         m_batch.eventnum = 0;
@@ -152,8 +151,8 @@ void BatchList::fillRows() {
         return;
     }
     Table& embhinfo = core::storedTable(m_session, "embhinfo");
-    std::vector<Record> batches = embhinfo.readAll(
-        {platform::FieldCondition{"eventnum", platform::Comparison::Equal, Value(m_batch.eventnum)}});
+    std::vector<Record> batches = embhinfo.readAll({platform::FieldCondition{
+        "eventnum", platform::Comparison::Equal, Value(m_batch.eventnum)}});
     std::stable_sort(batches.begin(), batches.end(), [](const Record& a, const Record& b) {
         return platform::integerOf(a.get("embatchno")) > platform::integerOf(b.get("embatchno"));
     });
@@ -427,8 +426,7 @@ int64_t buildTempOrd(core::Session& session, int64_t eventnum, int64_t batchnum,
     Table& eventtrk = core::storedTable(session, "eventtrk");
     Table& cust = core::storedTable(session, "cust");
     Table& orders = core::storedTable(session, "orders");
-    platform::TableDef def{.name = std::string(kTempOrd),
-                           .database = platform::DatabaseKind::Work};
+    platform::TableDef def{.name = std::string(kTempOrd), .database = platform::DatabaseKind::Work};
     std::string select;
     for (const platform::FieldDef& field : cust.schema().fields()) {
         def.fields.push_back(field);
@@ -449,9 +447,9 @@ int64_t buildTempOrd(core::Session& session, int64_t eventnum, int64_t batchnum,
         core::columnOf(eventtrk, "e", "batchnum") + " = ? AND " +
         core::columnOf(eventtrk, "e", "eventnum") + " = ? ORDER BY " +
         core::columnOf(cust, "c", "custnum") + ", " + core::columnOf(orders, "o", "ordernum");
-    Table& tempOrd = core::selectIntoWorkTable(
-        session, std::make_shared<platform::TableSchema>(def), sql,
-        {Value(batchnum), Value(eventnum)}, "custnum");
+    Table& tempOrd =
+        core::selectIntoWorkTable(session, std::make_shared<platform::TableSchema>(def), sql,
+                                  {Value(batchnum), Value(eventnum)}, "custnum");
     return tempOrd.count();
 }
 
@@ -559,10 +557,9 @@ void bhemlist(core::Session& session) {
             runNewBatch(session, batch);
             continue;
         }
-        const auto chosen =
-            std::find_if(list.rows().begin(), list.rows().end(), [&](const ExportBatchRow& row) {
-                return row.embatchno == batch.batchnum;
-            });
+        const auto chosen = std::find_if(
+            list.rows().begin(), list.rows().end(),
+            [&](const ExportBatchRow& row) { return row.embatchno == batch.batchnum; });
         if (chosen != list.rows().end()) {
             BatchEdit edit(session, batch, *chosen);
             session.screens().show(edit);

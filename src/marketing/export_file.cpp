@@ -63,20 +63,20 @@ struct ExportLine {
 
 ValueKind kindOf(const FieldDef& field) {
     switch (field.type) {
-    case 'N':
-    case 'F':
-    case 'Y':
-        return field.decimals > 0 || field.type == 'Y' ? ValueKind::Number : ValueKind::Integer;
-    case 'I':
-        return ValueKind::Integer;
-    case 'L':
-        return ValueKind::Logical;
-    case 'D':
-        return ValueKind::Date;
-    case 'T':
-        return ValueKind::DateTime;
-    default:
-        return ValueKind::Text;
+        case 'N':
+        case 'F':
+        case 'Y':
+            return field.decimals > 0 || field.type == 'Y' ? ValueKind::Number : ValueKind::Integer;
+        case 'I':
+            return ValueKind::Integer;
+        case 'L':
+            return ValueKind::Logical;
+        case 'D':
+            return ValueKind::Date;
+        case 'T':
+            return ValueKind::DateTime;
+        default:
+            return ValueKind::Text;
     }
 }
 
@@ -110,10 +110,10 @@ std::map<int64_t, std::vector<ExportLine>> orderLines(core::Session& session,
         "THEN 0 ELSE 1 END, " + core::columnOf(skumast, "m", "expectdate") + ", i._recno FROM " +
         core::sqlSource(items) + " i LEFT JOIN " + core::sqlSource(skus) + " k ON " +
         core::columnOf(skus, "k", "item") + " = " + core::columnOf(items, "i", "item") +
-        " LEFT JOIN " + core::sqlSource(skumast) + " m ON " +
-        core::columnOf(skumast, "m", "sku") + " = " + core::columnOf(skus, "k", "sku") +
-        " WHERE " + core::columnOf(items, "i", "ordernum") + " IN (" + orderNumbersSql +
-        ") ORDER BY " + core::columnOf(items, "i", "ordernum") + ", i._recno, k._recno, m._recno";
+        " LEFT JOIN " + core::sqlSource(skumast) + " m ON " + core::columnOf(skumast, "m", "sku") +
+        " = " + core::columnOf(skus, "k", "sku") + " WHERE " +
+        core::columnOf(items, "i", "ordernum") + " IN (" + orderNumbersSql + ") ORDER BY " +
+        core::columnOf(items, "i", "ordernum") + ", i._recno, k._recno, m._recno";
     std::map<int64_t, std::vector<ExportLine>> lines;
     std::unique_ptr<platform::Statement> query = items.database().connection().prepare(sql);
     query->bindAll(params);
@@ -151,8 +151,8 @@ std::string linesText(const std::vector<ExportLine>& lines, bool allLines, bool 
         if (!text.empty()) {
             text += '\r';
         }
-        text += exportItemLine(line.item, line.desc, line.quanto, line.price, line.total,
-                               line.due, withDue);
+        text += exportItemLine(line.item, line.desc, line.quanto, line.price, line.total, line.due,
+                               withDue);
     }
     return text;
 }
@@ -221,9 +221,9 @@ int64_t forEachExportRow(core::Session& session,
     const auto sCol = [&](std::string_view field) { return core::columnOf(*srchtemp, "s", field); };
     const auto oCol = [&](std::string_view field) { return core::columnOf(orders, "o", field); };
 
-    const std::vector<std::string_view> orderFields = {"ordernum",  "odr_type",   "shiptrack",
-                                                       "fxshipdate", "shipvia",   "odr_total",
-                                                       "import_dt", "shiptocust", "backodrnum"};
+    const std::vector<std::string_view> orderFields = {"ordernum",   "odr_type",   "shiptrack",
+                                                       "fxshipdate", "shipvia",    "odr_total",
+                                                       "import_dt",  "shiptocust", "backodrnum"};
     const std::vector<std::string_view> methodFields = {"smname", "smphone", "smwebpage"};
     std::string select = sCol("ordernum") + ", " + sCol("custnum") + ", CASE WHEN o._recno IS " +
                          "NULL THEN 0 ELSE 1 END, CASE WHEN b._recno IS NULL THEN 0 ELSE 1 END, " +
@@ -258,12 +258,11 @@ int64_t forEachExportRow(core::Session& session,
         sCol("custnum") + ", o._recno, b._recno, h._recno, m._recno";
 
     // Each row's order (and for a non-back order its parent) lines, read in one pass.
-    const std::string wanted = "SELECT " + sCol("ordernum") + " FROM " + s + " s WHERE " +
-                               sCol("selected") + " = ? AND " + sCol("ordernum") +
-                               " > 0 UNION SELECT " + oCol("backodrnum") + " FROM " +
-                               core::sqlSource(orders) + " o JOIN " + s + " s ON " +
-                               oCol("ordernum") + " = " + sCol("ordernum") + " WHERE " +
-                               sCol("selected") + " = ? AND " + oCol("backodrnum") + " > 0";
+    const std::string wanted =
+        "SELECT " + sCol("ordernum") + " FROM " + s + " s WHERE " + sCol("selected") + " = ? AND " +
+        sCol("ordernum") + " > 0 UNION SELECT " + oCol("backodrnum") + " FROM " +
+        core::sqlSource(orders) + " o JOIN " + s + " s ON " + oCol("ordernum") + " = " +
+        sCol("ordernum") + " WHERE " + sCol("selected") + " = ? AND " + oCol("backodrnum") + " > 0";
     const std::map<int64_t, std::vector<ExportLine>> lines =
         orderLines(session, wanted, {Value("Yes"), Value("Yes")});
     static const std::vector<ExportLine> kNoLines;
@@ -276,8 +275,7 @@ int64_t forEachExportRow(core::Session& session,
         session.store().registry().layout(kExpTemp);
     const platform::TableSchema& layout = *expLayout;
     const bool importDates = session.startup.versioncode == kClientImportDates;
-    std::unique_ptr<platform::Statement> query =
-        session.store().work().connection().prepare(sql);
+    std::unique_ptr<platform::Statement> query = session.store().work().connection().prepare(sql);
     query->bind(1, Value("Yes"));
     int64_t count = 0;
     bool any = false;

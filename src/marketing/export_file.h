@@ -54,7 +54,8 @@ inline constexpr std::string_view kBadExportFilename =
     "The file name may not name a folder, hold \"..\" or hold control characters.";
 inline constexpr std::string_view kNoBatchNumber =
     "ERROR 1231: Unable to get a unique Export Batch number.  Export aborted.";
-inline constexpr std::string_view kMissingOrder = "ERROR 811: Unable to locate ORDERS record number ";
+inline constexpr std::string_view kMissingOrder =
+    "ERROR 811: Unable to locate ORDERS record number ";
 inline constexpr std::string_view kMissingBillTo =
     "ERROR 812: Unable to locate BILL-TO CUSTOMER record number ";
 inline constexpr std::string_view kMissingShipTo =
@@ -78,8 +79,7 @@ inline constexpr std::string_view kBeforeRenameCrashPoint = "email_export_before
 
 /// The file a folder (ending with "/") and a typed name stand for: a name without an
 /// extension takes ".dbf" or ".txt".
-[[nodiscard]] std::filesystem::path emailExportPath(std::string_view folder,
-                                                    std::string_view name,
+[[nodiscard]] std::filesystem::path emailExportPath(std::string_view folder, std::string_view name,
                                                     EmailExportFormat format);
 
 /// Hands each row of the export to `take` in the `ExpTemp` layout, from the rows of
@@ -109,8 +109,7 @@ int64_t forEachExportRow(core::Session& session,
 /// Without commit() nothing is left behind and an old file stays as it was.
 class EmailExportWriter {
 public:
-    EmailExportWriter(core::Session& session, std::filesystem::path file,
-                      EmailExportFormat format);
+    EmailExportWriter(core::Session& session, std::filesystem::path file, EmailExportFormat format);
     ~EmailExportWriter();
     EmailExportWriter(const EmailExportWriter&) = delete;
     EmailExportWriter& operator=(const EmailExportWriter&) = delete;

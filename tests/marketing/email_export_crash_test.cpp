@@ -33,8 +33,8 @@ TEST_P(EmailExportCrashTest, AKillMidWriteLeavesNoPartialFileUnderTheFinalName) 
         const std::string tempdir = dir.path().string();
         m_sessions.clear();
         m_store.reset();
-        const int outcome = runChildUntilCrashPoint(
-            std::string(marketing::kBeforeRenameCrashPoint), [&] {
+        const int outcome =
+            runChildUntilCrashPoint(std::string(marketing::kBeforeRenameCrashPoint), [&] {
                 ChildWorkstation ws(m_registry, m_config,
                                     platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
                                     m_config.home.string() + "/data/maindata");

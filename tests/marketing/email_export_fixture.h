@@ -31,7 +31,7 @@ struct SelectedRow {
 /// The order selection: 501-503 written, 504 (ship-to gone), 505 (order gone) and 506
 /// (bill-to gone) left out, 507 not chosen.
 inline const std::vector<SelectedRow> kOrderSelection = {
-    {501, 1, true}, {502, 2, true}, {503, 1, true}, {504, 2, true},
+    {501, 1, true}, {502, 2, true},  {503, 1, true},  {504, 2, true},
     {505, 1, true}, {506, 98, true}, {507, 1, false},
 };
 /// The customer selection: customers 1 and 2 chosen, 3 not.
@@ -156,8 +156,7 @@ protected:
             record.set("ordernum", Value(row.ordernum));
             record.set("selected", Value(row.selected ? "Yes" : "No "));
             record.set("descline", Value(platform::padLeft(std::to_string(row.ordernum), 10) +
-                                         "  " +
-                                         platform::padLeft(std::to_string(row.custnum), 7)));
+                                         "  " + platform::padLeft(std::to_string(row.custnum), 7)));
             (void)table.append(record);
         }
         (void)table.setOrder("ordernum");
@@ -166,9 +165,9 @@ protected:
 
     /// `embhinfo` rows as "batch|event|begin|end|date|time|exported|count|first|last".
     std::vector<std::string> batchRows() {
-        return boxRows("embhinfo", {"embatchno", "eventnum", "begdateprm", "enddateprm",
-                                    "batchdate", "batchtime", "exported", "expcount",
-                                    "firstonum", "lastonum"});
+        return boxRows("embhinfo",
+                       {"embatchno", "eventnum", "begdateprm", "enddateprm", "batchdate",
+                        "batchtime", "exported", "expcount", "firstonum", "lastonum"});
     }
 };
 

@@ -18,8 +18,8 @@
 namespace quorvane::testing {
 namespace {
 
-using marketing::Bhemoput;
 using marketing::BatchInHand;
+using marketing::Bhemoput;
 using marketing::EmailExportFormat;
 using Texts = std::vector<std::string>;
 
@@ -141,8 +141,8 @@ TEST(EmailExportLines, AnItemLineLaysOutItsColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(marketing::exportItemLine("A1", "Red mug", c.quantity, dec(c.price),
-                                            dec(c.total), c.due, c.withDue),
+        EXPECT_EQ(marketing::exportItemLine("A1", "Red mug", c.quantity, dec(c.price), dec(c.total),
+                                            c.due, c.withDue),
                   c.line);
     }
 }
@@ -153,10 +153,9 @@ TEST(EmailExportLines, TypedFileNamesThatLeaveTheFolderAreRefused) {
         bool allowed;
     };
     const std::vector<Case> cases = {
-        {"batch", true},     {"batch.dbf", true},       {"my batch.txt", true},
-        {"../batch", false}, {"a..b", false},           {"sub/batch", false},
-        {"sub\\b", false},   {"c:batch", false},        {"bad\nname", false},
-        {"tab\tname", false}, {"del\x7fname", false},   {"..", false},
+        {"batch", true},      {"batch.dbf", true},  {"my batch.txt", true}, {"../batch", false},
+        {"a..b", false},      {"sub/batch", false}, {"sub\\b", false},      {"c:batch", false},
+        {"bad\nname", false}, {"tab\tname", false}, {"del\x7fname", false}, {"..", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,11 +175,10 @@ TEST_P(EmailExportFileTest, AnOrderSelectionAsTextMatchesItsGoldenFile) {
     fillSelection(s, kOrderSelection);
     BatchInHand batch = newBatch();
     exportWith(s, batch, dir.path().string(), " orders ", EmailExportFormat::Txt);
-    EXPECT_EQ(messages(),
-              (Texts{"ERROR 813: Unable to locate SHIP-TO CUSTOMER record number 99",
-                     "ERROR 811: Unable to locate ORDERS record number 505",
-                     "ERROR 812: Unable to locate BILL-TO CUSTOMER record number 98",
-                     "Batch export complete.  3 records exported."}));
+    EXPECT_EQ(messages(), (Texts{"ERROR 813: Unable to locate SHIP-TO CUSTOMER record number 99",
+                                 "ERROR 811: Unable to locate ORDERS record number 505",
+                                 "ERROR 812: Unable to locate BILL-TO CUSTOMER record number 98",
+                                 "Batch export complete.  3 records exported."}));
     expectGolden(dir.path() / "orders.txt", "orders.txt.expected");
     EXPECT_EQ(entries(dir.path()), (Texts{"orders.txt"}));
     // The first batch number, the batch's event and dates, the count of rows written.

@@ -75,7 +75,9 @@ protected:
                    {"ordernum", Value(ordernum)}});
     }
 
-    Texts trackingRows() { return boxRows("eventtrk", {"eventnum", "batchnum", "custnum", "ordernum"}); }
+    Texts trackingRows() {
+        return boxRows("eventtrk", {"eventnum", "batchnum", "custnum", "ordernum"});
+    }
 
     static BatchInHand batchOfEvent(int64_t event) {
         BatchInHand batch;
@@ -88,8 +90,9 @@ protected:
 };
 
 TEST_P(ExportBatchesTest, TheListOffersActiveEventsByNameAndTheirBatchesNewestFirst) {
-    appendRow(data(), "events",
-              {{"eventnum", Value(8)}, {"eventname", Value("Autumn list")}, {"active", Value(true)}});
+    appendRow(
+        data(), "events",
+        {{"eventnum", Value(8)}, {"eventname", Value("Autumn list")}, {"active", Value(true)}});
     appendRow(data(), "events",
               {{"eventnum", Value(9)}, {"eventname", Value("Aardvark")}, {"active", Value(false)}});
     batchRow(3, 7, false, 4);
@@ -108,7 +111,8 @@ TEST_P(ExportBatchesTest, TheListOffersActiveEventsByNameAndTheirBatchesNewestFi
     EXPECT_EQ(batch.eventnum, 7);
     ASSERT_EQ(list.rows().size(), 2U);
     EXPECT_EQ(list.rows()[0].descline, "     5  03/05/2024 - 10:11:12          12         OK ");
-    EXPECT_EQ(list.rows()[1].descline, "     3  03/03/2024 - 10:11:12           4         Incomplete");
+    EXPECT_EQ(list.rows()[1].descline,
+              "     3  03/03/2024 - 10:11:12           4         Incomplete");
     EXPECT_EQ(list.rows()[1].procstatus, "Incomplete");
     // `emtemp` holds the same lines.
     platform::Table& emtemp = *s.area("emtemp");
@@ -126,7 +130,9 @@ TEST_P(ExportBatchesTest, TheListOffersActiveEventsByNameAndTheirBatchesNewestFi
 
 TEST_P(ExportBatchesTest, WithNoActiveEventTheListIsEmptyAfterItsMessage) {
     core::Session& s = open();
-    data().connection().exec("DELETE FROM " + data().qualified(data().physicalName(*m_registry.find("events")) + "__all"));
+    data().connection().exec(
+        "DELETE FROM " +
+        data().qualified(data().physicalName(*m_registry.find("events")) + "__all"));
     BatchInHand batch;
     BatchList list(s, batch);
     EXPECT_EQ(messages(), (Texts{"You do not have any Email events setup."}));
@@ -163,9 +169,10 @@ TEST_P(ExportBatchesTest, ThePickScreenCountsTogglesAndPrints) {
     pick.printReport();
     pick.exportRecords();
     pick.markAsExported();
-    EXPECT_EQ(messages(), (Texts{"You must select one or more orders for export first.",
-                                 "You must select at least one customer/order to be include in export.",
-                                 "You must select at least one customer/order to be marked."}));
+    EXPECT_EQ(messages(),
+              (Texts{"You must select one or more orders for export first.",
+                     "You must select at least one customer/order to be include in export.",
+                     "You must select at least one customer/order to be marked."}));
     pick.toggle(1);
     // The counts come again from `srchtemp` when the screen is active again.
     pick.activate();
@@ -327,7 +334,7 @@ TEST_P(ExportBatchesTest, TheEditScreenListsAndPrintsTheTrackedOrders) {
     tracked(7, 5, 2, 502);
     tracked(7, 5, 1, 503);
     tracked(7, 5, 1, 501);
-    tracked(7, 5, 3, 0);   // a customer row joins no order
+    tracked(7, 5, 3, 0);    // a customer row joins no order
     tracked(7, 6, 1, 507);  // another batch
     tracked(8, 5, 2, 504);  // another event
     BatchInHand batch = batchOfEvent(7);
@@ -369,8 +376,8 @@ TEST_P(ExportBatchesTest, ViewOrderOpensTheOrderScreenReadOnly) {
     std::vector<std::string> opened;
     s.modules.add("order1", [&opened](core::Session& session, const std::vector<Value>& args) {
         const Value* viewOnly = session.memvar("glvieworder");
-        opened.push_back(platform::textOf(args.at(0)) + " " +
-                         std::to_string(args.at(1).integer()) + " " +
+        opened.push_back(platform::textOf(args.at(0)) + " " + std::to_string(args.at(1).integer()) +
+                         " " +
                          (viewOnly != nullptr && platform::logicalOf(*viewOnly) ? "view" : "edit") +
                          " " + platform::textOf(*session.memvar("lastname")));
     });

@@ -42,9 +42,11 @@ TEST_P(ExportBatchesViewTest, ABatchExportedAndMarked) {
     marketing::BatchPickView view(model);
     view.show();
     EXPECT_EQ(view.windowTitle(), QString());
-    EXPECT_EQ(child<QLineEdit>(view, "txtHeading").text(), QString::fromLatin1(
-        "Order #                Cust #       Customer                       Order Date      "
-        "Order Total       Phone                               Export?"));
+    EXPECT_EQ(
+        child<QLineEdit>(view, "txtHeading").text(),
+        QString::fromLatin1(
+            "Order #                Cust #       Customer                       Order Date      "
+            "Order Total       Phone                               Export?"));
     auto& list = child<QListWidget>(view, "lstRecords");
     ASSERT_EQ(list.count(), 3);
     EXPECT_TRUE(list.item(2)->text().endsWith(QStringLiteral("No ")));

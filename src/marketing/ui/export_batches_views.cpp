@@ -58,8 +58,8 @@ BatchListView::BatchListView(BatchList& model, QWidget* parent)
     : FormView(model, parent), m_list(model) {
     untitled(*this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(platform::headingLabel(this, QStringLiteral("Export Batch Processing"),
-                                             "lblHeading"));
+    layout->addWidget(
+        platform::headingLabel(this, QStringLiteral("Export Batch Processing"), "lblHeading"));
     auto* typeRow = new QHBoxLayout;
     m_events = new QComboBox(this);
     m_events->setObjectName("cboExportType");
@@ -106,7 +106,8 @@ void BatchListView::refresh() {
         const QSignalBlocker block(m_events);
         m_events->clear();
         for (const EventChoice& event : m_list.events()) {
-            m_events->addItem(qtText(event.eventname), QVariant::fromValue<qlonglong>(event.eventnum));
+            m_events->addItem(qtText(event.eventname),
+                              QVariant::fromValue<qlonglong>(event.eventnum));
         }
         m_events->setCurrentIndex(m_list.currentEvent());
     }
@@ -354,8 +355,7 @@ BhemoputView::BhemoputView(Bhemoput& model, QWidget* parent)
         takeTyping();
         command([this] { m_output.exportBatch(); });
         if (!m_output.closed()) {
-            (m_output.focus() == Bhemoput::Focus::Directory ? m_directory : m_fileName)
-                ->setFocus();
+            (m_output.focus() == Bhemoput::Focus::Directory ? m_directory : m_fileName)->setFocus();
         }
     });
     connectCommand(exit, m_output, &Bhemoput::exit);
@@ -384,8 +384,8 @@ void registerExportBatchViews(platform::QtScreens& screens) {
     screens.addView<BatchEdit, BatchEditView>();
     screens.addView<Bhemoput, BhemoputView>();
     screens.add("bhemedit_details", [](platform::ScreenModel& model, QWidget* parent) {
-        return std::unique_ptr<platform::FormView>(std::make_unique<core::TableGridView>(
-            dynamic_cast<core::TableGrid&>(model), parent));
+        return std::unique_ptr<platform::FormView>(
+            std::make_unique<core::TableGridView>(dynamic_cast<core::TableGrid&>(model), parent));
     });
 }
 
