@@ -248,6 +248,66 @@ TEST_P(EmailExportFileTest, ClientSixtyOneCarriesThreeFieldsInBothForms) {
     finish();
 }
 
+/// The table file of the client 61 export, laid out by hand from the Visual FoxPro format: the
+/// header (version 0x30, the clock's day as year - 2000, month, day, three records, the
+/// header and record lengths, code page mark 0x03), three field descriptors with their
+/// offsets in the record, the header's end mark and the 263-byte back link, then the records
+/// (a blank deleted flag, the date as YYYYMMDD or blanks, numbers right-aligned) and the end
+/// of file mark.
+std::string clientSixtyOneTable() {
+    const auto le = [](uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) {
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+        return out;
+    };
+    const auto descriptor = [&](const char* name, char type, uint32_t offset, int width,
+                                int decimals) {
+        std::string d(name);
+        d.resize(11, '\0');
+        d += type;
+        d += le(offset, 4);
+        d += static_cast<char>(width);
+        d += static_cast<char>(decimals);
+        d += std::string(14, '\0');
+        return d;
+    };
+    std::string bytes;
+    bytes += '\x30';
+    bytes += std::string{'\x18', '\x03', '\x05'};
+    bytes += le(3, 4);
+    bytes += le(32 + 3 * 32 + 1 + 263, 2);
+    bytes += le(1 + 8 + 10 + 9, 2);
+    bytes += std::string(16, '\0');
+    bytes += '\0';    // no memo file
+    bytes += '\x03';  // Windows-1252
+    bytes += std::string(2, '\0');
+    bytes += descriptor("IMPORT_DT", 'D', 1, 8, 0);
+    bytes += descriptor("ORDERNUM", 'N', 9, 10, 0);
+    bytes += descriptor("ODR_TOTAL", 'N', 19, 9, 2);
+    bytes += '\x0d';
+    bytes += std::string(263, '\0');
+    bytes += " 20240218       501    45.50";
+    bytes += "                502    25.50";
+    bytes += " 20240301       503   -20.00";
+    bytes += '\x1a';
+    return bytes;
+}
+
+TEST_P(EmailExportFileTest, ClientSixtyOneTableMatchesItsBytesLaidOutByHand) {
+    TempDir dir;
+    core::Session& s = open(61);
+    fillSelection(s, kOrderSelection);
+    BatchInHand batch = newBatch();
+    exportWith(s, batch, dir.path().string(), "c61", EmailExportFormat::Dbf);
+    const std::string bytes = fileBytes(dir.path() / "c61.dbf");
+    const std::string expected = clientSixtyOneTable();
+    EXPECT_EQ(bytes.size(), expected.size());
+    EXPECT_EQ(bytes, expected);
+    finish();
+}
+
 TEST_P(EmailExportFileTest, ARefusedEntryWritesNothing) {
     TempDir dir;
     core::Session& s = open();
