@@ -101,6 +101,8 @@
 #include "receivables/statement_batches.h"
 #include "receivables/refund_reports.h"
 #include "receivables/ui/receivables_views.h"
+#include "exports/exports_modules.h"
+#include "exports/ui/exports_views.h"
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
 #include "printing/ui/printing_views.h"
@@ -182,6 +184,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     payments::registerPaymentsViews(screens);
     card_batches::registerCardBatchViews(screens);
     receivables::registerReceivablesViews(screens);
+    exports::registerExportsViews(screens);
     printing::registerPrintingViews(screens);
     purchasing::registerPoBatchViews(screens);
     purchasing::registerVendorPickerViews(screens);
@@ -289,6 +292,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     payments::registerPaymentsModules(session.modules);
     card_batches::registerCardBatchModules(session.modules);
     receivables::registerReceivablesModules(session.modules);
+    exports::registerExportsModules(session.modules);
     release::registerReleaseModules(session.modules);
     printing::registerPrintingModules(session.modules);
     purchasing::registerVendorPickerModules(session.modules);

@@ -27,7 +27,7 @@ std::vector<platform::FieldDef> ordersToExportFields() {
         std::vector<platform::FieldDef>{
             {"firstname", 'C', 40, 0},
             {"lastname", 'C', 40, 0},
-            {"orderlist", 'N', 12, 2},
+            {"orderlist", 'C', 66, 0},
             {"export", 'C', 3, 0},
             {"paysettldt", 'D', 8, 0},
         },
@@ -148,6 +148,7 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
                 {"first_odr", 'N', 10, 0},
                 {"last_odr", 'N', 10, 0},
                 {"enddate", 'D', 8, 0},
+                {"pendfiles", 'M', 10, 0},
             },
         .tags =
             {

@@ -1,0 +1,375 @@
+#include "exports/accounting/quickbooks_export.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "core/next_numbers.h"
+#include "core/table_open.h"
+#include "platform/crash_point.h"
+#include "platform/files/atomic_file.h"
+#include "platform/store/database.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+#include "platform/store/value.h"
+#include "platform/ui/ui.h"
+
+namespace quorvane::exports {
+
+using platform::Date;
+using platform::Decimal;
+using platform::Record;
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+/// A stored text padded back to the width the registry declares ("as stored").
+class Padder {
+public:
+    Padder(core::Session& session, std::string_view table)
+        : m_schema(session.store().registry().get(std::string(table))) {}
+    std::string operator()(const Record& row, std::string_view field) const {
+        std::string text = platform::textOf(row.get(field));
+        const platform::FieldDef* def = m_schema.field(field);
+        if (def != nullptr && text.size() < static_cast<size_t>(def->width)) {
+            text.resize(static_cast<size_t>(def->width), ' ');
+        }
+        return text;
+    }
+
+private:
+    const platform::TableSchema& m_schema;
+};
+
+std::unique_ptr<Table> apart(core::Session& session, std::string_view name,
+                             std::string_view tag = {}) {
+    std::unique_ptr<Table> table = core::openDataSetApart(session, name, "_qbexp", tag);
+    if (!table) {
+        throw std::runtime_error("Cannot open " + std::string(name) + " for the QuickBooks export");
+    }
+    return table;
+}
+
+QbAddress address(const Padder& pad, const Record& c) {
+    QbAddress a;
+    a.found = true;
+    a.company = pad(c, "company");
+    a.firstname = pad(c, "firstname");
+    a.lastname = pad(c, "lastname");
+    a.addr = pad(c, "addr");
+    a.addr2 = pad(c, "addr2");
+    a.city = pad(c, "city");
+    a.state = pad(c, "state");
+    a.zipcode = pad(c, "zipcode");
+    a.province = pad(c, "province");
+    a.country = pad(c, "country");
+    return a;
+}
+
+std::string fit(std::string text, size_t width, bool right) {
+    if (text.size() >= width) {
+        return text;
+    }
+    return right ? std::string(width - text.size(), ' ') + text
+                 : text + std::string(width - text.size(), ' ');
+}
+
+}  // namespace
+
+std::string qbOrderList(int64_t custnum, const std::string& company, const std::string& lastname,
+                        const std::string& firstname, int64_t ordernum, Date odrDate,
+                        Decimal odrTotal) {
+    std::string name = !platform::alltrim(company).empty()
+                           ? company
+                           : platform::alltrim(lastname) + "," + firstname;
+    name = name.substr(0, 25);
+    return fit(std::to_string(custnum), 8, false) + " " + name + " " +
+           fit(std::to_string(ordernum), 10, false) + " " + odrDate.toMdy() + " " +
+           fit(odrTotal.round(2).toString(2), 9, true);
+}
+
+QbAccounts loadQuickBooksAccounts(core::Session& session) {
+    std::unique_ptr<Table> qb = apart(session, "quickbooks_accounts");
+    qb->goTop();
+    const Record& r = qb->record();
+    Padder pad(session, "quickbooks_accounts");
+    return {{pad(r, "qb_arname"), pad(r, "qb_ardesc")},   {pad(r, "qb_caname"), pad(r, "qb_cadesc")},
+            {pad(r, "qb_slsname"), pad(r, "qb_slsdesc")}, {pad(r, "qb_shpname"), pad(r, "qb_shpdesc")},
+            {pad(r, "qb_taxname"), pad(r, "qb_taxdesc")}, {pad(r, "qb_dscname"), pad(r, "qb_dscdesc")}};
+}
+
+std::filesystem::path quickBooksFile(const QbRun& run, int64_t batch) {
+    return std::filesystem::path(run.exportdir) /
+           (std::string(kQuickBooksFilePrefix) + std::to_string(batch) + ".IIF");
+}
+
+std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const QbRun& run) {
+    const std::string code = platform::upper(platform::alltrim(run.prgcode));
+    std::unique_ptr<Table> methods = apart(session, "pmtmthds");
+    std::map<std::string, bool> include;  // methodkey -> qbinclude reads YES
+    for (const Record& m : methods->readAll()) {
+        include[platform::textOf(m.get("methodkey"))] =
+            platform::upper(platform::alltrim(platform::textOf(m.get("qbinclude")))) == "YES";
+    }
+    std::unique_ptr<Table> orders = apart(session, "orders");
+    std::vector<platform::FieldCondition> where;
+    if (run.redo) {
+        where.push_back({"exportedon", platform::Comparison::Equal, Value(run.redoDay)});
+    } else {
+        where.push_back({"odr_date", platform::Comparison::LessOrEqual, Value(run.enddate)});
+    }
+    std::vector<Record> picked;
+    for (Record& o : orders->readAll(where)) {
+        auto method = include.find(platform::textOf(o.get("mop")));
+        if (method == include.end()) {
+            continue;
+        }
+        const bool ours = platform::upper(platform::alltrim(platform::textOf(o.get("exportedto")))) == code;
+        if (run.redo) {
+            if (!ours) {
+                continue;
+            }
+        } else {
+            const std::string type = platform::textOf(o.get("odr_type"));
+            if (!method->second || ours || (type != "S" && type != "R" && type != "B") ||
+                platform::logicalOf(o.get("historical")) || !o.get("holduntil").isEmpty() ||
+                platform::logicalOf(o.get("pending")) || platform::textOf(o.get("odr_status")) == "D" ||
+                (run.settledOnly && !platform::logicalOf(o.get("settled")))) {
+                continue;
+            }
+        }
+        picked.push_back(std::move(o));
+    }
+    std::unique_ptr<Table> cust = apart(session, "cust", "custnum");
+    Padder custPad(session, "cust");
+    std::unordered_map<int64_t, Record> customers;
+    auto customer = [&](int64_t custnum) -> const Record* {
+        auto it = customers.find(custnum);
+        if (it == customers.end()) {
+            if (custnum == 0 || !cust->seek(Value(custnum), platform::SeekMode::Exact)) {
+                return nullptr;
+            }
+            it = customers.emplace(custnum, cust->record()).first;
+        }
+        return &it->second;
+    };
+    std::vector<std::pair<Record, const Record*>> kept;
+    for (Record& o : picked) {
+        if (const Record* c = customer(platform::integerOf(o.get("custnum")))) {
+            kept.emplace_back(std::move(o), c);
+        }
+    }
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        const int64_t ca = platform::integerOf(a.first.get("custnum"));
+        const int64_t cb = platform::integerOf(b.first.get("custnum"));
+        if (ca != cb) {
+            return ca < cb;
+        }
+        return platform::integerOf(a.first.get("ordernum")) < platform::integerOf(b.first.get("ordernum"));
+    });
+
+    std::unique_ptr<Table> items = apart(session, "items", "ordernum");
+    std::unique_ptr<Table> skus = apart(session, "skus", "item");
+    std::unique_ptr<Table> payments = apart(session, "payments", "paynum");
+    std::unique_ptr<Table> shipmeth = apart(session, "shipmeth", "smnum");
+    Padder orderPad(session, "orders");
+    Padder shipPad(session, "shipmeth");
+    std::map<std::string, std::string> descrips;
+    std::map<int64_t, std::string> shipNames;
+
+    std::vector<QbCandidate> out;
+    out.reserve(kept.size());
+    for (const auto& [o, c] : kept) {
+        QbCandidate cand;
+        QbOrder& q = cand.order;
+        q.ordernum = platform::integerOf(o.get("ordernum"));
+        q.custnum = platform::integerOf(o.get("custnum"));
+        const std::string type = platform::textOf(o.get("odr_type"));
+        q.odrType = type.empty() ? 'S' : type[0];
+        q.odrDate = o.get("odr_date").isDate() ? o.get("odr_date").date() : Date();
+        q.fxshipdate = o.get("fxshipdate").isDate() ? o.get("fxshipdate").date() : Date();
+        q.odrTotal = platform::decimalOf(o.get("odr_total"));
+        q.odrDisc = platform::decimalOf(o.get("odr_disc"));
+        q.shipping = platform::decimalOf(o.get("shipping"));
+        q.tax = platform::decimalOf(o.get("tax"));
+        q.taxrate = platform::decimalOf(o.get("taxrate"));
+        q.taxstate = platform::textOf(o.get("taxstate"));
+        q.termsdesc = orderPad(o, "termsdesc");
+        q.salesId = orderPad(o, "sales_id");
+        q.processed = platform::logicalOf(o.get("processed"));
+        q.billTo = address(custPad, *c);
+        if (const Record* s = customer(platform::integerOf(o.get("shiptocust")))) {
+            q.shipTo = address(custPad, *s);
+        }
+        const int64_t smnum = platform::integerOf(o.get("shipvia"));
+        auto sm = shipNames.find(smnum);
+        if (sm == shipNames.end()) {
+            std::string name = "~";
+            if (shipmeth->seek(Value(smnum), platform::SeekMode::Exact)) {
+                name = shipPad(shipmeth->record(), "smname");
+            }
+            sm = shipNames.emplace(smnum, name).first;
+        }
+        q.shipviaName = sm->second;
+        if (items->seek(Value(q.ordernum), platform::SeekMode::Exact)) {
+            while (!items->eof() && platform::integerOf(items->get("ordernum")) == q.ordernum) {
+                const Record& it = items->record();
+                QbLine line;
+                line.item = platform::textOf(it.get("item"));
+                auto d = descrips.find(line.item);
+                if (d == descrips.end()) {
+                    std::string text;
+                    if (skus->seek(Value(line.item), platform::SeekMode::Exact)) {
+                        text = platform::textOf(skus->get("descrip"));
+                    }
+                    d = descrips.emplace(line.item, text).first;
+                }
+                line.descrip = d->second;
+                line.quanto = platform::integerOf(it.get("quanto"));
+                line.itUnlist = platform::decimalOf(it.get("it_unlist"));
+                line.itTotal = platform::decimalOf(it.get("it_total"));
+                line.discount = platform::decimalOf(it.get("discount"));
+                line.dllrdisc = platform::logicalOf(it.get("dllrdisc"));
+                line.taxable = platform::logicalOf(it.get("taxable"));
+                q.lines.push_back(std::move(line));
+                items->skip();
+            }
+        }
+        q.paynum = platform::integerOf(o.get("paynum"));
+        if (q.paynum != 0 && payments->seek(Value(q.paynum), platform::SeekMode::Exact)) {
+            q.collected = platform::decimalOf(payments->get("collected"));
+            const Value& settled = payments->get("paysettldt");
+            q.paysettldt = settled.isDate() ? settled.date() : Date();
+        } else {
+            q.paynum = 0;
+        }
+        cand.orderlist = qbOrderList(q.custnum, custPad(*c, "company"), platform::textOf(c->get("lastname")),
+                                     custPad(*c, "firstname"), q.ordernum, q.odrDate, q.odrTotal);
+        out.push_back(std::move(cand));
+    }
+    return out;
+}
+
+int exportQuickBooksOrders(core::Session& session, const QbRun& run,
+                           const std::vector<QbOrder>& chosen, int64_t batch) {
+    platform::Ui& ui = session.ui();
+    const Date today = session.clock().today();
+    const std::filesystem::path target = quickBooksFile(run, batch);
+    ui.showWait("Establishing default QuickBooks accounts ...");
+    QbRunTotals totals;
+    const std::string bytes =
+        buildQuickBooksIif(loadQuickBooksAccounts(session), chosen, run.detail, today, &totals);
+    std::filesystem::path pending;
+    try {
+        platform::AtomicFile file(target);
+        file.write(bytes);
+        if (run.redo) {
+            file.commit();
+        } else {
+            pending = file.prepare();
+        }
+    } catch (const std::exception& e) {
+        ui.clearWait();
+        ui.message(platform::MessageKind::Message,
+                   "Unable to create " + target.string() + ". Export cancelled.");
+        return -1;
+    }
+    ui.clearWait();
+
+    std::unique_ptr<Table> programs = apart(session, "export_orders_programs");
+    auto findProcess = [&] {
+        programs->goTop();
+        while (!programs->eof() &&
+               platform::alltrim(platform::textOf(programs->get("process"))) != run.process) {
+            programs->skip();
+        }
+        return !programs->eof();
+    };
+    if (run.redo) {
+        if (findProcess()) {
+            programs->replace("lastrun", Value(session.clock().now()));
+        }
+        return static_cast<int>(totals.count);
+    }
+
+    const std::string code = platform::alltrim(run.prgcode);
+    std::unique_ptr<Table> orders = apart(session, "orders", "ordernum");
+    std::unique_ptr<Table> batches = apart(session, "export_orders_batches");
+    platform::crashPoint("quickbooks_before_commit");
+    {
+        platform::Transaction transaction(orders->database().connection());
+        for (const QbOrder& o : chosen) {
+            if (!orders->seek(Value(o.ordernum), platform::SeekMode::Exact)) {
+                continue;
+            }
+            if (!orders->lock() ||
+                platform::upper(platform::alltrim(platform::textOf(orders->get("exportedto")))) ==
+                    platform::upper(code)) {
+                // Another workstation exported it meanwhile: the whole batch is refused.
+                orders->unlockAll();
+                std::error_code ec;
+                std::filesystem::remove(pending, ec);
+                ui.message(platform::MessageKind::Message,
+                           "Order " + std::to_string(o.ordernum) +
+                               " was exported meanwhile by another workstation. Export cancelled.");
+                return -1;
+            }
+            orders->replace({{"exportedto", Value(code)},
+                             {"exportedon", Value(today)},
+                             {"completed", Value(true)}});
+        }
+        Record row(batches->schema());
+        row.set("batchnum", Value(batch));
+        row.set("prgcode", Value(code));
+        row.set("expdate", Value(platform::DateTime(today, 0, 0, 0)));
+        row.set("exported", Value(totals.count));
+        row.set("amount", Value(totals.amount));
+        row.set("first_odr", Value(totals.firstOdr));
+        row.set("last_odr", Value(totals.lastOdr));
+        row.set("enddate", Value(run.enddate));
+        row.set("pendfiles", Value(platform::AtomicFile::encodePending({{pending, target}})));
+        (void)batches->append(row);
+        if (findProcess()) {
+            programs->add({{"orders", Value(totals.count)}, {"amount", Value(totals.amount)}});
+            programs->replace("lastrun", Value(session.clock().now()));
+        }
+        transaction.commit();
+    }
+    orders->unlockAll();
+    platform::crashPoint("quickbooks_after_commit");
+    (void)platform::AtomicFile::publish(pending, target);
+    platform::crashPoint("quickbooks_after_rename");
+    batches->replace("pendfiles", Value(std::string()));
+    return static_cast<int>(totals.count);
+}
+
+int recoverQuickBooksBatches(core::Session& session, const QbRun& run) {
+    std::unique_ptr<Table> batches = apart(session, "export_orders_batches");
+    int published = 0;
+    batches->goTop();
+    while (!batches->eof()) {
+        const std::string files = platform::textOf(batches->get("pendfiles"));
+        if (!files.empty()) {
+            for (const auto& [pending, target] : platform::AtomicFile::decodePending(files)) {
+                if (std::filesystem::exists(pending)) {
+                    ++published;
+                }
+                (void)platform::AtomicFile::publish(pending, target);
+            }
+            batches->replace("pendfiles", Value(std::string()));
+        }
+        batches->skip();
+    }
+    if (!run.exportdir.empty()) {
+        (void)platform::AtomicFile::discardPending(run.exportdir, kQuickBooksFilePrefix);
+    }
+    return published;
+}
+
+}  // namespace quorvane::exports

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/modules.h"
+
+namespace quorvane::exports {
+
+/// Registers every module of exports and accounting interfaces: the screens and
+/// procedures opened by name.
+void registerExportsModules(core::Modules& modules);
+
+}  // namespace quorvane::exports

@@ -1,0 +1,16 @@
+#include "exports/ui/exports_views.h"
+
+#include "exports/ui/accounting_views.h"
+
+namespace quorvane::exports {
+
+void registerExportsViews(platform::QtScreens& screens) {
+    // Each form of exports adds its view here, one block each.
+    // Accounting export processes, batches, the pick list and the QuickBooks settings.
+    screens.addView<ExportOrdersPrograms, ExportOrdersProgramsView>();
+    screens.addView<ExportOrdersBatches, ExportOrdersBatchesView>();
+    screens.addView<OrdersToBeExported, OrdersToBeExportedView>();
+    screens.addView<QuickbooksSettings, QuickbooksSettingsView>();
+}
+
+}  // namespace quorvane::exports
