@@ -12,6 +12,7 @@
 #include "marketing/catalog_skus.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
+#include "marketing/export_batches.h"
 #include "marketing/email_cleanup.h"
 #include "marketing/events.h"
 #include "marketing/source_key_edit.h"
@@ -51,6 +52,8 @@ void registerMarketingModules(core::Modules& modules) {
     registerCatalogCountsModules(modules);
     // The catalog SKU screen `catusku` (over the catalog screens' working copy).
     registerCatalogSkuModules(modules);
+    // The e-mail export batch loop of the Batch Processing panel.
+    registerExportBatchModules(modules);
     // The tickler pop-up `Call_Ticklers_Form` (start-up, Alt+F8, the customer screen).
     registerTicklerModules(modules);
     // The export events list `events` and its add/edit screen `eventae` ("ADD" or "EDIT").

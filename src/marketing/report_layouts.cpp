@@ -5,6 +5,7 @@
 #include "marketing/catalog_import.h"
 #include "marketing/catalog_reports.h"
 #include "marketing/catalog_skus.h"
+#include "marketing/export_batches.h"
 #include "marketing/email_cleanup.h"
 
 namespace quorvane::marketing {
@@ -17,6 +18,8 @@ void registerMarketingLayouts(platform::ReportCatalog& catalog) {
     registerCatalogEditLayouts(catalog);
     // The catalog SKU screen: `catsku` and the counts report `catcnt`.
     registerCatalogSkuLayouts(catalog);
+    // The e-mail export batches' report of a batch's rows.
+    registerExportBatchLayouts(catalog);
     // The back-order notices: the letter `bonote1`, the summary `bonote2` and the labels.
     registerBackOrderNoticeLayouts(catalog);
     // The e-mail correction report `emailerrors`.

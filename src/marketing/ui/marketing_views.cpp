@@ -20,6 +20,7 @@
 #include "marketing/ui/catalog_skus_views.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
+#include "marketing/ui/export_batches_views.h"
 #include "marketing/ui/events_views.h"
 #include "marketing/ui/notice_views.h"
 #include "marketing/ui/source_key_edit_views.h"
@@ -55,6 +56,8 @@ void registerMarketingViews(platform::QtScreens& screens) {
     // The catalog SKU screen and its browse window.
     screens.addView<CatalogSkuMaintenance, CatalogSkusView>();
     screens.addView<CatalogSkusBrowse, core::TableGridView>();
+    // The e-mail export batch screens, their output screen and the batch details' browse.
+    registerExportBatchViews(screens);
     // The tickler list, its add/edit screen and its snooze screen.
     registerTicklerViews(screens);
     // The export events list and its add/edit screen.

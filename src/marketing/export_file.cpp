@@ -1,0 +1,623 @@
+#include "marketing/export_file.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "core/file_dialogs.h"
+#include "core/folders.h"
+#include "core/next_numbers.h"
+#include "core/table_open.h"
+#include "core/work_selections.h"
+#include "inventory/sku_work_tables.h"
+#include "platform/crash_point.h"
+#include "platform/files/dbf_file.h"
+#include "platform/files/delimited_file.h"
+#include "platform/store/connection.h"
+#include "platform/store/database.h"
+#include "platform/store/record.h"
+#include "platform/store/store.h"
+#include "platform/store/store_error.h"
+#include "platform/store/transaction.h"
+#include "platform/store/value.h"
+#include "platform/store/work_table.h"
+
+namespace quorvane::marketing {
+
+using platform::Date;
+using platform::Decimal;
+using platform::FieldDef;
+using platform::Table;
+using platform::Value;
+using platform::ValueKind;
+
+namespace {
+
+constexpr std::string_view kExpTemp = "ExpTemp";
+
+/// The customer fields copied into the bill-to and the ship-to block, in `ExpTemp` order.
+constexpr std::string_view kCustomerFields[] = {"custnum", "lastname", "firstname", "addr",
+                                                "addr2",   "city",     "state",     "zipcode",
+                                                "country", "email"};
+constexpr std::string_view kShipToFields[] = {"shcustnum", "shlastname", "shfirstnam", "shaddr",
+                                              "shaddr2",   "shcity",     "shstate",    "shzipcode",
+                                              "shcountry", "shemail"};
+/// The fields of the file under client code 61.
+constexpr std::string_view kClient61Fields[] = {"import_dt", "ordernum", "odr_total"};
+constexpr int kClientImportDates = 61;
+
+/// One line of an order as the export writes it.
+struct ExportLine {
+    std::string item;
+    std::string desc;
+    int64_t quanto = 0;
+    Decimal price;
+    Decimal total;
+    bool backorderd = false;
+    Date due;
+};
+
+ValueKind kindOf(const FieldDef& field) {
+    switch (field.type) {
+        case 'N':
+        case 'F':
+        case 'Y':
+            return field.decimals > 0 || field.type == 'Y' ? ValueKind::Number : ValueKind::Integer;
+        case 'I':
+            return ValueKind::Integer;
+        case 'L':
+            return ValueKind::Logical;
+        case 'D':
+            return ValueKind::Date;
+        case 'T':
+            return ValueKind::DateTime;
+        default:
+            return ValueKind::Text;
+    }
+}
+
+/// Reads a column as its field declares it; a date with a time of day gives its day.
+Value columnAs(const platform::Statement& row, int column, const FieldDef& field) {
+    if (field.type == 'T') {
+        const Value stamp = row.column(column, ValueKind::DateTime);
+        return stamp.isDateTime() ? Value(stamp.dateTime().date()) : Value(Date());
+    }
+    return row.column(column, kindOf(field), field.decimals);
+}
+
+/// The lines of the orders named, each order's in its natural order, with the item's
+/// description and its stock record's expected date.
+std::map<int64_t, std::vector<ExportLine>> orderLines(core::Session& session,
+                                                      const std::string& orderNumbersSql,
+                                                      const std::vector<Value>& params) {
+    Table& items = core::storedTable(session, "items");
+    Table& skus = core::storedTable(session, "skus");
+    Table& skumast = core::storedTable(session, "skumast");
+    const FieldDef& expectdate = core::fieldOf(skumast, "expectdate");
+    // A line whose item has several item rows, or whose unit has several stock records,
+    // comes once for each pair: the first of each (in record order) is the one a seek by the
+    // tag finds, and the others are passed over below.
+    const std::string sql =
+        "SELECT " + core::columnOf(items, "i", "ordernum") + ", " +
+        core::columnOf(items, "i", "item") + ", " + core::columnOf(items, "i", "quanto") + ", " +
+        core::columnOf(items, "i", "it_unlist") + ", " + core::columnOf(items, "i", "it_total") +
+        ", " + core::columnOf(items, "i", "backorderd") + ", CASE WHEN k._recno IS NULL THEN 0 " +
+        "ELSE 1 END, " + core::columnOf(skus, "k", "desc") + ", CASE WHEN m._recno IS NULL " +
+        "THEN 0 ELSE 1 END, " + core::columnOf(skumast, "m", "expectdate") + ", i._recno FROM " +
+        core::sqlSource(items) + " i LEFT JOIN " + core::sqlSource(skus) + " k ON " +
+        core::columnOf(skus, "k", "item") + " = " + core::columnOf(items, "i", "item") +
+        " LEFT JOIN " + core::sqlSource(skumast) + " m ON " + core::columnOf(skumast, "m", "sku") +
+        " = " + core::columnOf(skus, "k", "sku") + " WHERE " +
+        core::columnOf(items, "i", "ordernum") + " IN (" + orderNumbersSql + ") ORDER BY " +
+        core::columnOf(items, "i", "ordernum") + ", i._recno, k._recno, m._recno";
+    std::map<int64_t, std::vector<ExportLine>> lines;
+    std::unique_ptr<platform::Statement> query = items.database().connection().prepare(sql);
+    query->bindAll(params);
+    int64_t lastLine = 0;
+    while (query->step()) {
+        const int64_t recno = query->columnInt(10);
+        if (recno == lastLine) {
+            continue;
+        }
+        lastLine = recno;
+        ExportLine line;
+        line.item = platform::rtrim(query->columnText(1));
+        line.quanto = query->columnInt(2);
+        line.price = platform::decimalOf(query->column(3, ValueKind::Number, 2));
+        line.total = platform::decimalOf(query->column(4, ValueKind::Number, 2));
+        line.backorderd = platform::logicalOf(query->column(5, ValueKind::Logical));
+        if (query->columnInt(6) != 0) {
+            line.desc = platform::rtrim(query->columnText(7));
+        }
+        if (query->columnInt(8) != 0) {
+            const Value due = columnAs(*query, 9, expectdate);
+            line.due = due.isDate() ? due.date() : Date();
+        }
+        lines[query->columnInt(0)].push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string linesText(const std::vector<ExportLine>& lines, bool allLines, bool withDue) {
+    std::string text;
+    for (const ExportLine& line : lines) {
+        if (!allLines && line.backorderd) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += '\r';
+        }
+        text += exportItemLine(line.item, line.desc, line.quanto, line.price, line.total, line.due,
+                               withDue);
+    }
+    return text;
+}
+
+/// The fields the file carries under the session's client code, as `ExpTemp` declares them.
+std::vector<FieldDef> fileFields(core::Session& session, const platform::TableSchema& layout,
+                                 EmailExportFormat format) {
+    std::vector<FieldDef> fields;
+    if (session.startup.versioncode == kClientImportDates) {
+        for (std::string_view name : kClient61Fields) {
+            fields.push_back(*layout.field(name));
+        }
+        return fields;
+    }
+    for (const FieldDef& field : layout.fields()) {
+        if (format == EmailExportFormat::Dbf || field.type != 'M') {
+            fields.push_back(field);
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
+std::string exportItemLine(std::string_view item, std::string_view desc, int64_t quantity,
+                           const Decimal& price, const Decimal& total, Date due, bool withDue) {
+    std::string line = std::string(item) + " " + std::string(desc) + " " +
+                       platform::padLeft(std::to_string(quantity), 10) + " x " +
+                       platform::padLeft(price.toString(2), 10) + " = " +
+                       platform::padLeft(total.toString(2), 10);
+    if (withDue && !due.isEmpty()) {
+        line += "   DUE: " + due.toMdy();
+    }
+    return line;
+}
+
+bool exportFileNameAllowed(std::string_view name) {
+    return core::isPlainFileName(name) && name.find("..") == std::string_view::npos &&
+           name.find('\x7f') == std::string_view::npos;
+}
+
+std::filesystem::path emailExportPath(std::string_view folder, std::string_view name,
+                                      EmailExportFormat format) {
+    std::filesystem::path file = std::filesystem::path(std::string(folder)) / std::string(name);
+    if (!file.has_extension()) {
+        file += format == EmailExportFormat::Dbf ? ".dbf" : ".txt";
+    }
+    return file;
+}
+
+int64_t forEachExportRow(core::Session& session,
+                         const std::function<void(const platform::Record&)>& take) {
+    platform::Ui& ui = session.ui();
+    Table* srchtemp = session.area(kSrchtemp);
+    if (srchtemp == nullptr) {
+        return 0;
+    }
+    // The item tables are read below; in SQL-server mode their local copies are refreshed.
+    (void)inventory::RequeryRemoteCursor(session, {Value("SKUS")});
+    (void)inventory::RequeryRemoteCursor(session, {Value("SKUMAST")});
+
+    Table& orders = core::storedTable(session, "orders");
+    Table& cust = core::storedTable(session, "cust");
+    Table& shipmeth = core::storedTable(session, "shipmeth");
+    const std::string s = core::sqlSource(*srchtemp);
+    const auto sCol = [&](std::string_view field) { return core::columnOf(*srchtemp, "s", field); };
+    const auto oCol = [&](std::string_view field) { return core::columnOf(orders, "o", field); };
+
+    const std::vector<std::string_view> orderFields = {"ordernum",   "odr_type",   "shiptrack",
+                                                       "fxshipdate", "shipvia",    "odr_total",
+                                                       "import_dt",  "shiptocust", "backodrnum"};
+    const std::vector<std::string_view> methodFields = {"smname", "smphone", "smwebpage"};
+    std::string select = sCol("ordernum") + ", " + sCol("custnum") + ", CASE WHEN o._recno IS " +
+                         "NULL THEN 0 ELSE 1 END, CASE WHEN b._recno IS NULL THEN 0 ELSE 1 END, " +
+                         "CASE WHEN h._recno IS NULL THEN 0 ELSE 1 END, CASE WHEN m._recno IS " +
+                         "NULL THEN 0 ELSE 1 END";
+    std::vector<const FieldDef*> defs;
+    for (std::string_view name : orderFields) {
+        select += ", " + oCol(name);
+        defs.push_back(&core::fieldOf(orders, name));
+    }
+    for (std::string_view name : methodFields) {
+        select += ", " + core::columnOf(shipmeth, "m", name);
+        defs.push_back(&core::fieldOf(shipmeth, name));
+    }
+    for (const char* alias : {"b", "h"}) {
+        for (std::string_view name : kCustomerFields) {
+            select += ", " + core::columnOf(cust, alias, name);
+            defs.push_back(&core::fieldOf(cust, name));
+        }
+    }
+    // A key held by several rows joins each of them: the first (in record order) is the one
+    // a seek by the tag finds, and the repeats of a `srchtemp` row are passed over below.
+    const std::string sql =
+        "SELECT " + select + " FROM " + s + " s LEFT JOIN " + core::sqlSource(orders) + " o ON " +
+        sCol("ordernum") + " > 0 AND " + oCol("ordernum") + " = " + sCol("ordernum") +
+        " LEFT JOIN " + core::sqlSource(shipmeth) + " m ON " +
+        core::columnOf(shipmeth, "m", "smnum") + " = " + oCol("shipvia") + " LEFT JOIN " +
+        core::sqlSource(cust) + " b ON " + core::columnOf(cust, "b", "custnum") + " = " +
+        sCol("custnum") + " LEFT JOIN " + core::sqlSource(cust) + " h ON " + oCol("shiptocust") +
+        " <> 0 AND " + core::columnOf(cust, "h", "custnum") + " = " + oCol("shiptocust") +
+        " WHERE " + sCol("selected") + " = ? ORDER BY " + sCol("ordernum") + ", " +
+        sCol("custnum") + ", o._recno, b._recno, h._recno, m._recno";
+
+    // Each row's order (and for a non-back order its parent) lines, read in one pass.
+    const std::string wanted =
+        "SELECT " + sCol("ordernum") + " FROM " + s + " s WHERE " + sCol("selected") + " = ? AND " +
+        sCol("ordernum") + " > 0 UNION SELECT " + oCol("backodrnum") + " FROM " +
+        core::sqlSource(orders) + " o JOIN " + s + " s ON " + oCol("ordernum") + " = " +
+        sCol("ordernum") + " WHERE " + sCol("selected") + " = ? AND " + oCol("backodrnum") + " > 0";
+    const std::map<int64_t, std::vector<ExportLine>> lines =
+        orderLines(session, wanted, {Value("Yes"), Value("Yes")});
+    static const std::vector<ExportLine> kNoLines;
+    const auto linesOf = [&](int64_t ordernum) -> const std::vector<ExportLine>& {
+        const auto it = lines.find(ordernum);
+        return it == lines.end() ? kNoLines : it->second;
+    };
+
+    const std::shared_ptr<const platform::TableSchema> expLayout =
+        session.store().registry().layout(kExpTemp);
+    const platform::TableSchema& layout = *expLayout;
+    const bool importDates = session.startup.versioncode == kClientImportDates;
+    std::unique_ptr<platform::Statement> query = session.store().work().connection().prepare(sql);
+    query->bind(1, Value("Yes"));
+    int64_t count = 0;
+    bool any = false;
+    int64_t lastOrder = 0;
+    int64_t lastCustomer = 0;
+    while (query->step()) {
+        const int64_t ordernum = query->columnInt(0);
+        const int64_t custnum = query->columnInt(1);
+        if (any && ordernum == lastOrder && custnum == lastCustomer) {
+            continue;
+        }
+        any = true;
+        lastOrder = ordernum;
+        lastCustomer = custnum;
+        const bool orderFound = query->columnInt(2) != 0;
+        const bool billFound = query->columnInt(3) != 0;
+        const bool shipFound = query->columnInt(4) != 0;
+        const bool methodFound = query->columnInt(5) != 0;
+        int column = 6;
+        const auto next = [&]() {
+            const FieldDef& field = *defs[static_cast<size_t>(column - 6)];
+            return columnAs(*query, column++, field);
+        };
+        platform::Record row(layout);
+        if (ordernum > 0) {
+            if (!orderFound) {
+                ui.message(std::string(kMissingOrder) + std::to_string(ordernum));
+                continue;
+            }
+        }
+        std::map<std::string_view, Value> order;
+        for (std::string_view name : orderFields) {
+            order[name] = ordernum > 0 ? next() : (column++, Value());
+        }
+        std::vector<Value> method;
+        for (size_t i = 0; i < methodFields.size(); ++i) {
+            method.push_back(ordernum > 0 && methodFound ? next() : (column++, Value()));
+        }
+        if (!billFound) {
+            ui.message(std::string(kMissingBillTo) + std::to_string(custnum));
+            continue;
+        }
+        std::vector<Value> bill;
+        for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
+            bill.push_back(next());
+        }
+        const int64_t shiptocust =
+            ordernum > 0 ? platform::integerOf(order["shiptocust"]) : int64_t{0};
+        if (shiptocust != 0 && !shipFound) {
+            ui.message(std::string(kMissingShipTo) + std::to_string(shiptocust));
+            continue;
+        }
+        std::vector<Value> ship;
+        for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
+            ship.push_back(shiptocust != 0 ? next() : (column++, Value()));
+        }
+        if (shiptocust == 0) {
+            ship = bill;
+        }
+        for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
+            row.set(kCustomerFields[i], bill[i]);
+            row.set(kShipToFields[i], ship[i]);
+        }
+        if (ordernum > 0) {
+            for (std::string_view name :
+                 {"ordernum", "odr_type", "shiptrack", "fxshipdate", "shipvia", "odr_total"}) {
+                row.set(name, order[name]);
+            }
+            if (importDates) {
+                row.set("import_dt", order["import_dt"]);
+            }
+            if (methodFound) {
+                row.set("shipco", method[0]);
+                row.set("shipphone", method[1]);
+                row.set("shipweb", method[2]);
+            }
+            const bool backOrder = platform::rtrim(platform::textOf(order["odr_type"])) == "B";
+            row.set("iteminfo", Value(linesText(linesOf(ordernum), backOrder, false)));
+            const int64_t parent = platform::integerOf(order["backodrnum"]);
+            if (!backOrder && parent > 0) {
+                row.set("bkodrinfo", Value(linesText(linesOf(parent), true, true)));
+            }
+        }
+        take(row);
+        ++count;
+    }
+    return count;
+}
+
+int64_t buildExpTemp(core::Session& session) {
+    session.closeArea(kExpTemp);
+    Table& expTemp = session.addArea(platform::WorkTable::create(
+        session.store().work(), session.store().registry().layout(kExpTemp),
+        std::string(kExpTemp)));
+    std::vector<platform::Record> batch;
+    const int64_t count = forEachExportRow(session, [&](const platform::Record& row) {
+        batch.push_back(row);
+        if (batch.size() >= 1000) {
+            expTemp.appendAll(batch);
+            batch.clear();
+        }
+    });
+    if (!batch.empty()) {
+        expTemp.appendAll(batch);
+    }
+    expTemp.goTop();
+    return count;
+}
+
+EmailExportWriter::EmailExportWriter(core::Session& session, std::filesystem::path file,
+                                     EmailExportFormat format)
+    : m_session(session), m_file(std::move(file)), m_format(format) {
+    const std::shared_ptr<const platform::TableSchema> layout =
+        session.store().registry().layout(kExpTemp);
+    m_fields = fileFields(session, *layout, format);
+    for (const FieldDef& field : m_fields) {
+        m_positions.push_back(layout->fieldIndex(field.name));
+    }
+}
+
+EmailExportWriter::~EmailExportWriter() = default;
+
+bool EmailExportWriter::open(std::string& error) {
+    try {
+        if (m_format == EmailExportFormat::Dbf) {
+            m_dbf = platform::DbfWriter::create(m_file, m_fields, platform::DbfFormat::FoxPro,
+                                                m_session.clock().today(), error);
+            return m_dbf != nullptr;
+        }
+        platform::DelimitedFormat text = platform::DelimitedFormat::asciiCommaDelimited();
+        for (const FieldDef& field : m_fields) {
+            text.decimals.push_back(field.type == 'N' ? field.decimals : -1);
+        }
+        m_text = std::make_unique<platform::DelimitedWriter>(m_file, text);
+        if (!m_text->open()) {
+            error = m_text->error();
+            return false;
+        }
+        return true;
+    } catch (const std::runtime_error& fault) {
+        error = fault.what();
+        return false;
+    }
+}
+
+bool EmailExportWriter::append(const platform::Record& row, std::string& error) {
+    m_values.clear();
+    for (int position : m_positions) {
+        m_values.push_back(row.at(position));
+    }
+    try {
+        if (m_dbf != nullptr) {
+            if (!m_dbf->append(m_values, error)) {
+                return false;
+            }
+        } else if (!m_text->writeValues(m_values)) {
+            error = m_text->error();
+            return false;
+        }
+    } catch (const std::runtime_error& fault) {
+        error = fault.what();
+        return false;
+    }
+    ++m_rows;
+    return true;
+}
+
+bool EmailExportWriter::commit(std::string& error) {
+    platform::crashPoint(kBeforeRenameCrashPoint);
+    try {
+        if (m_dbf != nullptr) {
+            return m_dbf->commit(error);
+        }
+        if (!m_text->commit()) {
+            error = m_text->error();
+            return false;
+        }
+        return true;
+    } catch (const std::runtime_error& fault) {
+        error = fault.what();
+        return false;
+    }
+}
+
+int64_t writeEmailExportFile(core::Session& session, Table& expTemp,
+                             const std::filesystem::path& file, EmailExportFormat format,
+                             std::string& error) {
+    EmailExportWriter writer(session, file, format);
+    if (!writer.open(error)) {
+        return -1;
+    }
+    for (expTemp.goTop(); !expTemp.eof(); expTemp.skip()) {
+        if (!writer.append(expTemp.record(), error)) {
+            return -1;
+        }
+    }
+    return writer.commit(error) ? writer.rows() : -1;
+}
+
+int64_t writeEmailExport(core::Session& session, const std::filesystem::path& file,
+                         EmailExportFormat format, EmailExportTotals& totals, std::string& error) {
+    EmailExportWriter writer(session, file, format);
+    if (!writer.open(error)) {
+        return -1;
+    }
+    totals = {};
+    bool failed = false;
+    bool any = false;
+    (void)forEachExportRow(session, [&](const platform::Record& row) {
+        if (failed) {
+            return;
+        }
+        if (!writer.append(row, error)) {
+            failed = true;
+            return;
+        }
+        const int64_t ordernum = platform::integerOf(row.get("ordernum"));
+        totals.firstonum = any ? std::min(totals.firstonum, ordernum) : ordernum;
+        totals.lastonum = any ? std::max(totals.lastonum, ordernum) : ordernum;
+        any = true;
+    });
+    if (failed || !writer.commit(error)) {
+        return -1;
+    }
+    totals.count = writer.rows();
+    return totals.count;
+}
+
+void recordExportBatch(core::Session& session, const BatchInHand& batch, int64_t count,
+                       int64_t firstonum, int64_t lastonum) {
+    Table* embhinfo = core::dataSetTable(session, "embhinfo", "embatchno");
+    if (embhinfo == nullptr) {
+        throw std::runtime_error("embhinfo cannot be opened");
+    }
+    platform::Transaction transaction(embhinfo->database().connection());
+    if (!embhinfo->seek(Value(batch.batchnum), platform::SeekMode::Exact)) {
+        platform::Record row(embhinfo->schema());
+        row.set("embatchno", Value(batch.batchnum));
+        row.set("eventnum", Value(batch.eventnum));
+        row.set("begdateprm", Value(batch.begin));
+        row.set("enddateprm", Value(batch.end));
+        (void)embhinfo->append(row);
+    }
+    const platform::DateTime now = session.clock().now();
+    embhinfo->replace({{"batchdate", Value(now.date())},
+                       {"batchtime", Value(now.timeText())},
+                       {"exported", Value(true)},
+                       {"expcount", Value(count)},
+                       {"firstonum", Value(firstonum)},
+                       {"lastonum", Value(lastonum)}});
+    transaction.commit();
+}
+
+// --- the output screen ------------------------------------------------------------------------
+
+Bhemoput::Bhemoput(core::Session& session, BatchInHand& batch)
+    : m_session(session), m_batch(batch) {
+    if (Table* cfg = session.area("cfg"); cfg != nullptr && !cfg->eof()) {
+        cfg->refresh();
+        m_directory = platform::rtrim(platform::textOf(cfg->get("emaildir")));
+        m_fileName = platform::rtrim(platform::textOf(cfg->get("emailfile")));
+    }
+}
+
+void Bhemoput::browse() {
+    guarded([this] {
+        if (std::optional<std::string> chosen =
+                m_session.ui().chooseFolder(std::string(kEmailBrowseTitle), m_directory)) {
+            m_directory = *chosen;
+        }
+        m_focus = Focus::Directory;
+    });
+}
+
+void Bhemoput::exportBatch() {
+    guarded([this] {
+        platform::Ui& ui = m_session.ui();
+        if (platform::alltrim(m_directory).empty()) {
+            ui.message(std::string(kNoExportDirectory));
+            m_focus = Focus::Directory;
+            return;
+        }
+        if (platform::alltrim(m_fileName).empty()) {
+            ui.message(std::string(kNoExportFilename));
+            m_focus = Focus::FileName;
+            return;
+        }
+        const std::string fileName = platform::alltrim(m_fileName);
+        if (!exportFileNameAllowed(fileName)) {
+            ui.message(std::string(kBadExportFilename));
+            m_focus = Focus::FileName;
+            return;
+        }
+        const std::string directory =
+            core::withTrailingSeparator(core::shownFolder(m_session, m_directory));
+        m_directory = directory;
+        m_fileName = fileName;
+        if (Table* cfg = m_session.area("cfg"); cfg != nullptr && !cfg->eof()) {
+            try {
+                cfg->replace("emaildir", Value(directory));
+                cfg->replace("emailfile", Value(fileName));
+            } catch (const platform::StoreError&) {
+                // Another workstation holds the settings row: the folder is not remembered.
+            }
+        }
+        if (m_batch.batchnum <= 0) {
+            const int64_t number = core::GetRecNo(m_session, "embhinfo", "embatchno");
+            if (number < 0) {
+                ui.message(std::string(kNoBatchNumber));
+                return;
+            }
+            m_batch.batchnum = number;
+        }
+        const std::filesystem::path file =
+            emailExportPath(core::localFolder(m_session, directory), fileName, m_format);
+        std::string error;
+        EmailExportTotals totals;
+        const int64_t written = writeEmailExport(m_session, file, m_format, totals, error);
+        if (written < 0) {
+            ui.message("The export to " + file.string() + " could not be written: " + error);
+            return;
+        }
+        recordExportBatch(m_session, m_batch, written, totals.firstonum, totals.lastonum);
+        m_exported = written;
+        ui.message(std::string(kExportComplete) + std::to_string(written) +
+                   std::string(kExportCompleteTail));
+        close();
+    });
+}
+
+void Bhemoput::exit() {
+    m_batch.cancelled = true;
+    close();
+}
+
+void bhemoput(core::Session& session, BatchInHand& batch) {
+    batch.cancelled = false;
+    Bhemoput screen(session, batch);
+    session.screens().show(screen);
+    if (screen.exported() < 0) {
+        batch.cancelled = true;
+    }
+}
+
+}  // namespace quorvane::marketing

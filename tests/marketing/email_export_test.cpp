@@ -1,0 +1,394 @@
+#include "marketing/export_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "email_export_fixture.h"
+#include "platform/crash_point.h"
+#include "platform/store/store.h"
+#include "support/outside_tools.h"
+#include "support/temp_dir.h"
+
+namespace quorvane::testing {
+namespace {
+
+using marketing::BatchInHand;
+using marketing::Bhemoput;
+using marketing::EmailExportFormat;
+using Texts = std::vector<std::string>;
+
+const std::filesystem::path kGolden =
+    std::filesystem::path(QUORVANE_MARKETING_TEST_DATA) / "email_export";
+
+/// Reads an exported table back with python3-dbf and python3-dbfread: the field names, then
+/// every value of each record as a JSON text (numbers with the field's decimals, dates as
+/// YYYYMMDD, memos whole).
+constexpr const char* kReadDbf = R"PY(
+import datetime, decimal, json, sys
+import dbf, dbfread
+def text(value, decimals):
+    if value is None:
+        return ""
+    if isinstance(value, bytes):
+        value = value.decode("cp1252")
+    if isinstance(value, bool):
+        return "T" if value else "F"
+    if isinstance(value, (datetime.date, datetime.datetime)):
+        return value.strftime("%Y%m%d")
+    if type(value).__name__ in ("Date", "NullDate", "DateTime"):
+        return value.strftime("%Y%m%d") if value else ""
+    if isinstance(value, (int, float, decimal.Decimal)):
+        return ("%." + str(decimals) + "f") % decimal.Decimal(str(value))
+    return str(value).rstrip(" ")
+path = sys.argv[1]
+table = dbf.Table(path)
+table.open(dbf.READ_ONLY)
+names = [name.upper() for name in table.field_names]
+places = [table.field_info(name).decimal for name in table.field_names]
+print("dbf " + ",".join(names))
+for record in table:
+    print("dbf " + " ".join(json.dumps(text(record[n.lower()], places[i])) for i, n in enumerate(names)))
+table.close()
+read = dbfread.DBF(path, encoding="cp1252")
+places = {field.name: field.decimal_count for field in read.fields}
+print("dbfread " + ",".join(read.field_names))
+for record in read:
+    print("dbfread " + " ".join(json.dumps(text(record[n], places[n])) for n in read.field_names))
+)PY";
+
+class EmailExportFileTest : public EmailExportTest {
+protected:
+    /// Keys the output screen and presses Export; the screen closes.
+    void exportWith(core::Session& s, BatchInHand& batch, const std::string& directory,
+                    const std::string& name, EmailExportFormat format) {
+        Bhemoput screen(s, batch);
+        screen.setDirectory(directory);
+        screen.setFileName(name);
+        screen.setFormat(format);
+        screen.exportBatch();
+        EXPECT_TRUE(screen.closed()) << ui().lastMessage();
+    }
+
+    static BatchInHand newBatch() {
+        BatchInHand batch;
+        batch.eventnum = 7;
+        batch.batchnum = -1;
+        batch.begin = platform::Date(2024, 3, 2);
+        batch.end = platform::Date(2024, 3, 5);
+        return batch;
+    }
+
+    /// The python readers' view of a table file, against its golden file.
+    void expectDbfReadBack(const std::filesystem::path& file, const std::string& golden) {
+        const std::optional<std::string> read =
+            commandOutput(std::string(kPython) + " -c " + shellQuoted(kReadDbf) + " " +
+                          shellQuoted(file.string()));
+        ASSERT_TRUE(read.has_value());
+        const std::string expected = fileBytes(kGolden / golden);
+        if (*read != expected) {
+            std::ofstream(kGolden / (golden + ".actual"), std::ios::binary) << *read;
+        }
+        EXPECT_EQ(*read, expected);
+    }
+
+    void expectGolden(const std::filesystem::path& file, const std::string& golden) {
+        const std::string bytes = fileBytes(file);
+        const std::string expected = fileBytes(kGolden / golden);
+        if (bytes != expected) {
+            std::ofstream(kGolden / (golden + ".actual"), std::ios::binary) << bytes;
+        }
+        EXPECT_EQ(bytes, expected);
+    }
+
+    static Texts entries(const std::filesystem::path& folder) {
+        Texts names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST(EmailExportLines, AnItemLineLaysOutItsColumns) {
+    using platform::Date;
+    struct Case {
+        const char* name;
+        int64_t quantity;
+        const char* price;
+        const char* total;
+        Date due;
+        bool withDue;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"plain", 2, "10.00", "20.00", Date(), false,
+         "A1 Red mug          2 x      10.00 =      20.00"},
+        {"refund", -2, "10.00", "-20.00", Date(), false,
+         "A1 Red mug         -2 x      10.00 =     -20.00"},
+        {"due date kept off iteminfo", 1, "9999999.99", "9999999.99", Date(2024, 4, 1), false,
+         "A1 Red mug          1 x 9999999.99 = 9999999.99"},
+        {"due date", 1, "5.5", "5.5", Date(2024, 4, 1), true,
+         "A1 Red mug          1 x       5.50 =       5.50   DUE: 04/01/2024"},
+        {"no due date to show", 1, "5.5", "5.5", Date(), true,
+         "A1 Red mug          1 x       5.50 =       5.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(marketing::exportItemLine("A1", "Red mug", c.quantity, dec(c.price), dec(c.total),
+                                            c.due, c.withDue),
+                  c.line);
+    }
+}
+
+TEST(EmailExportLines, TypedFileNamesThatLeaveTheFolderAreRefused) {
+    struct Case {
+        const char* name;
+        bool allowed;
+    };
+    const std::vector<Case> cases = {
+        {"batch", true},      {"batch.dbf", true},  {"my batch.txt", true}, {"../batch", false},
+        {"a..b", false},      {"sub/batch", false}, {"sub\\b", false},      {"c:batch", false},
+        {"bad\nname", false}, {"tab\tname", false}, {"del\x7fname", false}, {"..", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(marketing::exportFileNameAllowed(c.name), c.allowed);
+    }
+    EXPECT_EQ(marketing::emailExportPath("/x/", "b", EmailExportFormat::Dbf),
+              std::filesystem::path("/x/b.dbf"));
+    EXPECT_EQ(marketing::emailExportPath("/x/", "b", EmailExportFormat::Txt),
+              std::filesystem::path("/x/b.txt"));
+    EXPECT_EQ(marketing::emailExportPath("/x/", "b.csv", EmailExportFormat::Txt),
+              std::filesystem::path("/x/b.csv"));
+}
+
+TEST_P(EmailExportFileTest, AnOrderSelectionAsTextMatchesItsGoldenFile) {
+    TempDir dir;
+    core::Session& s = open();
+    fillSelection(s, kOrderSelection);
+    BatchInHand batch = newBatch();
+    exportWith(s, batch, dir.path().string(), " orders ", EmailExportFormat::Txt);
+    EXPECT_EQ(messages(), (Texts{"ERROR 813: Unable to locate SHIP-TO CUSTOMER record number 99",
+                                 "ERROR 811: Unable to locate ORDERS record number 505",
+                                 "ERROR 812: Unable to locate BILL-TO CUSTOMER record number 98",
+                                 "Batch export complete.  3 records exported."}));
+    expectGolden(dir.path() / "orders.txt", "orders.txt.expected");
+    EXPECT_EQ(entries(dir.path()), (Texts{"orders.txt"}));
+    // The first batch number, the batch's event and dates, the count of rows written.
+    EXPECT_GT(batch.batchnum, 0);
+    const std::string number = std::to_string(batch.batchnum);
+    EXPECT_EQ(batchRows(),
+              (Texts{number + "|7|03/02/2024|03/05/2024|03/05/2024|14:07:09|T|3|501|503"}));
+    platform::Table& cfg = *s.area("cfg");
+    cfg.refresh();
+    EXPECT_EQ(platform::textOf(cfg.get("emaildir")), dir.path().string() + "/");
+    EXPECT_EQ(platform::textOf(cfg.get("emailfile")), "orders");
+    finish();
+}
+
+TEST_P(EmailExportFileTest, AnOrderSelectionAsATableReadsBackWithItsMemos) {
+    QUORVANE_REQUIRE_PYTHON();
+    TempDir dir;
+    core::Session& s = open();
+    fillSelection(s, kOrderSelection);
+    BatchInHand batch = newBatch();
+    exportWith(s, batch, dir.path().string() + "/", "orders", EmailExportFormat::Dbf);
+    EXPECT_EQ(messages().back(), "Batch export complete.  3 records exported.");
+    EXPECT_EQ(entries(dir.path()), (Texts{"orders.dbf", "orders.fpt"}));
+    expectDbfReadBack(dir.path() / "orders.dbf", "orders.dbf.expected");
+    // The header: Visual FoxPro with a memo file, last updated on the test clock's day.
+    const std::string bytes = fileBytes(dir.path() / "orders.dbf");
+    ASSERT_GT(bytes.size(), 32U);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x30);
+    EXPECT_EQ(static_cast<int>(bytes[1]), 24);  // (20)24, as the writer stores the year
+    EXPECT_EQ(static_cast<int>(bytes[2]), 3);
+    EXPECT_EQ(static_cast<int>(bytes[3]), 5);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 3);  // three records
+    finish();
+}
+
+TEST_P(EmailExportFileTest, ACustomerSelectionInBothForms) {
+    QUORVANE_REQUIRE_PYTHON();
+    TempDir dir;
+    core::Session& s = open();
+    fillSelection(s, kCustomerSelection);
+    BatchInHand batch = newBatch();
+    exportWith(s, batch, dir.path().string(), "cust", EmailExportFormat::Txt);
+    expectGolden(dir.path() / "cust.txt", "customers.txt.expected");
+    exportWith(s, batch, dir.path().string(), "cust", EmailExportFormat::Dbf);
+    expectDbfReadBack(dir.path() / "cust.dbf", "customers.dbf.expected");
+    EXPECT_EQ(messages(), (Texts{"Batch export complete.  2 records exported.",
+                                 "Batch export complete.  2 records exported."}));
+    // A second export of the batch keeps its number and updates its row in place.
+    const std::string number = std::to_string(batch.batchnum);
+    EXPECT_EQ(batchRows(),
+              (Texts{number + "|7|03/02/2024|03/05/2024|03/05/2024|14:07:09|T|2|0|0"}));
+    finish();
+}
+
+TEST_P(EmailExportFileTest, ClientSixtyOneCarriesThreeFieldsInBothForms) {
+    QUORVANE_REQUIRE_PYTHON();
+    TempDir dir;
+    core::Session& s = open(61);
+    fillSelection(s, kOrderSelection);
+    BatchInHand batch = newBatch();
+    exportWith(s, batch, dir.path().string(), "c61", EmailExportFormat::Txt);
+    expectGolden(dir.path() / "c61.txt", "client61.txt.expected");
+    exportWith(s, batch, dir.path().string(), "c61", EmailExportFormat::Dbf);
+    expectDbfReadBack(dir.path() / "c61.dbf", "client61.dbf.expected");
+    // No memo fields, so no memo file.
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "c61.fpt"));
+    finish();
+}
+
+/// The table file of the client 61 export, laid out by hand from the Visual FoxPro format: the
+/// header (version 0x30, the clock's day as year - 2000, month, day, three records, the
+/// header and record lengths, code page mark 0x03), three field descriptors with their
+/// offsets in the record, the header's end mark and the 263-byte back link, then the records
+/// (a blank deleted flag, the date as YYYYMMDD or blanks, numbers right-aligned) and the end
+/// of file mark.
+std::string clientSixtyOneTable() {
+    const auto le = [](uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) {
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+        return out;
+    };
+    const auto descriptor = [&](const char* name, char type, uint32_t offset, int width,
+                                int decimals) {
+        std::string d(name);
+        d.resize(11, '\0');
+        d += type;
+        d += le(offset, 4);
+        d += static_cast<char>(width);
+        d += static_cast<char>(decimals);
+        d += std::string(14, '\0');
+        return d;
+    };
+    std::string bytes;
+    bytes += '\x30';
+    bytes += std::string{'\x18', '\x03', '\x05'};
+    bytes += le(3, 4);
+    bytes += le(32 + 3 * 32 + 1 + 263, 2);
+    bytes += le(1 + 8 + 10 + 9, 2);
+    bytes += std::string(16, '\0');
+    bytes += '\0';    // no memo file
+    bytes += '\x03';  // Windows-1252
+    bytes += std::string(2, '\0');
+    bytes += descriptor("IMPORT_DT", 'D', 1, 8, 0);
+    bytes += descriptor("ORDERNUM", 'N', 9, 10, 0);
+    bytes += descriptor("ODR_TOTAL", 'N', 19, 9, 2);
+    bytes += '\x0d';
+    bytes += std::string(263, '\0');
+    bytes += " 20240218       501    45.50";
+    bytes += "                502    25.50";
+    bytes += " 20240301       503   -20.00";
+    bytes += '\x1a';
+    return bytes;
+}
+
+TEST_P(EmailExportFileTest, ClientSixtyOneTableMatchesItsBytesLaidOutByHand) {
+    TempDir dir;
+    core::Session& s = open(61);
+    fillSelection(s, kOrderSelection);
+    BatchInHand batch = newBatch();
+    exportWith(s, batch, dir.path().string(), "c61", EmailExportFormat::Dbf);
+    const std::string bytes = fileBytes(dir.path() / "c61.dbf");
+    const std::string expected = clientSixtyOneTable();
+    EXPECT_EQ(bytes.size(), expected.size());
+    EXPECT_EQ(bytes, expected);
+    finish();
+}
+
+TEST_P(EmailExportFileTest, ARefusedEntryWritesNothing) {
+    TempDir dir;
+    core::Session& s = open();
+    fillSelection(s, kOrderSelection);
+    struct Case {
+        const char* name;
+        std::string directory;
+        std::string file;
+        const char* message;
+        Bhemoput::Focus focus;
+    };
+    const std::vector<Case> cases = {
+        {"no folder", "  ", "x", "You must enter an export directory.", Bhemoput::Focus::Directory},
+        {"no name", dir.path().string(), " ", "You must enter a filename.",
+         Bhemoput::Focus::FileName},
+        {"a path", dir.path().string(), "../x",
+         "The file name may not name a folder, hold \"..\" or hold control characters.",
+         Bhemoput::Focus::FileName},
+        {"a control character", dir.path().string(), "x\ry",
+         "The file name may not name a folder, hold \"..\" or hold control characters.",
+         Bhemoput::Focus::FileName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BatchInHand batch = newBatch();
+        Bhemoput screen(s, batch);
+        screen.setDirectory(c.directory);
+        screen.setFileName(c.file);
+        screen.exportBatch();
+        EXPECT_FALSE(screen.closed());
+        EXPECT_EQ(ui().lastMessage(), c.message);
+        EXPECT_EQ(screen.focus(), c.focus);
+        EXPECT_EQ(batch.batchnum, -1);
+    }
+    EXPECT_EQ(entries(dir.path()), Texts{});
+    EXPECT_EQ(batchRows(), Texts{});
+    finish();
+}
+
+TEST_P(EmailExportFileTest, AFailureBeforeTheRenameLeavesTheOldFile) {
+    TempDir dir;
+    core::Session& s = open();
+    fillSelection(s, kOrderSelection);
+    for (EmailExportFormat format : {EmailExportFormat::Txt, EmailExportFormat::Dbf}) {
+        SCOPED_TRACE(format == EmailExportFormat::Txt ? "txt" : "dbf");
+        const std::filesystem::path folder =
+            dir.path() / (format == EmailExportFormat::Txt ? "t" : "d");
+        std::filesystem::create_directory(folder);
+        // Something in the way of the first rename: a folder under the text file's name, or
+        // under the memo file's name beside an old table.
+        if (format == EmailExportFormat::Txt) {
+            std::filesystem::create_directory(folder / "old.txt");
+            std::ofstream(folder / "old.txt" / "inside") << "old";
+        } else {
+            std::ofstream(folder / "old.dbf") << "old";
+            std::filesystem::create_directory(folder / "old.fpt");
+            std::ofstream(folder / "old.fpt" / "inside") << "old";
+        }
+        BatchInHand batch = newBatch();
+        Bhemoput screen(s, batch);
+        screen.setDirectory(folder.string());
+        screen.setFileName("old");
+        screen.setFormat(format);
+        screen.exportBatch();
+        EXPECT_FALSE(screen.closed());
+        EXPECT_EQ(screen.exported(), -1);
+        EXPECT_EQ(ui().lastMessage().rfind("The export to ", 0), 0U) << ui().lastMessage();
+        if (format == EmailExportFormat::Dbf) {
+            EXPECT_EQ(fileBytes(folder / "old.dbf"), "old");
+            EXPECT_EQ(entries(folder), (Texts{"old.dbf", "old.fpt"}));
+        } else {
+            EXPECT_EQ(entries(folder), (Texts{"old.txt"}));
+            EXPECT_EQ(fileBytes(folder / "old.txt" / "inside"), "old");
+        }
+    }
+    // No batch row for a file that was not written.
+    EXPECT_EQ(batchRows(), Texts{});
+    finish();
+}
+
+QUORVANE_INSTANTIATE_ENGINES(EmailExportFileTest);
+
+}  // namespace
+}  // namespace quorvane::testing
