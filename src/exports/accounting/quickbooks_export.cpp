@@ -301,7 +301,6 @@ int exportQuickBooksOrders(core::Session& session, const QbRun& run,
     const std::string code = platform::alltrim(run.prgcode);
     std::unique_ptr<Table> orders = apart(session, "orders", "ordernum");
     std::unique_ptr<Table> batches = apart(session, "export_orders_batches");
-    platform::crashPoint("quickbooks_before_commit");
     {
         platform::Transaction transaction(orders->database().connection());
         for (const QbOrder& o : chosen) {
@@ -339,6 +338,7 @@ int exportQuickBooksOrders(core::Session& session, const QbRun& run,
             programs->add({{"orders", Value(totals.count)}, {"amount", Value(totals.amount)}});
             programs->replace("lastrun", Value(session.clock().now()));
         }
+        platform::crashPoint("quickbooks_before_commit");
         transaction.commit();
     }
     orders->unlockAll();
