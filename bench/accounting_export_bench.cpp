@@ -123,9 +123,12 @@ public:
 protected:
     void fill(core::Session& s, platform::Database& db) override {
         setFirstRow(db, "quickbooks_accounts",
-                    {{"qb_arname", Value("Accounts Receivable")}, {"qb_caname", Value("Undeposited")},
-                     {"qb_slsname", Value("Sales")},              {"qb_shpname", Value("Shipping")},
-                     {"qb_taxname", Value("Sales Tax")},          {"qb_dscname", Value("Discounts")}});
+                    {{"qb_arname", Value("Accounts Receivable")},
+                     {"qb_caname", Value("Undeposited")},
+                     {"qb_slsname", Value("Sales")},
+                     {"qb_shpname", Value("Shipping")},
+                     {"qb_taxname", Value("Sales Tax")},
+                     {"qb_dscname", Value("Discounts")}});
         appendRow(db, "pmtmthds", {{"methodkey", Value("C")}, {"qbinclude", Value("Yes")}});
         appendRow(db, "export_orders_programs",
                   {{"process", Value("QUICKBOOKS")}, {"prgcode", Value("QBOOKS")}});
@@ -212,8 +215,8 @@ void printSummary(QuickBooksBench& bench) {
             "QUORVANE_BENCH_QB_ORDERS={} for it)\n",
             bench.name(), bench.orders, kDefaultOrders, kDefaultOrders);
     }
-    bench::printRatio("accounting_export_bench", bench.name(), bench.storeSeconds,
-                      bench.rawSeconds, kGoalRatio, [&](double ours, double raw) {
+    bench::printRatio("accounting_export_bench", bench.name(), bench.storeSeconds, bench.rawSeconds,
+                      kGoalRatio, [&](double ours, double raw) {
                           return fmt::format(
                               "{} orders exported to QuickBooks: selection to stamped batch "
                               "{:.3f} s, raw reads and write {:.3f} s",

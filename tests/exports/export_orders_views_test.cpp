@@ -48,7 +48,8 @@ TEST_P(ExportOrdersViewsTest, BatchScreenPickListAndExport) {
         auto& list = child<QListWidget>(view, "lstProcesses");
         ASSERT_EQ(list.count(), 1);
         doubleClick(list, 0);
-        EXPECT_TRUE(list.item(0)->text().toStdString().find("         5 $      125.00") != std::string::npos)
+        EXPECT_TRUE(list.item(0)->text().toStdString().find("         5 $      125.00") !=
+                    std::string::npos)
             << list.item(0)->text().toStdString();
         QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };

@@ -99,9 +99,10 @@ QbAccounts loadQuickBooksAccounts(core::Session& session) {
     qb->goTop();
     const Record& r = qb->record();
     Padder pad(session, "quickbooks_accounts");
-    return {{pad(r, "qb_arname"), pad(r, "qb_ardesc")},   {pad(r, "qb_caname"), pad(r, "qb_cadesc")},
-            {pad(r, "qb_slsname"), pad(r, "qb_slsdesc")}, {pad(r, "qb_shpname"), pad(r, "qb_shpdesc")},
-            {pad(r, "qb_taxname"), pad(r, "qb_taxdesc")}, {pad(r, "qb_dscname"), pad(r, "qb_dscdesc")}};
+    return {
+        {pad(r, "qb_arname"), pad(r, "qb_ardesc")},   {pad(r, "qb_caname"), pad(r, "qb_cadesc")},
+        {pad(r, "qb_slsname"), pad(r, "qb_slsdesc")}, {pad(r, "qb_shpname"), pad(r, "qb_shpdesc")},
+        {pad(r, "qb_taxname"), pad(r, "qb_taxdesc")}, {pad(r, "qb_dscname"), pad(r, "qb_dscdesc")}};
 }
 
 std::filesystem::path quickBooksFile(const QbRun& run, int64_t batch) {
@@ -123,6 +124,10 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
         where.push_back({"exportedon", platform::Comparison::Equal, Value(run.redoDay)});
     } else {
         where.push_back({"odr_date", platform::Comparison::LessOrEqual, Value(run.enddate)});
+        // The orders this process stamped drop out in the engine already (a stamp in
+        // another case is still caught below).
+        where.push_back(
+            {"exportedto", platform::Comparison::NotEqual, Value(platform::alltrim(run.prgcode))});
     }
     std::vector<Record> picked;
     for (Record& o : orders->readAll(where)) {
@@ -130,7 +135,8 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
         if (method == include.end()) {
             continue;
         }
-        const bool ours = platform::upper(platform::alltrim(platform::textOf(o.get("exportedto")))) == code;
+        const bool ours =
+            platform::upper(platform::alltrim(platform::textOf(o.get("exportedto")))) == code;
         if (run.redo) {
             if (!ours) {
                 continue;
@@ -139,7 +145,8 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
             const std::string type = platform::textOf(o.get("odr_type"));
             if (!method->second || ours || (type != "S" && type != "R" && type != "B") ||
                 platform::logicalOf(o.get("historical")) || !o.get("holduntil").isEmpty() ||
-                platform::logicalOf(o.get("pending")) || platform::textOf(o.get("odr_status")) == "D" ||
+                platform::logicalOf(o.get("pending")) ||
+                platform::textOf(o.get("odr_status")) == "D" ||
                 (run.settledOnly && !platform::logicalOf(o.get("settled")))) {
                 continue;
             }
@@ -149,10 +156,19 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
     std::unique_ptr<Table> cust = apart(session, "cust", "custnum");
     Padder custPad(session, "cust");
     std::unordered_map<int64_t, Record> customers;
+    const bool allCustomers = picked.size() > 500;
+    if (allCustomers) {
+        // Many orders: every customer in one pass rather than a seek each.
+        for (Record& c : cust->readAll()) {
+            const int64_t custnum = platform::integerOf(c.get("custnum"));
+            customers.emplace(custnum, std::move(c));
+        }
+    }
     auto customer = [&](int64_t custnum) -> const Record* {
         auto it = customers.find(custnum);
         if (it == customers.end()) {
-            if (custnum == 0 || !cust->seek(Value(custnum), platform::SeekMode::Exact)) {
+            if (allCustomers || custnum == 0 ||
+                !cust->seek(Value(custnum), platform::SeekMode::Exact)) {
                 return nullptr;
             }
             it = customers.emplace(custnum, cust->record()).first;
@@ -171,7 +187,8 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
         if (ca != cb) {
             return ca < cb;
         }
-        return platform::integerOf(a.first.get("ordernum")) < platform::integerOf(b.first.get("ordernum"));
+        return platform::integerOf(a.first.get("ordernum")) <
+               platform::integerOf(b.first.get("ordernum"));
     });
 
     std::unique_ptr<Table> items = apart(session, "items", "ordernum");
@@ -284,8 +301,9 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
         } else {
             q.paynum = 0;
         }
-        cand.orderlist = qbOrderList(q.custnum, custPad(*c, "company"), platform::textOf(c->get("lastname")),
-                                     custPad(*c, "firstname"), q.ordernum, q.odrDate, q.odrTotal);
+        cand.orderlist =
+            qbOrderList(q.custnum, custPad(*c, "company"), platform::textOf(c->get("lastname")),
+                        custPad(*c, "firstname"), q.ordernum, q.odrDate, q.odrTotal);
         out.push_back(std::move(cand));
     }
     return out;
@@ -343,7 +361,8 @@ int exportQuickBooksOrders(core::Session& session, const QbRun& run,
         for (const QbOrder& o : chosen) {
             chosenRecnos.insert(o.recno);
         }
-        for (const Record& done : orders->readAll({{"exportedto", platform::Comparison::Equal, Value(code)}})) {
+        for (const Record& done :
+             orders->readAll({{"exportedto", platform::Comparison::Equal, Value(code)}})) {
             if (chosenRecnos.count(done.recno()) != 0) {
                 std::error_code ec;
                 std::filesystem::remove(pending, ec);

@@ -29,8 +29,7 @@ struct QbAccounts {
 /// A bill-to or ship-to customer; `found` false when the order names no such customer.
 struct QbAddress {
     bool found = false;
-    std::string company, firstname, lastname, addr, addr2, city, state, zipcode, province,
-        country;
+    std::string company, firstname, lastname, addr, addr2, city, state, zipcode, province, country;
 };
 
 struct QbLine {

@@ -62,8 +62,8 @@ TEST(AtomicFilePublish, DiscardPendingRemovesOnlyTheFilesOfItsPrefix) {
 }
 
 TEST(AtomicFilePublish, PendingListsReadBackAsWritten) {
-    const std::vector<std::pair<fs::path, fs::path>> files = {
-        {"/a/.x.1", "/a/x"}, {"/b/.items.dbf.2", "/b/items dbf"}};
+    const std::vector<std::pair<fs::path, fs::path>> files = {{"/a/.x.1", "/a/x"},
+                                                              {"/b/.items.dbf.2", "/b/items dbf"}};
     EXPECT_EQ(AtomicFile::decodePending(AtomicFile::encodePending(files)), files);
     EXPECT_TRUE(AtomicFile::decodePending("").empty());
 }
