@@ -39,8 +39,13 @@ TEST_P(ExportOrdersScreensTest, ABatchScreenPickListAndExportMakeTheBatch) {
         ui().expectYesNo("Selected orders exported to:", false);
         b.exportOrders();
         ASSERT_EQ(b.history().size(), 1u);
-        EXPECT_EQ(b.history()[0].substr(0, 11), "1          ");
-        EXPECT_TRUE(b.history()[0].ends_with("       1003       1001"));
+        // Batch left in 10, the date and time, the count right in 10, the amount with the
+        // currency sign, seven blanks, first and last right in 10.
+        const std::string blanks(7, ' ');
+        EXPECT_EQ(b.history()[0], "1" + std::string(9, ' ') + " 03/05/2024 00:00:00 " +
+                                      std::string(9, ' ') + "2 $" + std::string(7, ' ') + "50.00" +
+                                      blanks + std::string(6, ' ') + "1003 " + std::string(6, ' ') +
+                                      "1001");
         b.exit();
     });
     ExportOrdersPrograms list(s);
@@ -69,7 +74,8 @@ TEST_P(ExportOrdersScreensTest, ThePickListMarksOrdersShippedOutsideTheRange) {
     for (const PickCase& c : cases) {
         SCOPED_TRACE(c.name);
         s.startup.versioncode = c.client;
-        exports::ExportRunValues run(data().open(*m_registry.find("export_orders_programs"), "p")->readAll()[0]);
+        exports::ExportRunValues run(
+            data().open(*m_registry.find("export_orders_programs"), "p")->readAll()[0]);
         run.byDate = c.byDate;
         run.ldBegdate = Date(2024, 3, 4);
         run.ldEnddate = Date(2024, 3, 5);

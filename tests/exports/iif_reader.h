@@ -43,8 +43,8 @@ inline IifFile readIif(const std::string& text) {
         size_t from = 0;
         while (true) {
             size_t tab = raw.find('\t', from);
-            cells.push_back(raw.substr(from, tab == std::string::npos ? std::string::npos
-                                                                       : tab - from));
+            cells.push_back(
+                raw.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
             if (tab == std::string::npos) {
                 break;
             }
@@ -80,8 +80,8 @@ inline IifFile readIif(const std::string& text) {
     bool open = false;
     for (const IifRow& row : file.rows) {
         if (row.kind == "TRNS" || row.kind == "SPL") {
-            const std::string id = row.values.count("TRNSID") ? row.values.at("TRNSID")
-                                                              : row.values.at("SPLID");
+            const std::string id =
+                row.values.count("TRNSID") ? row.values.at("TRNSID") : row.values.at("SPLID");
             if (id != std::to_string(++expected)) {
                 file.errors.push_back("running number " + id + " where " +
                                       std::to_string(expected) + " belongs");

@@ -73,7 +73,8 @@ TEST_P(QuickBooksCrashTest, AKilledRunLeavesEveryOrderStampedWithItsFileOrNeithe
             // The rerun exports each order once.
             m_sessions.clear();
             m_rig = nullptr;
-            EXPECT_EQ(inChild("", [&](core::Session& c2) { return newRun(c2, 8) == 2 ? 0 : 1; }), 0);
+            EXPECT_EQ(inChild("", [&](core::Session& c2) { return newRun(c2, 8) == 2 ? 0 : 1; }),
+                      0);
             core::Session& s2 = begin();
             EXPECT_EQ(folderFiles(),
                       std::vector<std::string>{"Dravik_QuickBooks_Export_batch_no_8.IIF"});

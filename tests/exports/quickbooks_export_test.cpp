@@ -22,8 +22,7 @@ TEST_P(QuickBooksExportTest, ANewRunStampsRecordsAndPublishesItsFile) {
     EXPECT_EQ(candidates(s, m_run), (std::vector<int64_t>{1003, 1001}));
     std::vector<exports::QbCandidate> list = exports::selectQuickBooksOrders(s, m_run);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[1].orderlist,
-              "22       Baker,Ann             1001       03/01/2024     25.00");
+    EXPECT_EQ(list[1].orderlist, "22       Baker,Ann             1001       03/01/2024     25.00");
     ASSERT_EQ(newRun(s, 7), 2);
     const std::string file = readFile(m_folder.path() / "Dravik_QuickBooks_Export_batch_no_7.IIF");
     const IifFile read = readIif(file);
@@ -35,9 +34,8 @@ TEST_P(QuickBooksExportTest, ANewRunStampsRecordsAndPublishesItsFile) {
     }
     EXPECT_EQ(payments, 1);
     EXPECT_EQ(folderFiles(), std::vector<std::string>{"Dravik_QuickBooks_Export_batch_no_7.IIF"});
-    EXPECT_EQ(boxRows("export_orders_batches",
-                      {"batchnum", "prgcode", "exported", "amount", "first_odr", "last_odr",
-                       "pendfiles"}),
+    EXPECT_EQ(boxRows("export_orders_batches", {"batchnum", "prgcode", "exported", "amount",
+                                                "first_odr", "last_odr", "pendfiles"}),
               std::vector<std::string>{"7|QBOOKS|2|50.0000|1003|1001|"});
     EXPECT_EQ(boxRows("export_orders_programs", {"orders", "amount"}),
               std::vector<std::string>{"6|150.0000"});

@@ -37,14 +37,21 @@ protected:
         m_run.enddate = kToday;
         platform::Database& db = data();
         emptyTables(db, {"pmtmthds", "quickbooks_accounts", "export_orders_programs"});
-        appendRow(db, "pmtmthds", {{"methodkey", Value("C")}, {"pmtmethod", Value("Check")},
-                                   {"qbinclude", Value("Yes")}});
-        appendRow(db, "pmtmthds", {{"methodkey", Value("X")}, {"pmtmethod", Value("Trade")},
-                                   {"qbinclude", Value("No ")}});
+        appendRow(db, "pmtmthds",
+                  {{"methodkey", Value("C")},
+                   {"pmtmethod", Value("Check")},
+                   {"qbinclude", Value("Yes")}});
+        appendRow(db, "pmtmthds",
+                  {{"methodkey", Value("X")},
+                   {"pmtmethod", Value("Trade")},
+                   {"qbinclude", Value("No ")}});
         appendRow(db, "quickbooks_accounts",
-                  {{"qb_arname", Value("Receivables")}, {"qb_caname", Value("Undeposited")},
-                   {"qb_slsname", Value("Sales")},      {"qb_shpname", Value("Shipping")},
-                   {"qb_taxname", Value("Tax")},        {"qb_dscname", Value("Discounts")}});
+                  {{"qb_arname", Value("Receivables")},
+                   {"qb_caname", Value("Undeposited")},
+                   {"qb_slsname", Value("Sales")},
+                   {"qb_shpname", Value("Shipping")},
+                   {"qb_taxname", Value("Tax")},
+                   {"qb_dscname", Value("Discounts")}});
         appendRow(db, "export_orders_programs",
                   {{"process", Value(m_run.process)},
                    {"program", Value("export_orders_to_quickbooks")},
@@ -54,12 +61,13 @@ protected:
                    {"orders", Value(int64_t{4})},
                    {"amount", Value(Decimal(100))}});
         for (int64_t custnum : {17, 22}) {
-            appendRow(db, "cust", {{"custnum", Value(custnum)},
-                                   {"firstname", Value("Ann")},
-                                   {"lastname", Value(custnum == 17 ? "Adams" : "Baker")},
-                                   {"city", Value("Springfield")},
-                                   {"state", Value("IL")},
-                                   {"zipcode", Value("62701")}});
+            appendRow(db, "cust",
+                      {{"custnum", Value(custnum)},
+                       {"firstname", Value("Ann")},
+                       {"lastname", Value(custnum == 17 ? "Adams" : "Baker")},
+                       {"city", Value("Springfield")},
+                       {"state", Value("IL")},
+                       {"zipcode", Value("62701")}});
         }
         // 1001 and 1003 go; 1002 is on hold; 1004 pays by a method left out; 1005 went
         // before; 1006 is for a customer who is not there; 1007 is after the end date.
@@ -70,25 +78,33 @@ protected:
         order(1005, 17, "C", "QBOOKS", Date(2024, 3, 2));
         order(1006, 99, "C", "", Date(2024, 3, 2));
         order(1007, 17, "C", "", Date(2024, 3, 6));
-        appendRow(db, "payments", {{"paynum", Value(int64_t{501})},
-                                   {"collected", Value(Decimal(25))},
-                                   {"paysettldt", Value(Date(2024, 3, 3))}});
+        appendRow(db, "payments",
+                  {{"paynum", Value(int64_t{501})},
+                   {"collected", Value(Decimal(25))},
+                   {"paysettldt", Value(Date(2024, 3, 3))}});
     }
 
     void order(int64_t ordernum, int64_t custnum, const char* mop, const char* exportedto,
                Date odrDate, Date holduntil = {}) {
         appendRow(data(), "orders",
-                  {{"ordernum", Value(ordernum)},     {"custnum", Value(custnum)},
-                   {"mop", Value(mop)},               {"odr_type", Value("S")},
-                   {"odr_date", Value(odrDate)},      {"holduntil", Value(holduntil)},
-                   {"exportedto", Value(exportedto)}, {"odr_total", Value(Decimal(25))},
-                   {"tax", Value(Decimal(0))},        {"processed", Value(true)},
-                   {"paynum", Value(int64_t{501})},   {"shipvia", Value(int64_t{0})}});
-        appendRow(data(), "items", {{"ordernum", Value(ordernum)},
-                                    {"item", Value("A100")},
-                                    {"quanto", Value(int64_t{1})},
-                                    {"it_unlist", Value(Decimal(25))},
-                                    {"it_total", Value(Decimal(25))}});
+                  {{"ordernum", Value(ordernum)},
+                   {"custnum", Value(custnum)},
+                   {"mop", Value(mop)},
+                   {"odr_type", Value("S")},
+                   {"odr_date", Value(odrDate)},
+                   {"holduntil", Value(holduntil)},
+                   {"exportedto", Value(exportedto)},
+                   {"odr_total", Value(Decimal(25))},
+                   {"tax", Value(Decimal(0))},
+                   {"processed", Value(true)},
+                   {"paynum", Value(int64_t{501})},
+                   {"shipvia", Value(int64_t{0})}});
+        appendRow(data(), "items",
+                  {{"ordernum", Value(ordernum)},
+                   {"item", Value("A100")},
+                   {"quanto", Value(int64_t{1})},
+                   {"it_unlist", Value(Decimal(25))},
+                   {"it_total", Value(Decimal(25))}});
     }
 
     std::vector<int64_t> candidates(core::Session& s, const exports::QbRun& run) {

@@ -45,8 +45,8 @@ QbAccounts accounts() {
 QbAddress customer(const char* company, const char* first, const char* last, const char* addr,
                    const char* addr2, const char* city, const char* state, const char* zip,
                    const char* province, const char* country) {
-    return {true,          pad(company, 40), pad(first, 15), pad(last, 15),
-            pad(addr, 40), pad(addr2, 40),   pad(city, 25),  pad(state, 2),
+    return {true,          pad(company, 40),  pad(first, 15),  pad(last, 15),
+            pad(addr, 40), pad(addr2, 40),    pad(city, 25),   pad(state, 2),
             pad(zip, 10),  pad(province, 50), pad(country, 20)};
 }
 
@@ -57,8 +57,8 @@ std::vector<QbOrder> orders() {
         customer("", "Ann", "Adams", "12 Elm St", "", "Springfield", "IL", "62701", "", "USA");
     const QbAddress bob =
         customer("", "Bob", "Baker", "9 Oak Ave", "Suite 4", "Peoria", "IL", "61602", "", "USA");
-    const QbAddress acme = customer("Acme Supply", "Carl", "Cole", "1 Bay St", "Floor 2",
-                                    "Toronto", "ON", "M5J 2N8", "ON", "Canada");
+    const QbAddress acme = customer("Acme Supply", "Carl", "Cole", "1 Bay St", "Floor 2", "Toronto",
+                                    "ON", "M5J 2N8", "ON", "Canada");
     const std::string terms = pad("Net 30", 20);
     const std::string ups = pad("UPS Ground", 20);
     QbOrder a;
@@ -195,8 +195,8 @@ TEST(QuickBooksIif, WideNumbersAreWrittenWholeAndLineBreaksBecomeBlanks) {
     QbOrder o = orders()[0];
     o.odrTotal = money("12345678.90");
     o.tax = money("-1234567.30");
-    o.lines = {{"A100", "Blue\r\nMug", 1000, money("11111.1111"), money("11111111.11"),
-                {}, false, true}};
+    o.lines = {
+        {"A100", "Blue\r\nMug", 1000, money("11111.1111"), money("11111111.11"), {}, false, true}};
     o.collected = {};
     const std::string file = exports::buildQuickBooksIif(accounts(), {o}, true, Date(2026, 3, 12));
     const IifFile read = readIif(file);

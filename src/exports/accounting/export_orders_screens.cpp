@@ -87,8 +87,8 @@ bool accountsComplete(core::Session& session) {
     if (qb->eof()) {
         return false;
     }
-    for (const char* f : {"qb_arname", "qb_caname", "qb_slsname", "qb_shpname", "qb_taxname",
-                          "qb_dscname"}) {
+    for (const char* f :
+         {"qb_arname", "qb_caname", "qb_slsname", "qb_shpname", "qb_taxname", "qb_dscname"}) {
         if (text(qb->record(), f).empty()) {
             return false;
         }
@@ -216,8 +216,7 @@ std::string ExportOrdersBatches::exportdir() const {
     return text(m_run.process, "exportdir");
 }
 
-void ExportOrdersBatches::storeProcess(
-    const std::vector<std::pair<std::string, Value>>& fields) {
+void ExportOrdersBatches::storeProcess(const std::vector<std::pair<std::string, Value>>& fields) {
     std::unique_ptr<Table> programs = apart(m_session, "export_orders_programs");
     if (programs->go(m_run.process.recno())) {
         programs->replace(fields);
@@ -248,7 +247,8 @@ void ExportOrdersBatches::setByDate(bool byDate) {
 
 void ExportOrdersBatches::chooseFolder() {
     guarded([&] {
-        std::optional<std::string> folder = m_session.ui().chooseFolder("Select Folder", exportdir());
+        std::optional<std::string> folder =
+            m_session.ui().chooseFolder("Select Folder", exportdir());
         if (folder) {
             storeProcess({{"exportdir", Value(*folder)}});
         }
@@ -389,10 +389,10 @@ void OrdersToBeExported::perform() {
                 batch = core::GetRecNo(m_session, "Export_Orders_Batches", "Batchnum");
             }
             if (batch < 1) {
-                m_session.ui().message(kMessage,
-                                       m_operation == "Export"
-                                           ? "Unable to establish unique batch number - Export cancelled."
-                                           : "Unable to establish unique batch number - Post cancelled.");
+                m_session.ui().message(
+                    kMessage, m_operation == "Export"
+                                  ? "Unable to establish unique batch number - Export cancelled."
+                                  : "Unable to establish unique batch number - Post cancelled.");
             } else {
                 m_run.lnExportBatchNumber = batch;
                 m_perform();
@@ -452,7 +452,9 @@ const std::vector<std::string>& QuickbooksSettings::accountFields() {
 
 QuickbooksSettings::QuickbooksSettings(core::Session& session, ExportRunValues& run,
                                        std::string_view page)
-    : m_session(session), m_run(run), m_page(page == "PAGE2" ? 2 : 1),
+    : m_session(session),
+      m_run(run),
+      m_page(page == "PAGE2" ? 2 : 1),
       m_quickbooks(isQuickBooksProcess(run.process)) {
     load();
 }

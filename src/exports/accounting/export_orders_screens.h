@@ -37,8 +37,7 @@ struct ExportRunValues {
 /// operation does for the chosen rows.
 struct ExportProgram {
     std::string operation;
-    std::function<void(core::Session&, ExportRunValues&, std::string_view mode, int64_t batch)>
-        run;
+    std::function<void(core::Session&, ExportRunValues&, std::string_view mode, int64_t batch)> run;
 };
 
 /// The export programs by name (upper case), for the processes' `program`.
@@ -103,9 +102,8 @@ private:
 class OrdersToBeExported : public platform::ScreenModel {
 public:
     static constexpr std::string_view kFormName = "orders_to_be_exported";
-    OrdersToBeExported(core::Session& session, ExportRunValues& run,
-                       std::vector<QbCandidate>& rows, std::string operation,
-                       std::function<void()> perform);
+    OrdersToBeExported(core::Session& session, ExportRunValues& run, std::vector<QbCandidate>& rows,
+                       std::string operation, std::function<void()> perform);
     std::string_view formName() const override { return kFormName; }
 
     std::string title() const;

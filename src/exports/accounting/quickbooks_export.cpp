@@ -99,9 +99,10 @@ QbAccounts loadQuickBooksAccounts(core::Session& session) {
     qb->goTop();
     const Record& r = qb->record();
     Padder pad(session, "quickbooks_accounts");
-    return {{pad(r, "qb_arname"), pad(r, "qb_ardesc")},   {pad(r, "qb_caname"), pad(r, "qb_cadesc")},
-            {pad(r, "qb_slsname"), pad(r, "qb_slsdesc")}, {pad(r, "qb_shpname"), pad(r, "qb_shpdesc")},
-            {pad(r, "qb_taxname"), pad(r, "qb_taxdesc")}, {pad(r, "qb_dscname"), pad(r, "qb_dscdesc")}};
+    return {
+        {pad(r, "qb_arname"), pad(r, "qb_ardesc")},   {pad(r, "qb_caname"), pad(r, "qb_cadesc")},
+        {pad(r, "qb_slsname"), pad(r, "qb_slsdesc")}, {pad(r, "qb_shpname"), pad(r, "qb_shpdesc")},
+        {pad(r, "qb_taxname"), pad(r, "qb_taxdesc")}, {pad(r, "qb_dscname"), pad(r, "qb_dscdesc")}};
 }
 
 std::filesystem::path quickBooksFile(const QbRun& run, int64_t batch) {
@@ -123,6 +124,10 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
         where.push_back({"exportedon", platform::Comparison::Equal, Value(run.redoDay)});
     } else {
         where.push_back({"odr_date", platform::Comparison::LessOrEqual, Value(run.enddate)});
+        // The orders this process stamped drop out in the engine already (a stamp in
+        // another case is still caught below).
+        where.push_back(
+            {"exportedto", platform::Comparison::NotEqual, Value(platform::alltrim(run.prgcode))});
     }
     std::vector<Record> picked;
     for (Record& o : orders->readAll(where)) {
@@ -130,7 +135,8 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
         if (method == include.end()) {
             continue;
         }
-        const bool ours = platform::upper(platform::alltrim(platform::textOf(o.get("exportedto")))) == code;
+        const bool ours =
+            platform::upper(platform::alltrim(platform::textOf(o.get("exportedto")))) == code;
         if (run.redo) {
             if (!ours) {
                 continue;
@@ -139,7 +145,8 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
             const std::string type = platform::textOf(o.get("odr_type"));
             if (!method->second || ours || (type != "S" && type != "R" && type != "B") ||
                 platform::logicalOf(o.get("historical")) || !o.get("holduntil").isEmpty() ||
-                platform::logicalOf(o.get("pending")) || platform::textOf(o.get("odr_status")) == "D" ||
+                platform::logicalOf(o.get("pending")) ||
+                platform::textOf(o.get("odr_status")) == "D" ||
                 (run.settledOnly && !platform::logicalOf(o.get("settled")))) {
                 continue;
             }
@@ -149,10 +156,19 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
     std::unique_ptr<Table> cust = apart(session, "cust", "custnum");
     Padder custPad(session, "cust");
     std::unordered_map<int64_t, Record> customers;
+    const bool allCustomers = picked.size() > 500;
+    if (allCustomers) {
+        // Many orders: every customer in one pass rather than a seek each.
+        for (Record& c : cust->readAll()) {
+            const int64_t custnum = platform::integerOf(c.get("custnum"));
+            customers.emplace(custnum, std::move(c));
+        }
+    }
     auto customer = [&](int64_t custnum) -> const Record* {
         auto it = customers.find(custnum);
         if (it == customers.end()) {
-            if (custnum == 0 || !cust->seek(Value(custnum), platform::SeekMode::Exact)) {
+            if (allCustomers || custnum == 0 ||
+                !cust->seek(Value(custnum), platform::SeekMode::Exact)) {
                 return nullptr;
             }
             it = customers.emplace(custnum, cust->record()).first;
@@ -171,7 +187,8 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
         if (ca != cb) {
             return ca < cb;
         }
-        return platform::integerOf(a.first.get("ordernum")) < platform::integerOf(b.first.get("ordernum"));
+        return platform::integerOf(a.first.get("ordernum")) <
+               platform::integerOf(b.first.get("ordernum"));
     });
 
     std::unique_ptr<Table> items = apart(session, "items", "ordernum");
@@ -183,11 +200,30 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
     std::map<std::string, std::string> descrips;
     std::map<int64_t, std::string> shipNames;
 
+    // Many candidates: the lines and payments are read in one pass each rather than sought
+    // order by order.
+    const bool bulk = kept.size() > 500;
+    std::vector<Record> allLines;
+    std::unordered_multimap<int64_t, const Record*> linesOf;
+    std::unordered_map<int64_t, Record> paymentOf;
+    if (bulk) {
+        (void)items->setOrder("");
+        allLines = items->readAll();
+        linesOf.reserve(allLines.size());
+        for (const Record& it : allLines) {
+            linesOf.emplace(platform::integerOf(it.get("ordernum")), &it);
+        }
+        for (Record& p : payments->readAll()) {
+            const int64_t paynum = platform::integerOf(p.get("paynum"));
+            paymentOf.emplace(paynum, std::move(p));
+        }
+    }
     std::vector<QbCandidate> out;
     out.reserve(kept.size());
     for (const auto& [o, c] : kept) {
         QbCandidate cand;
         QbOrder& q = cand.order;
+        q.recno = o.recno();
         q.ordernum = platform::integerOf(o.get("ordernum"));
         q.custnum = platform::integerOf(o.get("custnum"));
         const std::string type = platform::textOf(o.get("odr_type"));
@@ -217,40 +253,57 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
             sm = shipNames.emplace(smnum, name).first;
         }
         q.shipviaName = sm->second;
-        if (items->seek(Value(q.ordernum), platform::SeekMode::Exact)) {
-            while (!items->eof() && platform::integerOf(items->get("ordernum")) == q.ordernum) {
-                const Record& it = items->record();
-                QbLine line;
-                line.item = platform::textOf(it.get("item"));
-                auto d = descrips.find(line.item);
-                if (d == descrips.end()) {
-                    std::string text;
-                    if (skus->seek(Value(line.item), platform::SeekMode::Exact)) {
-                        text = platform::textOf(skus->get("descrip"));
-                    }
-                    d = descrips.emplace(line.item, text).first;
+        auto addLine = [&](const Record& it) {
+            QbLine line;
+            line.item = platform::textOf(it.get("item"));
+            auto d = descrips.find(line.item);
+            if (d == descrips.end()) {
+                std::string text;
+                if (skus->seek(Value(line.item), platform::SeekMode::Exact)) {
+                    text = platform::textOf(skus->get("descrip"));
                 }
-                line.descrip = d->second;
-                line.quanto = platform::integerOf(it.get("quanto"));
-                line.itUnlist = platform::decimalOf(it.get("it_unlist"));
-                line.itTotal = platform::decimalOf(it.get("it_total"));
-                line.discount = platform::decimalOf(it.get("discount"));
-                line.dllrdisc = platform::logicalOf(it.get("dllrdisc"));
-                line.taxable = platform::logicalOf(it.get("taxable"));
-                q.lines.push_back(std::move(line));
+                d = descrips.emplace(line.item, text).first;
+            }
+            line.descrip = d->second;
+            line.quanto = platform::integerOf(it.get("quanto"));
+            line.itUnlist = platform::decimalOf(it.get("it_unlist"));
+            line.itTotal = platform::decimalOf(it.get("it_total"));
+            line.discount = platform::decimalOf(it.get("discount"));
+            line.dllrdisc = platform::logicalOf(it.get("dllrdisc"));
+            line.taxable = platform::logicalOf(it.get("taxable"));
+            q.lines.push_back(std::move(line));
+        };
+        if (bulk) {
+            auto range = linesOf.equal_range(q.ordernum);
+            for (auto it = range.first; it != range.second; ++it) {
+                addLine(*it->second);
+            }
+        } else if (items->seek(Value(q.ordernum), platform::SeekMode::Exact)) {
+            while (!items->eof() && platform::integerOf(items->get("ordernum")) == q.ordernum) {
+                addLine(items->record());
                 items->skip();
             }
         }
         q.paynum = platform::integerOf(o.get("paynum"));
-        if (q.paynum != 0 && payments->seek(Value(q.paynum), platform::SeekMode::Exact)) {
-            q.collected = platform::decimalOf(payments->get("collected"));
-            const Value& settled = payments->get("paysettldt");
+        const Record* payment = nullptr;
+        if (q.paynum != 0) {
+            if (bulk) {
+                auto p = paymentOf.find(q.paynum);
+                payment = p == paymentOf.end() ? nullptr : &p->second;
+            } else if (payments->seek(Value(q.paynum), platform::SeekMode::Exact)) {
+                payment = &payments->record();
+            }
+        }
+        if (payment != nullptr) {
+            q.collected = platform::decimalOf(payment->get("collected"));
+            const Value& settled = payment->get("paysettldt");
             q.paysettldt = settled.isDate() ? settled.date() : Date();
         } else {
             q.paynum = 0;
         }
-        cand.orderlist = qbOrderList(q.custnum, custPad(*c, "company"), platform::textOf(c->get("lastname")),
-                                     custPad(*c, "firstname"), q.ordernum, q.odrDate, q.odrTotal);
+        cand.orderlist =
+            qbOrderList(q.custnum, custPad(*c, "company"), platform::textOf(c->get("lastname")),
+                        custPad(*c, "firstname"), q.ordernum, q.odrDate, q.odrTotal);
         out.push_back(std::move(cand));
     }
     return out;
@@ -299,31 +352,30 @@ int exportQuickBooksOrders(core::Session& session, const QbRun& run,
     }
 
     const std::string code = platform::alltrim(run.prgcode);
-    std::unique_ptr<Table> orders = apart(session, "orders", "ordernum");
+    std::unique_ptr<Table> orders = apart(session, "orders");
     std::unique_ptr<Table> batches = apart(session, "export_orders_batches");
-    platform::crashPoint("quickbooks_before_commit");
     {
         platform::Transaction transaction(orders->database().connection());
+        // Refused whole when one of them was stamped for this process meanwhile.
+        std::set<int64_t> chosenRecnos;
         for (const QbOrder& o : chosen) {
-            if (!orders->seek(Value(o.ordernum), platform::SeekMode::Exact)) {
-                continue;
-            }
-            if (!orders->lock() ||
-                platform::upper(platform::alltrim(platform::textOf(orders->get("exportedto")))) ==
-                    platform::upper(code)) {
-                // Another workstation exported it meanwhile: the whole batch is refused.
-                orders->unlockAll();
+            chosenRecnos.insert(o.recno);
+        }
+        for (const Record& done :
+             orders->readAll({{"exportedto", platform::Comparison::Equal, Value(code)}})) {
+            if (chosenRecnos.count(done.recno()) != 0) {
                 std::error_code ec;
                 std::filesystem::remove(pending, ec);
                 ui.message(platform::MessageKind::Message,
-                           "Order " + std::to_string(o.ordernum) +
+                           "Order " + std::to_string(platform::integerOf(done.get("ordernum"))) +
                                " was exported meanwhile by another workstation. Export cancelled.");
                 return -1;
             }
-            orders->replace({{"exportedto", Value(code)},
-                             {"exportedon", Value(today)},
-                             {"completed", Value(true)}});
         }
+        const std::vector<int64_t> recnos(chosenRecnos.begin(), chosenRecnos.end());
+        orders->replaceRows(recnos, {{"exportedto", Value(code)},
+                                     {"exportedon", Value(today)},
+                                     {"completed", Value(true)}});
         Record row(batches->schema());
         row.set("batchnum", Value(batch));
         row.set("prgcode", Value(code));
@@ -339,9 +391,9 @@ int exportQuickBooksOrders(core::Session& session, const QbRun& run,
             programs->add({{"orders", Value(totals.count)}, {"amount", Value(totals.amount)}});
             programs->replace("lastrun", Value(session.clock().now()));
         }
+        platform::crashPoint("quickbooks_before_commit");
         transaction.commit();
     }
-    orders->unlockAll();
     platform::crashPoint("quickbooks_after_commit");
     (void)platform::AtomicFile::publish(pending, target);
     platform::crashPoint("quickbooks_after_rename");

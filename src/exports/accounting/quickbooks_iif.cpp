@@ -111,8 +111,10 @@ private:
             {&m_acc.shipping, "INC"},   {&m_acc.tax, "OCLIAB"},     {&m_acc.discount, "EXP"},
         };
         for (const auto& [account, type] : rows) {
-            Row(m_out) << "ACCNT" << account->name << "" << "" << type << "" << account->desc
-                       << "" << "" << "";
+            Row(m_out) << "ACCNT" << account->name << ""
+                       << "" << type << "" << account->desc << ""
+                       << ""
+                       << "";
         }
     }
 
@@ -132,16 +134,17 @@ private:
     }
 
     void invoices(const std::vector<QbOrder>& orders, QbRunTotals& totals) {
-        heading(m_out, {"!TRNS",    "TRNSID",   "TRNSTYPE", "DATE",     "ACCNT",    "NAME",
-                        "CLASS",    "AMOUNT",   "DOCNUM",   "MEMO",     "CLEAR",    "TOPRINT",
-                        "NAMEISTAXABLE", "ADDR1", "ADDR2",  "ADDR3",    "ADDR4",    "ADDR5",
-                        "DUEDATE",  "TERMS",    "PAID",     "PAYMETH",  "SHIPVIA",  "SHIPDATE",
-                        "REP",      "FOB",      "PONUM",    "INVTITLE", "INVMEMO",  "SADDR1",
-                        "SADDR2",   "SADDR3",   "SADDR4",   "SADDR5",   "PAYITEM",  "YEARTODATE",
+        heading(m_out, {"!TRNS",         "TRNSID", "TRNSTYPE", "DATE",     "ACCNT",   "NAME",
+                        "CLASS",         "AMOUNT", "DOCNUM",   "MEMO",     "CLEAR",   "TOPRINT",
+                        "NAMEISTAXABLE", "ADDR1",  "ADDR2",    "ADDR3",    "ADDR4",   "ADDR5",
+                        "DUEDATE",       "TERMS",  "PAID",     "PAYMETH",  "SHIPVIA", "SHIPDATE",
+                        "REP",           "FOB",    "PONUM",    "INVTITLE", "INVMEMO", "SADDR1",
+                        "SADDR2",        "SADDR3", "SADDR4",   "SADDR5",   "PAYITEM", "YEARTODATE",
                         "WAGEBASE"});
-        heading(m_out, {"!SPL", "SPLID", "TRNSTYPE", "DATE", "ACCNT", "NAME", "CLASS", "AMOUNT",
-                        "DOCNUM", "MEMO", "CLEAR", "QNTY", "PRICE", "INVITEM", "PAYMETH",
-                        "TAXABLE", "VALADJ", "SERVICEDATE", "OTHER2", "EXTRA"});
+        heading(m_out,
+                {"!SPL",    "SPLID",   "TRNSTYPE", "DATE",        "ACCNT",  "NAME",  "CLASS",
+                 "AMOUNT",  "DOCNUM",  "MEMO",     "CLEAR",       "QNTY",   "PRICE", "INVITEM",
+                 "PAYMETH", "TAXABLE", "VALADJ",   "SERVICEDATE", "OTHER2", "EXTRA"});
         heading(m_out, {"!ENDTRNS"});
         for (const QbOrder& o : orders) {
             invoice(o);
@@ -169,20 +172,24 @@ private:
             s5 = trim(o.shipTo.country);
         }
         Row(m_out) << "TRNS" << next() << type << date << m_acc.receivables.name << bill << ""
-                   << rightIn(9, money(o.odrTotal)) << rightIn(10, std::to_string(o.ordernum))
-                   << "" << "Y" << "N" << "Y" << bill << trim(o.billTo.addr)
-                   << trim(o.billTo.addr2) << cityLine(o.billTo) << addr5 << "" << o.termsdesc
-                   << "Y" << "" << o.shipviaName << mmddyy(o.fxshipdate) << o.salesId << ""
-                   << "" << "" << "" << s1 << s2 << s3 << s4 << s5;
+                   << rightIn(9, money(o.odrTotal)) << rightIn(10, std::to_string(o.ordernum)) << ""
+                   << "Y"
+                   << "N"
+                   << "Y" << bill << trim(o.billTo.addr) << trim(o.billTo.addr2)
+                   << cityLine(o.billTo) << addr5 << "" << o.termsdesc << "Y"
+                   << "" << o.shipviaName << mmddyy(o.fxshipdate) << o.salesId << ""
+                   << ""
+                   << ""
+                   << "" << s1 << s2 << s3 << s4 << s5;
 
         auto split = [&](const std::string& account, std::string_view name,
-                         const std::string& amount, std::string_view memo,
-                         const std::string& qnty, const std::string& price,
-                         std::string_view invitem, std::string_view taxable,
-                         std::string_view extra) {
-            Row(m_out) << "SPL" << next() << type << date << account << name << "" << amount
-                       << "" << memo << "Y" << qnty << price << invitem << "" << taxable << "N"
-                       << "" << "" << extra;
+                         const std::string& amount, std::string_view memo, const std::string& qnty,
+                         const std::string& price, std::string_view invitem,
+                         std::string_view taxable, std::string_view extra) {
+            Row(m_out) << "SPL" << next() << type << date << account << name << "" << amount << ""
+                       << memo << "Y" << qnty << price << invitem << "" << taxable << "N"
+                       << ""
+                       << "" << extra;
         };
         for (const QbLine& line : o.lines) {
             const Decimal disc = qbLineDiscount(line);
@@ -205,8 +212,8 @@ private:
             }
         }
         if (!o.odrDisc.isZero()) {
-            split(m_acc.discount.name, "", money(o.odrDisc), "Order Discount", "-1", "",
-                  "Discount", "Y", "");
+            split(m_acc.discount.name, "", money(o.odrDisc), "Order Discount", "-1", "", "Discount",
+                  "Y", "");
         }
         if (!o.shipping.isZero()) {
             split(m_acc.shipping.name, "", money(-o.shipping), "Shipping Charge", "-1",
@@ -218,10 +225,9 @@ private:
     }
 
     void payments() {
-        heading(m_out, {"!TRNS", "TRNSID", "TRNSTYPE", "DATE", "ACCNT", "NAME", "AMOUNT",
-                        "DOCNUM"});
-        heading(m_out, {"!SPL", "SPLID", "TRNSTYPE", "DATE", "ACCNT", "NAME", "AMOUNT",
-                        "DOCNUM"});
+        heading(m_out,
+                {"!TRNS", "TRNSID", "TRNSTYPE", "DATE", "ACCNT", "NAME", "AMOUNT", "DOCNUM"});
+        heading(m_out, {"!SPL", "SPLID", "TRNSTYPE", "DATE", "ACCNT", "NAME", "AMOUNT", "DOCNUM"});
         heading(m_out, {"!ENDTRNS"});
         for (const Payment& p : m_payments) {
             const std::string date = mmddyy(p.date);
@@ -254,16 +260,17 @@ private:
         for (const Payment& p : m_payments) {
             paid += p.amount;
         }
-        heading(m_out, {"!TRNS", "TRNSID", "TRNSTYPE", "DATE", "ACCNT", "NAME", "CLASS",
-                        "AMOUNT", "DOCNUM", "MEMO"});
+        heading(m_out, {"!TRNS", "TRNSID", "TRNSTYPE", "DATE", "ACCNT", "NAME", "CLASS", "AMOUNT",
+                        "DOCNUM", "MEMO"});
         heading(m_out, {"!SPL", "SPLID", "TRNSTYPE", "DATE", "ACCNT", "NAME", "CLASS", "AMOUNT",
                         "DOCNUM", "MEMO"});
         heading(m_out, {"!ENDTRNS"});
         const std::string date = mmddyy(m_runDate);
         auto row = [&](std::string_view kind, const std::string& account,
                        const std::string& amount) {
-            Row(m_out) << kind << next() << "GENERAL JOURNAL" << date << account << "DVP" << ""
-                       << amount << "" << "";
+            Row(m_out) << kind << next() << "GENERAL JOURNAL" << date << account << "DVP"
+                       << "" << amount << ""
+                       << "";
         };
         row("TRNS", m_acc.receivables.name, rightIn(12, money(receivables)));
         row("SPL", m_acc.sales.name, money(-sales));

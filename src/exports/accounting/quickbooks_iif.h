@@ -29,8 +29,7 @@ struct QbAccounts {
 /// A bill-to or ship-to customer; `found` false when the order names no such customer.
 struct QbAddress {
     bool found = false;
-    std::string company, firstname, lastname, addr, addr2, city, state, zipcode, province,
-        country;
+    std::string company, firstname, lastname, addr, addr2, city, state, zipcode, province, country;
 };
 
 struct QbLine {
@@ -45,6 +44,7 @@ struct QbLine {
 /// An exported order with what the file needs of its customers, lines and payment.
 /// `termsdesc`, `shipviaName` and `salesId` are as stored (padded to their widths).
 struct QbOrder {
+    int64_t recno = 0;  // of the `orders` row it was read from
     int64_t ordernum = 0;
     int64_t custnum = 0;
     char odrType = 'S';

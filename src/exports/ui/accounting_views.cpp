@@ -26,8 +26,11 @@ ExportOrdersProgramsView::ExportOrdersProgramsView(ExportOrdersPrograms& model, 
     : FormView(model, parent), m_model(model) {
     setWindowTitle(QStringLiteral("Select Order Export Process"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(platform::headingLabel(this, QStringLiteral("Export / Post  to Accounting Systems  ")));
-    auto* headings = new QLabel(QStringLiteral("Export Process                 Last Run               Orders Exported Amount Exported"), this);
+    layout->addWidget(
+        platform::headingLabel(this, QStringLiteral("Export / Post  to Accounting Systems  ")));
+    auto* headings = new QLabel(QStringLiteral("Export Process                 Last Run            "
+                                               "   Orders Exported Amount Exported"),
+                                this);
     headings->setObjectName("lblHeadings");
     layout->addWidget(headings);
     m_list = platform::fixedList(this, "lstProcesses", 80);
@@ -57,7 +60,9 @@ ExportOrdersBatchesView::ExportOrdersBatchesView(ExportOrdersBatches& model, QWi
     heading->setObjectName("lblHeading");
     layout->addWidget(heading);
     layout->addWidget(new QLabel(QStringLiteral(" Export Batch History"), this));
-    layout->addWidget(new QLabel(QStringLiteral("Batch No.  Batch Date             Orders Exported Amount Exported   Order Numbers: First Last"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Batch No.  Batch Date             Orders Exported "
+                                                "Amount Exported   Order Numbers: First Last"),
+                                 this));
     m_list = platform::fixedList(this, "lstBatches", 100);
     layout->addWidget(m_list, 1);
     m_all = new QRadioButton(QStringLiteral("Export All Settled and Shipped"), this);
@@ -71,7 +76,8 @@ ExportOrdersBatchesView::ExportOrdersBatchesView(ExportOrdersBatches& model, QWi
     modes->addWidget(m_range);
     layout->addLayout(modes);
     m_folder = platform::displayBox(this, "txtExportdir");
-    QPushButton* location = button(this, "cmdExportLocation", QStringLiteral("Export File Location"));
+    QPushButton* location =
+        button(this, "cmdExportLocation", QStringLiteral("Export File Location"));
     auto* folder = new QHBoxLayout;
     folder->addWidget(m_folder, 1);
     folder->addWidget(location);
@@ -83,8 +89,10 @@ ExportOrdersBatchesView::ExportOrdersBatchesView(ExportOrdersBatches& model, QWi
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         command([this, item] { m_model.chooseBatch(m_list->row(item)); });
     });
-    connect(m_all, &QRadioButton::clicked, this, [this] { command([this] { m_model.setByDate(false); }); });
-    connect(m_byDate, &QRadioButton::clicked, this, [this] { command([this] { m_model.setByDate(true); }); });
+    connect(m_all, &QRadioButton::clicked, this,
+            [this] { command([this] { m_model.setByDate(false); }); });
+    connect(m_byDate, &QRadioButton::clicked, this,
+            [this] { command([this] { m_model.setByDate(true); }); });
     connectCommand(location, m_model, &ExportOrdersBatches::chooseFolder);
     connectCommand(prefs, m_model, &ExportOrdersBatches::preferences);
     connectCommand(run, m_model, &ExportOrdersBatches::exportOrders);
@@ -104,8 +112,11 @@ OrdersToBeExportedView::OrdersToBeExportedView(OrdersToBeExported& model, QWidge
     : FormView(model, parent), m_model(model) {
     setWindowTitle(qtText(model.title()));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(platform::headingLabel(this, QStringLiteral("Orders to include in Accounting posting:")));
-    layout->addWidget(new QLabel(QStringLiteral("Cust #   Customer Name             Order #    Order Date Ship Date Order Total Export"), this));
+    layout->addWidget(
+        platform::headingLabel(this, QStringLiteral("Orders to include in Accounting posting:")));
+    layout->addWidget(new QLabel(QStringLiteral("Cust #   Customer Name             Order #    "
+                                                "Order Date Ship Date Order Total Export"),
+                                 this));
     m_list = platform::fixedList(this, "lstOrders", 72);
     layout->addWidget(m_list, 1);
     auto* batch = new QHBoxLayout;
@@ -158,7 +169,8 @@ QuickbooksSettingsView::QuickbooksSettingsView(QuickbooksSettings& model, QWidge
     firstLayout->addWidget(m_settled);
     firstLayout->addWidget(m_totals);
     firstLayout->addWidget(m_detail);
-    firstLayout->addWidget(new QLabel(QStringLiteral("Include orders with the following methods of payment:"), first));
+    firstLayout->addWidget(
+        new QLabel(QStringLiteral("Include orders with the following methods of payment:"), first));
     m_methods = platform::fixedList(first, "lstMethods", 40);
     firstLayout->addWidget(m_methods, 1);
     QPushButton* yes = button(first, "cmdAllYes", QStringLiteral("All Yes"));
@@ -168,20 +180,29 @@ QuickbooksSettingsView::QuickbooksSettingsView(QuickbooksSettings& model, QWidge
 
     auto* second = new QWidget(m_pages);
     auto* grid = new QGridLayout(second);
-    const char* headings[] = {"Accounts Receivable Account:", "Other Current Assets Account:",
-                              "Sales Income Account:", "Shipping Charges Income Account:",
-                              "Sales Tax Payable Liability Account:", "Sales Discount Expense Account:"};
+    const char* headings[] = {"Accounts Receivable Account:",
+                              "Other Current Assets Account:",
+                              "Sales Income Account:",
+                              "Shipping Charges Income Account:",
+                              "Sales Tax Payable Liability Account:",
+                              "Sales Discount Expense Account:"};
     for (int i = 0; i < 6; ++i) {
         grid->addWidget(new QLabel(QString::fromLatin1(headings[i]), second), i * 3, 0, 1, 2);
         for (int j = 0; j < 2; ++j) {
             auto* box = new QLineEdit(second);
-            box->setObjectName(qtText("txt" + QuickbooksSettings::accountFields()[static_cast<size_t>(i * 2 + j)]));
+            box->setObjectName(qtText(
+                "txt" + QuickbooksSettings::accountFields()[static_cast<size_t>(i * 2 + j)]));
             platform::limitCharacters(*box, 30);
             box->setReadOnly(!model.accountsEditable());
-            grid->addWidget(new QLabel(j == 0 ? QStringLiteral("Account Name:") : QStringLiteral("Account Description:"), second), i * 3 + 1 + j, 0);
+            grid->addWidget(new QLabel(j == 0 ? QStringLiteral("Account Name:")
+                                              : QStringLiteral("Account Description:"),
+                                       second),
+                            i * 3 + 1 + j, 0);
             grid->addWidget(box, i * 3 + 1 + j, 1);
             const int index = i * 2 + j;
-            connect(box, &QLineEdit::textEdited, this, [this, index](const QString& text) { m_model.setAccount(index, stdText(text)); });
+            connect(box, &QLineEdit::textEdited, this, [this, index](const QString& text) {
+                m_model.setAccount(index, stdText(text));
+            });
             m_accounts.push_back(box);
         }
     }
@@ -190,7 +211,10 @@ QuickbooksSettingsView::QuickbooksSettingsView(QuickbooksSettings& model, QWidge
     platform::addButtonRow(*layout, {exit});
 
     tabs->setCurrentIndex(model.page() - 1);
-    connect(tabs, &QTabBar::currentChanged, this, [this](int index) { m_model.setPage(index + 1); refresh(); });
+    connect(tabs, &QTabBar::currentChanged, this, [this](int index) {
+        m_model.setPage(index + 1);
+        refresh();
+    });
     connect(m_settled, &QCheckBox::clicked, this, [this](bool on) { m_model.setSettledOnly(on); });
     connect(m_totals, &QRadioButton::clicked, this, [this] { m_model.setPostingType(1); });
     connect(m_detail, &QRadioButton::clicked, this, [this] { m_model.setPostingType(2); });
