@@ -94,6 +94,8 @@
 #include "purchasing/ui/po_address_views.h"
 #include "purchasing/ui/receive_views.h"
 #include "purchasing/ui/vendor_views.h"
+#include "exports/exports_modules.h"
+#include "exports/report_layouts.h"
 #include "receivables/commission_reports.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/report_layouts.h"
@@ -219,6 +221,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     receivables::registerCommissionReportLayouts(context.reportLayouts());
     receivables::registerReceivablesLayouts(context.reportLayouts());
     receivables::registerRefundReportLayouts(context.reportLayouts());
+    exports::registerDropShipLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
@@ -289,6 +292,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     payments::registerPaymentsModules(session.modules);
     card_batches::registerCardBatchModules(session.modules);
     receivables::registerReceivablesModules(session.modules);
+    exports::registerExportsModules(session.modules);
     release::registerReleaseModules(session.modules);
     printing::registerPrintingModules(session.modules);
     purchasing::registerVendorPickerModules(session.modules);
