@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "exports/drop_ship/drop_ship_by_vendor.h"
 #include "exports/drop_ship/drop_ship_files.h"
 #include "exports/report_layouts.h"
@@ -98,6 +100,11 @@ protected:
 
     void readySession(core::Session& s) override {
         s.login.lastid = "ABC";
+        // The login opens the client's feature row.
+        if (s.area("switches") == nullptr) {
+            core::OPENTABLE(s, "switches", s.dataSet.originaldir);
+        }
+        ASSERT_TRUE(config::selectClientSwitches(s));
         registerDropShipLayouts(s.context().reportLayouts());
         m_service =
             std::make_unique<PdfOrRecorded>(s.context().reportLayouts(), m_rig->ui, m_rig->reports);
@@ -268,11 +275,11 @@ TEST_P(DropShipTest, TheListTakesTheWaitingLinesOfDropShipOrders) {
         Strings orders;
     };
     const Case cases[] = {
-        {"AtStart", false, {}, {"1000001:TEA", "1000001:CUP", "1000003:TEA", "1000011:BEAN"}},
         {"HoldTodayPassed",
          true,
          {},
          {"1000001:TEA", "1000001:CUP", "1000002:TEA", "1000003:TEA", "1000011:BEAN"}},
+        {"AtStart", false, {}, {"1000001:TEA", "1000001:CUP", "1000003:TEA", "1000011:BEAN"}},
         {"WithExported",
          false,
          {.includeExported = true},
@@ -340,7 +347,7 @@ TEST_P(DropShipTest, EachOrderGoesOnceByMailWithItsPackingSlip) {
         testing::pdfText(mails[0].folder / "Drop_Ship_Order#1000001.PDF", status);
     EXPECT_EQ(status, 0);
     testing::expectInOrder(text, {"Harrow Goods", "DROP SHIPMENT ORDER", "Tea Traders",
-                                  "Attn:  Ann Lee", "Tom Gift", "Mary Buyer", "TEA", "Green tea"});
+                                  "Attn:", "Ann Lee", "Tom Gift", "Mary Buyer", "TEA", "Green tea"});
     EXPECT_TRUE(std::filesystem::exists(m_docs / "Drop_Ship_Order#1000002.PDF"));
     EXPECT_EQ(sentDate(1000001), kToday.toMdy());
     EXPECT_EQ(sentDate(1000002), kToday.toMdy());
