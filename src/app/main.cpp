@@ -96,6 +96,7 @@
 #include "purchasing/ui/vendor_views.h"
 #include "exports/exports_modules.h"
 #include "exports/report_layouts.h"
+#include "exports/ui/exports_views.h"
 #include "receivables/commission_reports.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/report_layouts.h"
@@ -184,6 +185,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     payments::registerPaymentsViews(screens);
     card_batches::registerCardBatchViews(screens);
     receivables::registerReceivablesViews(screens);
+    exports::registerExportsViews(screens);
     printing::registerPrintingViews(screens);
     purchasing::registerPoBatchViews(screens);
     purchasing::registerVendorPickerViews(screens);
