@@ -24,7 +24,8 @@ TextLine textLine(std::string text) {
 /// past its last line.
 std::string lineOf(const ReportValues& values, const std::string& name, size_t index) {
     const auto found = values.find(name);
-    const std::string text = found == values.end() ? std::string() : platform::textOf(found->second);
+    const std::string text =
+        found == values.end() ? std::string() : platform::textOf(found->second);
     size_t start = 0;
     for (size_t line = 0; line < index; ++line) {
         const size_t at = text.find('\r', start);
@@ -37,8 +38,7 @@ std::string lineOf(const ReportValues& values, const std::string& name, size_t i
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-void addBlock(std::vector<TextLine>& lines, std::string caption, std::string value,
-              size_t count) {
+void addBlock(std::vector<TextLine>& lines, std::string caption, std::string value, size_t count) {
     lines.push_back(textLine(std::move(caption)));
     for (size_t i = 0; i < count; ++i) {
         TextLine line;
@@ -55,8 +55,7 @@ platform::ReportLayout packingSlip() {
     layout.title = {
         TextLine{.text = "{datacfg.co_name}", .alignment = platform::Alignment::Center},
         TextLine{.text = "DROP SHIPMENT ORDER", .alignment = platform::Alignment::Center},
-        TextLine{.text = "Packing Slip", .alignment = platform::Alignment::Center},
-        textLine("")};
+        TextLine{.text = "Packing Slip", .alignment = platform::Alignment::Center}, textLine("")};
     addBlock(layout.title, "Vendor:", "gc_vendor_info", 7);
     addBlock(layout.title, "Ship To:", "gc_ship_to_cust", 6);
     addBlock(layout.title, "Sold To:", "gc_bill_to_cust", 6);

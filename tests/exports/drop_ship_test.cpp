@@ -191,8 +191,8 @@ protected:
         return v.isDate() && !v.date().isEmpty() ? v.date().toMdy() : "";
     }
     Strings logRows() {
-        return boxRows("Drop_Shipment_Log",
-                       {"ordernum", "vendornum", "sent_via", "sent_ok", "fax", "email", "sales_id"});
+        return boxRows("Drop_Shipment_Log", {"ordernum", "vendornum", "sent_via", "sent_ok", "fax",
+                                             "email", "sales_id"});
     }
     std::vector<std::string> logComments() {
         auto t = data().open(*m_registry.find("Drop_Shipment_Log"), "log_read");
@@ -243,7 +243,7 @@ protected:
 TEST_P(DropShipTest, TheListTakesTheWaitingLinesOfDropShipOrders) {
     addOrder(1000001);
     addLine(1000001, "TEA", 2);
-    addLine(1000001, "CUP", 1);       // not a drop-ship SKU but its vendor is named: listed
+    addLine(1000001, "CUP", 1);        // not a drop-ship SKU but its vendor is named: listed
     addLine(1000001, "BEAN", 1, "D");  // an inactive line
     addOrder(1000002, {{"holduntil", Value(kToday)}});
     addLine(1000002, "TEA", 1);
@@ -303,9 +303,9 @@ TEST_P(DropShipTest, TheListTakesTheWaitingLinesOfDropShipOrders) {
     ASSERT_EQ(screen.vendors().size(), 2u);
     EXPECT_EQ(screen.vendors()[0].company, "Bean Brokers");
     EXPECT_EQ(screen.vendors()[1].ordercnt, 2);
-    EXPECT_EQ(screen.vendors()[1].text,
-              platform::padRight("Tea Traders", 50) + std::string(6, ' ') + "    2  Email" +
-                  std::string(80 - 50 - 6 - 5 - 2 - 5, ' ') + "  Yes");
+    EXPECT_EQ(screen.vendors()[1].text, platform::padRight("Tea Traders", 50) +
+                                            std::string(6, ' ') + "    2  Email" +
+                                            std::string(80 - 50 - 6 - 5 - 2 - 5, ' ') + "  Yes");
     screen.toggle(1);
     EXPECT_FALSE(screen.vendors()[1].include);
     screen.chooseRange(core::ReportRange::Today);  // a rebuild sets every vendor back
@@ -346,8 +346,8 @@ TEST_P(DropShipTest, EachOrderGoesOnceByMailWithItsPackingSlip) {
     const std::string text =
         testing::pdfText(mails[0].folder / "Drop_Ship_Order#1000001.PDF", status);
     EXPECT_EQ(status, 0);
-    testing::expectInOrder(text, {"Harrow Goods", "DROP SHIPMENT ORDER", "Tea Traders",
-                                  "Attn:", "Ann Lee", "Tom Gift", "Mary Buyer", "TEA", "Green tea"});
+    testing::expectInOrder(text, {"Harrow Goods", "DROP SHIPMENT ORDER", "Tea Traders", "Attn:",
+                                  "Ann Lee", "Tom Gift", "Mary Buyer", "TEA", "Green tea"});
     EXPECT_TRUE(std::filesystem::exists(m_docs / "Drop_Ship_Order#1000002.PDF"));
     EXPECT_EQ(sentDate(1000001), kToday.toMdy());
     EXPECT_EQ(sentDate(1000002), kToday.toMdy());
@@ -396,8 +396,8 @@ TEST_P(DropShipTest, AMissingSettingIsToldForEachOrderAndLogsNothing) {
     ui().expectYesNo("Export selected orders?", true);
     screen.exportOrders();
     screen.rethrowPending();
-    EXPECT_EQ(messages(), (Strings{std::string(kNoVendorEmail), std::string(kNoVendorEmail),
-                                   completed(0, 2)}));
+    EXPECT_EQ(messages(),
+              (Strings{std::string(kNoVendorEmail), std::string(kNoVendorEmail), completed(0, 2)}));
     EXPECT_EQ(logRows(), Strings{});
     finish();
 }
@@ -495,7 +495,7 @@ TEST_P(DropShipTest, TheRefusalsBeforeTheRun) {
         DropShipFilesScreen screen(s);
         screen.exportOrders();
         screen.rethrowPending();
-    screen.rethrowPending();
+        screen.rethrowPending();
         EXPECT_EQ(messages(), Strings{std::string(kNoSendMethodsText)});
         finish();
     }
@@ -508,7 +508,7 @@ TEST_P(DropShipTest, TheRefusalsBeforeTheRun) {
         ui().expectYesNo("there is no EXPORT program", true);
         screen.exportOrders();
         screen.rethrowPending();
-    screen.rethrowPending();
+        screen.rethrowPending();
         EXPECT_EQ(messages(), Strings{});
         finish();
     }
@@ -518,7 +518,7 @@ TEST_P(DropShipTest, TheRefusalsBeforeTheRun) {
         screen.allNo();
         screen.exportOrders();
         screen.rethrowPending();
-    screen.rethrowPending();
+        screen.rethrowPending();
         EXPECT_EQ(messages(), Strings{std::string(kNoOrdersText)});
         finish();
     }
@@ -529,9 +529,9 @@ TEST_P(DropShipTest, TheRefusalsBeforeTheRun) {
         ui().expectChooseFolder(std::nullopt, "Export Directory:");
         screen.exportOrders();
         screen.rethrowPending();
-    screen.rethrowPending();
-        EXPECT_EQ(messages(), (Strings{std::string(kNoDirectoryText),
-                                       std::string(kNoDirectoryAbortText)}));
+        screen.rethrowPending();
+        EXPECT_EQ(messages(),
+                  (Strings{std::string(kNoDirectoryText), std::string(kNoDirectoryAbortText)}));
         finish();
     }
 }

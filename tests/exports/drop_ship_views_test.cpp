@@ -37,9 +37,9 @@ protected:
                    {"company", Value("Tea Traders")},
                    {"senddropsh", Value("Email")}});
         appendRow(data, "skus", {{"item", Value("TEA")}, {"sku", Value("TEA")}});
-        appendRow(data, "skumast",
-                  {{"sku", Value("TEA")}, {"vendornum", Value(int64_t{20})},
-                   {"dropship", Value(true)}});
+        appendRow(
+            data, "skumast",
+            {{"sku", Value("TEA")}, {"vendornum", Value(int64_t{20})}, {"dropship", Value(true)}});
         appendRow(data, "orders",
                   {{"ordernum", Value(int64_t{1000001})},
                    {"custnum", Value(int64_t{500})},
@@ -47,7 +47,8 @@ protected:
                    {"dropship", Value(true)},
                    {"processed", Value(true)}});
         appendRow(data, "items",
-                  {{"ordernum", Value(int64_t{1000001})}, {"item", Value("TEA")},
+                  {{"ordernum", Value(int64_t{1000001})},
+                   {"item", Value("TEA")},
                    {"quanto", Value(int64_t{2})}});
     }
 

@@ -49,8 +49,7 @@ const std::vector<VendorChoice>& dropShipVendorList(core::Session& session) {
     return part.vendors;
 }
 
-int64_t buildTempDropship(core::Session& session, Date begdate, Date enddate,
-                          int64_t vendornum) {
+int64_t buildTempDropship(core::Session& session, Date begdate, Date enddate, int64_t vendornum) {
     Table& orders = core::storedTable(session, "orders");
     Table& items = core::storedTable(session, "items");
     Table& skus = core::storedTable(session, "skus");
@@ -145,8 +144,8 @@ std::optional<reports::sales::ReportRun> DropShipByVendorReport::buildReport(Out
     reports::sales::ReportRun run;
     run.rowsAlias = std::string(kTempDropship);
     run.layout = std::string(kDropShipByVendorLayout);
-    run.values = {{"vc_vendor_name", Value(chosen.vendornum == 0 ? std::string(kAllVendors)
-                                                                 : chosen.company)}};
+    run.values = {{"vc_vendor_name",
+                   Value(chosen.vendornum == 0 ? std::string(kAllVendors) : chosen.company)}};
     run.noRowsText = std::string(kDropShipNoRowsText);
     run.exportFile = std::string(kDropShipExportName);
     return run;

@@ -153,7 +153,8 @@ int64_t buildshiptemp(core::Session& session, const DropShipCriteria& criteria) 
     const auto v = [&](std::string_view f) { return core::columnOf(vendor, "v", f); };
 
     platform::Store& store = session.store();
-    std::shared_ptr<const platform::TableSchema> layout = store.registry().layout(std::string(kTmpvs));
+    std::shared_ptr<const platform::TableSchema> layout =
+        store.registry().layout(std::string(kTmpvs));
     static const std::set<std::string, std::less<>> orderFields = {
         "ordernum", "custnum", "shiptocust", "odr_type", "psprtdate", "expdropshp"};
     std::string columns;
@@ -204,8 +205,8 @@ int64_t buildshiptemp(core::Session& session, const DropShipCriteria& criteria) 
         core::columnOf(skumast, "m", "vendornum") + where + " AND " + v("vendornum") +
         " <> 0 ORDER BY " + v("vendornum") + ", " + o("ordernum") + ", i._recno";
     (void)session.closeArea(kTmpvs);
-    Table& tmpvs = session.addArea(platform::WorkTable::fromQuery(
-        store.work(), layout, sql, params, std::string(kTmpvs)));
+    Table& tmpvs = session.addArea(
+        platform::WorkTable::fromQuery(store.work(), layout, sql, params, std::string(kTmpvs)));
 
     // One row per vendor, by company name, each with its distinct orders counted.
     struct Listed {
@@ -463,8 +464,7 @@ private:
     void prepare(Table& orders, Record& order, const Record& row) {
         printing::OrderAddresses addresses;
         (void)printing::FillBillToShipToCursors(m_session, number(order, "custnum"),
-                                                number(order, "shiptocust"), 'P', order,
-                                                addresses);
+                                                number(order, "shiptocust"), 'P', order, addresses);
         m_values.clear();
         bool gwbannerflag = false;
         (void)printing::UpdateItemLotTable(m_session, order, "PACK", gwbannerflag);
@@ -484,7 +484,8 @@ private:
         m_values["gc_billto_country"] = Value(addresses.gc_billto_country);
         m_values["gc_shipto_country"] = Value(addresses.gc_shipto_country);
         m_values["gc_vendor_info"] = Value(vendorInfo(row));
-        m_values["psprinted"] = Value(!order.get("psprtdate").isDate() || order.get("psprtdate").date().isEmpty());
+        m_values["psprinted"] =
+            Value(!order.get("psprtdate").isDate() || order.get("psprtdate").date().isEmpty());
         m_values["batchno"] = Value(int64_t{-1});
         m_values["gwbannerflag"] = Value(gwbannerflag);
         (void)printing::UpdatePSPrtVars(m_session, orders, -1, setting(m_session, "packslipfm"));
@@ -760,9 +761,9 @@ void DropShipFilesScreen::storeIncludes() {
     for (VendorRow& row : m_vendors) {
         const std::string include = row.include ? "Yes" : "No";
         const std::string descline = dropShipDescline(row.company, row.ordercnt, row.senddropsh);
-        row.text = platform::padRight(descline.substr(0, std::min<size_t>(descline.size(), 80)),
-                                      80) +
-                   "  " + include;
+        row.text =
+            platform::padRight(descline.substr(0, std::min<size_t>(descline.size(), 80)), 80) +
+            "  " + include;
         if (vendors != nullptr && !vendors->eof()) {
             vendors->replace({{"include", Value(include)}, {"descline", Value(descline)}});
             vendors->skip();

@@ -88,7 +88,8 @@ DropShipFilesView::DropShipFilesView(DropShipFilesScreen& model, QWidget* parent
     });
     connect(start, &QPushButton::clicked, this,
             [this] { command([this] { m_model.pickBegdate(); }); });
-    connect(end, &QPushButton::clicked, this, [this] { command([this] { m_model.pickEnddate(); }); });
+    connect(end, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.pickEnddate(); }); });
     connect(m_begdate, &QLineEdit::editingFinished, this, [this] {
         if (auto date = platform::Date::parseMdy(stdText(m_begdate->text()))) {
             command([this, d = *date] { m_model.setBegdate(d); });
@@ -127,8 +128,8 @@ DropShipFilesView::DropShipFilesView(DropShipFilesScreen& model, QWidget* parent
     QPushButton* exportButton =
         platform::button(this, "cmdExport", "Export", qtText(DropShipFilesScreen::kExportTip));
     QPushButton* print = platform::pictureButton(this, "cmdPrint", "Print", "print.bmp");
-    QPushButton* report = platform::button(this, "cmdDropShipReport",
-                                           qtText(DropShipFilesScreen::kReportCaption));
+    QPushButton* report =
+        platform::button(this, "cmdDropShipReport", qtText(DropShipFilesScreen::kReportCaption));
     QPushButton* exitButton = platform::button(this, "cmdExit", "Exit");
     for (QPushButton* b : {exportButton, print, report, exitButton}) {
         buttons->addWidget(b);
@@ -140,7 +141,8 @@ DropShipFilesView::DropShipFilesView(DropShipFilesScreen& model, QWidget* parent
             [this] { command([this] { m_model.printBatches(); }); });
     connect(report, &QPushButton::clicked, this,
             [this] { command([this] { m_model.printReport(); }); });
-    connect(exitButton, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
+    connect(exitButton, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.exit(); }); });
     refresh();
 }
 
