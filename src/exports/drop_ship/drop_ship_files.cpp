@@ -754,7 +754,6 @@ void DropShipFilesScreen::rebuild() {
 
 void DropShipFilesScreen::storeIncludes() {
     Table* vendors = m_session.area(kShipvtmp);
-    size_t index = 0;
     if (vendors != nullptr) {
         vendors->goTop();
     }
@@ -768,9 +767,7 @@ void DropShipFilesScreen::storeIncludes() {
             vendors->replace({{"include", Value(include)}, {"descline", Value(descline)}});
             vendors->skip();
         }
-        ++index;
     }
-    (void)index;
 }
 
 void DropShipFilesScreen::toggle(size_t row) {
