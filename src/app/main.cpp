@@ -94,11 +94,12 @@
 #include "purchasing/ui/po_address_views.h"
 #include "purchasing/ui/receive_views.h"
 #include "purchasing/ui/vendor_views.h"
+#include "exports/exports_modules.h"
+#include "exports/report_layouts.h"
+#include "exports/ui/exports_views.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/report_layouts.h"
 #include "receivables/ui/receivables_views.h"
-#include "exports/exports_modules.h"
-#include "exports/ui/exports_views.h"
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
 #include "printing/ui/printing_views.h"
@@ -214,6 +215,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubRunLayouts(context.reportLayouts());
     clubs::registerClubMemberLayouts(context.reportLayouts());
     receivables::registerReceivablesLayouts(context.reportLayouts());
+    exports::registerDropShipLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

@@ -1,6 +1,8 @@
 #include "exports/exports_modules.h"
 
 #include "exports/accounting/export_orders_screens.h"
+#include "exports/drop_ship/drop_ship_by_vendor.h"
+#include "exports/drop_ship/drop_ship_files.h"
 
 namespace quorvane::exports {
 
@@ -8,6 +10,15 @@ void registerExportsModules(core::Modules& modules) {
     // Each screen or procedure of exports adds its registration here, one block each.
     // Accounting export processes and batches (the Import / Export panel's accounting button).
     registerAccountingExportModules(modules);
+    // Drop-ship vendor files (the Import / Export panel's drop-ship button) and its report.
+    modules.add("drop_ship_vendor_files_creation",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    drop_ship_vendor_files_creation(session);
+                });
+    modules.add("drop_ship_by_vendor",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    drop_ship_by_vendor(session);
+                });
 }
 
 }  // namespace quorvane::exports

@@ -1,6 +1,7 @@
 #include "exports/ui/exports_views.h"
 
 #include "exports/ui/accounting_views.h"
+#include "exports/ui/drop_ship_views.h"
 
 namespace quorvane::exports {
 
@@ -11,6 +12,9 @@ void registerExportsViews(platform::QtScreens& screens) {
     screens.addView<ExportOrdersBatches, ExportOrdersBatchesView>();
     screens.addView<OrdersToBeExported, OrdersToBeExportedView>();
     screens.addView<QuickbooksSettings, QuickbooksSettingsView>();
+    // Drop-ship vendor files and the drop-ship by vendor report.
+    screens.addView<DropShipFilesScreen, DropShipFilesView>();
+    screens.addView<DropShipByVendorReport, DropShipByVendorView>();
 }
 
 }  // namespace quorvane::exports

@@ -1,0 +1,112 @@
+#include "exports/report_layouts.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exports/drop_ship/drop_ship_by_vendor.h"
+#include "exports/drop_ship/drop_ship_files.h"
+#include "platform/report/report_layout.h"
+#include "platform/store/value.h"
+
+namespace quorvane::exports {
+
+namespace {
+
+using platform::ReportValues;
+using platform::TextLine;
+
+TextLine textLine(std::string text) {
+    return TextLine{.text = std::move(text)};
+}
+
+/// Line `index` of the value `name`, a text of lines separated by carriage returns; empty
+/// past its last line.
+std::string lineOf(const ReportValues& values, const std::string& name, size_t index) {
+    const auto found = values.find(name);
+    const std::string text =
+        found == values.end() ? std::string() : platform::textOf(found->second);
+    size_t start = 0;
+    for (size_t line = 0; line < index; ++line) {
+        const size_t at = text.find('\r', start);
+        if (at == std::string::npos) {
+            return {};
+        }
+        start = at + 1;
+    }
+    const size_t end = text.find('\r', start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void addBlock(std::vector<TextLine>& lines, std::string caption, std::string value, size_t count) {
+    lines.push_back(textLine(std::move(caption)));
+    for (size_t i = 0; i < count; ++i) {
+        TextLine line;
+        line.compute = [value, i](const ReportValues& values) {
+            return "    " + lineOf(values, value, i);
+        };
+        lines.push_back(std::move(line));
+    }
+}
+
+platform::ReportLayout packingSlip() {
+    platform::ReportLayout layout;
+    layout.name = std::string(kDropShipSlipLayout);
+    layout.title = {
+        TextLine{.text = "{datacfg.co_name}", .alignment = platform::Alignment::Center},
+        TextLine{.text = "DROP SHIPMENT ORDER", .alignment = platform::Alignment::Center},
+        TextLine{.text = "Packing Slip", .alignment = platform::Alignment::Center}, textLine("")};
+    addBlock(layout.title, "Vendor:", "gc_vendor_info", 7);
+    addBlock(layout.title, "Ship To:", "gc_ship_to_cust", 6);
+    addBlock(layout.title, "Sold To:", "gc_bill_to_cust", 6);
+    layout.title.push_back(textLine(""));
+    layout.pageHeader = {textLine("Order #: {orders.ordernum}    Order Date: {orders.odr_date}")};
+    layout.columns = {platform::fieldColumn("Item", "item", 95),
+                      platform::fieldColumn("Description", "desc", 230),
+                      platform::fieldColumn("Qty", "quanto", 40),
+                      platform::fieldColumn("Bin", "il_lot", 60)};
+    return layout;
+}
+
+platform::ReportLayout dropShipByVendor() {
+    platform::ReportLayout layout;
+    layout.name = std::string(kDropShipByVendorLayout);
+    layout.title = {textLine("Drop Ship By Vendor Report"),
+                    TextLine{.compute = [](const ReportValues& values) {
+                        const auto text = [&](const char* name) {
+                            const auto found = values.find(name);
+                            if (found == values.end()) {
+                                return std::string();
+                            }
+                            return found->second.isDate() ? found->second.date().toMdy()
+                                                          : platform::textOf(found->second);
+                        };
+                        return "Vendor: " + text("vc_vendor_name") + "   From " + text("begdate") +
+                               " to " + text("enddate");
+                    }}};
+    layout.columns = {platform::fieldColumn("Order #", "ordernum", 60),
+                      platform::fieldColumn("Item", "item", 90),
+                      platform::fieldColumn("Description", "desc", 180),
+                      platform::fieldColumn("Qty", "quanto", 40),
+                      platform::fieldColumn("Ship To", "custname", 130),
+                      platform::fieldColumn("ZIP", "zipcode", 60)};
+    layout.groups = {platform::GroupLevel{
+        .field = "company",
+        .header =
+            [](const platform::Record& row, const ReportValues&) {
+                return platform::alltrim(platform::textOf(row.get("company")));
+            },
+        .totals = {{"quanto", platform::Aggregate::Sum}},
+    }};
+    layout.totals = {{"quanto", platform::Aggregate::Sum}};
+    return layout;
+}
+
+}  // namespace
+
+void registerDropShipLayouts(platform::ReportCatalog& catalog) {
+    catalog.add(packingSlip());
+    catalog.add(dropShipByVendor());
+}
+
+}  // namespace quorvane::exports
