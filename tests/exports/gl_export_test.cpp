@@ -1,0 +1,66 @@
+// The general-ledger posting on a data set: a new run's stamps, batch row, totals and
+// workbook (read back by openpyxl); an order paid by a card of an unknown brand left out;
+// the report selection by ship date with refunds by settlement date.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exports/accounting/gl_export.h"
+#include "exports/gl_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+TEST_P(GlExportTest, NewRunStampsPostedOrdersAndLeavesOutAnUnknownBrand) {
+    core::Session& s = begin();
+    EXPECT_EQ(numbers(s, m_run), (std::vector<int64_t>{1001, 1002, 1003, 2100001001}));
+    const exports::GlResult r = exports::postGreatPlainsGl(s, m_run, exports::selectGlOrders(s, m_run), 7);
+    EXPECT_EQ(r.posted, 3);
+    EXPECT_EQ(r.refusals, std::vector<std::string>{"Error = Unknown cardtype!  Order(s) not included.  Cardtype: Q"});
+    EXPECT_EQ(boxRows("orders", {"ordernum", "exportedto", "exp_batch", "posexpnum", "senttopos", "completed"}),
+              (std::vector<std::string>{"1001|GPLAINS|7|7|03/05/2024|T", "1002|GPLAINS|7|7|03/05/2024|T",
+                                        "1003||0|0||F", "2100001001|GPLAINS|7|7|03/05/2024|T"}));
+    EXPECT_EQ(boxRows("export_orders_batches", {"batchnum", "prgcode", "exported", "amount", "first_odr", "last_odr", "pendfiles"}),
+              std::vector<std::string>{"7|GPLAINS|3|27.0000|1001|2100001001|"});
+    EXPECT_EQ(boxRows("export_orders_programs", {"orders", "amount"}), std::vector<std::string>{"3|27.0000"});
+    // The chart gained its gift-certificate row.
+    EXPECT_EQ(boxRows("chart_of_accounts", {"tagline", "account_id"}).back(), "GIFT CERTIFICATE SALES|8");
+    // A second run takes only the order left out.
+    EXPECT_EQ(numbers(s, m_run), std::vector<int64_t>{1003});
+    EXPECT_EQ(files(), std::vector<std::string>{"GreatPlains_GL_7__03-05-2024.xlsx"});
+    EXPECT_EQ(workbookRows(m_folder.path() / "GreatPlains_GL_7__03-05-2024.xlsx"),
+              (std::vector<std::string>{
+                  "tagline|deb_acctno|crd_acctno|account|dept|include|account_id|accountno|deb_total|crd_total",
+                  "SALES TAX|D1|C1|101||True|1|D1|2|4",
+                  "CC VISA RECEIVABLES|D2|C2|102||True|2|D2|27|0",
+                  "CIB DEBIT|D3|C3|103||True|3|D3|27|27",
+                  "MERCHANDISE SALES|D4|C4|104||True|4|D4|25|50",
+                  "INVENTORY|D5|C5|105||True|5|D5|10|20",
+                  "COGS - MERCHANDISE|D6|C6|106||True|6|D6|20|10",
+              }));
+}
+
+TEST_P(GlExportTest, ReportByShipDateAppendsRefundsBySettlement) {
+    core::Session& s = begin();
+    exports::GlRun run = m_run;
+    run.mode = "REPORT";
+    run.dateBasis = "Date shipped";
+    run.begdate = Date(2024, 3, 1);
+    run.enddate = Date(2024, 3, 4);
+    EXPECT_EQ(numbers(s, run), (std::vector<int64_t>{1001, 1002, 1003, 2100001001}));
+    run.begdate = {};  // "All": unshipped orders are in, the refund by its settlement
+    EXPECT_EQ(numbers(s, run), (std::vector<int64_t>{1001, 1002, 1003, 2100001001}));
+    run.begdate = Date(2024, 3, 5);
+    run.enddate = Date(2024, 3, 9);
+    EXPECT_EQ(numbers(s, run), std::vector<int64_t>{});
+    const exports::GlResult r = exports::postGreatPlainsGl(s, run, {}, 0, false);
+    EXPECT_EQ(r.posted, 0);
+    EXPECT_EQ(boxRows("export_orders_batches", {"batchnum"}), std::vector<std::string>{});
+}
+
+QUORVANE_INSTANTIATE_ENGINES(GlExportTest);
+
+}  // namespace
+}  // namespace quorvane::testing
