@@ -60,6 +60,53 @@ TEST_P(GlExportTest, ReportByShipDateAppendsRefundsBySettlement) {
     EXPECT_EQ(boxRows("export_orders_batches", {"batchnum"}), std::vector<std::string>{});
 }
 
+TEST_P(GlExportTest, ReportDetailsDifferencesAndSettlementShipWorkbook) {
+    core::Session& s = begin();
+    // Without "MERCHANDISE SALES" the orders' rows no longer balance.
+    {
+        auto chart = data().open(*m_registry.find("chart_of_accounts"), "drop_line");
+        for (chart->goTop(); !chart->eof(); chart->skip()) {
+            if (platform::alltrim(platform::textOf(chart->get("tagline"))) == "MERCHANDISE SALES") chart->replace("tagline", Value("ZZZ UNUSED"));
+        }
+        auto payments = data().open(*m_registry.find("payments"), "settle_refund");
+        for (payments->goTop(); !payments->eof(); payments->skip()) {
+            if (platform::integerOf(payments->get("paynum")) == 504) {
+                payments->replace("paysettldt", Value(Date(2024, 3, 2)));
+            }
+        }
+    }
+    exports::GlRun run = m_run;
+    run.mode = "REPORT";
+    run.dateBasis = "Date Ordered";
+    run.begdate = Date(2024, 3, 1);
+    run.enddate = Date(2024, 3, 2);
+    const auto selection = exports::selectGlOrders(s, run);
+    exports::GlResult r = exports::postGreatPlainsGl(s, run, selection, 0, false);
+    EXPECT_EQ(r.posted, 3);
+    EXPECT_EQ(boxRows("orders", {"exportedto"})[0], "");
+    int errors = 0;
+    for (const auto& row : r.details) errors += row.row.crdAcctno == "Error: TG: MERCHANDI" ? 1 : 0;
+    EXPECT_EQ(errors, 3);
+    std::vector<std::string> diffs;
+    for (const auto& row : exports::glFindDifferences(r.details)) {
+        diffs.push_back(std::to_string(row.ordernum) + " " + row.row.tagline + " " + row.diff.toString(2));
+    }
+    EXPECT_EQ(diffs.size(), 12u);
+    EXPECT_EQ(diffs.front(), "1001 SALES TAX -25.00");
+    EXPECT_EQ(diffs.back(), "2100001001 INVENTORY -25.00");
+
+    const fs::path book = m_folder.path() / "G-L Settlement-Sales Date Differences.xlsx";
+    EXPECT_EQ(exports::glSettlementShipDifferences(s, selection, run.begdate, run.enddate, book), 4);
+    std::vector<std::string> rows;
+    for (const std::string& line : workbookRows(book)) rows.push_back(line.substr(0, line.find('|', line.find('|') + 1)));
+    EXPECT_EQ(rows, (std::vector<std::string>{"reason|ordernum", "Settlement Date Outside Range|1001",
+                                             "Settlement Date Outside Range|1002",
+                                             "Settlement Date Outside Range|1003",
+                                             "Ship Date Outside Range|2100001001"}));
+    EXPECT_EQ(workbookRows(book)[0],
+              "reason|ordernum|custnum|firstname|lastname|odr_type|odr_date|fxshipdate|paysettldt|odr_total|orderlist");
+}
+
 QUORVANE_INSTANTIATE_ENGINES(GlExportTest);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The general-ledger posting of single orders against a small chart: the detail rows each
 // order makes and the summary journal they add up to.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,30 @@ TEST(GlPosting, MissingTaglineAndUnknownBrand) {
     GlTotals totals;
     totals.add(o, posted);
     EXPECT_EQ(totals.count, 0);
+}
+
+TEST(GlPosting, DifferencesListTheUnbalancedOrdersOnly) {
+    std::vector<GlChartRow> chart = fullChart();
+    chart.erase(chart.begin() + 8);  // "MERCHANDISE SALES"
+    GlOrder taxOnly;  // no lines: nothing posts to the missing line, it balances
+    taxOnly.ordernum = 1000009;
+    taxOnly.tax = d("5.00");
+    taxOnly.odrTotal = d("5.00");
+    taxOnly.paymop = 'C';
+    taxOnly.primeAmt = d("5.00");
+    std::vector<exports::GlOrderDetail> details;
+    for (const GlOrder& o : {visaOrder(), taxOnly}) {
+        for (const auto& p : exports::glPostOrder(o, 1).postings) {
+            details.push_back({o.ordernum, exports::glDetail(chart, p), Decimal()});
+        }
+    }
+    const auto shown = exports::glFindDifferences(details);
+    ASSERT_EQ(shown.size(), 5u);  // the Visa order's rows with an amount
+    for (const auto& r : shown) {
+        EXPECT_EQ(r.ordernum, 1000001);
+        EXPECT_EQ(r.diff, d("-100.00"));
+    }
+    EXPECT_EQ(details.back().diff, d("0.00"));
 }
 
 }  // namespace

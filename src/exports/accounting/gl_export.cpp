@@ -262,6 +262,11 @@ GlResult postGreatPlainsGl(core::Session& session, const GlRun& run, const std::
             continue;
         }
         if (p.warning) ui.message(platform::MessageKind::Message, *p.warning);
+        if (run.mode == "REPORT") {
+            for (const GlPosting& posting : p.postings) {
+                result.details.push_back({c.order.ordernum, glDetail(chart, posting), Decimal()});
+            }
+        }
         totals.add(c.order, p);
         posted.push_back(&c);
     }
@@ -357,6 +362,76 @@ GlResult postGreatPlainsGl(core::Session& session, const GlRun& run, const std::
     batches->replace("pendfiles", Value(std::string()));
     result.posted = static_cast<int>(totals.count);
     return result;
+}
+
+int64_t glSettlementShipDifferences(core::Session& session, const std::vector<GlCandidate>& selection,
+                                    Date begin, Date end, const std::filesystem::path& file) {
+    auto within = [&](Date day) { return !day.isEmpty() && !(day < begin) && !(end < day); };
+    platform::TableDef def{.name = "gl_settle_ship_dates_diffs", .database = platform::DatabaseKind::Work};
+    // The order's own values only: no card number or other payment vault column.
+    def.fields = {{"reason", 'C', 30, 0},    {"ordernum", 'N', 10, 0},  {"custnum", 'N', 10, 0},
+                  {"firstname", 'C', 30, 0}, {"lastname", 'C', 30, 0},  {"odr_type", 'C', 1, 0},
+                  {"odr_date", 'D', 8, 0},   {"fxshipdate", 'D', 8, 0}, {"paysettldt", 'D', 8, 0},
+                  {"odr_total", 'N', 14, 2}, {"orderlist", 'C', 80, 0}};
+    auto layout = std::make_shared<const platform::TableSchema>(std::move(def));
+    auto sheet = platform::WorkTable::create(session.store().work(), layout, "gl_settle_ship_dates_diffs");
+    auto add = [&](const char* reason, int64_t ordernum, int64_t custnum, const std::string& first,
+                   const std::string& last, char type, Date odrDate, Date shipped, Date settled, Decimal total,
+                   const std::string& orderlist) {
+        Record r(*layout);
+        r.set("reason", Value(std::string(reason)));
+        r.set("ordernum", Value(ordernum));
+        r.set("custnum", Value(custnum));
+        r.set("firstname", Value(first));
+        r.set("lastname", Value(last));
+        r.set("odr_type", Value(std::string(1, type)));
+        r.set("odr_date", Value(odrDate));
+        r.set("fxshipdate", Value(shipped));
+        r.set("paysettldt", Value(settled));
+        r.set("odr_total", Value(total));
+        r.set("orderlist", Value(orderlist));
+        (void)sheet->append(r);
+    };
+    std::unique_ptr<Table> cust = apart(session, "cust", "custnum");
+    auto names = [&](int64_t custnum) {
+        if (cust->seek(Value(custnum), platform::SeekMode::Exact)) {
+            return std::pair(text(cust->record(), "firstname"), text(cust->record(), "lastname"));
+        }
+        return std::pair(std::string(), std::string());
+    };
+    for (const GlCandidate& c : selection) {
+        if (!within(c.paysettldt)) {
+            const auto [first, last] = names(c.order.custnum);
+            add("Settlement Date Outside Range", c.order.ordernum, c.order.custnum, first, last, c.order.odrType,
+                c.odrDate, c.fxshipdate, c.paysettldt, c.order.odrTotal, c.orderlist);
+        }
+    }
+    std::unique_ptr<Table> orders = apart(session, "orders", "ordernum");
+    std::unique_ptr<Table> payments = apart(session, "payments", "paynum");
+    for (orders->goTop(); !orders->eof(); orders->skip()) {
+        const Record& o = orders->record();
+        const int64_t paynum = platform::integerOf(o.get("paynum"));
+        const int64_t custnum = platform::integerOf(o.get("custnum"));
+        if (paynum <= 0 || !payments->seek(Value(paynum), platform::SeekMode::Exact) ||
+            !cust->seek(Value(custnum), platform::SeekMode::Exact)) {
+            continue;
+        }
+        const Date settled = dateOf(payments->get("paysettldt"));
+        const Date shipped = dateOf(o.get("fxshipdate"));
+        if (within(settled) && !within(shipped)) {
+            const auto [first, last] = names(custnum);
+            add("Ship Date Outside Range", platform::integerOf(o.get("ordernum")), custnum, first, last,
+                letter(o, "odr_type"), dateOf(o.get("odr_date")), shipped, settled,
+                platform::decimalOf(o.get("odr_total")), std::string());
+        }
+    }
+    sheet->goTop();
+    const platform::SpreadsheetResult written = platform::writeXlsx(*sheet, file);
+    if (!written.ok) {
+        session.ui().message(platform::MessageKind::Message, written.error);
+        return -1;
+    }
+    return written.rows;
 }
 
 int recoverGreatPlainsBatches(core::Session& session, const GlRun& run) {

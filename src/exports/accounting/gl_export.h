@@ -47,6 +47,7 @@ struct GlResult {
     std::vector<GlSummaryRow> summary;
     std::vector<std::string> refusals;  // one message per order left out
     std::filesystem::path workbook;
+    std::vector<GlOrderDetail> details;  // REPORT only: one row per posting
 };
 
 /// Posts the chosen orders. NEW writes the workbook whole under a pending name, then in
@@ -56,6 +57,15 @@ struct GlResult {
 GlResult postGreatPlainsGl(core::Session& session, const GlRun& run,
                            const std::vector<GlCandidate>& chosen, int64_t batch,
                            bool writeWorkbook = true);
+
+/// The settlement / ship date differences between B and E (both included): the report
+/// selection's rows settled outside the range ("Settlement Date Outside Range"), then every
+/// order with a payment settled in the range and shipped outside it ("Ship Date Outside
+/// Range"; no ship date is outside). Written to `file` as a workbook without any card
+/// number; returns the rows written, or -1 after a message.
+int64_t glSettlementShipDifferences(core::Session& session, const std::vector<GlCandidate>& selection,
+                                    platform::Date begin, platform::Date end,
+                                    const std::filesystem::path& file);
 
 /// The workbook of a batch on a run date.
 std::filesystem::path glWorkbookFile(const GlRun& run, int64_t batch, platform::Date day);

@@ -193,6 +193,21 @@ GlDetail glDetail(const std::vector<GlChartRow>& chart, const GlPosting& p) {
     return d;
 }
 
+std::vector<GlOrderDetail> glFindDifferences(std::vector<GlOrderDetail>& details) {
+    std::map<int64_t, Decimal> diff;
+    for (const GlOrderDetail& d : details) {
+        diff[d.ordernum] += d.row.crdTotal - d.row.debTotal;
+    }
+    std::vector<GlOrderDetail> out;
+    for (GlOrderDetail& d : details) {
+        d.diff = diff[d.ordernum];
+        if (!d.diff.isZero() && (!d.row.crdTotal.isZero() || !d.row.debTotal.isZero())) {
+            out.push_back(d);
+        }
+    }
+    return out;
+}
+
 void GlTotals::add(const GlOrder& order, const GlOrderPostings& posted) {
     if (posted.refusal) {
         return;

@@ -77,6 +77,18 @@ struct GlDetail {
 };
 GlDetail glDetail(const std::vector<GlChartRow>& chart, const GlPosting& posting);
 
+/// A detail row of a report run with its order, and the difference of that order's
+/// postings (credits minus debits; wide enough for any order).
+struct GlOrderDetail {
+    int64_t ordernum = 0;
+    GlDetail row;
+    platform::Decimal diff;
+};
+
+/// `gl_details_find_differences`: sets `diff` on every row to its order's credits minus
+/// debits and returns the rows of the report: `diff` not 0 and an amount not 0.
+std::vector<GlOrderDetail> glFindDifferences(std::vector<GlOrderDetail>& details);
+
 /// Run accumulators: per tagline and side, sale and refund apart.
 class GlTotals {
 public:
