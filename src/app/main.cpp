@@ -97,6 +97,7 @@
 #include "receivables/commission_reports.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/report_layouts.h"
+#include "exports/report_layouts.h"
 #include "receivables/refund_letter_batches.h"
 #include "receivables/statement_batches.h"
 #include "receivables/refund_reports.h"
@@ -221,6 +222,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubMemberLayouts(context.reportLayouts());
     receivables::registerCommissionReportLayouts(context.reportLayouts());
     receivables::registerReceivablesLayouts(context.reportLayouts());
+    exports::registerExportsLayouts(context.reportLayouts());
     receivables::registerRefundReportLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);

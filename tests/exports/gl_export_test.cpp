@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "exports/accounting/gl_export.h"
+#include "exports/accounting/gl_report.h"
 #include "exports/gl_fixture.h"
 
 namespace quorvane::testing {
@@ -105,6 +106,27 @@ TEST_P(GlExportTest, ReportDetailsDifferencesAndSettlementShipWorkbook) {
                                              "Ship Date Outside Range|2100001001"}));
     EXPECT_EQ(workbookRows(book)[0],
               "reason|ordernum|custnum|firstname|lastname|odr_type|odr_date|fxshipdate|paysettldt|odr_total|orderlist");
+}
+
+TEST_P(GlExportTest, GlReportScreenPostsWithoutStampsAndRunsTheDifferences) {
+    core::Session& s = begin();
+    exports::GlReport screen(s);
+    EXPECT_EQ(screen.usedates(), "Date shipped");
+    EXPECT_FALSE(screen.summaryDetailEnabled());
+    EXPECT_TRUE(screen.invAdjDetailsEnabled());
+    screen.includeInventoryAdjustments = false;
+    EXPECT_FALSE(screen.invAdjDetailsEnabled());
+    screen.setUsedates("Date Ordered");
+    screen.setBegdate(Date(2024, 3, 1));
+    screen.setEnddate(Date(2024, 3, 2));
+    screen.runDifferences = true;
+    ui().expectYesNo("Run 'differences' report?", true);
+    screen.preview();
+    EXPECT_EQ(ui().failures(), std::vector<std::string>{});
+    // The full chart balances every order: no differences, nothing stamped.
+    EXPECT_EQ(screen.differences().size(), 0u);
+    EXPECT_EQ(boxRows("orders", {"exportedto"})[0], "");
+    EXPECT_EQ(boxRows("export_orders_batches", {"batchnum"}), std::vector<std::string>{});
 }
 
 QUORVANE_INSTANTIATE_ENGINES(GlExportTest);
