@@ -215,7 +215,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubRunLayouts(context.reportLayouts());
     clubs::registerClubMemberLayouts(context.reportLayouts());
     receivables::registerReceivablesLayouts(context.reportLayouts());
-    exports::registerDropShipLayouts(context.reportLayouts());
+    exports::registerExportsLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

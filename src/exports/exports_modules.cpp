@@ -3,6 +3,7 @@
 #include "exports/accounting/export_orders_screens.h"
 #include "exports/drop_ship/drop_ship_by_vendor.h"
 #include "exports/drop_ship/drop_ship_files.h"
+#include "exports/accounting/gl_report.h"
 
 namespace quorvane::exports {
 
@@ -19,6 +20,11 @@ void registerExportsModules(core::Modules& modules) {
                 [](core::Session& session, const std::vector<platform::Value>&) {
                     drop_ship_by_vendor(session);
                 });
+    // The G/L Report screen (the Reports panel's "G/L Report").
+    modules.add("gl_report", [](core::Session& session, const std::vector<platform::Value>&) {
+        GlReport screen(session);
+        session.screens().show(screen);
+    });
 }
 
 }  // namespace quorvane::exports

@@ -6,6 +6,7 @@
 
 #include "exports/drop_ship/drop_ship_by_vendor.h"
 #include "exports/drop_ship/drop_ship_files.h"
+#include "inventory/report_layouts.h"
 #include "platform/report/report_layout.h"
 #include "platform/store/value.h"
 
@@ -107,6 +108,32 @@ platform::ReportLayout dropShipByVendor() {
 void registerDropShipLayouts(platform::ReportCatalog& catalog) {
     catalog.add(packingSlip());
     catalog.add(dropShipByVendor());
+}
+
+
+void registerExportsLayouts(platform::ReportCatalog& catalog) {
+    // The general-ledger summary journal over `great_plains_gl`, by account and department.
+    platform::ReportLayout gl;
+    gl.name = "Great_Plains_GL";
+    gl.title = {inventory::reportLine("General Ledger Summary")};
+    gl.columns = {inventory::reportColumn("Account", "accountno", 90),
+                  inventory::reportColumn("Dept", "dept", 40),
+                  inventory::reportColumn("Description", "tagline", 200),
+                  inventory::reportColumn("Debit", "deb_total", 90),
+                  inventory::reportColumn("Credit", "crd_total", 90)};
+    catalog.add(gl);
+    // The postings of the orders whose credits and debits differ, over `gl_details`.
+    platform::ReportLayout diff;
+    diff.name = "gl_details_2";
+    diff.title = {inventory::reportLine("G/L Differences")};
+    diff.columns = {inventory::reportColumn("Order", "rep_desc", 160),
+                    inventory::reportColumn("Tagline", "tagline", 160),
+                    inventory::reportColumn("Debit", "deb_total", 80),
+                    inventory::reportColumn("Credit", "crd_total", 80),
+                    inventory::reportColumn("Difference", "diff", 80)};
+    catalog.add(diff);
+    // The drop-ship packing slip and the drop-ship by vendor report.
+    registerDropShipLayouts(catalog);
 }
 
 }  // namespace quorvane::exports

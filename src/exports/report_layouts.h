@@ -6,6 +6,8 @@ class ReportCatalog;
 
 namespace quorvane::exports {
 
+/// Registers the report layouts of exports and accounting interfaces.
+void registerExportsLayouts(platform::ReportCatalog& catalog);
 /// Registers the layouts of the drop-ship files: the vendor's packing slip
 /// `packing_slip_plain_paper_standard` (over `itemp`) and the report `drop_ship_by_vendor`
 /// (over `temp_dropship`).

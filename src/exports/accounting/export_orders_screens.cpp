@@ -1,4 +1,5 @@
 #include "exports/accounting/export_orders_screens.h"
+#include "exports/accounting/gl_program.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -105,6 +106,7 @@ bool isQuickBooksProcess(const Record& process) {
 const std::map<std::string, ExportProgram>& exportPrograms() {
     static const std::map<std::string, ExportProgram> programs = {
         {"EXPORT_ORDERS_TO_QUICKBOOKS", {"Export", export_orders_to_quickbooks}},
+        {"GREATPLAINS_POST_GL", {"Post G/L ", greatplains_post_gl}},
     };
     return programs;
 }
