@@ -77,7 +77,7 @@ platform::TableLayout tempexpLayout() {
                 {"gl_f_name", 'C', 11, 0},  {"gl_m_init", 'C', 50, 0},  {"gl_title", 'C', 4, 0},
                 {"gl_addr1", 'C', 34, 0},   {"gl_addr2", 'C', 34, 0},   {"gl_city", 'C', 19, 0},
                 {"gl_state", 'C', 50, 0},   {"gl_zip", 'C', 50, 0},     {"gl_paycode", 'C', 3, 0},
-                {"gl_custtyp", 'C', 6, 0},  {"gl_lastodt", 'C', 10, 0}, {"shiptocust", 'N', 12, 2},
+                {"gl_custtyp", 'C', 6, 0},  {"gl_lastodt", 'C', 10, 0}, {"shiptocust", 'N', 10, 0},
             },
         .tags =
             {

@@ -47,7 +47,8 @@ struct MailingList {
 /// Builds the list: customers with orders in the range from the live orders and every
 /// archived year the range touches (one row per customer, from one of its matching lines),
 /// then customers of the chosen type entered in the range. Empty dates become 1980-01-01
-/// and today in `choice`.
+/// and today in `choice`. An earlier list's work tables are to be let go first (they share
+/// the names).
 MailingList buildMailingList(core::Session& session, MailingListChoice& choice);
 
 /// `gl_odrnum` of an order number: a ten-digit number's digits 4 to 10, else the number.
