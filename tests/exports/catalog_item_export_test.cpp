@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/session.h"
 #include "platform/files/delimited_file.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
@@ -253,6 +254,27 @@ TEST_P(CatalogItemExportTest, SpreadsheetAndTablesReadBackByOutsideReaders) {
     EXPECT_NE(read->find("['C300', 0, 'No longer available', False]"), std::string::npos)
         << *read;
     EXPECT_NE(read->find("'bkodrcmts'"), std::string::npos) << *read;
+}
+
+TEST_P(CatalogItemExportTest, TheRunRefusesInOrderThenReportsTheFileAndCount) {
+    testing::SessionRig& rig = newDataSetSession("maindata");
+    core::Session& s = *rig.session;
+    EXPECT_FALSE(sku2prxy(s, "", 0, {1}, SkuExportFormat::Ascii));
+    EXPECT_FALSE(sku2prxy(s, (m_out / "missing").string(), 0, {1}, SkuExportFormat::Ascii));
+    EXPECT_FALSE(sku2prxy(s, m_out.string(), 0, {}, SkuExportFormat::Ascii));
+    ASSERT_TRUE(sku2prxy(s, m_out.string(), 42, {1, 2}, SkuExportFormat::FixedWidth));
+    // Catalog 3 holds one item; catalog 99 none.
+    ASSERT_TRUE(sku2prxy(s, m_out.string(), 0, {3, 99}, SkuExportFormat::Ascii));
+    EXPECT_EQ(rig.ui.messages(platform::MessageKind::Message),
+              (std::vector<std::string>{
+                  "You must select a valid directory first.",
+                  "You have selected an invalid directory.",
+                  "You must select a catalog to export.",
+                  " SKU Export complete.\n\nFile created is: " + m_out.string() +
+                      "/Tessaly_Skus.TXT\n\n4 SKU's exported.",
+                  " SKU Export complete.\n\nFile created is: " + m_out.string() +
+                      "/Skuexp.TXT\n\n1 SKU's exported."}));
+    EXPECT_EQ(fileBytes(m_out / "Tessaly_Skus.TXT").size(), 4U * 67U);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(CatalogItemExportTest);

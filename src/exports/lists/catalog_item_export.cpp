@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/session.h"
+#include "core/work_selections.h"
 #include "exports/lists/list_files.h"
+#include "platform/ui/ui.h"
 #include "platform/files/dbf_file.h"
 #include "platform/report/spreadsheet.h"
 #include "platform/store/database.h"
@@ -282,6 +285,70 @@ bool writeSkuExportFile(platform::Table& rows, SkuExportFormat format, bool tess
     }
     rows.restore(position);
     return writer->commit(error);
+}
+
+}  // namespace quorvane::exports
+
+namespace quorvane::exports {
+
+namespace {
+
+/// A count with thousands commas and no leading blanks, as the picture "999,999" shows it.
+std::string withCommas(int64_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+        digits.insert(static_cast<size_t>(i), ",");
+    }
+    return digits;
+}
+
+}  // namespace
+
+bool sku2prxy(core::Session& session, const std::string& folder, int clinum,
+              const std::set<int64_t>& ticked, SkuExportFormat format) {
+    platform::Ui& ui = session.ui();
+    if (platform::alltrim(folder).empty()) {
+        ui.message("You must select a valid directory first.");
+        return false;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(platform::alltrim(folder), ec)) {
+        ui.message("You have selected an invalid directory.");
+        return false;
+    }
+    if (ticked.empty()) {
+        ui.message("You must select a catalog to export.");
+        return false;
+    }
+    const Date today = session.clock().today();
+    std::string error;
+    bool written = false;
+    int64_t count = 0;
+    std::string shown = platform::alltrim(folder);
+    if (shown.back() != '/' && shown.back() != '\\') {
+        shown += '/';
+    }
+    const std::string name = skuExportFileName(clinum, format);
+    {
+        platform::WaitNotice wait(ui, "Creating Export file... Please wait.");
+        platform::Database& data = core::storedTable(session, "catgskus").database();
+        auto rows = buildSkuExportRows(session.store(), data, ticked, today);
+        count = rows->count();
+        const std::filesystem::path file = std::filesystem::path(shown) / name;
+        if (clinum == kTessalyClient) {
+            auto tessaly = buildTessalyRows(session.store(), *rows);
+            written = writeSkuExportFile(*tessaly, format, true, file, today, error);
+        } else {
+            written = writeSkuExportFile(*rows, format, false, file, today, error);
+        }
+    }
+    if (!written) {
+        ui.message("The export file could not be written: " + error);
+        return false;
+    }
+    ui.message(" SKU Export complete.\n\nFile created is: " + shown + name + "\n\n" +
+               withCommas(count) + " SKU's exported.");
+    return true;
 }
 
 }  // namespace quorvane::exports

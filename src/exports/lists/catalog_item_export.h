@@ -57,3 +57,19 @@ std::unique_ptr<platform::WorkTable> buildTessalyRows(platform::Store& store,
 inline constexpr int64_t kSkuExcelRows = 16'384;
 
 }  // namespace quorvane::exports
+
+namespace quorvane::core {
+class Session;
+}
+
+namespace quorvane::exports {
+
+/// The "Create Export File" run: refuses an empty folder ("You must select a valid directory
+/// first."), a folder that does not exist ("You have selected an invalid directory.") and no
+/// ticked catalog ("You must select a catalog to export."); otherwise writes the file of the
+/// ticked catalogs in `format` into `folder` (client 42's rows for client 42) and shows the
+/// completion message. False when refused or the file cannot be written (with the reason).
+bool sku2prxy(core::Session& session, const std::string& folder, int clinum,
+              const std::set<int64_t>& ticked, SkuExportFormat format);
+
+}  // namespace quorvane::exports
