@@ -1,9 +1,10 @@
 #include "exports/exports_modules.h"
 
 #include "exports/accounting/export_orders_screens.h"
+#include "exports/accounting/gl_report.h"
 #include "exports/drop_ship/drop_ship_by_vendor.h"
 #include "exports/drop_ship/drop_ship_files.h"
-#include "exports/accounting/gl_report.h"
+#include "exports/shipped_orders/shipped_orders_screens.h"
 
 namespace quorvane::exports {
 
@@ -25,6 +26,8 @@ void registerExportsModules(core::Modules& modules) {
         GlReport screen(session);
         session.screens().show(screen);
     });
+    // The shipped-orders export (client 68).
+    registerShippedOrdersModules(modules);
 }
 
 }  // namespace quorvane::exports

@@ -191,6 +191,7 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
                 {"lastonum", 'N', 10, 0},
                 {"firstodate", 'D', 8, 0},
                 {"lastodate", 'D', 8, 0},
+                {"pendfiles", 'M', 10, 0},
             },
         .tags =
             {
