@@ -325,22 +325,23 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"balance", 'N', 12, 2},
             },
     });
+    const platform::TableLayout byOrderDate{
+        .name = "overdue_orders_odr_xls",
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"lastname", 'C', 40, 0},
+                {"firstname", 'C', 40, 0},
+                {"phone", 'C', 60, 0},
+                {"odr_date", 'D', 8, 0},
+                {"due_date", 'D', 8, 0},
+                {"odr_total", 'N', 12, 2},
+                {"balance", 'N', 12, 2},
+            },
+    };
     for (const char* name : {"overdue_orders_odr_xls", "tallipay_orders_xls"}) {
-        registry.add(TableDef{
-            .name = name,
-            .database = DatabaseKind::Work,
-            .fields =
-                {
-                    {"ordernum", 'N', 10, 0},
-                    {"lastname", 'C', 40, 0},
-                    {"firstname", 'C', 40, 0},
-                    {"phone", 'C', 60, 0},
-                    {"odr_date", 'D', 8, 0},
-                    {"due_date", 'D', 8, 0},
-                    {"odr_total", 'N', 12, 2},
-                    {"balance", 'N', 12, 2},
-                },
-        });
+        registry.add(
+            platform::fromLayout(byOrderDate, {.name = name, .database = DatabaseKind::Work}));
     }
     registry.add(TableDef{
         .name = "professional_commission_report",
