@@ -21,30 +21,12 @@ TextLine textLine(std::string text) {
     return TextLine{.text = std::move(text)};
 }
 
-/// Line `index` of the value `name`, a text of lines separated by carriage returns; empty
-/// past its last line.
-std::string lineOf(const ReportValues& values, const std::string& name, size_t index) {
-    const auto found = values.find(name);
-    const std::string text =
-        found == values.end() ? std::string() : platform::textOf(found->second);
-    size_t start = 0;
-    for (size_t line = 0; line < index; ++line) {
-        const size_t at = text.find('\r', start);
-        if (at == std::string::npos) {
-            return {};
-        }
-        start = at + 1;
-    }
-    const size_t end = text.find('\r', start);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 void addBlock(std::vector<TextLine>& lines, std::string caption, std::string value, size_t count) {
     lines.push_back(textLine(std::move(caption)));
     for (size_t i = 0; i < count; ++i) {
         TextLine line;
         line.compute = [value, i](const ReportValues& values) {
-            return "    " + lineOf(values, value, i);
+            return "    " + platform::blockLine(values, value, i);
         };
         lines.push_back(std::move(line));
     }

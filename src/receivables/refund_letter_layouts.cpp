@@ -10,6 +10,7 @@
 
 namespace quorvane::receivables {
 
+using platform::blockLine;
 using platform::ReportColumn;
 using platform::ReportValues;
 using platform::TextLine;
@@ -19,21 +20,6 @@ namespace {
 std::string valueText(const ReportValues& values, const std::string& name) {
     const auto found = values.find(name);
     return found == values.end() ? std::string() : platform::rtrim(found->second.display());
-}
-
-/// Line `n` (from 0) of a block of lines joined by carriage returns; empty past its end.
-std::string blockLine(const ReportValues& values, const std::string& name, size_t n) {
-    const std::string block = valueText(values, name);
-    size_t start = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const size_t cr = block.find('\r', start);
-        if (cr == std::string::npos) {
-            return {};
-        }
-        start = cr + 1;
-    }
-    const size_t end = block.find('\r', start);
-    return block.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 ReportColumn moneyColumn(std::string caption, std::string field, double width) {

@@ -83,6 +83,22 @@ const LabelLayout& ReportCatalog::add(LabelLayout layout) {
     return *it->second;
 }
 
+std::string blockLine(const ReportValues& values, const std::string& name, size_t n) {
+    const auto found = values.find(name);
+    const std::string block =
+        found == values.end() ? std::string() : rtrim(found->second.display());
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t cr = block.find('\r', start);
+        if (cr == std::string::npos) {
+            return {};
+        }
+        start = cr + 1;
+    }
+    const size_t end = block.find('\r', start);
+    return block.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 const ReportLayout* ReportCatalog::report(std::string_view name) const {
     auto it = m_reports.find(key(name));
     return it == m_reports.end() ? nullptr : it->second.get();

@@ -69,6 +69,11 @@ inline ReportColumn fieldColumn(std::string caption, std::string field, double w
     return made;
 }
 
+/// Line `n` (from 0) of the named value when it holds lines joined by carriage returns (an
+/// address block, say), without the value's trailing blanks; empty past its last line or
+/// when the value is not given.
+std::string blockLine(const ReportValues& values, const std::string& name, size_t n);
+
 enum class Aggregate { Sum, Count, DistinctCount };
 
 /// A total of a group footer or of the summary band, printed under its column.
