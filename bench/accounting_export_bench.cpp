@@ -209,12 +209,8 @@ void benchRaw(benchmark::State& state, QuickBooksBench& bench) {
 }
 
 void printSummary(QuickBooksBench& bench) {
-    if (bench.orders != kDefaultOrders) {
-        fmt::print(
-            "accounting_export_bench {}: scaled down to {} orders (full size {}, set "
-            "QUORVANE_BENCH_QB_ORDERS={} for it)\n",
-            bench.name(), bench.orders, kDefaultOrders, kDefaultOrders);
-    }
+    bench::printScaledSize("accounting_export_bench", bench.name(), bench.orders, kDefaultOrders,
+                           "orders", "QUORVANE_BENCH_QB_ORDERS");
     bench::printRatio("accounting_export_bench", bench.name(), bench.storeSeconds, bench.rawSeconds,
                       kGoalRatio, [&](double ours, double raw) {
                           return fmt::format(

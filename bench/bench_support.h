@@ -88,6 +88,18 @@ void printRatio(std::string_view bench, std::string_view engine, std::optional<d
                ratio, goal, ratio <= goal ? "met" : "NOT met");
 }
 
+/// "<bench> <engine>: scaled down to <size> <what> (full size <full>, set <variable>=<full>
+/// for it)" when a run goes at another size than the full one ("scaled up" when larger);
+/// nothing at full size.
+inline void printScaledSize(std::string_view bench, std::string_view engine, int64_t size,
+                            int64_t full, std::string_view what, std::string_view variable) {
+    if (size == full) {
+        return;
+    }
+    fmt::print("{} {}: scaled {} to {} {} (full size {}, set {}={} for it)\n", bench, engine,
+               size < full ? "down" : "up", size, what, full, variable, full);
+}
+
 /// Drops every schema whose name starts with `prefix` (a benchmark's own data sets) on the
 /// server of `uri`; nothing for an empty prefix.
 void dropSchemasWithPrefix(const std::string& uri, const std::string& prefix);

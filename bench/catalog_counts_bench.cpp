@@ -356,12 +356,8 @@ void benchRawAggregate(benchmark::State& state, CatalogCountsBench& bench) {
 
 void printSummary(CatalogCountsBench& bench) {
     const Sizes& s = bench.sizes;
-    if (s.orders != kFullOrders) {
-        fmt::print(
-            "catalog_counts_bench {}: scaled down to {} orders (full size {}, set "
-            "QUORVANE_BENCH_CATALOG_ORDERS={} for it)\n",
-            bench.name(), s.orders, kFullOrders, kFullOrders);
-    }
+    bench::printScaledSize("catalog_counts_bench", bench.name(), s.orders, kFullOrders,
+                           "orders", "QUORVANE_BENCH_CATALOG_ORDERS");
     fmt::print(
         "catalog_counts_bench {}: {} SKUs ({} size/colour children), {} catalogs, {} catalog "
         "rows, {} orders with {} lines, one archived year of {} lines\n",

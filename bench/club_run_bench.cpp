@@ -448,12 +448,8 @@ void benchRawRun(benchmark::State& state, ClubRunBench& bench) {
 }
 
 void printSummary(ClubRunBench& bench) {
-    if (bench.members != kFullMembers) {
-        fmt::print(
-            "club_run_bench {}: scaled to {} members (full size {}, set "
-            "QUORVANE_BENCH_CLUB_MEMBERS={} for it)\n",
-            bench.name(), bench.members, kFullMembers, kFullMembers);
-    }
+    bench::printScaledSize("club_run_bench", bench.name(), bench.members, kFullMembers,
+                           "members", "QUORVANE_BENCH_CLUB_MEMBERS");
     const auto perSecond = [&](double seconds) {
         return static_cast<double>(bench.members) / seconds;
     };

@@ -578,12 +578,8 @@ void benchRawConvert(benchmark::State& state, ImportBench& bench) {
 }
 
 void printSummary(ImportBench& bench) {
-    if (bench.orders != kFullOrders) {
-        fmt::print(
-            "import_bench {}: scaled to {} orders (full size {}, set "
-            "QUORVANE_BENCH_IMPORT_ORDERS={} for it)\n",
-            bench.name(), bench.orders, kFullOrders, kFullOrders);
-    }
+    bench::printScaledSize("import_bench", bench.name(), bench.orders, kFullOrders,
+                           "orders", "QUORVANE_BENCH_IMPORT_ORDERS");
     const auto perSecond = [&](double seconds) {
         return static_cast<double>(bench.orders) / seconds;
     };

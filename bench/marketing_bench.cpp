@@ -286,12 +286,8 @@ void benchRaw(benchmark::State& state, MarketingBench& bench) {
 
 void printSummary(MarketingBench& bench) {
     const Sizes& s = bench.sizes;
-    if (s.lines != kFullLines) {
-        fmt::print(
-            "marketing_bench {}: scaled down to {} live lines (full size {}, set "
-            "QUORVANE_BENCH_MARKETING_LINES={} for it)\n",
-            bench.name(), s.lines, kFullLines, kFullLines);
-    }
+    bench::printScaledSize("marketing_bench", bench.name(), s.lines, kFullLines,
+                           "live lines", "QUORVANE_BENCH_MARKETING_LINES");
     fmt::print(
         "marketing_bench {}: {} SKUs, {} catalogs of {} items, {} orders with {} live lines, two "
         "archived years of {} lines; made by bulk SQL in {:.1f} s\n",

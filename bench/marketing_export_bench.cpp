@@ -236,12 +236,8 @@ void benchRaw(benchmark::State& state, ExportBench& bench) {
 }
 
 void printSummary(ExportBench& bench) {
-    if (bench.rows != kDefaultRows) {
-        fmt::print(
-            "marketing_export_bench {}: scaled down to {} rows (full size {}, set "
-            "QUORVANE_BENCH_EXPORT_ROWS={} for it)\n",
-            bench.name(), bench.rows, kDefaultRows, kDefaultRows);
-    }
+    bench::printScaledSize("marketing_export_bench", bench.name(), bench.rows, kDefaultRows,
+                           "rows", "QUORVANE_BENCH_EXPORT_ROWS");
     if (bench.storeRows != bench.rawRows) {
         fmt::print("marketing_export_bench {}: the export wrote {} rows, the writer alone {}\n",
                    bench.name(), bench.storeRows, bench.rawRows);

@@ -369,12 +369,8 @@ void benchRawShip(benchmark::State& state, MonthClubBench& bench) {
 }
 
 void printSummary(MonthClubBench& bench) {
-    if (bench.members != kFullMembers) {
-        fmt::print(
-            "month_club_bench {}: scaled to {} members (full size {}, set "
-            "QUORVANE_BENCH_MONTH_CLUB_MEMBERS={} for it)\n",
-            bench.name(), bench.members, kFullMembers, kFullMembers);
-    }
+    bench::printScaledSize("month_club_bench", bench.name(), bench.members, kFullMembers,
+                           "members", "QUORVANE_BENCH_MONTH_CLUB_MEMBERS");
     bench::printRatio("month_club_bench", bench.name(), bench.addSeconds, bench.rawAddSeconds,
                       kAddGoal, [&](double ours, double raw) {
                           return fmt::format(

@@ -190,12 +190,8 @@ void benchRaw(benchmark::State& state, OrderBucketsBench& bench) {
 }
 
 void printSummary(OrderBucketsBench& bench) {
-    if (bench.orders != kDefaultOrders) {
-        fmt::print(
-            "order_buckets_bench {}: scaled down to {} orders (full size {}, set "
-            "QUORVANE_BENCH_BUCKET_ORDERS={} for it)\n",
-            bench.name(), bench.orders, kDefaultOrders, kDefaultOrders);
-    }
+    bench::printScaledSize("order_buckets_bench", bench.name(), bench.orders, kDefaultOrders,
+                           "orders", "QUORVANE_BENCH_BUCKET_ORDERS");
     if (bench.storeRows != bench.rawRows) {
         fmt::print("order_buckets_bench {}: the buckets made {} rows, the raw queries read {}\n",
                    bench.name(), bench.storeRows, bench.rawRows);

@@ -291,12 +291,8 @@ void benchSingleCommit(benchmark::State& state, OrderSaveBench& bench) {
 }
 
 void printSummary(OrderSaveBench& bench) {
-    if (bench.orders != kDefaultOrders) {
-        fmt::print(
-            "order_save_bench {}: scaled down to {} orders (full size {}, set "
-            "QUORVANE_BENCH_SAVED_ORDERS={} for it)\n",
-            bench.name(), bench.orders, kDefaultOrders, kDefaultOrders);
-    }
+    bench::printScaledSize("order_save_bench", bench.name(), bench.orders, kDefaultOrders,
+                           "orders", "QUORVANE_BENCH_SAVED_ORDERS");
     bench::printRatio("order_save_bench", bench.name(), bench.storeSeconds, bench.rawSeconds,
                       kGoalRatio, [&](double ours, double raw) {
                           return fmt::format(

@@ -214,12 +214,8 @@ void benchRaw(benchmark::State& state, OrderScreenBench& bench) {
 }
 
 void printSummary(OrderScreenBench& bench) {
-    if (bench.orders != kDefaultOrders) {
-        fmt::print(
-            "order_screen_bench {}: scaled down to {} orders (full size {}, set "
-            "QUORVANE_BENCH_SCREEN_ORDERS={} for it)\n",
-            bench.name(), bench.orders, kDefaultOrders, kDefaultOrders);
-    }
+    bench::printScaledSize("order_screen_bench", bench.name(), bench.orders, kDefaultOrders,
+                           "orders", "QUORVANE_BENCH_SCREEN_ORDERS");
     bench::printRatio("order_screen_bench", bench.name(), bench.storeSeconds, bench.rawSeconds,
                       kGoalRatio, [&](double ours, double raw) {
                           return fmt::format(

@@ -304,12 +304,8 @@ void benchRaw(benchmark::State& state, OrderShippedBench& bench) {
 }
 
 void printSummary(OrderShippedBench& bench) {
-    if (bench.orders != kDefaultOrders) {
-        fmt::print(
-            "order_shipped_bench {}: scaled down to {} orders (full size {}, set "
-            "QUORVANE_BENCH_SHIPPED_ORDERS={} for it)\n",
-            bench.name(), bench.orders, kDefaultOrders, kDefaultOrders);
-    }
+    bench::printScaledSize("order_shipped_bench", bench.name(), bench.orders, kDefaultOrders,
+                           "orders", "QUORVANE_BENCH_SHIPPED_ORDERS");
     bench::printRatio("order_shipped_bench", bench.name(), bench.storeSeconds, bench.rawSeconds,
                       kGoalRatio, [&](double ours, double raw) {
                           return fmt::format(

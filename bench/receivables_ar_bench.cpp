@@ -188,12 +188,8 @@ void benchRaw(benchmark::State& state, ArReportBench& bench) {
 }
 
 void printSummary(ArReportBench& bench) {
-    if (bench.orders != kDefaultOrders) {
-        fmt::print(
-            "receivables_ar_bench {}: scaled down to {} orders (full size {}, set "
-            "QUORVANE_BENCH_AR_ORDERS={} for it)\n",
-            bench.name(), bench.orders, kDefaultOrders, kDefaultOrders);
-    }
+    bench::printScaledSize("receivables_ar_bench", bench.name(), bench.orders, kDefaultOrders,
+                           "orders", "QUORVANE_BENCH_AR_ORDERS");
     if (bench.storeRows != bench.rawRows) {
         fmt::print("receivables_ar_bench {}: the report made {} rows, the raw query read {}\n",
                    bench.name(), bench.storeRows, bench.rawRows);
