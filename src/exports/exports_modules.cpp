@@ -4,6 +4,8 @@
 #include "exports/accounting/gl_report.h"
 #include "exports/drop_ship/drop_ship_by_vendor.h"
 #include "exports/drop_ship/drop_ship_files.h"
+#include "exports/lists/catalog_item_export_screen.h"
+#include "exports/lists/mailing_list_screen.h"
 #include "exports/shipped_orders/shipped_orders_screens.h"
 
 namespace quorvane::exports {
@@ -28,6 +30,14 @@ void registerExportsModules(core::Modules& modules) {
     });
     // The shipped-orders export (client 68).
     registerShippedOrdersModules(modules);
+    // The mailing-list export (the Import / Export panel's mail button).
+    modules.add("export", [](core::Session& session, const std::vector<platform::Value>&) {
+        exportCustomers(session);
+    });
+    // The catalog item export (the Import / Export panel's item-export button).
+    modules.add("sku2prxy", [](core::Session& session, const std::vector<platform::Value>&) {
+        sku2prxy(session);
+    });
 }
 
 }  // namespace quorvane::exports

@@ -116,6 +116,22 @@ void registerExportsLayouts(platform::ReportCatalog& catalog) {
     catalog.add(diff);
     // The drop-ship packing slip and the drop-ship by vendor report.
     registerDropShipLayouts(catalog);
+    // The catalog item export's rows, over `SkuExpTemp`.
+    platform::ReportLayout skus;
+    skus.name = "illmskus";
+    skus.title = {inventory::reportLine("Exported SKU's")};
+    skus.columns = {inventory::reportColumn("Catalog", "catnum", 50),
+                    inventory::reportColumn("Item", "item", 90),
+                    inventory::reportColumn("SKU", "sku", 90),
+                    inventory::reportColumn("Description", "defaultdsc", 180),
+                    inventory::reportColumn("On Hand", "onhand", 50),
+                    inventory::reportColumn("Reserved", "reserved", 50),
+                    inventory::reportColumn("Safety", "safetystk", 50),
+                    inventory::reportColumn("Price", "unlist", 55),
+                    inventory::reportColumn("Expected", "expectdate", 65),
+                    inventory::reportColumn("NLA", "nla", 30),
+                    inventory::reportColumn("Out", "outofstk", 30)};
+    catalog.add(skus);
 }
 
 }  // namespace quorvane::exports

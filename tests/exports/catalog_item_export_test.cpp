@@ -12,7 +12,7 @@
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/value.h"
-#include "support/installation_fixture.h"
+#include "exports/lists_fixture.h"
 #include "support/outside_tools.h"
 
 namespace quorvane::exports {
@@ -60,71 +60,6 @@ std::string fileBytes(const std::filesystem::path& path) {
     EXPECT_TRUE(platform::readFileBytes(path, bytes)) << path;
     return bytes;
 }
-
-class CatalogItemExportTest : public testing::InstallationTest {
-protected:
-    void SetUp() override {
-        InstallationTest::SetUp();
-        createInstallation({"maindata"});
-        m_out = m_config.home / "out";
-        std::filesystem::create_directories(m_out);
-        appendRow(data(), "catalogs", {{"catnum", Value(int64_t{1})},
-                                       {"cattitle", Value("Spring")},
-                                       {"reldate", Value(Date(2024, 3, 1))}});
-        appendRow(data(), "catalogs", {{"catnum", Value(int64_t{2})},
-                                       {"cattitle", Value("Summer")}});
-        appendRow(data(), "catalogs", {{"catnum", Value(int64_t{3})},
-                                       {"cattitle", Value("Winter")}});
-        // Items: B100 in catalogs 1 and 2; A200 in catalog 2 with the size/colour root RT1,
-        // whose children are A200 itself and C300 (an item of no ticked catalog); Z900 only
-        // in catalog 3; NOSKU whose SKU is missing.
-        addItem("B100", "SKU-B", "Blue mug\r\nlarge", 5, 3, 2, Decimal::parseOrThrow("12.50"),
-                Date(), "", false, false, "");
-        addItem("A200", "SKU-A", "Apron", 5, 4, 2, Decimal::parseOrThrow("7.00"),
-                Date(2005, 3, 3), "", true, false, "RT1");
-        addItem("C300", "SKU-C", "Cap", 0, 0, 0, Decimal::parseOrThrow("3.25"), Date(),
-                "", false, true, "RT1");
-        addItem("Z900", "SKU-Z", "Zither", 1, 0, 0, Decimal(100), Date(), "", false, false, "");
-        appendRow(data(), "skus", {{"item", Value("NOSKU")}, {"sku", Value("SKU-MISSING")}});
-        addCatalogItem(1, "B100", "");
-        addCatalogItem(2, "B100", "");
-        addCatalogItem(2, "A200", "RT1");
-        addCatalogItem(3, "Z900", "");
-        addCatalogItem(1, "NOSKU", "");
-    }
-
-    platform::Database& data() { return *store().dataSet("maindata"); }
-
-    void addItem(const std::string& item, const std::string& sku, const std::string& desc,
-                 int onhand, int reserved, int safety, Decimal price, Date expected,
-                 const std::string& comments, bool outOfStock, bool nla, const std::string& root) {
-        appendRow(data(), "skus",
-                  {{"item", Value(item)}, {"sku", Value(sku)}, {"desc", Value(desc)}});
-        appendRow(data(), "skumast",
-                  {{"sku", Value(sku)},
-                   {"onhand", Value(int64_t{onhand})},
-                   {"reserved", Value(int64_t{reserved})},
-                   {"safetystk", Value(int64_t{safety})},
-                   {"unlist", Value(price)},
-                   {"expectdate", Value(expected)},
-                   {"bkodrcmts", Value(comments)},
-                   {"outofstk", Value(outOfStock)},
-                   {"nla", Value(nla)},
-                   {"sc_rootsku", Value(root)}});
-    }
-
-    void addCatalogItem(int64_t catnum, const std::string& item, const std::string& root) {
-        appendRow(data(), "catgskus", {{"catnum", Value(catnum)},
-                                       {"item", Value(item)},
-                                       {"sc_rootsku", Value(root)}});
-    }
-
-    std::unique_ptr<platform::WorkTable> rows() {
-        return buildSkuExportRows(store(), data(), {1, 2}, Date(2024, 3, 5));
-    }
-
-    std::filesystem::path m_out;
-};
 
 TEST_P(CatalogItemExportTest, ItemsOnceInItemOrderThenSizeColourChildren) {
     auto table = rows();

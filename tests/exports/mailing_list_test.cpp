@@ -12,7 +12,7 @@
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/value.h"
-#include "support/installation_fixture.h"
+#include "exports/lists_fixture.h"
 #include "support/outside_tools.h"
 
 namespace quorvane::exports {
@@ -27,105 +27,6 @@ TEST(GiftOrderNumber, TenDigitNumbersKeepTheirDigitsFourToTen) {
     EXPECT_EQ(giftOrderNumber(1'234'567), 1'234'567);
     EXPECT_EQ(recipientsFile("/x/list.DBF"), std::filesystem::path("/x/list_Recipients.DBF"));
 }
-
-/// Customers 1-6 and their March 2024 orders live, an order of 2023 archived.
-class MailingListTest : public testing::InstallationTest {
-protected:
-    void SetUp() override {
-        InstallationTest::SetUp();
-        createInstallation({"maindata"});
-        m_out = m_config.home / "out";
-        std::filesystem::create_directories(m_out);
-        addCustomer(1, "O", "Zeller", "Ann", "AB1234567", Date(2020, 1, 1), "12 Elm St\nRear");
-        addCustomer(2, "O", "adams", "Bob", "0CXYZ", Date(2020, 1, 1), "1 Oak Rd");
-        addCustomer(3, "S", "Cole", "Cy", "", Date(2024, 3, 2), "3 Pine Ave");
-        addCustomer(4, "P", "Baker", "Di", "", Date(2024, 3, 3), "4 Ash Ln");
-        addCustomer(5, "O", "Moss", "Ed", "", Date(2020, 1, 1), "5 Fir Ct", /*donotmail=*/true);
-        addCustomer(6, "P", "Early", "Flo", "", Date(2023, 12, 31), "6 Bay Dr");
-        addOrder(1001, 1, Date(2024, 3, 1), 3, "SPRING");
-        addLine(1001, "MUG-BLUE", 2);
-        addOrder(1'020'001'001, 1, Date(2024, 3, 4), 9, "SPRING");  // ship-to 9 is gone
-        addLine(1'020'001'001, "MUG-RED", 1);
-        addOrder(1002, 2, Date(2024, 3, 2), 0, "FALL");
-        addLine(1002, "HAT", 1);
-        addOrder(1003, 5, Date(2024, 3, 2), 0, "SPRING");
-        addLine(1003, "MUG-BLUE", 1);
-        addOrder(999, 2, Date(2024, 2, 28), 0, "SPRING");
-        addLine(999, "MUG-BLUE", 1);
-        // 2023, archived: customer 4 ordered.
-        appendRow(data(), "ordrhist", {{"year", Value(int64_t{2023})}, {"dirname", Value("2023")}});
-        platform::Database& year = *store().yearFolder("maindata", 2023);
-        year.createTable(store().registry().get("orders"));
-        year.createTable(store().registry().get("items"));
-        appendRow(year, "orders", {{"ordernum", Value(int64_t{800})},
-                                   {"custnum", Value(int64_t{4})},
-                                   {"odr_date", Value(Date(2023, 6, 1))}});
-        appendRow(year, "items", {{"ordernum", Value(int64_t{800})},
-                                  {"item", Value("mug-old")},
-                                  {"quanto", Value(int64_t{1})}});
-        m_rig = &newDataSetSession("maindata");
-        m_rig->session->dataSet.tempdir = m_out.string();
-    }
-
-    platform::Database& data() { return *store().dataSet("maindata"); }
-    core::Session& session() { return *m_rig->session; }
-
-    void addCustomer(int64_t num, const char* type, const char* last, const char* first,
-                     const char* advert, Date entered, const char* addr, bool donotmail = false) {
-        appendRow(data(), "cust", {{"custnum", Value(num)},
-                                   {"custtype", Value(type)},
-                                   {"active", Value(true)},
-                                   {"lastname", Value(last)},
-                                   {"firstname", Value(first)},
-                                   {"company", Value("Company of " + std::string(last))},
-                                   {"salutation", Value("Dr.")},
-                                   {"addr", Value(addr)},
-                                   {"city", Value("Springfield")},
-                                   {"state", Value("IL")},
-                                   {"zipcode", Value("62701")},
-                                   {"custadvert", Value(advert)},
-                                   {"entdate", Value(entered)},
-                                   {"lastodate", Value(Date(2024, 3, 4))},
-                                   {"donotmail", Value(donotmail)}});
-    }
-    void addOrder(int64_t num, int64_t cust, Date date, int64_t shipTo, const char* advert) {
-        appendRow(data(), "orders", {{"ordernum", Value(num)},
-                                     {"custnum", Value(cust)},
-                                     {"odr_date", Value(date)},
-                                     {"shiptocust", Value(shipTo)},
-                                     {"advert", Value(advert)}});
-    }
-    void addLine(int64_t order, const char* item, int64_t qty) {
-        appendRow(data(), "items",
-                  {{"ordernum", Value(order)}, {"item", Value(item)}, {"quanto", Value(qty)}});
-    }
-
-    MailingListChoice march() {
-        MailingListChoice choice;
-        choice.startdate = Date(2024, 3, 1);
-        choice.enddate = Date(2024, 3, 5);
-        choice.received = CatalogReceived::Either;
-        return choice;
-    }
-
-    std::vector<std::string> names(platform::Table& rows) {
-        std::vector<std::string> out;
-        for (rows.goTop(); !rows.eof(); rows.skip()) {
-            out.push_back(platform::textOf(rows.get("lastname")));
-        }
-        return out;
-    }
-
-    std::string python(const std::string& script, const std::string& argument) {
-        const auto output = testing::commandOutput(std::string(testing::kPython) + " -c " +
-                                                   testing::shellQuoted(script) + " " +
-                                                   testing::shellQuoted(argument));
-        return output.value_or("");
-    }
-
-    testing::SessionRig* m_rig = nullptr;
-    std::filesystem::path m_out;
-};
 
 TEST_P(MailingListTest, CustomersWithOrdersThenByTypeInNameOrder) {
     MailingListChoice choice = march();
@@ -217,6 +118,21 @@ TEST_P(MailingListTest, TableFileLeavesTheGiftColumnsOutAndTheGiftPairHoldsThem)
         recipientsFile(file).string());
     // 1001 goes to Cole (3); 1002 is adams' own "0C" order; 1020001001's ship-to is gone.
     EXPECT_EQ(read, "1 1001 2024-03-01 Cole 3 Pine Ave\n2 1002 2024-03-02 adams 1 Oak Rd\n");
+}
+
+TEST_P(MailingListTest, AGiftPairIsWrittenWholeOrNotAtAll) {
+    MailingListChoice choice = march();
+    choice.withOrders = true;
+    choice.customerType = ListCustomerType::Neither;
+    choice.giftList = true;
+    MailingList list = buildMailingList(session(), choice);
+    // A folder stands where the recipients' file would go: the buyers' file goes too.
+    const auto file = m_out / "gifts.DBF";
+    std::filesystem::create_directories(recipientsFile(file));
+    std::string error;
+    EXPECT_FALSE(writeMailingList(list, ListFileType::Dbf, true, file, Date(2024, 3, 5), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_P(MailingListTest, TaggingWritesTheCustomerAndItsHistoryRowTogether) {

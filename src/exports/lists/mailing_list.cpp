@@ -18,6 +18,7 @@
 #include "platform/store/store.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
+#include "platform/ui/ui.h"
 #include "reports/frame/report_frame.h"
 
 namespace quorvane::exports {
@@ -205,6 +206,7 @@ MailingList buildMailingList(core::Session& session, MailingListChoice& choice) 
         std::vector<std::pair<int64_t, Line>> lines;
         selectLines(core::storedTable(session, "orders"), core::storedTable(session, "items"),
                     customers, choice, lines);
+        platform::WaitNotice wait(session.ui(), "Loading Archived Data ...");
         (void)reports::frame::forEachArchiveYear(
             session, reports::frame::archiveSpan(choice.startdate, choice.enddate, true),
             [&](reports::frame::ArchiveYearTables& year) {
@@ -212,6 +214,7 @@ MailingList buildMailingList(core::Session& session, MailingListChoice& choice) 
                     selectLines(year.ohist, *year.ihist, customers, choice, lines);
                 }
             });
+        wait.clear();
         // One row per customer (its first matching line) and one per order.
         std::set<int64_t> seenCustomers;
         std::map<int64_t, Record> giftOrders;
@@ -324,9 +327,17 @@ bool writeMailingList(MailingList& list, ListFileType type, bool giftList,
                 buyers.push_back(field);
             }
         }
-        return writeDbase3Rows(rows, buyers, file, today, error) &&
-               writeDbase3Rows(*list.recipients, exportFields(list.recipients->schema()),
-                               recipientsFile(file), today, error);
+        if (!writeDbase3Rows(rows, buyers, file, today, error)) {
+            return false;
+        }
+        if (!writeDbase3Rows(*list.recipients, exportFields(list.recipients->schema()),
+                             recipientsFile(file), today, error)) {
+            // A buyers' file without its recipients is half a gift list.
+            std::error_code ec;
+            std::filesystem::remove(file, ec);
+            return false;
+        }
+        return true;
     }
     if (type == ListFileType::Dbf || type == ListFileType::Table) {
         return writeDbase3Rows(rows, exportFields(rows.schema(), "gl_"), file, today, error);
@@ -334,14 +345,19 @@ bool writeMailingList(MailingList& list, ListFileType type, bool giftList,
     return writeDelimitedRows(rows, exportFields(rows.schema()), file, error);
 }
 
-int64_t tagCustomers(core::Session& session, Table& rows, int64_t catalog) {
+int64_t tagCustomers(core::Session& session, Table& rows, int64_t catalog,
+                     const std::function<void(int64_t done)>& step) {
     Table& cust = core::storedTable(session, "cust");
     Table& sent = core::storedTable(session, "catalogs_sent_to_custs");
     const auto keptOrder = cust.order();
     (void)cust.setOrder("custnum");
     int64_t tagged = 0;
+    int64_t done = 0;
     const auto position = rows.position();
     for (rows.goTop(); !rows.eof(); rows.skip()) {
+        if (step) {
+            step(done++);
+        }
         if (!cust.seek(rows.get("custnum"), platform::SeekMode::Exact)) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,14 +61,17 @@ std::filesystem::path recipientsFile(const std::filesystem::path& buyers);
 
 /// Writes the file of `type`: delimited text with every column; for a gift list the buyers'
 /// gift-list columns and the recipients' file; otherwise a dBase III table of the columns
-/// not beginning with "gl_". False with `error` when a file cannot be written.
+/// not beginning with "gl_". False with `error` when a file cannot be written; then no
+/// file of the gift pair is left without the other.
 [[nodiscard]] bool writeMailingList(MailingList& list, ListFileType type, bool giftList,
                                     const std::filesystem::path& file, platform::Date today,
                                     std::string& error);
 
 /// Tags every customer of the rows with `catalog` and today's date, each customer and its
 /// `catalogs_sent_to_custs` row in one transaction; a customer whose record cannot be
-/// locked is skipped after the lock message. Returns the number tagged.
-int64_t tagCustomers(core::Session& session, platform::Table& rows, int64_t catalog);
+/// locked is skipped after the lock message. `step` is told, before each row, how many
+/// are done. Returns the number tagged.
+int64_t tagCustomers(core::Session& session, platform::Table& rows, int64_t catalog,
+                     const std::function<void(int64_t done)>& step = {});
 
 }  // namespace quorvane::exports

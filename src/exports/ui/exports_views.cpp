@@ -2,6 +2,7 @@
 
 #include "exports/ui/accounting_views.h"
 #include "exports/ui/drop_ship_views.h"
+#include "exports/ui/list_export_views.h"
 
 namespace quorvane::exports {
 
@@ -15,6 +16,9 @@ void registerExportsViews(platform::QtScreens& screens) {
     // Drop-ship vendor files and the drop-ship by vendor report.
     screens.addView<DropShipFilesScreen, DropShipFilesView>();
     screens.addView<DropShipByVendorReport, DropShipByVendorView>();
+    // The mailing-list export and the catalog item export.
+    screens.addView<MailingListScreen, MailingListView>();
+    screens.addView<ExportCatalogSkus, ExportCatalogSkusView>();
 }
 
 }  // namespace quorvane::exports
