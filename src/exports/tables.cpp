@@ -1,9 +1,9 @@
 #include "exports/tables.h"
 
+#include "exports/store_to_main_site/store_export_candidates.h"
 #include "config/tables.h"
 #include "order_entry/tables.h"
 #include "purchasing/tables.h"
-#include "release/tables.h"
 
 namespace quorvane::exports {
 
@@ -387,45 +387,10 @@ void registerOrderExportTables(platform::SchemaRegistry& registry) {
                 {"expdate", "expdate"},
             },
     });
-    registry.add(TableDef{
-        .name = "temp_items_exp2dvp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"descrip", 'C', 50, 0},
-            },
-        }),
-        .tags = order_entry::itemsTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_orders_exp2dvp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            release::srchtempFields(),
-            std::vector<platform::FieldDef>{
-                {"sh_first", 'C', 50, 0},
-                {"sh_last", 'C', 50, 0},
-                {"sh_company", 'C', 50, 0},
-                {"sh_addr", 'C', 50, 0},
-                {"sh_addr2", 'C', 50, 0},
-                {"sh_city", 'C', 40, 0},
-                {"sh_state", 'C', 20, 0},
-                {"sh_zip", 'C', 10, 0},
-                {"sh_phone", 'C', 50, 0},
-                {"shipvia_nm", 'C', 20, 0},
-                {"paid", 'C', 8, 0},
-                {"added", 'L', 1, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            release::srchtempTags(),
-            std::vector<platform::TagDef>{
-                {"n_otype", "n_otype"},
-                {"n_sub_onum", "n_sub_onum"},
-            },
-        }),
-    });
+    // The store export's run tables, as the run makes them (clients 85 and 86 add the
+    // delivery date and time).
+    registry.add(storeRunItemsLayout());
+    registry.add(storeRunOrdersLayout(0));
     registry.add(TableDef{
         .name = "Tessaly_Skus",
         .database = DatabaseKind::Work,
@@ -588,6 +553,8 @@ std::vector<platform::FieldDef> exp2dvpFields() {
         {"not_shphld", 'L', 1, 0},  {"no_psprtdt", 'L', 1, 0},  {"no_psbchno", 'L', 1, 0},
         {"no_psdt", 'L', 1, 0},     {"no_psid", 'L', 1, 0},     {"not_compl", 'L', 1, 0},
         {"sql_criter", 'M', 10, 0}, {"batch_date", 'D', 8, 0},
+        // The run's files still under their pending names (pending and final name a line).
+        {"pendfiles", 'M', 10, 0},
     };
 }
 

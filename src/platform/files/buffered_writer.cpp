@@ -47,6 +47,21 @@ bool BufferedWriter::commit(bool privateFile, std::string& error) {
     return true;
 }
 
+std::filesystem::path BufferedWriter::prepare(bool privateFile, std::string& error) {
+    if (!flush(error)) {
+        return {};
+    }
+    std::filesystem::path pending;
+    try {
+        pending = m_out->prepare(privateFile);
+    } catch (const std::exception& e) {
+        (void)giveUp(e, error);
+        return {};
+    }
+    m_closed = true;
+    return pending;
+}
+
 bool BufferedWriter::flush(std::string& error) {
     if (m_buffer.empty()) {
         return true;

@@ -34,6 +34,9 @@ public:
     /// Writes out the buffer, flushes to disk and renames onto the file (owner-only
     /// permissions when `privateFile`); false with `error` on failure.
     [[nodiscard]] bool commit(bool privateFile, std::string& error);
+    /// As commit(), but keeps the whole flushed file under its pending name
+    /// (AtomicFile::prepare) for the caller to publish; empty with `error` on failure.
+    [[nodiscard]] std::filesystem::path prepare(bool privateFile, std::string& error);
 
 private:
     bool flush(std::string& error);

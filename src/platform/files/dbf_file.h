@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/files/code_page.h"
@@ -154,6 +155,13 @@ public:
     void commit();
     /// As commit(), but returns false with `error` set instead of throwing.
     [[nodiscard]] bool commit(std::string& error);
+    /// As commit(), but keeps the complete files under their pending names
+    /// (AtomicFile::prepare) for the caller to publish after its own commit: (pending, final)
+    /// pairs, the memo file first, as they are to be renamed. Owner-only when `privateFile`.
+    /// A memo file an older table of the name left behind is the caller's to remove. Throws
+    /// std::runtime_error when a write fails.
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> prepare(
+        bool privateFile = false);
 
 private:
     struct Impl;

@@ -482,6 +482,27 @@ void DbfWriter::commit() {
     }
 }
 
+std::vector<std::pair<std::filesystem::path, std::filesystem::path>> DbfWriter::prepare(
+    bool privateFile) {
+    Impl& m = *m_impl;
+    if (m.committed) {
+        m.fail(0, "the table is already complete");
+    }
+    m.buffer += kEndOfFile;
+    m.flush(true);
+    std::string count(4, '\0');
+    putLe(count, 0, m.count, 4);
+    m.dbf->writeAt(4, count);
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> files;
+    if (m.memo) {
+        m.memo->writeAt(0, bigEndian32(static_cast<uint32_t>(m.nextBlock)));
+        files.emplace_back(m.memo->prepare(privateFile), m.memo->target());
+    }
+    files.emplace_back(m.dbf->prepare(privateFile), m.dbf->target());
+    m.committed = true;
+    return files;
+}
+
 bool DbfWriter::commit(std::string& error) {
     try {
         commit();

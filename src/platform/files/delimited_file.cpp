@@ -306,6 +306,18 @@ bool DelimitedWriter::commit(bool privateFile) {
     return m_out.commit(privateFile, m_error);
 }
 
+std::filesystem::path DelimitedWriter::prepare(bool privateFile) {
+    if (!m_out.writable()) {
+        (void)fail(m_file.string() + ": the file is not open for writing");
+        return {};
+    }
+    if (m_format.header && !m_headerWritten) {
+        (void)fail(m_file.string() + ": the heading line has not been written");
+        return {};
+    }
+    return m_out.prepare(privateFile, m_error);
+}
+
 // ---------------------------------------------------------------------------------------
 // Records
 

@@ -93,6 +93,10 @@ public:
     /// Writes out, flushes and renames onto the file; false with error() on failure.
     /// Without commit() the file is left as it was.
     [[nodiscard]] bool commit(bool privateFile = false);
+    /// As commit(), but keeps the whole flushed file under its pending name
+    /// (AtomicFile::prepare) for the caller to publish after its own commit; empty with
+    /// error() on failure.
+    [[nodiscard]] std::filesystem::path prepare(bool privateFile = false);
 
     /// The format's own text for a value in field `field` (for formatters to fall back on).
     std::string defaultText(const Value& value, size_t field) const;
