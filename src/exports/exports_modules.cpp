@@ -5,6 +5,7 @@
 #include "exports/drop_ship/drop_ship_by_vendor.h"
 #include "exports/drop_ship/drop_ship_files.h"
 #include "exports/shipped_orders/shipped_orders_screens.h"
+#include "exports/store_to_main_site/store_export_screens.h"
 
 namespace quorvane::exports {
 
@@ -28,6 +29,8 @@ void registerExportsModules(core::Modules& modules) {
     });
     // The shipped-orders export (client 68).
     registerShippedOrdersModules(modules);
+    // The store-to-main-site export (the Import / Export panel's store export button).
+    registerStoreExportModules(modules);
 }
 
 }  // namespace quorvane::exports

@@ -5,12 +5,14 @@
 #include <optional>
 #include <stdexcept>
 
-#include "config/settings.h"
 #include "core/date_pickers.h"
+#include "core/report_services.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
 #include "exports/store_to_main_site/check_export_criteria.h"
 #include "exports/store_to_main_site/exp2dvp_settings.h"
+#include "exports/store_to_main_site/store_export_candidates.h"
+#include "exports/store_to_main_site/store_export_run.h"
 #include "order_entry/view_only_order.h"
 #include "platform/report/report_service.h"
 #include "platform/store/store.h"
@@ -30,8 +32,6 @@ using platform::Value;
 
 namespace {
 
-constexpr std::string_view kCandidates = "srchtemp";
-constexpr std::string_view kBatchList = "temp_exp2dvp";
 constexpr std::string_view kSelectOrder = "You must select an order to view.";
 
 std::string trimmed(const Record& row, std::string_view field) {
@@ -97,13 +97,13 @@ Exp2dvpBatches::Exp2dvpBatches(core::Session& session) : m_session(session) {
 }
 
 std::vector<std::string> Exp2dvpBatches::cells(size_t row) const {
-    const Batch& b = m_rows.at(row);
+    const StoreBatch& b = m_rows.at(row);
     return {std::to_string(b.expnum),
             b.expdate.isEmpty() ? std::string() : b.expdate.toMdy(),
             b.exptime,
             std::to_string(b.nooforders),
             b.salestotal.toString(2),
-            b.exp_status};
+            b.status};
 }
 
 void Exp2dvpBatches::chooseRange(std::string_view name) {
@@ -124,7 +124,7 @@ void Exp2dvpBatches::chooseRange(std::string_view name) {
             m_enddate = dates.end;
         }
         m_range = std::string(name);
-        refilter();
+        rebuild();
     });
 }
 
@@ -132,7 +132,7 @@ void Exp2dvpBatches::setBegdate(Date date) {
     guarded([&] {
         m_begdate = date;
         m_range = core::kCustomRange;
-        refilter();
+        rebuild();
     });
 }
 
@@ -140,7 +140,7 @@ void Exp2dvpBatches::setEnddate(Date date) {
     guarded([&] {
         m_enddate = date;
         m_range = core::kCustomRange;
-        refilter();
+        rebuild();
     });
 }
 
@@ -148,7 +148,7 @@ void Exp2dvpBatches::pickBegdate() {
     guarded([&] {
         core::dateselt(m_session, m_begdate);
         m_range = core::kCustomRange;
-        refilter();
+        rebuild();
     });
 }
 
@@ -156,77 +156,32 @@ void Exp2dvpBatches::pickEnddate() {
     guarded([&] {
         core::dateselt(m_session, m_enddate);
         m_range = core::kCustomRange;
-        refilter();
+        rebuild();
     });
 }
 
 void Exp2dvpBatches::sortByDate() {
     guarded([&] {
         m_sort = 1;
-        refilter();
+        rebuild();
     });
 }
 
 void Exp2dvpBatches::sortById() {
     guarded([&] {
         m_sort = 2;
-        refilter();
+        rebuild();
     });
 }
 
 void Exp2dvpBatches::rebuild() {
-    m_session.closeArea(kBatchList);
-    platform::Store& store = m_session.store();
-    Table& list = m_session.addArea(platform::WorkTable::create(
-        store.work(), store.registry().layout(kBatchList), std::string(kBatchList)));
-    if (std::unique_ptr<Table> batches = core::openDataSetApart(m_session, "exp2dvp", "_list")) {
-        std::vector<Record> rows;
-        for (const Record& stored : batches->readAll()) {
-            Record copy(list.schema());
-            for (const platform::FieldDef& field : list.schema().fields()) {
-                if (stored.has(field.name)) {
-                    copy.set(field.name, stored.get(field.name));
-                }
-            }
-            rows.push_back(std::move(copy));
-        }
-        list.appendAll(rows);
-    }
-    refilter();
-}
-
-void Exp2dvpBatches::refilter() {
-    Table* list = m_session.area(kBatchList);
-    if (list == nullptr) {
-        return;
-    }
-    (void)list->setOrder(m_sort == 1 ? "expdate" : "expnum");
-    const Date begin = m_begdate;
-    const Date end = m_enddate;
-    // An empty begin sets no lower bound; an empty end date lets nothing through, as an
-    // empty date lies below every batch date.
-    list->setFilter([begin, end](const Record& r) {
-        const Value& d = r.get("expdate");
-        const Date expdate = d.isDate() ? d.date() : Date();
-        return (begin.isEmpty() || !(expdate < begin)) && !(end < expdate);
-    });
-    m_rows.clear();
-    for (const Record& r : list->readAll()) {
-        Batch b;
-        b.expnum = integerOf(r.get("expnum"));
-        b.expdate = r.get("expdate").isDate() ? r.get("expdate").date() : Date();
-        b.exptime = trimmed(r, "exptime");
-        b.nooforders = integerOf(r.get("nooforders"));
-        b.salestotal = platform::decimalOf(r.get("salestotal"));
-        b.exp_status = trimmed(r, "exp_status");
-        m_rows.push_back(std::move(b));
-    }
+    m_rows = storeBatchHistory(m_session, m_begdate, m_enddate, m_sort == 1);
 }
 
 void Exp2dvpBatches::newBatch() {
     guarded([&] {
-        buildStoreCandidates(m_session, 0);
-        exp2dvp_pick(m_session, "NEW", 0);
+        const std::unique_ptr<platform::WorkTable> candidates = buildStoreCandidates(m_session, 0);
+        exp2dvp_pick(m_session, "NEW", 0, *candidates);
         rebuild();
     });
 }
@@ -237,8 +192,9 @@ void Exp2dvpBatches::chooseBatch(size_t row) {
             return;
         }
         const int64_t expnum = m_rows[row].expnum;
-        buildStoreCandidates(m_session, expnum);
-        exp2dvp_pick(m_session, "OLD", expnum);
+        const std::unique_ptr<platform::WorkTable> candidates =
+            buildStoreCandidates(m_session, expnum);
+        exp2dvp_pick(m_session, "OLD", expnum, *candidates);
     });
 }
 
@@ -251,14 +207,15 @@ void Exp2dvpBatches::settings() {
 
 // --- the pick screen -------------------------------------------------------------------------
 
-Exp2dvpPick::Exp2dvpPick(core::Session& session, std::string_view mode, int64_t batchnum)
-    : m_session(session), m_old(platform::upper(mode) == "OLD"), m_batchnum(batchnum) {
+Exp2dvpPick::Exp2dvpPick(core::Session& session, std::string_view mode, int64_t batchnum,
+                         Table& candidates)
+    : m_session(session),
+      m_candidates(candidates),
+      m_old(platform::upper(mode) == "OLD"),
+      m_batchnum(batchnum) {
     if (m_old) {
-        if (const std::optional<Record> batch = batchRow(session, batchnum)) {
-            m_markAsShipped = logicalOf(batch->get("mark_odrs"));
-            m_ascii = logicalOf(batch->get("exp_ascii"));
-            m_limited = logicalOf(batch->get("exp_ltd"));
-            m_label = logicalOf(batch->get("label_exp"));
+        if (const std::optional<StoreBatch> batch = readStoreBatch(session, batchnum)) {
+            m_options = batch->options;
         }
         m_showAll = true;
     } else {
@@ -272,22 +229,14 @@ Exp2dvpPick::Exp2dvpPick(core::Session& session, std::string_view mode, int64_t 
     refilter();
 }
 
-Table& Exp2dvpPick::candidates() {
-    Table* table = m_session.area(kCandidates);
-    if (table == nullptr) {
-        throw std::runtime_error("The candidate list of the store export is not open");
-    }
-    return *table;
-}
-
 void Exp2dvpPick::check() {
-    const CriteriaCheck result = checkExportCriteria(m_session, candidates(), m_old);
+    const CriteriaCheck result = checkExportCriteria(m_session, m_candidates, m_old);
     m_usable = result.usable;
     m_criteria = result.text;
 }
 
 void Exp2dvpPick::refilter() {
-    Table& list = candidates();
+    Table& list = m_candidates;
     const char* tag = m_sort == Sort::Customer ? "custnum"
                       : m_sort == Sort::Order  ? "n_onum"
                                                : "fc_onum";
@@ -345,34 +294,48 @@ void Exp2dvpPick::setSort(Sort sort) {
 }
 
 std::string Exp2dvpPick::exportDirectory() const {
-    return config::rowText(m_session, "cfg", "export_dvp");
+    return storeExportFolder(m_session);
 }
 
 void Exp2dvpPick::changeDirectory() {
     guarded([&] {
         const std::optional<std::string> folder =
             m_session.ui().chooseFolder("Export Directory:", exportDirectory());
+        if (!folder || folder->empty()) {
+            return;
+        }
+        if (m_session.area("cfg") == nullptr) {
+            core::OPENTABLE(m_session, "cfg", m_session.dataSet.originaldir);
+        }
         Table* cfg = m_session.area("cfg");
-        if (folder && !folder->empty() && cfg != nullptr && !cfg->eof()) {
+        if (cfg != nullptr && !cfg->eof()) {
             cfg->replace("export_dvp", Value(*folder));
         }
     });
 }
 
 void Exp2dvpPick::setMarkAsShipped(bool on) {
-    m_markAsShipped = optionsEnabled() ? on : m_markAsShipped;
+    if (optionsEnabled()) {
+        m_options.markShipped = on;
+    }
 }
 
 void Exp2dvpPick::setAsciiFormat(bool on) {
-    m_ascii = optionsEnabled() ? on : m_ascii;
+    if (optionsEnabled()) {
+        m_options.ascii = on;
+    }
 }
 
 void Exp2dvpPick::setLimitedList(bool on) {
-    m_limited = optionsEnabled() ? on : m_limited;
+    if (optionsEnabled()) {
+        m_options.limited = on;
+    }
 }
 
 void Exp2dvpPick::setLabelWithStore(bool on) {
-    m_label = optionsEnabled() ? on : m_label;
+    if (optionsEnabled()) {
+        m_options.labelled = on;
+    }
 }
 
 void Exp2dvpPick::showComments(size_t row) {
@@ -389,14 +352,16 @@ void Exp2dvpPick::showComments(size_t row) {
 void Exp2dvpPick::exportOrders() {
     guarded([&] {
         StoreExportRequest request;
-        request.coldornew = m_old ? "OLD" : "NEW";
-        request.n_batchnum = m_old ? m_batchnum : 0;
-        request.l_mark_as_shipped = m_markAsShipped;
-        request.l_export_in_ascii_format = m_ascii;
-        request.l_export_limited_list = m_limited;
-        request.l_label_export_file_with_store_num = m_label;
-        request.c_criteria = m_criteria;
-        (void)runStoreExport(m_session, candidates(), request);
+        request.newBatch = !m_old;
+        request.expnum = m_old ? m_batchnum : 0;
+        request.options = m_options;
+        request.criteria = m_criteria;
+        (void)exportStoreOrders(
+            m_session, m_candidates, request,
+            [this](platform::WorkTable& run) { return exp2dvp_orders_to_export(m_session, run); },
+            [this](const std::vector<StoreExportException>& rows) {
+                showStoreExportExceptions(m_session, rows);
+            });
         close();
     });
 }
@@ -407,25 +372,24 @@ void Exp2dvpPick::printReport() {
             m_session.ui().message(std::string(kPrintCancelled));
             return;
         }
-        Table& list = candidates();
         const int64_t current =
             m_current >= 0 ? m_rows[static_cast<size_t>(m_current)].recno() : 0;
-        // The rows shown that fit: under either state of the second box, "Yes" rows.
+        // The rows shown that fit.
         const bool all = m_showAll;
-        list.setFilter([all](const Record& r) {
-            return textOf(r.get("fits_crit")) == "Yes" && (all || !logicalOf(r.get("neverexp")));
-        });
         platform::ReportRequest request;
         request.layout = std::string(kFormName);
-        request.rows = &list;
         request.values = {{"banner", Value("")}, {"n_batchnum", Value(m_batchnum)}};
         request.output = m_session.isSupportLogin() && m_session.login.debugmode
                              ? platform::ReportRequest::Output::Preview
                              : platform::ReportRequest::Output::PrintDefault;
-        (void)m_session.reports().run(request);
+        (void)core::reportOverRows(m_session, std::move(request), m_candidates,
+                                   [all](const Record& r) {
+                                       return textOf(r.get("fits_crit")) == "Yes" &&
+                                              (all || !logicalOf(r.get("neverexp")));
+                                   });
         refilter();
         if (current != 0) {
-            (void)list.go(current);
+            (void)m_candidates.go(current);
         }
     });
 }
@@ -449,12 +413,12 @@ void Exp2dvpPick::settings() {
 }
 
 void Exp2dvpPick::exceptions() {
-    guarded([&] { showStoreExportExceptions(m_session, false); });
+    guarded([&] { showStoreExportExceptions(m_session, storeExportExceptions(m_session)); });
 }
 
 void Exp2dvpPick::browseReasons() {
     guarded([&] {
-        Table& list = candidates();
+        Table& list = m_candidates;
         list.setFilter(std::function<bool(const Record&)>{});
         std::vector<Record> reasons;
         platform::Store& store = m_session.store();
@@ -462,7 +426,7 @@ void Exp2dvpPick::browseReasons() {
         Table& foo = m_session.addArea(platform::WorkTable::create(
             store.work(), store.registry().layout("stemp_foo"), "stemp_foo"));
         for (const Record& r : list.readAll()) {
-            if (textOf(r.get("fits_crit")) != "No " || trimmed(r, "odr_type") == "E" ||
+            if (trimmed(r, "fits_crit") != "No" || trimmed(r, "odr_type") == "E" ||
                 (!m_showAll && logicalOf(r.get("neverexp")))) {
                 continue;
             }
@@ -487,17 +451,16 @@ void Exp2dvpPick::browseReasons() {
             return;
         }
         foo.appendAll(reasons);
-        foo.goTop();
         platform::ReportRequest request;
         request.layout = std::string(kReasonsLayout);
-        request.rows = &foo;
         request.output = platform::ReportRequest::Output::Preview;
-        (void)m_session.reports().run(request);
+        (void)core::reportOverRows(m_session, std::move(request), foo, {});
     });
 }
 
-void exp2dvp_pick(core::Session& session, std::string_view mode, int64_t batchnum) {
-    Exp2dvpPick screen(session, mode, batchnum);
+void exp2dvp_pick(core::Session& session, std::string_view mode, int64_t batchnum,
+                  Table& candidates) {
+    Exp2dvpPick screen(session, mode, batchnum, candidates);
     if (!screen.usable()) {
         session.ui().messblue(std::string(Exp2dvpPick::kNoOrdersMeet));
         return;
@@ -614,6 +577,17 @@ bool exp2dvp_orders_to_export(core::Session& session, Table& run) {
     Exp2dvpOrdersToExport screen(session, run);
     session.screens().show(screen);
     return screen.answer();
+}
+
+std::vector<std::string> Exp2dvpExceptions::cells(size_t row) const {
+    const StoreExportException& e = m_rows.at(row);
+    return {e.entryDate.isEmpty() ? std::string() : e.entryDate.toMdy(),
+            std::to_string(e.batchNum), std::to_string(e.ordernum), e.reason};
+}
+
+void showStoreExportExceptions(core::Session& session, std::vector<StoreExportException> rows) {
+    Exp2dvpExceptions screen(std::move(rows));
+    session.screens().show(screen);
 }
 
 void registerStoreExportModules(core::Modules& modules) {

@@ -11,6 +11,7 @@
 #include "core/modules.h"
 #include "core/session.h"
 #include "exports/store_to_main_site/selection_rules.h"
+#include "exports/store_to_main_site/store_export_batches.h"
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
@@ -32,20 +33,11 @@ public:
     static constexpr std::string_view kHistoryBox = " Order Export History: ";
     static constexpr std::string_view kLast10Days = "Last 10 days";
 
-    struct Batch {
-        int64_t expnum = 0;
-        platform::Date expdate;
-        std::string exptime;
-        int64_t nooforders = 0;
-        platform::Decimal salestotal;
-        std::string exp_status;
-    };
-
     explicit Exp2dvpBatches(core::Session& session);
     std::string_view formName() const override { return kFormName; }
 
     /// The batches shown, in the order of the sort chosen.
-    const std::vector<Batch>& batches() const { return m_rows; }
+    const std::vector<StoreBatch>& batches() const { return m_rows; }
     /// The six columns of a shown batch as the list shows them.
     std::vector<std::string> cells(size_t row) const;
 
@@ -76,19 +68,18 @@ public:
 
 private:
     void rebuild();
-    void refilter();
 
     core::Session& m_session;
     std::string m_range;
     platform::Date m_begdate;
     platform::Date m_enddate;
     int m_sort = 1;
-    std::vector<Batch> m_rows;
+    std::vector<StoreBatch> m_rows;
 };
 
 /// `exp2dvp_pick`: "Orders Available for Export", the candidates of a new ("NEW") or an
-/// existing ("OLD") batch with their fit, the run options and the export run. The caller
-/// has built the candidate list; exp2dvp_pick() opens the screen.
+/// existing ("OLD") batch with their fit, the run options and the export run, over the
+/// candidate list the caller built; exp2dvp_pick() opens the screen.
 class Exp2dvpPick : public platform::ScreenModel {
 public:
     static constexpr std::string_view kFormName = "exp2dvp_pick";
@@ -109,9 +100,11 @@ public:
 
     enum class Sort { Customer = 1, Order = 2, Ready = 3 };
 
-    /// Opens on the candidate list `candidates` (open as `srchtemp`) and runs the criteria
-    /// check; usable() tells whether the screen may be shown.
-    Exp2dvpPick(core::Session& session, std::string_view mode, int64_t batchnum);
+    /// Opens on the candidate list `candidates` and runs the criteria check (" No orders were
+    /// found to export. " when the criteria row is unusable); usable() tells whether the
+    /// screen may be shown.
+    Exp2dvpPick(core::Session& session, std::string_view mode, int64_t batchnum,
+                platform::Table& candidates);
     std::string_view formName() const override { return kFormName; }
 
     bool oldBatch() const { return m_old; }
@@ -146,10 +139,7 @@ public:
 
     /// The four run options, which an existing batch takes from its row and keeps.
     bool optionsEnabled() const { return !m_old; }
-    bool markAsShipped() const { return m_markAsShipped; }
-    bool asciiFormat() const { return m_ascii; }
-    bool limitedList() const { return m_limited; }
-    bool labelWithStore() const { return m_label; }
+    const StoreRunOptions& options() const { return m_options; }
     void setMarkAsShipped(bool on);
     void setAsciiFormat(bool on);
     void setLimitedList(bool on);
@@ -173,11 +163,11 @@ public:
     void exit() { close(); }
 
 private:
-    platform::Table& candidates();
     void check();
     void refilter();
 
     core::Session& m_session;
+    platform::Table& m_candidates;
     bool m_old = false;
     int64_t m_batchnum = 0;
     bool m_usable = false;
@@ -187,17 +177,15 @@ private:
     bool m_showAll = false;
     bool m_hideNotFitting = false;
     Sort m_sort = Sort::Customer;
-    bool m_markAsShipped = false;
-    bool m_ascii = false;
-    bool m_limited = false;
-    bool m_label = false;
+    StoreRunOptions m_options;
     std::vector<platform::Record> m_rows;
     int m_current = -1;
 };
 
 /// Opens the pick screen on the candidate list the caller built, unless its criteria check
 /// found the criteria row unusable ("No orders meet the criteria" then, and no screen).
-void exp2dvp_pick(core::Session& session, std::string_view mode, int64_t batchnum);
+void exp2dvp_pick(core::Session& session, std::string_view mode, int64_t batchnum,
+                  platform::Table& candidates);
 
 /// `exp2dvp_orders_to_export`: "List of Orders Ready for Export", where the user confirms
 /// or un-selects the orders of a new batch in the run table `temp_orders_exp2dvp`. The
@@ -271,6 +259,26 @@ public:
 private:
     std::string m_comments;
 };
+
+/// "DVP Export Exceptions": refusals of the log, read-only.
+class Exp2dvpExceptions : public platform::ScreenModel {
+public:
+    static constexpr std::string_view kFormName = "exp2dvp_exceptions";
+
+    explicit Exp2dvpExceptions(std::vector<StoreExportException> rows) : m_rows(std::move(rows)) {}
+    std::string_view formName() const override { return kFormName; }
+
+    const std::vector<StoreExportException>& rows() const { return m_rows; }
+    /// "Entry Date", "Batch #", "Order #", "Exception Reason" of a row.
+    std::vector<std::string> cells(size_t row) const;
+    void exit() { close(); }
+
+private:
+    std::vector<StoreExportException> m_rows;
+};
+
+/// Shows refusals in the "DVP Export Exceptions" list (the run's view of today's).
+void showStoreExportExceptions(core::Session& session, std::vector<StoreExportException> rows);
 
 /// Registers `exp2dvp_batches` (the Import / Export panel's store export button).
 void registerStoreExportModules(core::Modules& modules);

@@ -2,6 +2,7 @@
 
 #include "exports/ui/accounting_views.h"
 #include "exports/ui/drop_ship_views.h"
+#include "exports/ui/store_export_views.h"
 
 namespace quorvane::exports {
 
@@ -15,6 +16,8 @@ void registerExportsViews(platform::QtScreens& screens) {
     // Drop-ship vendor files and the drop-ship by vendor report.
     screens.addView<DropShipFilesScreen, DropShipFilesView>();
     screens.addView<DropShipByVendorReport, DropShipByVendorView>();
+    // The store-to-main-site export: batch list, pick, selection, comments, settings.
+    registerStoreExportViews(screens);
 }
 
 }  // namespace quorvane::exports
