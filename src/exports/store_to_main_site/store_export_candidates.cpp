@@ -1,6 +1,9 @@
 #include "exports/store_to_main_site/store_export_candidates.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -248,6 +251,15 @@ std::vector<FieldDef> storeItemsFileFields(bool limited) {
     for (std::string_view name :
          {"ordernum", "item", "descrip", "discount", "quanto", "it_unlist", "it_total"}) {
         out.push_back(fieldOf(all, name));
+    }
+    return out;
+}
+
+std::vector<std::string_view> storeOrderGroupFields(int client) {
+    std::vector<std::string_view> out(std::begin(kOrderGroup), std::end(kOrderGroup));
+    if (storeExportHasDelivery(client)) {
+        out.push_back("delvy_date");
+        out.push_back("delvy_time");
     }
     return out;
 }

@@ -41,6 +41,10 @@ inline constexpr std::string_view kPaymentIcvSettled = "payicvsetl";
 /// `ordernum`, `item`, `descrip`, `discount`, `quanto`, `it_unlist`, `it_total`).
 [[nodiscard]] std::vector<platform::FieldDef> storeItemsFileFields(bool limited);
 
+/// The fields of the candidate row that come from the order (the order group, and for
+/// clients 85 and 86 the delivery date and time).
+[[nodiscard]] std::vector<std::string_view> storeOrderGroupFields(int client);
+
 /// A card field of the run tables and the hidden column that keeps it encrypted; `customer`
 /// for the copies of a customer's card (the customers' vault context).
 struct StoreCardColumn {
