@@ -18,6 +18,7 @@
 
 #include "core/ui/date_boxes.h"
 #include "core/ui/report_range_row.h"
+#include "exports/store_to_main_site/store_export_run.h"
 #include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::exports {
