@@ -38,16 +38,16 @@ bool withOrderCustomer(core::Session& session, const Value& custnum,
 
 bool viewOrderReadOnly(core::Session& session, const Value& custnum, int64_t ordernum) {
     return withOrderCustomer(session, custnum, [&] {
-    session.setMemvar("glvieworder", Value(true));
-    session.setMemvar("vieworder", Value(true));
-    struct ViewFlagsOff {
-        core::Session& session;
-        ~ViewFlagsOff() {
-            session.setMemvar("glvieworder", Value(false));
-            session.setMemvar("vieworder", Value(false));
-        }
-    } flagsOff{session};
-    return session.modules.run(session, "order1", {Value("EDIT"), Value(ordernum)});
+        session.setMemvar("glvieworder", Value(true));
+        session.setMemvar("vieworder", Value(true));
+        struct ViewFlagsOff {
+            core::Session& session;
+            ~ViewFlagsOff() {
+                session.setMemvar("glvieworder", Value(false));
+                session.setMemvar("vieworder", Value(false));
+            }
+        } flagsOff{session};
+        return session.modules.run(session, "order1", {Value("EDIT"), Value(ordernum)});
     });
 }
 

@@ -21,7 +21,6 @@ bool viewOrderReadOnly(core::Session& session, const platform::Value& custnum, i
 /// As viewOrderReadOnly, the order screen in its "EDIT" mode with changes allowed: the
 /// remembered card data cleared and the customer loaded first; kNoCustomerToViewText and
 /// nothing opened when the customer is not found.
-bool editOrderOfCustomer(core::Session& session, const platform::Value& custnum,
-                         int64_t ordernum);
+bool editOrderOfCustomer(core::Session& session, const platform::Value& custnum, int64_t ordernum);
 
 }  // namespace quorvane::order_entry

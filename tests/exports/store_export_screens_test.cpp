@@ -293,9 +293,9 @@ TEST_P(StoreScreensModelTest, NoReasonsNoReportAndViewOrderNeedsARowAndItsCustom
     EXPECT_EQ(platform::integerOf(opened[0][1]), 1001);
     emptyTables(data(), {"cust"});
     pick.viewOrder();
-    EXPECT_EQ(messages(), (Texts{"There is no data for this report.",
-                                 "You must select an order to view.",
-                                 "Unable to locate customer no."}));
+    EXPECT_EQ(messages(),
+              (Texts{"There is no data for this report.", "You must select an order to view.",
+                     "Unable to locate customer no."}));
     EXPECT_EQ(opened.size(), 1u);
     finish();
 }
@@ -309,8 +309,7 @@ TEST_P(StoreScreensModelTest, ChangeStoresTheFolderChosenAndCancelLeavesIt) {
     ui().expectChooseFolder(std::nullopt, "Export Directory:");
     pick.changeDirectory();
     EXPECT_EQ(pick.exportDirectory(), before);
-    EXPECT_EQ(platform::textOf(firstRowValue(store().installation(), "cfg", "export_dvp")),
-              before);
+    EXPECT_EQ(platform::textOf(firstRowValue(store().installation(), "cfg", "export_dvp")), before);
     ui().expectChooseFolder(before + "/out", "Export Directory:");
     pick.changeDirectory();
     EXPECT_EQ(pick.exportDirectory(), before + "/out");
@@ -325,8 +324,8 @@ TEST_P(StoreScreensModelTest, ChangeStoresTheFolderChosenAndCancelLeavesIt) {
 /// main order is not in the run, each "Yes".
 std::unique_ptr<platform::WorkTable> runTable(core::Session& s) {
     platform::Store& store = s.store();
-    auto run = platform::WorkTable::create(store.work(),
-                                           store.registry().layout("temp_orders_exp2dvp"));
+    auto run =
+        platform::WorkTable::create(store.work(), store.registry().layout("temp_orders_exp2dvp"));
     const auto add = [&](int64_t ordernum, int64_t custnum, int64_t main, int type, int sub) {
         (void)run->appendBlank();
         run->replace({{"ordernum", Value(ordernum)},
@@ -369,36 +368,36 @@ const SelectionCase kSelectionCases[] = {
 TEST_P(StoreScreensModelTest, ParentAndChildRules) {
     core::Session& s = begin();
     for (const SelectionCase& c : kSelectionCases) {
-    SCOPED_TRACE(c.name);
-    ui().clear();
-    auto run = runTable(s);
-    Exp2dvpOrdersToExport screen(s, *run);
-    screen.setSort(Exp2dvpOrdersToExport::Sort::Order);
-    const Numbers order = {1001, kBack, 1002, kReturn};
-    for (const std::string& step : c.steps) {
-        if (step == "yes") {
-            screen.allYes();
-        } else if (step == "no") {
-            screen.allNo();
-        } else {
-            const auto at = std::find(order.begin(), order.end(), std::stoll(step));
-            screen.toggle(static_cast<size_t>(at - order.begin()));
+        SCOPED_TRACE(c.name);
+        ui().clear();
+        auto run = runTable(s);
+        Exp2dvpOrdersToExport screen(s, *run);
+        screen.setSort(Exp2dvpOrdersToExport::Sort::Order);
+        const Numbers order = {1001, kBack, 1002, kReturn};
+        for (const std::string& step : c.steps) {
+            if (step == "yes") {
+                screen.allYes();
+            } else if (step == "no") {
+                screen.allNo();
+            } else {
+                const auto at = std::find(order.begin(), order.end(), std::stoll(step));
+                screen.toggle(static_cast<size_t>(at - order.begin()));
+            }
         }
-    }
-    std::string flags;
-    int yes = 0;
-    for (int64_t ordernum : {int64_t{1001}, int64_t{1002}, kBack, kReturn}) {
-        const auto at = std::find(order.begin(), order.end(), ordernum);
-        const std::string shown = screen.cells(static_cast<size_t>(at - order.begin()))[7];
-        (void)run->setOrder("ordernum");
-        EXPECT_TRUE(run->seek(Value(ordernum), platform::SeekMode::Exact));
-        EXPECT_EQ(platform::textOf(run->get("selected")), shown) << ordernum;
-        flags += shown == "Yes" ? 'Y' : 'N';
-        yes += shown == "Yes" ? 1 : 0;
-    }
-    EXPECT_EQ(flags, c.selected);
-    EXPECT_EQ(screen.selectedCount(), yes);
-    EXPECT_EQ(messages(), c.refusals);
+        std::string flags;
+        int yes = 0;
+        for (int64_t ordernum : {int64_t{1001}, int64_t{1002}, kBack, kReturn}) {
+            const auto at = std::find(order.begin(), order.end(), ordernum);
+            const std::string shown = screen.cells(static_cast<size_t>(at - order.begin()))[7];
+            (void)run->setOrder("ordernum");
+            EXPECT_TRUE(run->seek(Value(ordernum), platform::SeekMode::Exact));
+            EXPECT_EQ(platform::textOf(run->get("selected")), shown) << ordernum;
+            flags += shown == "Yes" ? 'Y' : 'N';
+            yes += shown == "Yes" ? 1 : 0;
+        }
+        EXPECT_EQ(flags, c.selected);
+        EXPECT_EQ(screen.selectedCount(), yes);
+        EXPECT_EQ(messages(), c.refusals);
     }
     finish();
 }

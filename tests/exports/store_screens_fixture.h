@@ -29,8 +29,8 @@ protected:
 
     void SetUp() override {
         DataSetScreenTest::SetUp();
-        setInstallationRow("cfg", {{"export_dvp", Value(m_folder.path().string())},
-                                   {"store_num", Value("12")}});
+        setInstallationRow(
+            "cfg", {{"export_dvp", Value(m_folder.path().string())}, {"store_num", Value("12")}});
         platform::Database& db = data();
         emptyTables(db, {"settings_exp2dvp", "exp2dvp", "exp2dvp_exceptions", "orders", "items",
                          "cust", "payments"});

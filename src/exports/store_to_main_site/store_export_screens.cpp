@@ -372,8 +372,7 @@ void Exp2dvpPick::printReport() {
             m_session.ui().message(std::string(kPrintCancelled));
             return;
         }
-        const int64_t current =
-            m_current >= 0 ? m_rows[static_cast<size_t>(m_current)].recno() : 0;
+        const int64_t current = m_current >= 0 ? m_rows[static_cast<size_t>(m_current)].recno() : 0;
         // The rows shown that fit.
         const bool all = m_showAll;
         platform::ReportRequest request;
@@ -396,15 +395,13 @@ void Exp2dvpPick::printReport() {
 
 void Exp2dvpPick::viewOrder() {
     guarded([&] {
-        viewOrderOf(m_session,
-                    m_current >= 0 ? &m_rows[static_cast<size_t>(m_current)] : nullptr);
+        viewOrderOf(m_session, m_current >= 0 ? &m_rows[static_cast<size_t>(m_current)] : nullptr);
     });
 }
 
 void Exp2dvpPick::settings() {
     guarded([&] {
-        const std::optional<Record> batch =
-            m_old ? batchRow(m_session, m_batchnum) : std::nullopt;
+        const std::optional<Record> batch = m_old ? batchRow(m_session, m_batchnum) : std::nullopt;
         Exp2dvpSettings screen(m_session, m_old ? "OLD" : "NEW", batch ? &*batch : nullptr);
         m_session.screens().show(screen);
         check();
@@ -563,8 +560,7 @@ void Exp2dvpOrdersToExport::allNo() {
 
 void Exp2dvpOrdersToExport::viewOrder() {
     guarded([&] {
-        viewOrderOf(m_session,
-                    m_current >= 0 ? &m_rows[static_cast<size_t>(m_current)] : nullptr);
+        viewOrderOf(m_session, m_current >= 0 ? &m_rows[static_cast<size_t>(m_current)] : nullptr);
     });
 }
 
@@ -581,8 +577,8 @@ bool exp2dvp_orders_to_export(core::Session& session, Table& run) {
 
 std::vector<std::string> Exp2dvpExceptions::cells(size_t row) const {
     const StoreExportException& e = m_rows.at(row);
-    return {e.entryDate.isEmpty() ? std::string() : e.entryDate.toMdy(),
-            std::to_string(e.batchNum), std::to_string(e.ordernum), e.reason};
+    return {e.entryDate.isEmpty() ? std::string() : e.entryDate.toMdy(), std::to_string(e.batchNum),
+            std::to_string(e.ordernum), e.reason};
 }
 
 void showStoreExportExceptions(core::Session& session, std::vector<StoreExportException> rows) {

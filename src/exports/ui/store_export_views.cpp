@@ -84,10 +84,11 @@ Exp2dvpBatchesView::Exp2dvpBatchesView(Exp2dvpBatches& model, QWidget* parent)
     auto* history = new QGroupBox(qtText(Exp2dvpBatches::kHistoryBox), this);
     history->setObjectName("grpHistory");
     auto* historyLayout = new QVBoxLayout(history);
-    m_grid = rowGrid(history, "grdBatches",
-                     {QStringLiteral("ID No."), QStringLiteral("Batch\nDate"),
-                      QStringLiteral("Date and Time\nExported"), QStringLiteral("Number\nOf Orders"),
-                      QStringLiteral("Total\nSales"), QStringLiteral("Status")});
+    m_grid =
+        rowGrid(history, "grdBatches",
+                {QStringLiteral("ID No."), QStringLiteral("Batch\nDate"),
+                 QStringLiteral("Date and Time\nExported"), QStringLiteral("Number\nOf Orders"),
+                 QStringLiteral("Total\nSales"), QStringLiteral("Status")});
     historyLayout->addWidget(m_grid);
     layout->addWidget(history, 1);
     connect(m_grid, &QTableWidget::cellActivated, this, [this](int row, int) {
@@ -108,7 +109,8 @@ Exp2dvpBatchesView::Exp2dvpBatchesView(Exp2dvpBatches& model, QWidget* parent)
     m_begdate = core::dateBox(dates, "txtBegDate");
     QPushButton* end = button(dates, "cmdEndDate", QStringLiteral("End Date"));
     m_enddate = core::dateBox(dates, "txtEndDate");
-    for (QWidget* w : std::vector<QWidget*>{rangeCaption, m_range, start, m_begdate, end, m_enddate}) {
+    for (QWidget* w :
+         std::vector<QWidget*>{rangeCaption, m_range, start, m_begdate, end, m_enddate}) {
         datesLayout->addWidget(w);
     }
     layout->addWidget(dates);
@@ -117,8 +119,10 @@ Exp2dvpBatchesView::Exp2dvpBatchesView(Exp2dvpBatches& model, QWidget* parent)
             m_model.chooseRange(batchRangeNames().at(static_cast<size_t>(index)));
         });
     });
-    connect(start, &QPushButton::clicked, this, [this] { command([this] { m_model.pickBegdate(); }); });
-    connect(end, &QPushButton::clicked, this, [this] { command([this] { m_model.pickEnddate(); }); });
+    connect(start, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.pickBegdate(); }); });
+    connect(end, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.pickEnddate(); }); });
     connect(m_begdate, &QLineEdit::editingFinished, this, [this] {
         if (core::typedDate(*m_begdate) != m_model.begdate()) {
             command([this] { m_model.setBegdate(core::typedDate(*m_begdate)); });
@@ -137,8 +141,10 @@ Exp2dvpBatchesView::Exp2dvpBatchesView(Exp2dvpBatches& model, QWidget* parent)
     sorts->addWidget(m_byId);
     sorts->addStretch(1);
     layout->addLayout(sorts);
-    connect(m_byDate, &QRadioButton::clicked, this, [this] { command([this] { m_model.sortByDate(); }); });
-    connect(m_byId, &QRadioButton::clicked, this, [this] { command([this] { m_model.sortById(); }); });
+    connect(m_byDate, &QRadioButton::clicked, this,
+            [this] { command([this] { m_model.sortByDate(); }); });
+    connect(m_byId, &QRadioButton::clicked, this,
+            [this] { command([this] { m_model.sortById(); }); });
 
     QPushButton* create =
         button(this, "cmdNewBatch", QStringLiteral("Create a new batch - Export New Orders"));
@@ -200,7 +206,8 @@ Exp2dvpPickView::Exp2dvpPickView(Exp2dvpPick& model, QWidget* parent)
     auto* note = new QLabel(QStringLiteral("(includes orders that will never be exported)"), this);
     note->setObjectName("lblShowAllNote");
     counts->addWidget(note);
-    m_hideNotFitting = checkBox(this, "chkHideNotFit", "Hide orders that do not fit export criteria");
+    m_hideNotFitting =
+        checkBox(this, "chkHideNotFit", "Hide orders that do not fit export criteria");
     counts->addWidget(m_hideNotFitting);
     layout->addLayout(counts);
     connect(m_showAll, &QCheckBox::clicked, this,
@@ -273,8 +280,8 @@ Exp2dvpPickView::Exp2dvpPickView(Exp2dvpPick& model, QWidget* parent)
     allYes->setEnabled(model.optionsEnabled());
     allNo->setEnabled(model.optionsEnabled());
     QPushButton* exit = exitPicture(this);
-    platform::addButtonRow(*layout, {run, print, view, settings, exceptions, reasons, allYes,
-                                     allNo, exit});
+    platform::addButtonRow(*layout,
+                           {run, print, view, settings, exceptions, reasons, allYes, allNo, exit});
     connectCommand(run, m_model, &Exp2dvpPick::exportOrders);
     connectCommand(print, m_model, &Exp2dvpPick::printReport);
     connectCommand(view, m_model, &Exp2dvpPick::viewOrder);
@@ -303,8 +310,7 @@ void Exp2dvpPickView::refresh() {
 
 // --- exp2dvp_orders_to_export --------------------------------------------------------------
 
-Exp2dvpOrdersToExportView::Exp2dvpOrdersToExportView(Exp2dvpOrdersToExport& model,
-                                                     QWidget* parent)
+Exp2dvpOrdersToExportView::Exp2dvpOrdersToExportView(Exp2dvpOrdersToExport& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(qtText(Exp2dvpOrdersToExport::kCaption));
     auto* layout = new QVBoxLayout(this);
@@ -328,9 +334,8 @@ Exp2dvpOrdersToExportView::Exp2dvpOrdersToExportView(Exp2dvpOrdersToExport& mode
     for (size_t i = 0; i < m_sorts.size(); ++i) {
         sorts->addWidget(m_sorts[i]);
         connect(m_sorts[i], &QRadioButton::clicked, this, [this, i] {
-            command([this, i] {
-                m_model.setSort(static_cast<Exp2dvpOrdersToExport::Sort>(i + 1));
-            });
+            command(
+                [this, i] { m_model.setSort(static_cast<Exp2dvpOrdersToExport::Sort>(i + 1)); });
         });
     }
     sorts->addStretch(1);
@@ -360,8 +365,7 @@ void Exp2dvpOrdersToExportView::refresh() {
 
 // --- exp2dvp_export_comments and the exceptions ---------------------------------------------
 
-Exp2dvpExportCommentsView::Exp2dvpExportCommentsView(Exp2dvpExportComments& model,
-                                                     QWidget* parent)
+Exp2dvpExportCommentsView::Exp2dvpExportCommentsView(Exp2dvpExportComments& model, QWidget* parent)
     : FormView(model, parent) {
     setWindowTitle(qtText(Exp2dvpExportComments::kTitle));
     platform::frameWithoutCloseBox(*this);
@@ -425,8 +429,8 @@ Exp2dvpSettingsView::Exp2dvpSettingsView(Exp2dvpSettings& model, QWidget* parent
           {Box::Authorized, Box::Settled, Box::Fulfilment});
     group("Grouped Export Criteria", "grpGrouped",
           {Box::NotCancelled, Box::NotPending, Box::NotOnHold, Box::NoRefunds, Box::NotHistorical,
-           Box::NotShipped, Box::NotShipHold, Box::NoPsPrtDate, Box::NoPsBatchNo,
-           Box::NoPackSlipDt, Box::NoPackSlipId, Box::NotCompleted});
+           Box::NotShipped, Box::NotShipHold, Box::NoPsPrtDate, Box::NoPsBatchNo, Box::NoPackSlipDt,
+           Box::NoPackSlipId, Box::NotCompleted});
     group("Other Settings", "grpOther", {Box::RemoveCards});
     QPushButton* exit = exitPicture(this);
     platform::addButtonRow(*layout, {exit});
