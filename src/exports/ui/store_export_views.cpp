@@ -24,30 +24,10 @@
 namespace quorvane::exports {
 
 using platform::button;
+using platform::namedCheckBox;
 using platform::qtText;
 
 namespace {
-
-QCheckBox* checkBox(QWidget* parent, const char* name, std::string_view caption,
-                    std::string_view tip = {}) {
-    auto* box = new QCheckBox(qtText(caption), parent);
-    box->setObjectName(name);
-    if (!tip.empty()) {
-        box->setToolTip(qtText(tip));
-    }
-    return box;
-}
-
-QRadioButton* radio(QWidget* parent, const char* name, std::string_view caption) {
-    auto* made = new QRadioButton(qtText(caption), parent);
-    made->setObjectName(name);
-    return made;
-}
-
-void setChecked(QAbstractButton& box, bool on) {
-    const QSignalBlocker block(&box);
-    box.setChecked(on);
-}
 
 /// A read-only grid of whole rows, one line each.
 QTableWidget* rowGrid(QWidget* parent, const char* name, const QStringList& headings) {
@@ -135,8 +115,8 @@ Exp2dvpBatchesView::Exp2dvpBatchesView(Exp2dvpBatches& model, QWidget* parent)
     });
 
     auto* sorts = new QHBoxLayout;
-    m_byDate = radio(this, "optSortByDate", "Sort by Date");
-    m_byId = radio(this, "optSortById", "Sort by ID");
+    m_byDate = platform::namedOptionButton(this, "optSortByDate", "Sort by Date");
+    m_byId = platform::namedOptionButton(this, "optSortById", "Sort by ID");
     sorts->addWidget(m_byDate);
     sorts->addWidget(m_byId);
     sorts->addStretch(1);
@@ -170,8 +150,8 @@ void Exp2dvpBatchesView::refresh() {
     const QSignalBlocker blockEnd(m_enddate);
     m_begdate->setText(core::dateText(m_model.begdate()));
     m_enddate->setText(core::dateText(m_model.enddate()));
-    setChecked(*m_byDate, m_model.sortChoice() == 1);
-    setChecked(*m_byId, m_model.sortChoice() == 2);
+    platform::setCheckedQuietly(*m_byDate, m_model.sortChoice() == 1);
+    platform::setCheckedQuietly(*m_byId, m_model.sortChoice() == 2);
 }
 
 // --- exp2dvp_pick -------------------------------------------------------------------------
@@ -201,13 +181,13 @@ Exp2dvpPickView::Exp2dvpPickView(Exp2dvpPick& model, QWidget* parent)
     counts->addWidget(new QLabel(QStringLiteral("Number of Orders:"), this));
     m_count = platform::displayBox(this, "txtCount");
     counts->addWidget(m_count);
-    m_showAll = checkBox(this, "chkShowAll", "Show All Orders");
+    m_showAll = namedCheckBox(this, "chkShowAll", "Show All Orders");
     counts->addWidget(m_showAll);
     auto* note = new QLabel(QStringLiteral("(includes orders that will never be exported)"), this);
     note->setObjectName("lblShowAllNote");
     counts->addWidget(note);
     m_hideNotFitting =
-        checkBox(this, "chkHideNotFit", "Hide orders that do not fit export criteria");
+        namedCheckBox(this, "chkHideNotFit", "Hide orders that do not fit export criteria");
     counts->addWidget(m_hideNotFitting);
     layout->addLayout(counts);
     connect(m_showAll, &QCheckBox::clicked, this,
@@ -222,7 +202,8 @@ Exp2dvpPickView::Exp2dvpPickView(Exp2dvpPick& model, QWidget* parent)
         {"optSortReady", "Sort by 'Ready for Export'"},
     }};
     for (size_t i = 0; i < m_sorts.size(); ++i) {
-        m_sorts[i] = radio(this, sortCaptions[i].first, sortCaptions[i].second);
+        m_sorts[i] =
+            platform::namedOptionButton(this, sortCaptions[i].first, sortCaptions[i].second);
         sorts->addWidget(m_sorts[i]);
         connect(m_sorts[i], &QRadioButton::clicked, this, [this, i] {
             command([this, i] { m_model.setSort(static_cast<Exp2dvpPick::Sort>(i + 1)); });
@@ -251,7 +232,7 @@ Exp2dvpPickView::Exp2dvpPickView(Exp2dvpPick& model, QWidget* parent)
     auto* options = new QVBoxLayout;
     for (size_t i = 0; i < m_options.size(); ++i) {
         m_options[i] =
-            checkBox(this, optionCaptions[i][0], optionCaptions[i][1], optionCaptions[i][2]);
+            namedCheckBox(this, optionCaptions[i][0], optionCaptions[i][1], optionCaptions[i][2]);
         m_options[i]->setEnabled(model.optionsEnabled());
         options->addWidget(m_options[i]);
     }
@@ -295,16 +276,16 @@ Exp2dvpPickView::Exp2dvpPickView(Exp2dvpPick& model, QWidget* parent)
 void Exp2dvpPickView::refresh() {
     fillRows(*m_grid, m_model, m_model.rowCount(), 8, m_model.highlighted());
     platform::showText(*m_count, m_model.countText());
-    setChecked(*m_showAll, m_model.showAll());
-    setChecked(*m_hideNotFitting, m_model.hideNotFitting());
+    platform::setCheckedQuietly(*m_showAll, m_model.showAll());
+    platform::setCheckedQuietly(*m_hideNotFitting, m_model.hideNotFitting());
     for (size_t i = 0; i < m_sorts.size(); ++i) {
-        setChecked(*m_sorts[i], static_cast<size_t>(m_model.sort()) == i + 1);
+        platform::setCheckedQuietly(*m_sorts[i], static_cast<size_t>(m_model.sort()) == i + 1);
     }
     platform::showText(*m_folder, m_model.exportDirectory());
     const StoreRunOptions& o = m_model.options();
     const std::array<bool, 4> values = {o.markShipped, o.ascii, o.limited, o.labelled};
     for (size_t i = 0; i < m_options.size(); ++i) {
-        setChecked(*m_options[i], values[i]);
+        platform::setCheckedQuietly(*m_options[i], values[i]);
     }
 }
 
@@ -329,8 +310,8 @@ Exp2dvpOrdersToExportView::Exp2dvpOrdersToExportView(Exp2dvpOrdersToExport& mode
     layout->addWidget(m_count);
 
     auto* sorts = new QHBoxLayout;
-    m_sorts[0] = radio(this, "optSortCustomer", "Sort by Customer #");
-    m_sorts[1] = radio(this, "optSortOrder", "Sort by Order #");
+    m_sorts[0] = platform::namedOptionButton(this, "optSortCustomer", "Sort by Customer #");
+    m_sorts[1] = platform::namedOptionButton(this, "optSortOrder", "Sort by Order #");
     for (size_t i = 0; i < m_sorts.size(); ++i) {
         sorts->addWidget(m_sorts[i]);
         connect(m_sorts[i], &QRadioButton::clicked, this, [this, i] {
@@ -359,7 +340,7 @@ void Exp2dvpOrdersToExportView::refresh() {
     fillRows(*m_grid, m_model, m_model.rowCount(), 8, m_model.highlighted());
     platform::showText(*m_count, m_model.countText());
     for (size_t i = 0; i < m_sorts.size(); ++i) {
-        setChecked(*m_sorts[i], static_cast<size_t>(m_model.sort()) == i + 1);
+        platform::setCheckedQuietly(*m_sorts[i], static_cast<size_t>(m_model.sort()) == i + 1);
     }
 }
 
@@ -417,7 +398,7 @@ Exp2dvpSettingsView::Exp2dvpSettingsView(Exp2dvpSettings& model, QWidget* parent
         made->setObjectName(name);
         auto* inner = new QVBoxLayout(made);
         for (Box box : boxes) {
-            QCheckBox* check = checkBox(made, kNames[box], SettingsBoxes::caption(box));
+            QCheckBox* check = namedCheckBox(made, kNames[box], SettingsBoxes::caption(box));
             inner->addWidget(check);
             m_boxes[box] = check;
             connect(check, &QCheckBox::clicked, this,
@@ -441,7 +422,7 @@ Exp2dvpSettingsView::Exp2dvpSettingsView(Exp2dvpSettings& model, QWidget* parent
 void Exp2dvpSettingsView::refresh() {
     for (size_t i = 0; i < m_boxes.size(); ++i) {
         const auto box = static_cast<SettingsBoxes::Box>(i);
-        setChecked(*m_boxes[i], m_model.boxes().value(box));
+        platform::setCheckedQuietly(*m_boxes[i], m_model.boxes().value(box));
         m_boxes[i]->setEnabled(m_model.boxes().enabled(box));
     }
 }
