@@ -278,6 +278,90 @@ TEST_P(StoreExportRunTest, MarkingShippedMovesStockOnceAcrossReExports) {
     finish();
 }
 
+TEST_P(StoreExportRunTest, TheBatchHistoryAndTheRefusalsOfADay) {
+    appendRow(data(), "exp2dvp", {{"expnum", Value(int64_t{90})}, {"expdate", Value(Date(2024, 3, 10))},
+                                  {"exp_status", Value("COMPLETED")}});
+    appendRow(data(), "exp2dvp", {{"expnum", Value(int64_t{80})}, {"expdate", Value(Date(2024, 2, 1))},
+                                  {"exp_status", Value("CANCELLED")}});
+    appendRow(data(), "exp2dvp_exceptions", {{"ordernum", Value(int64_t{3003})},
+                                             {"except_rsn", Value("Earlier")},
+                                             {"entry_date", Value(Date(2024, 3, 1))},
+                                             {"batch_num", Value(int64_t{90})}});
+    core::Session& s = begin();
+    ui().expectYesNo("View today's exception orders?", true);
+    std::vector<exports::StoreExportException> viewed;
+    auto list = exports::buildStoreCandidates(s, 0);
+    exports::StoreExportRequest request;
+    request.criteria = exports::checkExportCriteria(s, *list, false).text;
+    const exports::StoreExportResult r = exports::exportStoreOrders(
+        s, *list, request, [](platform::WorkTable&) { return true; },
+        [&](const std::vector<exports::StoreExportException>& rows) { viewed = rows; });
+    ASSERT_EQ(viewed.size(), 1U);
+    EXPECT_EQ(viewed[0].ordernum, 3003);
+    EXPECT_EQ(viewed[0].batchNum, r.expnum);
+    EXPECT_EQ(exports::storeExportExceptions(s).size(), 2U);
+    EXPECT_EQ(exports::storeExportExceptions(s)[0].reason, "Earlier");
+
+    auto numbers = [](const std::vector<exports::StoreBatch>& rows) {
+        std::vector<int64_t> out;
+        for (const exports::StoreBatch& b : rows) {
+            out.push_back(b.expnum);
+        }
+        return out;
+    };
+    EXPECT_EQ(r.expnum, 91);
+    EXPECT_EQ(numbers(exports::storeBatchHistory(s, Date(2024, 2, 24), Date(2024, 3, 5), true)),
+              std::vector<int64_t>{91});
+    EXPECT_EQ(numbers(exports::storeBatchHistory(s, Date(), Date(2024, 3, 5), true)),
+              (std::vector<int64_t>{80, 91}));
+    EXPECT_EQ(numbers(exports::storeBatchHistory(s, Date(), Date(), true)),
+              (std::vector<int64_t>{80, 91, 90}));
+    EXPECT_EQ(numbers(exports::storeBatchHistory(s, Date(), Date(), false)),
+              (std::vector<int64_t>{80, 90, 91}));
+    const std::optional<exports::StoreBatch> made = exports::readStoreBatch(s, r.expnum);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->status, "COMPLETED");
+    EXPECT_EQ(made->nooforders, 2);
+    EXPECT_EQ(made->salestotal, Decimal(50));
+    auto history = exports::buildStoreBatchList(s);
+    EXPECT_EQ(history->count(), 3);
+    ASSERT_TRUE(history->setOrder("expdate"));
+    history->goTop();
+    EXPECT_EQ(platform::integerOf(history->get("expnum")), 80);
+    finish();
+}
+
+TEST_P(StoreExportRunTest, TheSupportLoginMayLeaveTheOrdersUnmarked) {
+    core::Session& s = begin();
+    s.login.lastid = "QX";
+    s.login.debugmode = true;
+    ui().expectYesNo("(QX debugmode)", false);
+    ui().expectYesNo("Create one?", true);
+    ui().expectYesNo("View today's exception orders?", false);
+    const exports::StoreExportResult r = run(s, true, 0, {});
+    EXPECT_EQ(r.exported, 2);
+    EXPECT_EQ(boxRows("orders", {"exp_batch"}), (Texts{"0", "0", "0", "0", "70"}));
+    EXPECT_EQ(boxRows("exp2dvp", {"exp_status", "nooforders"}), Texts{"COMPLETED|2"});
+    EXPECT_EQ(folderFiles().size(), 4U);
+    finish();
+}
+
+TEST_P(StoreExportRunTest, FilesStillThereAndAnswerNoAbortsBeforeABatchIsMade) {
+    writeFile(file("Export_Items_From_Store_S-01.DBF"), "old");
+    core::Session& s = begin();
+    ui().expectYesNo("One or both of the export files still exist", false);
+    StoreRunOptions options;
+    options.labelled = true;
+    options.ascii = true;  // the question looks for the table names all the same
+    const exports::StoreExportResult r = run(s, true, 0, options);
+    EXPECT_FALSE(r.ran);
+    EXPECT_EQ(boxes(), Texts{"Export aborted."});
+    EXPECT_EQ(boxRows("exp2dvp", {"expnum"}), Texts{});
+    EXPECT_EQ(folderFiles(), Texts{"Export_Items_From_Store_S-01.DBF"});
+    EXPECT_EQ(readFile(file("Export_Items_From_Store_S-01.DBF")), "old");
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(StoreExportRunTest);
 
 }  // namespace

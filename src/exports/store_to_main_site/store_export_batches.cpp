@@ -8,6 +8,7 @@
 #include "core/table_open.h"
 #include "exports/accounting/export_run_lock.h"
 #include "exports/store_to_main_site/exp2dvp_settings.h"
+#include "exports/store_to_main_site/store_export_candidates.h"
 #include "exports/store_to_main_site/store_export_files.h"
 #include "platform/files/atomic_file.h"
 #include "platform/store/store.h"
@@ -22,15 +23,6 @@ using platform::Table;
 using platform::Value;
 
 namespace {
-
-std::unique_ptr<Table> apart(core::Session& session, std::string_view name,
-                             std::string_view tag = {}) {
-    std::unique_ptr<Table> table = core::openDataSetApart(session, name, "_dvpbat", tag);
-    if (!table) {
-        throw std::runtime_error("Cannot open " + std::string(name) + " for the store export");
-    }
-    return table;
-}
 
 Date dateOf(const Value& v) { return v.isDate() ? v.date() : Date(); }
 
@@ -62,7 +54,7 @@ StoreBatch StoreBatch::fromRecord(const Record& row) {
 }
 
 std::optional<StoreBatch> readStoreBatch(core::Session& session, int64_t expnum) {
-    std::unique_ptr<Table> batches = apart(session, "exp2dvp", "expnum");
+    std::unique_ptr<Table> batches = openStoreTable(session, "exp2dvp", "expnum");
     if (!batches->seek(Value(expnum), platform::SeekMode::Exact)) {
         return std::nullopt;
     }
@@ -74,7 +66,7 @@ std::unique_ptr<platform::WorkTable> buildStoreBatchList(core::Session& session)
                                             std::make_shared<const platform::TableSchema>(
                                                 *session.store().registry().find("temp_exp2dvp")));
     std::vector<Record> rows;
-    for (const Record& r : apart(session, "exp2dvp")->readAll()) {
+    for (const Record& r : openStoreTable(session, "exp2dvp")->readAll()) {
         Record copy(list->schema());
         platform::copyShared(r, copy);
         rows.push_back(std::move(copy));
@@ -87,7 +79,7 @@ std::unique_ptr<platform::WorkTable> buildStoreBatchList(core::Session& session)
 std::vector<StoreBatch> storeBatchHistory(core::Session& session, Date begin, Date end,
                                           bool byDate) {
     std::vector<StoreBatch> out;
-    for (const Record& r : apart(session, "exp2dvp")->readAll()) {
+    for (const Record& r : openStoreTable(session, "exp2dvp")->readAll()) {
         StoreBatch b = StoreBatch::fromRecord(r);
         if ((!begin.isEmpty() && b.expdate < begin) || (!end.isEmpty() && b.expdate > end)) {
             continue;
@@ -106,7 +98,7 @@ std::vector<StoreBatch> storeBatchHistory(core::Session& session, Date begin, Da
 std::vector<StoreExportException> storeExportExceptions(core::Session& session,
                                                         std::optional<Date> day) {
     std::vector<StoreExportException> out;
-    for (const Record& r : apart(session, "exp2dvp_exceptions")->readAll()) {
+    for (const Record& r : openStoreTable(session, "exp2dvp_exceptions")->readAll()) {
         StoreExportException e;
         e.entryDate = dateOf(r.get("entry_date"));
         e.batchNum = platform::integerOf(r.get("batch_num"));
@@ -125,7 +117,7 @@ std::vector<StoreExportException> storeExportExceptions(core::Session& session,
 
 void logStoreExportRefusal(core::Session& session, int64_t ordernum, std::string_view reason,
                            int64_t batchNum) {
-    std::unique_ptr<Table> log = apart(session, "exp2dvp_exceptions");
+    std::unique_ptr<Table> log = openStoreTable(session, "exp2dvp_exceptions");
     Record row(log->schema());
     row.set("ordernum", Value(ordernum));
     row.set("except_rsn", Value(std::string(reason)));
@@ -139,7 +131,7 @@ std::string storeExportFolder(core::Session& session) {
 }
 
 int finishStoreExportBatches(core::Session& session) {
-    std::unique_ptr<Table> batches = apart(session, "exp2dvp");
+    std::unique_ptr<Table> batches = openStoreTable(session, "exp2dvp");
     int finished = 0;
     for (batches->goTop(); !batches->eof(); batches->skip()) {
         const std::string pending = platform::textOf(batches->get("pendfiles"));

@@ -172,7 +172,12 @@ Fields runExtraFields() {
     };
 }
 
-std::unique_ptr<Table> apart(core::Session& session, std::string_view name, std::string_view tag) {
+}  // namespace
+
+bool storeExportHasDelivery(int client) { return client == 85 || client == 86; }
+
+std::unique_ptr<Table> openStoreTable(core::Session& session, std::string_view name,
+                                      std::string_view tag) {
     std::unique_ptr<Table> table = core::openDataSetApart(session, name, "_expdvp", tag);
     if (!table) {
         throw std::runtime_error("Cannot open " + std::string(name) + " for the store export");
@@ -180,9 +185,14 @@ std::unique_ptr<Table> apart(core::Session& session, std::string_view name, std:
     return table;
 }
 
-}  // namespace
-
-bool storeExportHasDelivery(int client) { return client == 85 || client == 86; }
+std::vector<std::pair<std::string, Value>> shipToGroupOf(const Record& cust) {
+    std::vector<std::pair<std::string, Value>> out;
+    for (const auto& [as, from] : kShipTo) {
+        out.emplace_back(std::string(as), cust.get(from));
+    }
+    out.emplace_back("ccnum_alt_enc", cust.get("cardnum_enc"));
+    return out;
+}
 
 TableDef storeCandidateLayout(int client) {
     return TableDef{
@@ -280,8 +290,8 @@ std::unique_ptr<platform::WorkTable> buildStoreCandidates(core::Session& session
         session.store().work(), std::make_shared<const platform::TableSchema>(storeCandidateLayout(client)));
 
     ui.showWait("Creating list of orders ready for export...");
-    std::unique_ptr<Table> orders = apart(session, "orders", {});
-    std::unique_ptr<Table> cust = apart(session, "cust", "custnum");
+    std::unique_ptr<Table> orders = openStoreTable(session, "orders", {});
+    std::unique_ptr<Table> cust = openStoreTable(session, "cust", "custnum");
     const Date today = session.clock().today();
     const Fields payment = paymentGroup();
     std::vector<Record> rows;
@@ -321,15 +331,12 @@ std::unique_ptr<platform::WorkTable> buildStoreCandidates(core::Session& session
     ui.clearWait();
 
     ui.showWait("Updating temp table with payment and shipping details...");
-    std::unique_ptr<Table> paymentsTable = apart(session, "payments", "paynum");
+    std::unique_ptr<Table> paymentsTable = openStoreTable(session, "payments", "paynum");
     for (list->goTop(); !list->eof(); list->skip()) {
         std::vector<std::pair<std::string, Value>> changes;
         const int64_t shipto = platform::integerOf(list->get("shiptocust"));
         if (shipto != 0 && cust->seek(Value(shipto), platform::SeekMode::Exact)) {
-            for (const auto& [as, from] : kShipTo) {
-                changes.emplace_back(std::string(as), cust->get(from));
-            }
-            changes.emplace_back("ccnum_alt_enc", cust->get("cardnum_enc"));
+            changes = shipToGroupOf(cust->record());
         }
         const int64_t ordernum = platform::integerOf(list->get("ordernum"));
         const int64_t backodrnum = platform::integerOf(list->get("backodrnum"));

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/session.h"
+#include "platform/store/record.h"
 #include "platform/store/schema.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
@@ -53,6 +55,17 @@ struct StoreCardColumn {
     bool customer = false;
 };
 [[nodiscard]] const std::vector<StoreCardColumn>& storeCardColumns();
+
+/// The ship-to group of a candidate row as (field, value) from the ship-to customer's `cust`
+/// row, its card number's encrypted column included.
+[[nodiscard]] std::vector<std::pair<std::string, platform::Value>> shipToGroupOf(
+    const platform::Record& cust);
+
+/// A data-set table opened apart from the work areas for the store export, on `tag`; throws
+/// std::runtime_error when the data set lacks it.
+[[nodiscard]] std::unique_ptr<platform::Table> openStoreTable(core::Session& session,
+                                                              std::string_view name,
+                                                              std::string_view tag = {});
 
 /// Builds `SrchTemp` for a new batch (`expnum` 0: every order whose `exp_batch` is empty)
 /// or an existing one (every order of batch `expnum`), each joined to its bill-to customer

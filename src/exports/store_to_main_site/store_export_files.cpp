@@ -22,6 +22,23 @@ using platform::Value;
 
 namespace {
 
+/// A text with each line break (CR LF, CR or LF) as one blank.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += ' ';
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 /// The values of one row for the file's fields, card numbers in clear from their hidden
 /// columns; `clearCards` is set when one was written.
 class RowValues {
@@ -64,10 +81,7 @@ public:
             // One row, one line: a line break inside a text value is written as a blank.
             for (Value& v : values) {
                 if (v.isText()) {
-                    std::string t = v.text();
-                    std::replace(t.begin(), t.end(), '\r', ' ');
-                    std::replace(t.begin(), t.end(), '\n', ' ');
-                    v = Value(std::move(t));
+                    v = Value(oneLine(v.text()));
                 }
             }
         }

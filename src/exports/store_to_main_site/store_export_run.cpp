@@ -33,15 +33,6 @@ using platform::Value;
 
 namespace {
 
-std::unique_ptr<Table> apart(core::Session& session, std::string_view name,
-                             std::string_view tag = {}) {
-    std::unique_ptr<Table> table = core::openDataSetApart(session, name, "_dvprun", tag);
-    if (!table) {
-        throw std::runtime_error("Cannot open " + std::string(name) + " for the store export");
-    }
-    return table;
-}
-
 std::string text(const Record& r, std::string_view field) {
     return platform::alltrim(platform::textOf(r.get(field)));
 }
@@ -57,19 +48,6 @@ constexpr std::pair<std::string_view, std::string_view> kShipsTo[] = {
     {"sh_first", "firstname"}, {"sh_last", "lastname"}, {"sh_company", "company"},
     {"sh_addr", "addr"},       {"sh_addr2", "addr2"},   {"sh_city", "city"},
     {"sh_state", "state"},     {"sh_zip", "zipcode"},   {"sh_phone", "phone"},
-};
-
-/// (ship-to group field, customer field), as the candidate list fills it.
-constexpr std::pair<std::string_view, std::string_view> kShipToGroup[] = {
-    {"salu_alt", "salutation"},  {"last_alt", "lastname"},    {"first_alt", "firstname"},
-    {"comp_alt", "company"},     {"title_alt", "title"},      {"addr_alt", "addr"},
-    {"addr2_alt", "addr2"},      {"city_alt", "city"},        {"state_alt", "state"},
-    {"zip_alt", "zipcode"},      {"prov_alt", "province"},    {"cntry_alt", "country"},
-    {"phone_alt", "phone"},      {"fax_alt", "fax"},          {"email_alt", "email"},
-    {"cctype_alt", "cardtype"},  {"ccnum_alt", "cardnum"},    {"exp_alt", "exp"},
-    {"saleid_alt", "sales_id"},  {"entdat_alt", "entdate"},   {"custad_alt", "custadvert"},
-    {"nomail_alt", "donotmail"}, {"badadd_alt", "badaddr"},   {"norent_alt", "donotrent"},
-    {"comm_alt", "comments"},    {"ok2eml_alt", "ok2email"},
 };
 
 /// The card data blanked in the files when the criteria say so (with the hidden columns that
@@ -193,7 +171,7 @@ bool StoreRun::prepare() {
         m_stamp = m_ui.yesno(std::string(kStoreDebugMark));
     }
     // 6-7. The batch row.
-    std::unique_ptr<Table> batches = apart(m_session, "exp2dvp", "expnum");
+    std::unique_ptr<Table> batches = openStoreTable(m_session, "exp2dvp", "expnum");
     if (m_request.newBatch) {
         m_expnum = core::GetRecNo(m_session, "exp2dvp", "expnum");
         if (m_expnum <= 0) {
@@ -252,7 +230,7 @@ void StoreRun::fillPayment(Record& row) {
     payments::Fill_Payment_Info(m_session, *scratch);
     Record filled = scratch->record();
     const int64_t paynum = whole(filled, "paynum");
-    std::unique_ptr<Table> paid = apart(m_session, "payments", "paynum");
+    std::unique_ptr<Table> paid = openStoreTable(m_session, "payments", "paynum");
     if (paynum != 0 && paid->seek(Value(paynum), platform::SeekMode::Exact)) {
         filled.set(kPaymentIcvSettled, paid->get("icvsettled"));
         filled.set("icvsettled", orderIcv);
@@ -279,7 +257,7 @@ void StoreRun::gather(Table& candidates) {
 
 void StoreRun::fulfilment() {
     // 9. A back order goes only with a main order that is done; that one goes along.
-    std::unique_ptr<Table> orders = apart(m_session, "orders", "ordernum");
+    std::unique_ptr<Table> orders = openStoreTable(m_session, "orders", "ordernum");
     std::set<int64_t> present;
     for (const Record& r : m_rows) {
         present.insert(whole(r, "ordernum"));
@@ -329,8 +307,8 @@ void StoreRun::fulfilment() {
 
 void StoreRun::shipTo() {
     // 10. Ship method names and the ship-to customers.
-    std::unique_ptr<Table> shipmeth = apart(m_session, "shipmeth", "smnum");
-    std::unique_ptr<Table> cust = apart(m_session, "cust", "custnum");
+    std::unique_ptr<Table> shipmeth = openStoreTable(m_session, "shipmeth", "smnum");
+    std::unique_ptr<Table> cust = openStoreTable(m_session, "cust", "custnum");
     std::vector<Record> out;
     for (Record& row : m_rows) {
         const int64_t via = whole(row, "shipvia");
@@ -346,10 +324,9 @@ void StoreRun::shipTo() {
             for (const auto& [to, from] : kShipsTo) {
                 row.set(to, cust->get(from));
             }
-            for (const auto& [to, from] : kShipToGroup) {
-                row.set(to, cust->get(from));
+            for (const auto& [to, value] : shipToGroupOf(cust->record())) {
+                row.set(to, value);
             }
-            row.set("ccnum_alt_enc", cust->get("cardnum_enc"));
         }
         out.push_back(std::move(row));
     }
@@ -390,9 +367,9 @@ bool StoreRun::confirm(const StoreSelectionStep& select) {
 
 void StoreRun::gatherItems() {
     // 14. Every line of the run's orders, in the lines' own order, with its description.
-    std::unique_ptr<Table> items = apart(m_session, "items", "ordernum");
-    std::unique_ptr<Table> skus = apart(m_session, "skus", "item");
-    std::unique_ptr<Table> skumast = apart(m_session, "skumast", "sku");
+    std::unique_ptr<Table> items = openStoreTable(m_session, "items", "ordernum");
+    std::unique_ptr<Table> skus = openStoreTable(m_session, "skus", "item");
+    std::unique_ptr<Table> skumast = openStoreTable(m_session, "skumast", "sku");
     m_items = platform::WorkTable::create(
         m_session.store().work(), std::make_shared<const platform::TableSchema>(storeRunItemsLayout()));
     std::map<int64_t, Record> lines;
@@ -425,7 +402,7 @@ void StoreRun::gatherItems() {
 }
 
 void StoreRun::setStatus(std::string_view status) {
-    std::unique_ptr<Table> batches = apart(m_session, "exp2dvp", "expnum");
+    std::unique_ptr<Table> batches = openStoreTable(m_session, "exp2dvp", "expnum");
     if (batches->seek(Value(m_expnum), platform::SeekMode::Exact)) {
         batches->replace("exp_status", Value(std::string(status)));
     }
@@ -460,8 +437,8 @@ void StoreRun::markShipped(Table& orders, int64_t ordernum) {
 }
 
 void StoreRun::commit(const StorePendingFiles& files) {
-    std::unique_ptr<Table> orders = apart(m_session, "orders", "ordernum");
-    std::unique_ptr<Table> batches = apart(m_session, "exp2dvp", "expnum");
+    std::unique_ptr<Table> orders = openStoreTable(m_session, "orders", "ordernum");
+    std::unique_ptr<Table> batches = openStoreTable(m_session, "exp2dvp", "expnum");
     const Date today = m_session.clock().today();
     const std::string note = storeExportedLine(m_session.login.lastid, m_request.options.labelled,
                                                m_storeNum, today,
@@ -565,7 +542,7 @@ StoreExportResult StoreRun::run(Table& candidates, const StoreSelectionStep& sel
     }
     // 13. The selected rows whose order is still there.
     if (m_request.newBatch) {
-        std::unique_ptr<Table> orders = apart(m_session, "orders", "ordernum");
+        std::unique_ptr<Table> orders = openStoreTable(m_session, "orders", "ordernum");
         std::set<int64_t> gone;
         for (m_orders->goTop(); !m_orders->eof(); m_orders->skip()) {
             const int64_t ordernum = platform::integerOf(m_orders->get("ordernum"));
@@ -608,7 +585,7 @@ StoreExportResult StoreRun::run(Table& candidates, const StoreSelectionStep& sel
     (void)publishStoreFiles(files);
     platform::crashPoint("store_after_rename");
     {
-        std::unique_ptr<Table> batches = apart(m_session, "exp2dvp", "expnum");
+        std::unique_ptr<Table> batches = openStoreTable(m_session, "exp2dvp", "expnum");
         if (batches->seek(Value(m_expnum), platform::SeekMode::Exact)) {
             batches->replace({{"pendfiles", Value(std::string())},
                               {"exp_status", Value(std::string(kStoreCompleted))}});

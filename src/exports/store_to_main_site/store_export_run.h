@@ -85,7 +85,8 @@ struct StoreExportResult {
 /// the orders of a new batch (refusing the run when one of them was stamped meanwhile),
 /// marks them shipped when asked (through the shipment recorder, so stock moves once),
 /// and writes the batch row's status, totals and pending names; then the files are renamed
-/// into place, items before orders. Shows the run's messages.
+/// into place, items before orders. Shows the run's messages. Leaves `candidates` without
+/// a filter (it reads every fitting row; the pick screen closes after the run).
 StoreExportResult exportStoreOrders(core::Session& session, platform::Table& candidates,
                                     const StoreExportRequest& request,
                                     const StoreSelectionStep& select,

@@ -88,6 +88,8 @@ struct DbfWriter::Impl {
     std::string headerBytes(Date lastUpdate) const;
     void appendField(const FieldDef& f, const Value& v, uint64_t& memoBlocks);
     void flush(bool all);
+    /// Writes the end-of-file mark, the record count and the memo file's next block.
+    void complete();
 };
 
 void DbfWriter::Impl::checkFields(std::vector<FieldDef> declared) {
@@ -348,6 +350,20 @@ void DbfWriter::Impl::flush(bool all) {
     }
 }
 
+void DbfWriter::Impl::complete() {
+    if (committed) {
+        fail(0, "the table is already complete");
+    }
+    buffer += kEndOfFile;
+    flush(true);
+    std::string number(4, '\0');
+    putLe(number, 0, count, 4);
+    dbf->writeAt(4, number);
+    if (memo) {
+        memo->writeAt(0, bigEndian32(static_cast<uint32_t>(nextBlock)));
+    }
+}
+
 DbfWriter::DbfWriter(const std::filesystem::path& file, std::vector<FieldDef> fields,
                      DbfFormat format, Date lastUpdate)
     : m_impl(std::make_unique<Impl>()) {
@@ -455,16 +471,8 @@ bool DbfWriter::append(std::span<const Value> values, std::string& error, bool d
 
 void DbfWriter::commit() {
     Impl& m = *m_impl;
-    if (m.committed) {
-        m.fail(0, "the table is already complete");
-    }
-    m.buffer += kEndOfFile;
-    m.flush(true);
-    std::string count(4, '\0');
-    putLe(count, 0, m.count, 4);
-    m.dbf->writeAt(4, count);
+    m.complete();
     if (m.memo) {
-        m.memo->writeAt(0, bigEndian32(static_cast<uint32_t>(m.nextBlock)));
         // The table is renamed last: a peer that finds the new table finds its memos too.
         m.memo->commit();
     }
@@ -485,17 +493,9 @@ void DbfWriter::commit() {
 std::vector<std::pair<std::filesystem::path, std::filesystem::path>> DbfWriter::prepare(
     bool privateFile) {
     Impl& m = *m_impl;
-    if (m.committed) {
-        m.fail(0, "the table is already complete");
-    }
-    m.buffer += kEndOfFile;
-    m.flush(true);
-    std::string count(4, '\0');
-    putLe(count, 0, m.count, 4);
-    m.dbf->writeAt(4, count);
+    m.complete();
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> files;
     if (m.memo) {
-        m.memo->writeAt(0, bigEndian32(static_cast<uint32_t>(m.nextBlock)));
         files.emplace_back(m.memo->prepare(privateFile), m.memo->target());
     }
     files.emplace_back(m.dbf->prepare(privateFile), m.dbf->target());
