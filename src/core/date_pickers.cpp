@@ -184,6 +184,17 @@ std::optional<ReportRange> reportRangeFromCaption(std::string_view caption) {
     return std::nullopt;
 }
 
+std::vector<std::string> reportRangeNamesWith(std::string_view extra) {
+    std::vector<std::string> names;
+    for (ReportRange range : kReportRanges) {
+        names.emplace_back(reportRangeCaption(range));
+        if (range == ReportRange::All) {
+            names.emplace_back(extra);
+        }
+    }
+    return names;
+}
+
 DateRange reportRange(ReportRange range, Date today, DateRange current, Date allBegin) {
     // From n months back to the day before m months back.
     auto between = [&](int from, int to) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/session.h"
 #include "platform/store/date.h"
@@ -87,6 +88,9 @@ inline constexpr std::array<ReportRange, 15> kReportRanges = {
 const char* reportRangeCaption(ReportRange range);
 /// The range whose name is exactly `caption`; nullopt when none is.
 std::optional<ReportRange> reportRangeFromCaption(std::string_view caption);
+/// The names of a sixteen-row range list: the fifteen in their order with `extra` ("Last 10
+/// days", "Tomorrow") right after "All".
+std::vector<std::string> reportRangeNamesWith(std::string_view extra);
 /// The begin and end date a range gives on `today`. "n months back" is the same day n
 /// months before, or that month's last day; "All" runs from `allBegin` (what the screen
 /// states: the empty date or January 1, 1980) to today; "Custom" keeps `current`.

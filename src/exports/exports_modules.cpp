@@ -7,6 +7,7 @@
 #include "exports/lists/catalog_item_export_screen.h"
 #include "exports/lists/mailing_list_screen.h"
 #include "exports/shipped_orders/shipped_orders_screens.h"
+#include "exports/store_to_main_site/store_export_screens.h"
 
 namespace quorvane::exports {
 
@@ -38,6 +39,8 @@ void registerExportsModules(core::Modules& modules) {
     modules.add("sku2prxy", [](core::Session& session, const std::vector<platform::Value>&) {
         sku2prxy(session);
     });
+    // The store-to-main-site export (the Import / Export panel's store export button).
+    registerStoreExportModules(modules);
 }
 
 }  // namespace quorvane::exports

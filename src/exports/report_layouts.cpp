@@ -132,6 +132,30 @@ void registerExportsLayouts(platform::ReportCatalog& catalog) {
                     inventory::reportColumn("NLA", "nla", 30),
                     inventory::reportColumn("Out", "outofstk", 30)};
     catalog.add(skus);
+    // The store export's pick screen: its fitting candidates, and the reasons of those that
+    // do not fit (over `stemp_foo`).
+    platform::ReportLayout pick;
+    pick.name = "exp2dvp_pick";
+    pick.title = {inventory::reportLine("{banner}"),
+                  inventory::reportLine("Orders Ready for Export   Batch #: {n_batchnum}")};
+    pick.columns = {inventory::reportColumn("Order #", "ordernum", 70),
+                    inventory::reportColumn("Cust#", "custnum", 60),
+                    inventory::reportColumn("Last", "lastname", 110),
+                    inventory::reportColumn("First", "firstname", 90),
+                    inventory::reportColumn("Date", "odr_date", 60),
+                    inventory::reportColumn("Total", "odr_total", 70),
+                    inventory::reportColumn("Phone", "phone", 90)};
+    catalog.add(pick);
+    platform::ReportLayout notFits;
+    notFits.name = "export_dravik_notfits";
+    notFits.title = {inventory::reportLine("Orders Not Exported")};
+    notFits.columns = {inventory::reportColumn("Order #", "ordernum", 70),
+                       inventory::reportColumn("Cust#", "custnum", 60),
+                       inventory::reportColumn("Name", "cust_name", 90),
+                       inventory::reportColumn("Ship Via", "shipvia", 50),
+                       inventory::reportColumn("Type", "odr_type", 30),
+                       inventory::reportColumn("Reasons", "expcmts", 260)};
+    catalog.add(notFits);
 }
 
 }  // namespace quorvane::exports

@@ -347,7 +347,7 @@ void registerOrderExportTables(platform::SchemaRegistry& registry) {
                 {"ordernum", 'N', 11, 0},
                 {"custnum", 'N', 10, 0},
                 {"cust_name", 'C', 15, 0},
-                {"shipvia", 'C', 25, 0},
+                {"shipvia", 'N', 10, 0},
                 {"odr_type", 'C', 1, 0},
                 {"expcmts", 'C', 150, 0},
                 {"exp_cmts", 'M', 10, 0},

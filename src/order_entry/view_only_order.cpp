@@ -1,5 +1,6 @@
 #include "order_entry/view_only_order.h"
 
+#include <functional>
 #include <string>
 
 #include "core/session.h"
@@ -11,7 +12,13 @@ namespace quorvane::order_entry {
 
 using platform::Value;
 
-bool viewOrderReadOnly(core::Session& session, const Value& custnum, int64_t ordernum) {
+namespace {
+
+/// Runs `open` with the customer of an order current in `cust` and its fields given to the
+/// order screen (the customer's place restored afterwards); false, after the message and
+/// without running it, when the customer is not found.
+bool withOrderCustomer(core::Session& session, const Value& custnum,
+                       const std::function<bool()>& open) {
     payments::forgetRememberedCard(session);
     platform::Table& cust = core::storedTable(session, "cust");
     const platform::KeptPlace keptCust(cust);
@@ -24,16 +31,30 @@ bool viewOrderReadOnly(core::Session& session, const Value& custnum, int64_t ord
                               "city", "state", "zipcode", "country", "phone", "cp_type_no"}) {
         session.setMemvar(field, cust.get(field));
     }
-    session.setMemvar("glvieworder", Value(true));
-    session.setMemvar("vieworder", Value(true));
-    struct ViewFlagsOff {
-        core::Session& session;
-        ~ViewFlagsOff() {
-            session.setMemvar("glvieworder", Value(false));
-            session.setMemvar("vieworder", Value(false));
-        }
-    } flagsOff{session};
-    return session.modules.run(session, "order1", {Value("EDIT"), Value(ordernum)});
+    return open();
+}
+
+}  // namespace
+
+bool viewOrderReadOnly(core::Session& session, const Value& custnum, int64_t ordernum) {
+    return withOrderCustomer(session, custnum, [&] {
+        session.setMemvar("glvieworder", Value(true));
+        session.setMemvar("vieworder", Value(true));
+        struct ViewFlagsOff {
+            core::Session& session;
+            ~ViewFlagsOff() {
+                session.setMemvar("glvieworder", Value(false));
+                session.setMemvar("vieworder", Value(false));
+            }
+        } flagsOff{session};
+        return session.modules.run(session, "order1", {Value("EDIT"), Value(ordernum)});
+    });
+}
+
+bool editOrderOfCustomer(core::Session& session, const Value& custnum, int64_t ordernum) {
+    return withOrderCustomer(session, custnum, [&] {
+        return session.modules.run(session, "order1", {Value("EDIT"), Value(ordernum)});
+    });
 }
 
 }  // namespace quorvane::order_entry

@@ -18,5 +18,9 @@ inline constexpr std::string_view kNoCustomerToViewText = "Unable to locate cust
 /// customer not found shows kNoCustomerToViewText and opens nothing. Returns true when the
 /// order screen was run.
 bool viewOrderReadOnly(core::Session& session, const platform::Value& custnum, int64_t ordernum);
+/// As viewOrderReadOnly, the order screen in its "EDIT" mode with changes allowed: the
+/// remembered card data cleared and the customer loaded first; kNoCustomerToViewText and
+/// nothing opened when the customer is not found.
+bool editOrderOfCustomer(core::Session& session, const platform::Value& custnum, int64_t ordernum);
 
 }  // namespace quorvane::order_entry

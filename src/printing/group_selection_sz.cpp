@@ -34,19 +34,6 @@ constexpr const char* kSingleSkuList = "single_sku_list";
 constexpr const char* kSingleSkuOrders = "single_sku_orders";
 const Date kAllBegins(1980, 1, 1);
 
-/// The list's named ranges in order: the report screens' fifteen with "Tomorrow" after
-/// "All".
-std::vector<std::string> rangeNames() {
-    std::vector<std::string> names;
-    for (core::ReportRange range : core::kReportRanges) {
-        names.emplace_back(core::reportRangeCaption(range));
-        if (range == core::ReportRange::All) {
-            names.emplace_back(kTomorrowRange);
-        }
-    }
-    return names;
-}
-
 Table& freshSingleSkuList(core::Session& session) {
     session.closeArea(kSingleSkuList);
     platform::Store& store = session.store();
@@ -66,7 +53,7 @@ struct Candidate {
 }  // namespace
 
 const std::vector<std::string>& deliveryRangeNames() {
-    static const std::vector<std::string> names = rangeNames();
+    static const std::vector<std::string> names = core::reportRangeNamesWith(kTomorrowRange);
     return names;
 }
 

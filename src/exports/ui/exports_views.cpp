@@ -3,6 +3,7 @@
 #include "exports/ui/accounting_views.h"
 #include "exports/ui/drop_ship_views.h"
 #include "exports/ui/list_export_views.h"
+#include "exports/ui/store_export_views.h"
 
 namespace quorvane::exports {
 
@@ -19,6 +20,8 @@ void registerExportsViews(platform::QtScreens& screens) {
     // The mailing-list export and the catalog item export.
     screens.addView<MailingListScreen, MailingListView>();
     screens.addView<ExportCatalogSkus, ExportCatalogSkusView>();
+    // The store-to-main-site export: batch list, pick, selection, comments, settings.
+    registerStoreExportViews(screens);
 }
 
 }  // namespace quorvane::exports

@@ -26,27 +26,6 @@ namespace {
 
 constexpr int kListCharacters = 82;
 
-QCheckBox* checkBox(QWidget* parent, const char* name, std::string_view caption,
-                    std::string_view tip = {}) {
-    auto* box = new QCheckBox(qtText(caption), parent);
-    box->setObjectName(name);
-    if (!tip.empty()) {
-        box->setToolTip(qtText(tip));
-    }
-    return box;
-}
-
-QRadioButton* option(QWidget* parent, const char* name, std::string_view caption) {
-    auto* made = new QRadioButton(qtText(caption), parent);
-    made->setObjectName(name);
-    return made;
-}
-
-void setChecked(QAbstractButton* box, bool on) {
-    const QSignalBlocker block(box);
-    box->setChecked(on);
-}
-
 }  // namespace
 
 BatchPrintBatchesView::BatchPrintBatchesView(BatchPrintBatches& model, QWidget* parent)
@@ -146,12 +125,13 @@ BatchPrintGroupSelectionView::BatchPrintGroupSelectionView(BatchPrintGroupSelect
     setFilter->setObjectName("lblSetFilter1");
     layout->addWidget(setFilter);
 
-    m_overnight = checkBox(this, "chkInclOvernight", kIncludeOvernight, kIncludeOvernightTip);
-    m_backorders = checkBox(this, "chkInclBackorders", kIncludeBackorders);
-    m_gifts = checkBox(this, "chkInclGifts", kIncludeGifts);
-    m_multiples = checkBox(this, "chkInclMultiples", kIncludeMultiples);
-    m_singles = checkBox(this, "chkInclSingles", kIncludeSingles);
-    m_web = checkBox(this, "chkInclWeb", kIncludeWeb);
+    m_overnight =
+        platform::namedCheckBox(this, "chkInclOvernight", kIncludeOvernight, kIncludeOvernightTip);
+    m_backorders = platform::namedCheckBox(this, "chkInclBackorders", kIncludeBackorders);
+    m_gifts = platform::namedCheckBox(this, "chkInclGifts", kIncludeGifts);
+    m_multiples = platform::namedCheckBox(this, "chkInclMultiples", kIncludeMultiples);
+    m_singles = platform::namedCheckBox(this, "chkInclSingles", kIncludeSingles);
+    m_web = platform::namedCheckBox(this, "chkInclWeb", kIncludeWeb);
     for (QCheckBox* box : {m_overnight, m_backorders, m_gifts, m_multiples, m_singles, m_web}) {
         layout->addWidget(box);
     }
@@ -159,13 +139,13 @@ BatchPrintGroupSelectionView::BatchPrintGroupSelectionView(BatchPrintGroupSelect
     auto* orderType = new QGroupBox(qtText(kOrderTypeHeading), this);
     orderType->setObjectName("grpOrderType");
     auto* typeRow = new QHBoxLayout(orderType);
-    m_openOrders = option(orderType, "optOpenOrders", kOpenOrdersOption);
-    m_packAndHold = option(orderType, "optPackAndHold", kPackAndHoldOption);
+    m_openOrders = platform::namedOptionButton(orderType, "optOpenOrders", kOpenOrdersOption);
+    m_packAndHold = platform::namedOptionButton(orderType, "optPackAndHold", kPackAndHoldOption);
     typeRow->addWidget(m_openOrders);
     typeRow->addWidget(m_packAndHold);
     layout->addWidget(orderType);
 
-    m_dropShipments = checkBox(this, "chkInclDropShipments", kIncludeDropShipments);
+    m_dropShipments = platform::namedCheckBox(this, "chkInclDropShipments", kIncludeDropShipments);
     layout->addWidget(m_dropShipments);
     m_dropShipmentsOnly = platform::button(this, "cmdDropShipmentsOnly", qtText(kDropShipmentsOnly),
                                            qtText(kDropShipmentsOnlyTip));
@@ -176,12 +156,12 @@ BatchPrintGroupSelectionView::BatchPrintGroupSelectionView(BatchPrintGroupSelect
     layout->addWidget(setFilter2);
     auto* filterRow = new QHBoxLayout;
     m_filters = platform::button(this, "cmdFilters", qtText(kFiltersButton));
-    m_useFilters = checkBox(this, "chkUseFilters", kUseFilters);
+    m_useFilters = platform::namedCheckBox(this, "chkUseFilters", kUseFilters);
     filterRow->addWidget(m_filters);
     filterRow->addWidget(m_useFilters);
     layout->addLayout(filterRow);
 
-    m_sortByOrder = checkBox(this, "chkSortByOrder", kSortByOrderNumber);
+    m_sortByOrder = platform::namedCheckBox(this, "chkSortByOrder", kSortByOrderNumber);
     layout->addWidget(m_sortByOrder);
     auto* sortNote = new QLabel(qtText(kSortNote), this);
     sortNote->setObjectName("lblSortNote");
@@ -190,9 +170,10 @@ BatchPrintGroupSelectionView::BatchPrintGroupSelectionView(BatchPrintGroupSelect
     auto* domestic = new QGroupBox(qtText(kDomesticHeading), this);
     domestic->setObjectName("grpDomesticInternational");
     auto* domesticColumn = new QVBoxLayout(domestic);
-    m_domestic = option(domestic, "optDomesticOnly", kDomesticOnlyOption);
-    m_international = option(domestic, "optInternationalOnly", kInternationalOnlyOption);
-    m_both = option(domestic, "optBoth", kBothOption);
+    m_domestic = platform::namedOptionButton(domestic, "optDomesticOnly", kDomesticOnlyOption);
+    m_international =
+        platform::namedOptionButton(domestic, "optInternationalOnly", kInternationalOnlyOption);
+    m_both = platform::namedOptionButton(domestic, "optBoth", kBothOption);
     domesticColumn->addWidget(m_domestic);
     domesticColumn->addWidget(m_international);
     domesticColumn->addWidget(m_both);
@@ -247,20 +228,22 @@ BatchPrintGroupSelectionView::BatchPrintGroupSelectionView(BatchPrintGroupSelect
 
 void BatchPrintGroupSelectionView::refresh() {
     const NewBatchChoices& c = m_model.choices();
-    setChecked(m_overnight, c.inclovernight);
-    setChecked(m_backorders, c.inclbackorders);
-    setChecked(m_gifts, c.inclgifts);
-    setChecked(m_multiples, c.inclmultiples);
-    setChecked(m_singles, c.inclsingles);
-    setChecked(m_web, c.inclweborder);
-    setChecked(c.nordertype == kPackAndHold ? m_packAndHold : m_openOrders, true);
-    setChecked(m_dropShipments, c.incldropshipments);
-    setChecked(m_useFilters, c.usefilters);
-    setChecked(m_sortByOrder, m_model.sortByOrderNumber());
-    setChecked(c.pndomesticinternational == kDomesticOnly        ? m_domestic
-               : c.pndomesticinternational == kInternationalOnly ? m_international
-                                                                 : m_both,
-               true);
+    platform::setCheckedQuietly(*m_overnight, c.inclovernight);
+    platform::setCheckedQuietly(*m_backorders, c.inclbackorders);
+    platform::setCheckedQuietly(*m_gifts, c.inclgifts);
+    platform::setCheckedQuietly(*m_multiples, c.inclmultiples);
+    platform::setCheckedQuietly(*m_singles, c.inclsingles);
+    platform::setCheckedQuietly(*m_web, c.inclweborder);
+    platform::setCheckedQuietly(*(c.nordertype == kPackAndHold ? m_packAndHold : m_openOrders),
+                                true);
+    platform::setCheckedQuietly(*m_dropShipments, c.incldropshipments);
+    platform::setCheckedQuietly(*m_useFilters, c.usefilters);
+    platform::setCheckedQuietly(*m_sortByOrder, m_model.sortByOrderNumber());
+    platform::setCheckedQuietly(
+        *(c.pndomesticinternational == kDomesticOnly        ? m_domestic
+          : c.pndomesticinternational == kInternationalOnly ? m_international
+                                                            : m_both),
+        true);
     for (QCheckBox* box : {m_overnight, m_backorders, m_gifts, m_multiples, m_singles, m_web}) {
         box->setEnabled(m_model.includesEnabled());
     }

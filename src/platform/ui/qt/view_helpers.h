@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QString>
@@ -171,6 +173,32 @@ inline QPushButton* button(QWidget* parent, const QString& name, const QString& 
     }
     made->setAutoDefault(false);
     return made;
+}
+
+/// A check box of a form: its object name, caption and, when `tip` is not empty, its tool
+/// tip.
+inline QCheckBox* namedCheckBox(QWidget* parent, const char* name, std::string_view caption,
+                                std::string_view tip = {}) {
+    auto* box = new QCheckBox(qtText(caption), parent);
+    box->setObjectName(name);
+    if (!tip.empty()) {
+        box->setToolTip(qtText(tip));
+    }
+    return box;
+}
+
+/// An option button of a form: its object name and caption.
+inline QRadioButton* namedOptionButton(QWidget* parent, const char* name,
+                                       std::string_view caption) {
+    auto* made = new QRadioButton(qtText(caption), parent);
+    made->setObjectName(name);
+    return made;
+}
+
+/// Ticks or clears a check box or option button without its signals going out.
+inline void setCheckedQuietly(QAbstractButton& box, bool on) {
+    const QSignalBlocker block(&box);
+    box.setChecked(on);
 }
 
 /// A picture button whose picture is not shipped: its caption stands on it instead, the
