@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -130,6 +132,23 @@ protected:
             at = end == std::string::npos ? out->size() : end + 1;
         }
         return rows;
+    }
+
+    /// The rows of a session's work area, the fields joined by "|" as entry boxes show them.
+    static std::vector<std::string> areaRows(core::Session& s, const char* alias, const std::vector<std::string>& fields) {
+        std::vector<std::string> out;
+        platform::Table* t = s.area(alias);
+        if (t == nullptr) return out;
+        for (t->goTop(); !t->eof(); t->skip()) {
+            std::string line;
+            for (size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : "|") + platform::boxText(t->record(), fields[i]);
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::string fileBytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     TempDir m_folder;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "exports/accounting/export_run_lock.h"
+#include "core/table_open.h"
 #include "platform/store/value.h"
 #include "platform/ui/ui.h"
 
@@ -26,6 +27,19 @@ GlRun glRunOf(core::Session& session, const ExportRunValues& run, std::string_vi
     g.begdate = run.ldBegdate;
     g.enddate = session.clock().today();
     g.clientCode = session.startup.versioncode;
+    g.workbookDay = session.clock().today();
+    if (g.mode == "REDO") {
+        // A repeat writes the workbook as the batch's own run did.
+        if (auto batches = core::openDataSetApart(session, "export_orders_batches", "_glredo")) {
+            for (const platform::Record& b : batches->readAll()) {
+                const platform::Value& expdate = b.get("expdate");
+                if (platform::integerOf(b.get("batchnum")) == batch && expdate.isDateTime() &&
+                    platform::upper(text(b, "prgcode")) == platform::upper(g.prgcode)) {
+                    g.workbookDay = expdate.dateTime().date();
+                }
+            }
+        }
+    }
     return g;
 }
 
@@ -69,7 +83,10 @@ void greatplains_post_gl(core::Session& session, ExportRunValues& run, std::stri
             found[i].exportFlag = rows[i].exportFlag;
         }
         const int64_t number = g.mode == "REDO" ? batch : run.lnExportBatchNumber;
-        const GlResult r = postGreatPlainsGl(session, g, found, number);
+        const GlResult r = postGreatPlainsGl(session, g, found, number, true, [&](const GlResult& posted) {
+            glPreviewSummary(session, posted.summary, g.includeNoValue);
+            return session.ui().yesno("Export to an Excel file?", true);
+        });
         if (r.posted >= 0 && !r.workbook.empty()) {
             session.ui().message(platform::MessageKind::Message,
                                  "Selected orders exported to posted to file:\n\n" + r.workbook.string());
