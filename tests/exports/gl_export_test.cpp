@@ -318,6 +318,12 @@ TEST_P(GlExportTest, ARepeatedBatchPostsItsOrdersAgainWithoutStampsOrTotals) {
     const fs::path again = m_folder.path() / "GreatPlains_GL_1__03-06-2024.xlsx";
     ASSERT_TRUE(fs::exists(again));
     EXPECT_EQ(fileBytes(again), bytes);
+    // Both record the batch's own day as their creation, not the time of writing.
+    const auto created = commandOutput(std::string(kPython) + " -c " +
+                                       shellQuoted("import sys,openpyxl\n"
+                                                   "print(openpyxl.load_workbook(sys.argv[1]).properties.created)\n") +
+                                       " " + shellQuoted(again.string()));
+    EXPECT_EQ(created.value_or(""), "2024-03-05 00:00:00\n");
     EXPECT_EQ(boxRows("export_orders_batches", {"batchnum", "exported", "amount", "first_odr", "last_odr"}), batches);
     EXPECT_EQ(boxRows("export_orders_programs", {"orders", "amount"}), std::vector<std::string>{"3|27.0000"});
     auto now = boxRows("orders", {"ordernum", "exportedto", "exportedon", "exp_batch"});
