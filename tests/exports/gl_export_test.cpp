@@ -20,23 +20,31 @@ namespace {
 TEST_P(GlExportTest, NewRunStampsPostedOrdersAndLeavesOutAnUnknownBrand) {
     core::Session& s = begin();
     EXPECT_EQ(numbers(s, m_run), (std::vector<int64_t>{1001, 1002, 1003, 2100001001}));
-    const exports::GlResult r = exports::postGreatPlainsGl(s, m_run, exports::selectGlOrders(s, m_run), 7);
+    const exports::GlResult r =
+        exports::postGreatPlainsGl(s, m_run, exports::selectGlOrders(s, m_run), 7);
     EXPECT_EQ(r.posted, 3);
-    EXPECT_EQ(r.refusals, std::vector<std::string>{"Error = Unknown cardtype!  Order(s) not included.  Cardtype: Q"});
-    EXPECT_EQ(boxRows("orders", {"ordernum", "exportedto", "exp_batch", "posexpnum", "senttopos", "completed"}),
-              (std::vector<std::string>{"1001|GPLAINS|7|7|03/05/2024|T", "1002|GPLAINS|7|7|03/05/2024|T",
-                                        "1003||0|0||F", "2100001001|GPLAINS|7|7|03/05/2024|T"}));
-    EXPECT_EQ(boxRows("export_orders_batches", {"batchnum", "prgcode", "exported", "amount", "first_odr", "last_odr", "pendfiles"}),
+    EXPECT_EQ(r.refusals, std::vector<std::string>{
+                              "Error = Unknown cardtype!  Order(s) not included.  Cardtype: Q"});
+    EXPECT_EQ(
+        boxRows("orders",
+                {"ordernum", "exportedto", "exp_batch", "posexpnum", "senttopos", "completed"}),
+        (std::vector<std::string>{"1001|GPLAINS|7|7|03/05/2024|T", "1002|GPLAINS|7|7|03/05/2024|T",
+                                  "1003||0|0||F", "2100001001|GPLAINS|7|7|03/05/2024|T"}));
+    EXPECT_EQ(boxRows("export_orders_batches", {"batchnum", "prgcode", "exported", "amount",
+                                                "first_odr", "last_odr", "pendfiles"}),
               std::vector<std::string>{"7|GPLAINS|3|27.0000|1001|2100001001|"});
-    EXPECT_EQ(boxRows("export_orders_programs", {"orders", "amount"}), std::vector<std::string>{"3|27.0000"});
+    EXPECT_EQ(boxRows("export_orders_programs", {"orders", "amount"}),
+              std::vector<std::string>{"3|27.0000"});
     // The chart gained its gift-certificate row.
-    EXPECT_EQ(boxRows("chart_of_accounts", {"tagline", "account_id"}).back(), "GIFT CERTIFICATE SALES|8");
+    EXPECT_EQ(boxRows("chart_of_accounts", {"tagline", "account_id"}).back(),
+              "GIFT CERTIFICATE SALES|8");
     // A second run takes only the order left out.
     EXPECT_EQ(numbers(s, m_run), std::vector<int64_t>{1003});
     EXPECT_EQ(files(), std::vector<std::string>{"GreatPlains_GL_7__03-05-2024.xlsx"});
     EXPECT_EQ(workbookRows(m_folder.path() / "GreatPlains_GL_7__03-05-2024.xlsx"),
               (std::vector<std::string>{
-                  "tagline|deb_acctno|crd_acctno|account|dept|include|account_id|accountno|deb_total|crd_total",
+                  "tagline|deb_acctno|crd_acctno|account|dept|include|account_id|accountno|deb_"
+                  "total|crd_total",
                   "SALES TAX|D1|C1|101||True|1|D1|2|4",
                   "CC VISA RECEIVABLES|D2|C2|102||True|2|D2|27|0",
                   "CIB DEBIT|D3|C3|103||True|3|D3|27|27",
@@ -70,7 +78,8 @@ TEST_P(GlExportTest, ReportDetailsDifferencesAndSettlementShipWorkbook) {
     {
         auto chart = data().open(*m_registry.find("chart_of_accounts"), "drop_line");
         for (chart->goTop(); !chart->eof(); chart->skip()) {
-            if (platform::alltrim(platform::textOf(chart->get("tagline"))) == "MERCHANDISE SALES") chart->replace("tagline", Value("ZZZ UNUSED"));
+            if (platform::alltrim(platform::textOf(chart->get("tagline"))) == "MERCHANDISE SALES")
+                chart->replace("tagline", Value("ZZZ UNUSED"));
         }
         auto payments = data().open(*m_registry.find("payments"), "settle_refund");
         for (payments->goTop(); !payments->eof(); payments->skip()) {
@@ -89,11 +98,13 @@ TEST_P(GlExportTest, ReportDetailsDifferencesAndSettlementShipWorkbook) {
     EXPECT_EQ(r.posted, 3);
     EXPECT_EQ(boxRows("orders", {"exportedto"})[0], "");
     int errors = 0;
-    for (const auto& row : r.details) errors += row.row.crdAcctno == "Error: TG: MERCHANDI" ? 1 : 0;
+    for (const auto& row : r.details)
+        errors += row.row.crdAcctno == "Error: TG: MERCHANDI" ? 1 : 0;
     EXPECT_EQ(errors, 3);
     std::vector<std::string> diffs;
     for (const auto& row : exports::gl_details_find_differences(s)) {
-        diffs.push_back(std::to_string(row.ordernum) + " " + row.row.tagline + " " + row.diff.toString(2));
+        diffs.push_back(std::to_string(row.ordernum) + " " + row.row.tagline + " " +
+                        row.diff.toString(2));
     }
     EXPECT_EQ(diffs.size(), 12u);
     EXPECT_EQ(diffs.front(), "1001 SALES TAX -25.00");
@@ -108,15 +119,18 @@ TEST_P(GlExportTest, ReportDetailsDifferencesAndSettlementShipWorkbook) {
     EXPECT_EQ(shown.records.size(), 12u);
 
     const fs::path book = m_folder.path() / "G-L Settlement-Sales Date Differences.xlsx";
-    EXPECT_EQ(exports::glSettlementShipDifferences(s, selection, run.begdate, run.enddate, book), 4);
+    EXPECT_EQ(exports::glSettlementShipDifferences(s, selection, run.begdate, run.enddate, book),
+              4);
     std::vector<std::string> rows;
-    for (const std::string& line : workbookRows(book)) rows.push_back(line.substr(0, line.find('|', line.find('|') + 1)));
-    EXPECT_EQ(rows, (std::vector<std::string>{"reason|ordernum", "Settlement Date Outside Range|1001",
-                                             "Settlement Date Outside Range|1002",
-                                             "Settlement Date Outside Range|1003",
-                                             "Ship Date Outside Range|2100001001"}));
+    for (const std::string& line : workbookRows(book))
+        rows.push_back(line.substr(0, line.find('|', line.find('|') + 1)));
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "reason|ordernum", "Settlement Date Outside Range|1001",
+                        "Settlement Date Outside Range|1002", "Settlement Date Outside Range|1003",
+                        "Ship Date Outside Range|2100001001"}));
     EXPECT_EQ(workbookRows(book)[0],
-              "reason|ordernum|custnum|firstname|lastname|odr_type|odr_date|fxshipdate|paysettldt|odr_total|orderlist");
+              "reason|ordernum|custnum|firstname|lastname|odr_type|odr_date|fxshipdate|paysettldt|"
+              "odr_total|orderlist");
 }
 
 TEST_P(GlExportTest, GlReportScreenPostsWithoutStampsAndRunsTheDifferences) {
@@ -159,11 +173,18 @@ TEST_P(GlExportTest, ReportRunLeavesOneDetailRowPerPostingAndShowsItsProgress) {
         std::vector<std::string> firstOrder;  // ordernum|rep_date of each order's first row
     };
     const BasisCase cases[] = {
-        {"Date Ordered", Date(2024, 3, 1), Date(2024, 3, 2),
+        {"Date Ordered",
+         Date(2024, 3, 1),
+         Date(2024, 3, 2),
          {"1001|03/01/2024", "1002|03/01/2024", "2100001001|03/01/2024"}},
-        {"Date payment settled", Date(2024, 3, 3), Date(2024, 3, 3), {"1001|03/03/2024", "1002|03/03/2024"}},
+        {"Date payment settled",
+         Date(2024, 3, 3),
+         Date(2024, 3, 3),
+         {"1001|03/03/2024", "1002|03/03/2024"}},
         {"Date shipped", Date(2024, 3, 2), Date(2024, 3, 4), {"1002|03/02/2024", "2100001001|"}},
-        {"Date sent to POS/Accounting", Date(), Date(2024, 3, 5),
+        {"Date sent to POS/Accounting",
+         Date(),
+         Date(2024, 3, 5),
          {"1001|", "1002|", "2100001001|"}},
     };
     core::Session& s = begin();
@@ -179,7 +200,8 @@ TEST_P(GlExportTest, ReportRunLeavesOneDetailRowPerPostingAndShowsItsProgress) {
         std::vector<std::string> first;
         for (const std::string& row : areaRows(s, "gl_details", {"ordernum", "rep_date"})) {
             const std::string order = row.substr(0, row.find('|'));
-            if (first.empty() || !first.back().starts_with(order + "|")) first.push_back(row);
+            if (first.empty() || !first.back().starts_with(order + "|"))
+                first.push_back(row);
         }
         EXPECT_EQ(first, c.firstOrder);
         EXPECT_EQ(ui().currentWait(), std::nullopt);
@@ -187,28 +209,32 @@ TEST_P(GlExportTest, ReportRunLeavesOneDetailRowPerPostingAndShowsItsProgress) {
     // The last run's progress: every order evaluated, with its place among the rows.
     std::vector<std::string> waits;
     for (const auto& e : ui().shown()) {
-        if (e.kind == platform::ShownKind::Wait) waits.push_back(e.text);
+        if (e.kind == platform::ShownKind::Wait)
+            waits.push_back(e.text);
     }
-    EXPECT_EQ(waits, (std::vector<std::string>{"Evaluating Order Number: 1001       Rec #: 1 of 4",
-                                              "Evaluating Order Number: 1002       Rec #: 2 of 4",
-                                              "Evaluating Order Number: 1003       Rec #: 3 of 4",
-                                              "Evaluating Order Number: 2100001001       Rec #: 4 of 4"}));
+    EXPECT_EQ(waits, (std::vector<std::string>{
+                         "Evaluating Order Number: 1001       Rec #: 1 of 4",
+                         "Evaluating Order Number: 1002       Rec #: 2 of 4",
+                         "Evaluating Order Number: 1003       Rec #: 3 of 4",
+                         "Evaluating Order Number: 2100001001       Rec #: 4 of 4"}));
     // The Visa order's rows, missing taglines included, by the order's date.
     exports::GlRun run = m_run;
     run.mode = "REPORT";
     run.begdate = Date(2024, 3, 1);
     run.enddate = Date(2024, 3, 1);
     (void)exports::postGreatPlainsGl(s, run, exports::selectGlOrders(s, run), 0, false);
-    const auto rows = areaRows(s, "gl_details", {"ordernum", "lastname", "odr_type", "tax", "odr_total", "tagline",
-                                                 "deb_acctno", "crd_acctno", "rep_desc", "accountno", "deb_total",
-                                                 "crd_total", "rep_date"});
+    const auto rows =
+        areaRows(s, "gl_details",
+                 {"ordernum", "lastname", "odr_type", "tax", "odr_total", "tagline", "deb_acctno",
+                  "crd_acctno", "rep_desc", "accountno", "deb_total", "crd_total", "rep_date"});
     const std::string head = "1001|Adams|S|2.00|27.00|";
     const std::string desc = "      1001    03/01/2024  S";
     EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 7),
               (std::vector<std::string>{
                   head + "SALES TAX||C1|" + desc + "|D1|0.00|2.00|03/01/2024",
                   head + "SALES SHIPPING||Error: TG: SALES SHI|" + desc + "||0.00|0.00|03/01/2024",
-                  head + "SALES/COUPON DISCOUNTS||Error: TG: SALES/COU|" + desc + "||0.00|0.00|03/01/2024",
+                  head + "SALES/COUPON DISCOUNTS||Error: TG: SALES/COU|" + desc +
+                      "||0.00|0.00|03/01/2024",
                   head + "CC VISA RECEIVABLES|D2||" + desc + "|D2|27.00|0.00|03/01/2024",
                   head + "MERCHANDISE SALES||C4|" + desc + "|D4|0.00|25.00|03/01/2024",
                   head + "INVENTORY||C5|" + desc + "|D5|0.00|10.00|03/01/2024",
@@ -224,19 +250,24 @@ TEST_P(GlExportTest, InventoryAdjustmentsOfTheRangeGoToTheInventoryLineAndTheirW
         Date done;
     };
     const Adjustment adjustments[] = {
-        {2, 3, 0, "1.500", Date(2024, 3, 2)},   // return to vendor: credit 4.50
-        {4, -2, 0, "2.000", Date(2024, 3, 1)},  // transfer out: credit 4.00
-        {7, 0, -1, "5.000", Date(2024, 3, 2)},  // physical count short: credit 5.00
-        {7, 0, 4, "0.250", Date(2024, 3, 2)},   // physical count over: debit 1.00
-        {1, 10, 0, "1.000", Date(2024, 3, 2)},  // receipt: not an adjustment here
+        {2, 3, 0, "1.500", Date(2024, 3, 2)},     // return to vendor: credit 4.50
+        {4, -2, 0, "2.000", Date(2024, 3, 1)},    // transfer out: credit 4.00
+        {7, 0, -1, "5.000", Date(2024, 3, 2)},    // physical count short: credit 5.00
+        {7, 0, 4, "0.250", Date(2024, 3, 2)},     // physical count over: debit 1.00
+        {1, 10, 0, "1.000", Date(2024, 3, 2)},    // receipt: not an adjustment here
         {2, 1, 0, "100.000", Date(2024, 2, 29)},  // before the range
         {2, 1, 0, "100.000", Date()},             // not done
     };
     int64_t number = 0;
     for (const Adjustment& a : adjustments) {
-        appendRow(data(), "invadj", {{"invadjnum", Value(++number)}, {"transtype", Value(a.type)}, {"qty", Value(a.qty)},
-                                     {"variance", Value(a.variance)}, {"uncost", Value(d(a.uncost))},
-                                     {"datedone", Value(a.done)}, {"item", Value("A100")}});
+        appendRow(data(), "invadj",
+                  {{"invadjnum", Value(++number)},
+                   {"transtype", Value(a.type)},
+                   {"qty", Value(a.qty)},
+                   {"variance", Value(a.variance)},
+                   {"uncost", Value(d(a.uncost))},
+                   {"datedone", Value(a.done)},
+                   {"item", Value("A100")}});
     }
     struct Case {
         const char* name;
@@ -259,7 +290,8 @@ TEST_P(GlExportTest, InventoryAdjustmentsOfTheRangeGoToTheInventoryLineAndTheirW
         run.includeInventoryAdjustments = c.include;
         run.exportInvAdjDetails = c.workbook;
         ui().clear();
-        const exports::GlResult r = exports::postGreatPlainsGl(s, run, exports::selectGlOrders(s, run), 0, false);
+        const exports::GlResult r =
+            exports::postGreatPlainsGl(s, run, exports::selectGlOrders(s, run), 0, false);
         std::string inventory;
         for (const auto& row : r.summary) {
             if (platform::alltrim(row.chart.tagline) == "INVENTORY") {
@@ -269,7 +301,8 @@ TEST_P(GlExportTest, InventoryAdjustmentsOfTheRangeGoToTheInventoryLineAndTheirW
         EXPECT_EQ(inventory, c.inventory);
         EXPECT_EQ(fs::exists(book), c.include && c.workbook);
     }
-    EXPECT_EQ(messages().back(), " Inventory Adjustements have been exported to: \n\n" + book.string());
+    EXPECT_EQ(messages().back(),
+              " Inventory Adjustements have been exported to: \n\n" + book.string());
     std::vector<std::string> rows;
     for (const std::string& line : workbookRows(book)) {
         std::vector<std::string> cells;
@@ -290,10 +323,11 @@ TEST_P(GlExportTest, ARepeatedBatchPostsItsOrdersAgainWithoutStampsOrTotals) {
     auto viaBatchScreen = [&](const std::function<void(exports::ExportOrdersBatches&)>& step) {
         screens().expectForm<exports::ExportOrdersBatches>([&](exports::ExportOrdersBatches& b) {
             b.setByDate(false);
-            screens().expectForm<exports::OrdersToBeExported>([&](exports::OrdersToBeExported& pick) {
-                EXPECT_EQ(pick.operation(), "Post G/L ");
-                pick.perform();
-            });
+            screens().expectForm<exports::OrdersToBeExported>(
+                [&](exports::OrdersToBeExported& pick) {
+                    EXPECT_EQ(pick.operation(), "Post G/L ");
+                    pick.perform();
+                });
             ui().expectYesNo("Export to an Excel file?", true);
             step(b);
             b.exit();
@@ -304,9 +338,11 @@ TEST_P(GlExportTest, ARepeatedBatchPostsItsOrdersAgainWithoutStampsOrTotals) {
     viaBatchScreen([](exports::ExportOrdersBatches& b) { b.exportOrders(); });
     const fs::path first = m_folder.path() / "GreatPlains_GL_1__03-05-2024.xlsx";
     ASSERT_TRUE(fs::exists(first));
-    EXPECT_EQ(messages().back(), "Selected orders exported to posted to file:\n\n" + first.string());
+    EXPECT_EQ(messages().back(),
+              "Selected orders exported to posted to file:\n\n" + first.string());
     const std::string bytes = fileBytes(first);
-    const auto batches = boxRows("export_orders_batches", {"batchnum", "exported", "amount", "first_odr", "last_odr"});
+    const auto batches = boxRows("export_orders_batches",
+                                 {"batchnum", "exported", "amount", "first_odr", "last_odr"});
     EXPECT_EQ(batches, std::vector<std::string>{"1|3|27.0000|1001|2100001001"});
     const auto stamps = boxRows("orders", {"ordernum", "exportedto", "exportedon", "exp_batch"});
 
@@ -319,13 +355,17 @@ TEST_P(GlExportTest, ARepeatedBatchPostsItsOrdersAgainWithoutStampsOrTotals) {
     ASSERT_TRUE(fs::exists(again));
     EXPECT_EQ(fileBytes(again), bytes);
     // Both record the batch's own day as their creation, not the time of writing.
-    const auto created = commandOutput(std::string(kPython) + " -c " +
-                                       shellQuoted("import sys,openpyxl\n"
-                                                   "print(openpyxl.load_workbook(sys.argv[1]).properties.created)\n") +
-                                       " " + shellQuoted(again.string()));
+    const auto created = commandOutput(
+        std::string(kPython) + " -c " +
+        shellQuoted("import sys,openpyxl\n"
+                    "print(openpyxl.load_workbook(sys.argv[1]).properties.created)\n") +
+        " " + shellQuoted(again.string()));
     EXPECT_EQ(created.value_or(""), "2024-03-05 00:00:00\n");
-    EXPECT_EQ(boxRows("export_orders_batches", {"batchnum", "exported", "amount", "first_odr", "last_odr"}), batches);
-    EXPECT_EQ(boxRows("export_orders_programs", {"orders", "amount"}), std::vector<std::string>{"3|27.0000"});
+    EXPECT_EQ(boxRows("export_orders_batches",
+                      {"batchnum", "exported", "amount", "first_odr", "last_odr"}),
+              batches);
+    EXPECT_EQ(boxRows("export_orders_programs", {"orders", "amount"}),
+              std::vector<std::string>{"3|27.0000"});
     auto now = boxRows("orders", {"ordernum", "exportedto", "exportedon", "exp_batch"});
     EXPECT_EQ(now.back(), "1004|||0");
     now.pop_back();

@@ -37,7 +37,8 @@ using platform::Value;
 
 namespace {
 
-std::unique_ptr<Table> apart(core::Session& session, std::string_view name, std::string_view tag = {}) {
+std::unique_ptr<Table> apart(core::Session& session, std::string_view name,
+                             std::string_view tag = {}) {
     std::unique_ptr<Table> table = core::openDataSetApart(session, name, "_glpost", tag);
     if (!table) {
         throw std::runtime_error("Cannot open " + std::string(name) + " for the G/L posting");
@@ -45,15 +46,20 @@ std::unique_ptr<Table> apart(core::Session& session, std::string_view name, std:
     return table;
 }
 
-std::string text(const Record& r, std::string_view field) { return platform::textOf(r.get(field)); }
+std::string text(const Record& r, std::string_view field) {
+    return platform::textOf(r.get(field));
+}
 char letter(const Record& r, std::string_view field) {
     const std::string t = text(r, field);
     return t.empty() ? ' ' : t[0];
 }
-Date dateOf(const Value& v) { return v.isDate() ? v.date() : Date(); }
+Date dateOf(const Value& v) {
+    return v.isDate() ? v.date() : Date();
+}
 
 std::string fit(std::string t, size_t width, bool right) {
-    if (t.size() >= width) return t;
+    if (t.size() >= width)
+        return t;
     return right ? std::string(width - t.size(), ' ') + t : t + std::string(width - t.size(), ' ');
 }
 
@@ -71,7 +77,8 @@ std::vector<GlChartRow> loadChart(core::Session& session) {
 }
 
 std::time_t startOfDay(Date day) {
-    const std::chrono::sys_days days{std::chrono::year{day.year()} / static_cast<unsigned>(day.month()) /
+    const std::chrono::sys_days days{std::chrono::year{day.year()} /
+                                     static_cast<unsigned>(day.month()) /
                                      static_cast<unsigned>(day.day())};
     return static_cast<std::time_t>(days.time_since_epoch().count()) * 86'400;
 }
@@ -82,7 +89,8 @@ std::string workbookBytes(core::Session& session, const std::vector<GlSummaryRow
                           const std::filesystem::path& scratch, Date created) {
     std::unique_ptr<platform::WorkTable> sheet = glSummaryTable(session, summary);
     sheet->setFilter([](const Record& r) {
-        return !platform::decimalOf(r.get("deb_total")).isZero() || !platform::decimalOf(r.get("crd_total")).isZero();
+        return !platform::decimalOf(r.get("deb_total")).isZero() ||
+               !platform::decimalOf(r.get("crd_total")).isZero();
     });
     sheet->goTop();
     platform::SpreadsheetOptions options;
@@ -100,12 +108,14 @@ std::string workbookBytes(core::Session& session, const std::vector<GlSummaryRow
 
 /// Writes the summary workbook to `target`, or, with `pending` given, whole under a pending
 /// name beside it (see AtomicFile::prepare). False after the message.
-bool stageWorkbook(core::Session& session, const GlRun& run, const std::vector<GlSummaryRow>& summary,
-                   const std::filesystem::path& target, std::filesystem::path* pending) {
+bool stageWorkbook(core::Session& session, const GlRun& run,
+                   const std::vector<GlSummaryRow>& summary, const std::filesystem::path& target,
+                   std::filesystem::path* pending) {
     const Date today = session.clock().today();
     try {
-        const std::string bytes = workbookBytes(session, summary, std::filesystem::path(run.exportdir) / ".gl_workbook_scratch.xlsx",
-                                                run.workbookDay.isEmpty() ? today : run.workbookDay);
+        const std::string bytes = workbookBytes(
+            session, summary, std::filesystem::path(run.exportdir) / ".gl_workbook_scratch.xlsx",
+            run.workbookDay.isEmpty() ? today : run.workbookDay);
         platform::AtomicFile file(target);
         file.write(bytes);
         if (pending != nullptr) {
@@ -114,23 +124,30 @@ bool stageWorkbook(core::Session& session, const GlRun& run, const std::vector<G
             file.commit();
         }
     } catch (const std::exception&) {
-        session.ui().message(platform::MessageKind::Message, "Unable to create " + target.string() + ". Export cancelled.");
+        session.ui().message(platform::MessageKind::Message,
+                             "Unable to create " + target.string() + ". Export cancelled.");
         return false;
     }
     return true;
 }
 
-std::string fileDate(Date day) { return fmt::format("{:02}-{:02}-{:04}", day.month(), day.day(), day.year()); }
+std::string fileDate(Date day) {
+    return fmt::format("{:02}-{:02}-{:04}", day.month(), day.day(), day.year());
+}
 
 Date dateByBasis(const GlCandidate& c, std::string_view basis) {
-    if (basis == "Date shipped") return c.fxshipdate;
-    if (basis == "Date sent to POS/Accounting") return c.senttopos;
-    if (basis == "Date payment settled") return c.paysettldt;
+    if (basis == "Date shipped")
+        return c.fxshipdate;
+    if (basis == "Date sent to POS/Accounting")
+        return c.senttopos;
+    if (basis == "Date payment settled")
+        return c.paysettldt;
     return c.odrDate;
 }
 
 /// `AddOrder_to_details`: one `gl_details` row of the order's posting.
-void addOrderToDetails(Table& details, const GlCandidate& c, const GlDetail& d, std::string_view basis) {
+void addOrderToDetails(Table& details, const GlCandidate& c, const GlDetail& d,
+                       std::string_view basis) {
     Record r(details.schema());
     r.set("firstname", Value(c.firstname));
     r.set("lastname", Value(c.lastname));
@@ -149,7 +166,8 @@ void addOrderToDetails(Table& details, const GlCandidate& c, const GlDetail& d, 
     r.set("tagline", Value(d.tagline));
     r.set("deb_acctno", Value(d.debAcctno));
     r.set("crd_acctno", Value(d.crdAcctno));
-    r.set("rep_desc", Value(fmt::format("{:>10}    {}  {}", c.order.ordernum, c.odrDate.toMdy(), c.order.odrType)));
+    r.set("rep_desc", Value(fmt::format("{:>10}    {}  {}", c.order.ordernum, c.odrDate.toMdy(),
+                                        c.order.odrType)));
     r.set("accountno", Value(d.accountno));
     r.set("deb_total", Value(d.debTotal));
     r.set("crd_total", Value(d.crdTotal));
@@ -160,7 +178,8 @@ void addOrderToDetails(Table& details, const GlCandidate& c, const GlDetail& d, 
 }  // namespace
 
 std::filesystem::path glWorkbookFile(const GlRun& run, int64_t batch, Date day) {
-    return std::filesystem::path(run.exportdir) / fmt::format("{}{}__{}.xlsx", kGlWorkbookPrefix, batch, fileDate(day));
+    return std::filesystem::path(run.exportdir) /
+           fmt::format("{}{}__{}.xlsx", kGlWorkbookPrefix, batch, fileDate(day));
 }
 
 std::filesystem::path glAdjustmentsWorkbookFile(const GlRun& run, int64_t batch, Date day) {
@@ -168,8 +187,10 @@ std::filesystem::path glAdjustmentsWorkbookFile(const GlRun& run, int64_t batch,
            fmt::format("{}{}__{}.xlsx", kGlInvAdjWorkbookPrefix, batch, fileDate(day));
 }
 
-std::unique_ptr<platform::WorkTable> glSummaryTable(core::Session& session, const std::vector<GlSummaryRow>& summary) {
-    auto table = platform::WorkTable::create(session.store().work(), session.store().registry().layout("great_plains_gl"),
+std::unique_ptr<platform::WorkTable> glSummaryTable(core::Session& session,
+                                                    const std::vector<GlSummaryRow>& summary) {
+    auto table = platform::WorkTable::create(session.store().work(),
+                                             session.store().registry().layout("great_plains_gl"),
                                              "great_plains_gl");
     for (const GlSummaryRow& s : summary) {
         Record r(table->schema());
@@ -198,7 +219,8 @@ std::function<bool(const Record&)> glReportRows(bool includeNoValue) {
     };
 }
 
-void glPreviewSummary(core::Session& session, const std::vector<GlSummaryRow>& summary, bool includeNoValue) {
+void glPreviewSummary(core::Session& session, const std::vector<GlSummaryRow>& summary,
+                      bool includeNoValue) {
     std::unique_ptr<platform::WorkTable> table = glSummaryTable(session, summary);
     platform::ReportRequest request;
     request.layout = "Great_Plains_GL";
@@ -218,16 +240,16 @@ GlAdjustments glInventoryAdjustments(core::Session& session, Date begin, Date en
     GlAdjustments out;
     std::unique_ptr<platform::WorkTable> sheet;
     if (!workbook.empty()) {
-        sheet = platform::WorkTable::create(session.store().work(), session.store().registry().layout("invadj"),
-                                            "gl_invadj");
+        sheet = platform::WorkTable::create(
+            session.store().work(), session.store().registry().layout("invadj"), "gl_invadj");
     }
     std::unique_ptr<Table> invadj = apart(session, "invadj");
     for (const Record& r : invadj->readAll()) {
         const int64_t type = platform::integerOf(r.get("transtype"));
         const Date done = dateOf(r.get("datedone"));
         // An adjustment not yet done has moved no stock.
-        if ((type != 2 && type != 4 && type != 7) || done.isEmpty() || (!begin.isEmpty() && done < begin) ||
-            end < done) {
+        if ((type != 2 && type != 4 && type != 7) || done.isEmpty() ||
+            (!begin.isEmpty() && done < begin) || end < done) {
             continue;
         }
         const Decimal cost = platform::decimalOf(r.get("uncost"));
@@ -249,8 +271,9 @@ GlAdjustments glInventoryAdjustments(core::Session& session, Date begin, Date en
         if (!written.ok) {
             session.ui().message(platform::MessageKind::Message, written.error);
         } else {
-            session.ui().message(platform::MessageKind::Message,
-                                 " Inventory Adjustements have been exported to: \n\n" + workbook.string());
+            session.ui().message(
+                platform::MessageKind::Message,
+                " Inventory Adjustements have been exported to: \n\n" + workbook.string());
         }
     }
     return out;
@@ -294,7 +317,8 @@ std::vector<GlOrderDetail> gl_details_find_differences(core::Session& session) {
         session, std::move(request), *details,
         [](const Record& r) {
             return !platform::decimalOf(r.get("diff")).isZero() &&
-                   (!platform::decimalOf(r.get("crd_total")).isZero() || !platform::decimalOf(r.get("deb_total")).isZero());
+                   (!platform::decimalOf(r.get("crd_total")).isZero() ||
+                    !platform::decimalOf(r.get("deb_total")).isZero());
         },
         "ordernum");
     return shown;
@@ -320,16 +344,20 @@ std::vector<GlCandidate> selectGlOrders(core::Session& session, const GlRun& run
         const int64_t paynum = platform::integerOf(o.get("paynum"));
         const char type = letter(o, "odr_type");
         if (run.mode == "REDO") {
-            if (platform::integerOf(o.get("exp_batch")) != run.batch) continue;
+            if (platform::integerOf(o.get("exp_batch")) != run.batch)
+                continue;
         } else {
             if (platform::logicalOf(o.get("historical")) || paynum <= 0 || type == 'E' ||
                 platform::logicalOf(o.get("pending")) || letter(o, "odr_status") == 'D') {
                 continue;
             }
         }
-        if (methods.count(text(o, "mop")) == 0) continue;
-        if (!cust->seek(Value(platform::integerOf(o.get("custnum"))), platform::SeekMode::Exact)) continue;
-        if (!payments->seek(Value(paynum), platform::SeekMode::Exact)) continue;
+        if (methods.count(text(o, "mop")) == 0)
+            continue;
+        if (!cust->seek(Value(platform::integerOf(o.get("custnum"))), platform::SeekMode::Exact))
+            continue;
+        if (!payments->seek(Value(paynum), platform::SeekMode::Exact))
+            continue;
         const Record& p = payments->record();
         GlCandidate c;
         c.odrDate = dateOf(o.get("odr_date"));
@@ -341,12 +369,14 @@ std::vector<GlCandidate> selectGlOrders(core::Session& session, const GlRun& run
             const bool settledRule = !run.settledOnly || platform::logicalOf(o.get("settled"));
             if (run.mode == "NEW") {
                 if (!settledRule ||
-                    platform::upper(platform::alltrim(text(o, "exportedto"))) == code) continue;
+                    platform::upper(platform::alltrim(text(o, "exportedto"))) == code)
+                    continue;
             } else {
                 bool keep = false;
                 auto within = [&](Date d) {
-                    return d.isEmpty() ? run.begdate.isEmpty() : (run.begdate.isEmpty() || !(d < run.begdate)) &&
-                                                                     !(run.enddate < d);
+                    return d.isEmpty() ? run.begdate.isEmpty()
+                                       : (run.begdate.isEmpty() || !(d < run.begdate)) &&
+                                             !(run.enddate < d);
                 };
                 if (run.dateBasis == "Date shipped") {
                     if (type == 'R') {
@@ -362,7 +392,8 @@ std::vector<GlCandidate> selectGlOrders(core::Session& session, const GlRun& run
                 } else {
                     keep = settledRule && within(c.odrDate);
                 }
-                if (!keep) continue;
+                if (!keep)
+                    continue;
             }
         }
         GlOrder& g = c.order;
@@ -389,7 +420,8 @@ std::vector<GlCandidate> selectGlOrders(core::Session& session, const GlRun& run
         g.customerFound = true;
         g.cpTypeNo = static_cast<int>(platform::integerOf(cust->get("cp_type_no")));
         if (items->seek(Value(g.ordernum), platform::SeekMode::Exact)) {
-            for (; !items->eof() && platform::integerOf(items->get("ordernum")) == g.ordernum; items->skip()) {
+            for (; !items->eof() && platform::integerOf(items->get("ordernum")) == g.ordernum;
+                 items->skip()) {
                 const Record& it = items->record();
                 GlLine l;
                 l.item = text(it, "item");
@@ -412,7 +444,9 @@ std::vector<GlCandidate> selectGlOrders(core::Session& session, const GlRun& run
             }
         }
         const std::string company = text(cust->record(), "company");
-        std::string name = !company.empty() ? company : text(cust->record(), "lastname") + "," + text(cust->record(), "firstname");
+        std::string name = !company.empty() ? company
+                                            : text(cust->record(), "lastname") + "," +
+                                                  text(cust->record(), "firstname");
         name = name.substr(0, 25);
         c.orderlist = fit(std::to_string(g.custnum), 8, false) + " " + name + " " +
                       fit(std::to_string(g.ordernum), 10, false) + " " + c.odrDate.toMdy() + " " +
@@ -420,12 +454,14 @@ std::vector<GlCandidate> selectGlOrders(core::Session& session, const GlRun& run
                       fit(g.odrTotal.round(2).toString(2), 9, true);
         (refundBySettlement ? refunds : out).push_back(std::move(c));
     }
-    for (GlCandidate& r : refunds) out.push_back(std::move(r));
+    for (GlCandidate& r : refunds)
+        out.push_back(std::move(r));
     return out;
 }
 
-GlResult postGreatPlainsGl(core::Session& session, const GlRun& run, const std::vector<GlCandidate>& chosen,
-                           int64_t batch, bool writeWorkbook, const std::function<bool(const GlResult&)>& output) {
+GlResult postGreatPlainsGl(core::Session& session, const GlRun& run,
+                           const std::vector<GlCandidate>& chosen, int64_t batch,
+                           bool writeWorkbook, const std::function<bool(const GlResult&)>& output) {
     platform::Ui& ui = session.ui();
     const Date today = session.clock().today();
     const bool report = run.mode == "REPORT";
@@ -446,9 +482,10 @@ GlResult postGreatPlainsGl(core::Session& session, const GlRun& run, const std::
         const std::string of = " of " + std::to_string(chosen.size());
         for (size_t at = 0; at < chosen.size(); ++at) {
             const GlCandidate& c = chosen[at];
-            if (c.exportFlag != "Yes") continue;
-            wait.show("Evaluating Order Number: " + std::to_string(c.order.ordernum) + "       Rec #: " +
-                      std::to_string(at + 1) + of);
+            if (c.exportFlag != "Yes")
+                continue;
+            wait.show("Evaluating Order Number: " + std::to_string(c.order.ordernum) +
+                      "       Rec #: " + std::to_string(at + 1) + of);
             const GlOrderPostings p = glPostOrder(c.order, run.clientCode);
             if (p.refusal) {
                 // Left out entirely: no postings, no count, no stamp.
@@ -456,7 +493,8 @@ GlResult postGreatPlainsGl(core::Session& session, const GlRun& run, const std::
                 result.refusals.push_back(*p.refusal);
                 continue;
             }
-            if (p.warning) ui.message(platform::MessageKind::Message, *p.warning);
+            if (p.warning)
+                ui.message(platform::MessageKind::Message, *p.warning);
             if (report) {
                 for (const GlPosting& posting : p.postings) {
                     const GlDetail row = glDetail(chart, posting);
@@ -475,7 +513,8 @@ GlResult postGreatPlainsGl(core::Session& session, const GlRun& run, const std::
         if (run.exportInvAdjDetails) {
             result.adjustmentsWorkbook = glAdjustmentsWorkbookFile(run, fileBatch, today);
         }
-        const GlAdjustments adj = glInventoryAdjustments(session, run.begdate, run.enddate, result.adjustmentsWorkbook);
+        const GlAdjustments adj =
+            glInventoryAdjustments(session, run.begdate, run.enddate, result.adjustmentsWorkbook);
         totals.addAdjustments(adj.debits, adj.credits);
     }
     bool grew = false;
@@ -494,7 +533,8 @@ GlResult postGreatPlainsGl(core::Session& session, const GlRun& run, const std::
     const std::filesystem::path target = glWorkbookFile(run, fileBatch, today);
     std::filesystem::path pending;
     if (writeWorkbook) {
-        if (!stageWorkbook(session, run, result.summary, target, run.mode == "NEW" ? &pending : nullptr)) {
+        if (!stageWorkbook(session, run, result.summary, target,
+                           run.mode == "NEW" ? &pending : nullptr)) {
             return result;
         }
         result.workbook = target;
@@ -512,12 +552,14 @@ GlResult postGreatPlainsGl(core::Session& session, const GlRun& run, const std::
     {
         platform::Transaction transaction(orders->database().connection());
         for (const GlCandidate* c : posted) {
-            if (!orders->seek(Value(c->order.ordernum), platform::SeekMode::Exact)) continue;
-            if (!orders->lock() ||
-                platform::upper(platform::alltrim(text(orders->record(), "exportedto"))) == platform::upper(code)) {
+            if (!orders->seek(Value(c->order.ordernum), platform::SeekMode::Exact))
+                continue;
+            if (!orders->lock() || platform::upper(platform::alltrim(text(
+                                       orders->record(), "exportedto"))) == platform::upper(code)) {
                 orders->unlockAll();
                 std::error_code ec;
-                if (!pending.empty()) std::filesystem::remove(pending, ec);
+                if (!pending.empty())
+                    std::filesystem::remove(pending, ec);
                 ui.message(platform::MessageKind::Message,
                            "Order " + std::to_string(c->order.ordernum) +
                                " was posted meanwhile by another workstation. Posting cancelled.");
@@ -541,7 +583,8 @@ GlResult postGreatPlainsGl(core::Session& session, const GlRun& run, const std::
         row.set("last_odr", Value(totals.lastOdr));
         row.set("enddate", Value(run.enddate));
         row.set("pendfiles",
-                Value(pending.empty() ? std::string() : platform::AtomicFile::encodePending({{pending, target}})));
+                Value(pending.empty() ? std::string()
+                                      : platform::AtomicFile::encodePending({{pending, target}})));
         (void)batches->append(row);
         for (programs->goTop(); !programs->eof(); programs->skip()) {
             if (platform::alltrim(text(programs->record(), "process")) == run.process) {
@@ -563,20 +606,23 @@ GlResult postGreatPlainsGl(core::Session& session, const GlRun& run, const std::
     return result;
 }
 
-int64_t glSettlementShipDifferences(core::Session& session, const std::vector<GlCandidate>& selection,
-                                    Date begin, Date end, const std::filesystem::path& file) {
+int64_t glSettlementShipDifferences(core::Session& session,
+                                    const std::vector<GlCandidate>& selection, Date begin, Date end,
+                                    const std::filesystem::path& file) {
     auto within = [&](Date day) { return !day.isEmpty() && !(day < begin) && !(end < day); };
-    platform::TableDef def{.name = "gl_settle_ship_dates_diffs", .database = platform::DatabaseKind::Work};
+    platform::TableDef def{.name = "gl_settle_ship_dates_diffs",
+                           .database = platform::DatabaseKind::Work};
     // The order's own values only: no card number or other payment vault column.
     def.fields = {{"reason", 'C', 30, 0},    {"ordernum", 'N', 10, 0},  {"custnum", 'N', 10, 0},
                   {"firstname", 'C', 30, 0}, {"lastname", 'C', 30, 0},  {"odr_type", 'C', 1, 0},
                   {"odr_date", 'D', 8, 0},   {"fxshipdate", 'D', 8, 0}, {"paysettldt", 'D', 8, 0},
                   {"odr_total", 'N', 14, 2}, {"orderlist", 'C', 80, 0}};
     auto layout = std::make_shared<const platform::TableSchema>(std::move(def));
-    auto sheet = platform::WorkTable::create(session.store().work(), layout, "gl_settle_ship_dates_diffs");
+    auto sheet =
+        platform::WorkTable::create(session.store().work(), layout, "gl_settle_ship_dates_diffs");
     auto add = [&](const char* reason, int64_t ordernum, int64_t custnum, const std::string& first,
-                   const std::string& last, char type, Date odrDate, Date shipped, Date settled, Decimal total,
-                   const std::string& orderlist) {
+                   const std::string& last, char type, Date odrDate, Date shipped, Date settled,
+                   Decimal total, const std::string& orderlist) {
         Record r(*layout);
         r.set("reason", Value(std::string(reason)));
         r.set("ordernum", Value(ordernum));
@@ -601,8 +647,9 @@ int64_t glSettlementShipDifferences(core::Session& session, const std::vector<Gl
     for (const GlCandidate& c : selection) {
         if (!within(c.paysettldt)) {
             const auto [first, last] = names(c.order.custnum);
-            add("Settlement Date Outside Range", c.order.ordernum, c.order.custnum, first, last, c.order.odrType,
-                c.odrDate, c.fxshipdate, c.paysettldt, c.order.odrTotal, c.orderlist);
+            add("Settlement Date Outside Range", c.order.ordernum, c.order.custnum, first, last,
+                c.order.odrType, c.odrDate, c.fxshipdate, c.paysettldt, c.order.odrTotal,
+                c.orderlist);
         }
     }
     std::unique_ptr<Table> orders = apart(session, "orders", "ordernum");
@@ -619,8 +666,8 @@ int64_t glSettlementShipDifferences(core::Session& session, const std::vector<Gl
         const Date shipped = dateOf(o.get("fxshipdate"));
         if (within(settled) && !within(shipped)) {
             const auto [first, last] = names(custnum);
-            add("Ship Date Outside Range", platform::integerOf(o.get("ordernum")), custnum, first, last,
-                letter(o, "odr_type"), dateOf(o.get("odr_date")), shipped, settled,
+            add("Ship Date Outside Range", platform::integerOf(o.get("ordernum")), custnum, first,
+                last, letter(o, "odr_type"), dateOf(o.get("odr_date")), shipped, settled,
                 platform::decimalOf(o.get("odr_total")), std::string());
         }
     }
@@ -638,9 +685,11 @@ int recoverGreatPlainsBatches(core::Session& session, const GlRun& run) {
     int published = 0;
     for (batches->goTop(); !batches->eof(); batches->skip()) {
         const std::string files = text(batches->record(), "pendfiles");
-        if (files.empty()) continue;
+        if (files.empty())
+            continue;
         for (const auto& [pending, target] : platform::AtomicFile::decodePending(files)) {
-            if (std::filesystem::exists(pending)) ++published;
+            if (std::filesystem::exists(pending))
+                ++published;
             (void)platform::AtomicFile::publish(pending, target);
         }
         batches->replace("pendfiles", Value(std::string()));

@@ -22,12 +22,12 @@ inline constexpr std::string_view kGlWorkbookPrefix = "GreatPlains_GL_";
 inline constexpr std::string_view kGlInvAdjWorkbookPrefix = "Inventory_Adjustments_in_GL_";
 
 struct GlRun {
-    std::string process;            // the process row, trimmed
+    std::string process;  // the process row, trimmed
     std::string prgcode = "GPLAINS";
     std::string exportdir;
     bool settledOnly = false;
-    std::string mode = "NEW";       // "NEW", "REDO" or "REPORT"
-    int64_t batch = 0;              // the batch of a REDO
+    std::string mode = "NEW";  // "NEW", "REDO" or "REPORT"
+    int64_t batch = 0;         // the batch of a REDO
     platform::Date begdate, enddate;
     std::string dateBasis = "Date Ordered";  // REPORT only
     // The report screen's switches; the posting modes leave them off, as they have no range
@@ -61,7 +61,7 @@ struct GlResult {
     std::vector<GlSummaryRow> summary;
     std::vector<std::string> refusals;  // one message per order left out
     std::filesystem::path workbook;
-    std::vector<GlOrderDetail> details;  // REPORT only: one row per posting
+    std::vector<GlOrderDetail> details;         // REPORT only: one row per posting
     std::filesystem::path adjustmentsWorkbook;  // written when asked for
 };
 
@@ -107,7 +107,8 @@ struct GlAdjustments {
     platform::Decimal debits, credits;
     int64_t rows = 0;
 };
-GlAdjustments glInventoryAdjustments(core::Session& session, platform::Date begin, platform::Date end,
+GlAdjustments glInventoryAdjustments(core::Session& session, platform::Date begin,
+                                     platform::Date end,
                                      const std::filesystem::path& workbook = {});
 
 /// The settlement / ship date differences between B and E (both included): the report
@@ -115,14 +116,15 @@ GlAdjustments glInventoryAdjustments(core::Session& session, platform::Date begi
 /// order with a payment settled in the range and shipped outside it ("Ship Date Outside
 /// Range"; no ship date is outside). Written to `file` as a workbook without any card
 /// number; returns the rows written, or -1 after a message.
-int64_t glSettlementShipDifferences(core::Session& session, const std::vector<GlCandidate>& selection,
-                                    platform::Date begin, platform::Date end,
-                                    const std::filesystem::path& file);
+int64_t glSettlementShipDifferences(core::Session& session,
+                                    const std::vector<GlCandidate>& selection, platform::Date begin,
+                                    platform::Date end, const std::filesystem::path& file);
 
 /// The workbook of a batch on a run date.
 std::filesystem::path glWorkbookFile(const GlRun& run, int64_t batch, platform::Date day);
 /// The inventory adjustments workbook of a batch on a run date.
-std::filesystem::path glAdjustmentsWorkbookFile(const GlRun& run, int64_t batch, platform::Date day);
+std::filesystem::path glAdjustmentsWorkbookFile(const GlRun& run, int64_t batch,
+                                                platform::Date day);
 
 /// Publishes the workbooks of committed batches left pending, then removes pending files of
 /// runs that never committed. Call under the run lock.

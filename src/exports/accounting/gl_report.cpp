@@ -23,13 +23,18 @@ GlRun GlReport::runValues() {
     GlRun run;
     // The workbook folder and the settled-only rule: the general-ledger process, else the
     // first process.
-    std::unique_ptr<platform::Table> programs = core::openDataSetApart(s, "export_orders_programs", "_glrep");
+    std::unique_ptr<platform::Table> programs =
+        core::openDataSetApart(s, "export_orders_programs", "_glrep");
     std::optional<Record> chosen;
     if (programs) {
         for (const Record& r : programs->readAll()) {
-            const bool gl = platform::upper(platform::alltrim(platform::textOf(r.get("program")))) == "GREATPLAINS_POST_GL";
-            if (!chosen || gl) chosen = r;
-            if (gl) break;
+            const bool gl =
+                platform::upper(platform::alltrim(platform::textOf(r.get("program")))) ==
+                "GREATPLAINS_POST_GL";
+            if (!chosen || gl)
+                chosen = r;
+            if (gl)
+                break;
         }
     }
     if (chosen) {
@@ -81,7 +86,8 @@ void GlReport::afterReport() {
     if (m_posted && ui.yesno("Export to an Excel file?", true)) {
         const std::filesystem::path file = writeGlWorkbook(s, m_run, m_result.summary, 0);
         if (!file.empty()) {
-            ui.message(platform::MessageKind::Message, "Selected orders exported to posted to file:\n\n" + file.string());
+            ui.message(platform::MessageKind::Message,
+                       "Selected orders exported to posted to file:\n\n" + file.string());
         }
     }
     if (runDifferences && ui.yesno(" Run 'differences' report?")) {
@@ -89,11 +95,14 @@ void GlReport::afterReport() {
     }
     if (runSettlementShip && ui.yesno(" Run the settlement / ship date differences export?")) {
         const std::optional<std::string> file = ui.saveFile(
-            "Export to:", reports::frame::exportFileName("G-L Settlement-Sales Date Differences.XLS"), {});
+            "Export to:",
+            reports::frame::exportFileName("G-L Settlement-Sales Date Differences.XLS"), {});
         if (file && !file->empty()) {
-            const int64_t rows = glSettlementShipDifferences(s, m_selection, begdate(), enddate(), *file);
+            const int64_t rows =
+                glSettlementShipDifferences(s, m_selection, begdate(), enddate(), *file);
             if (rows >= 0) {
-                ui.message(platform::MessageKind::Message, std::to_string(rows) + " records copied.");
+                ui.message(platform::MessageKind::Message,
+                           std::to_string(rows) + " records copied.");
             }
         }
     }
