@@ -54,6 +54,27 @@ TEST_P(GlExportTest, NewRunStampsPostedOrdersAndLeavesOutAnUnknownBrand) {
               }));
 }
 
+TEST_P(GlExportTest, AnOrderPostedMeanwhileCancelsTheWholeRun) {
+    core::Session& s = begin();
+    const auto chosen = exports::selectGlOrders(s, m_run);
+    {
+        auto orders = data().open(*m_registry.find("orders"), "meanwhile");
+        for (orders->goTop(); !orders->eof(); orders->skip()) {
+            if (platform::integerOf(orders->get("ordernum")) == 1002) {
+                orders->replace(
+                    {{"exportedto", Value("GPLAINS")}, {"exp_batch", Value(int64_t{6})}});
+            }
+        }
+    }
+    EXPECT_EQ(exports::postGreatPlainsGl(s, m_run, chosen, 7).posted, -1);
+    EXPECT_EQ(messages().back(),
+              "Order 1002 was posted meanwhile by another workstation. Posting cancelled.");
+    EXPECT_EQ(boxRows("orders", {"ordernum", "exp_batch"}),
+              (std::vector<std::string>{"1001|0", "1002|6", "1003|0", "2100001001|0"}));
+    EXPECT_EQ(boxRows("export_orders_batches", {"batchnum"}), std::vector<std::string>{});
+    EXPECT_EQ(files(), std::vector<std::string>{});
+}
+
 TEST_P(GlExportTest, ReportByShipDateAppendsRefundsBySettlement) {
     core::Session& s = begin();
     exports::GlRun run = m_run;

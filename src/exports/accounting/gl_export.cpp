@@ -20,6 +20,7 @@
 #include "platform/report/report_service.h"
 #include "platform/report/spreadsheet.h"
 #include "platform/store/database.h"
+#include "platform/store/lock_manager.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
@@ -360,6 +361,7 @@ std::vector<GlCandidate> selectGlOrders(core::Session& session, const GlRun& run
             continue;
         const Record& p = payments->record();
         GlCandidate c;
+        c.recno = orders->recno();
         c.odrDate = dateOf(o.get("odr_date"));
         c.fxshipdate = dateOf(o.get("fxshipdate"));
         c.senttopos = dateOf(o.get("senttopos"));
@@ -548,31 +550,62 @@ GlResult postGreatPlainsGl(core::Session& session, const GlRun& run,
     std::unique_ptr<Table> orders = apart(session, "orders", "ordernum");
     std::unique_ptr<Table> batches = apart(session, "export_orders_batches");
     std::unique_ptr<Table> programs = apart(session, "export_orders_programs");
+    // The posted orders are locked and stamped as one set; a lock refused or an order posted
+    // meanwhile by another workstation cancels the whole run.
+    std::vector<int64_t> recnos;
+    std::map<int64_t, int64_t> orderAt;  // record number -> order number
+    int64_t lowest = 0, highest = 0;
+    for (const GlCandidate* c : posted) {
+        recnos.push_back(c->recno);
+        orderAt.emplace(c->recno, c->order.ordernum);
+        lowest = recnos.size() == 1 ? c->order.ordernum : std::min(lowest, c->order.ordernum);
+        highest = std::max(highest, c->order.ordernum);
+    }
+    const auto refuse = [&](int64_t ordernum) {
+        std::error_code ec;
+        if (!pending.empty())
+            std::filesystem::remove(pending, ec);
+        ui.message(platform::MessageKind::Message,
+                   "Order " + std::to_string(ordernum) +
+                       " was posted meanwhile by another workstation. Posting cancelled.");
+        result.posted = -1;
+        return result;
+    };
+    platform::LockManager& locks = orders->database().locks();
+    const bool lockable = orders->database().lockBackend() != nullptr;
+    const platform::LockTable lockTable = orders->lockTable();
+    int64_t refused = 0;
+    if (lockable &&
+        !locks.lockRecords(lockTable, recnos, {50, std::chrono::milliseconds(2)}, &refused)) {
+        return refuse(orderAt.count(refused) != 0 ? orderAt[refused] : 0);
+    }
+    struct Unlock {
+        platform::LockManager& locks;
+        const platform::LockTable& table;
+        const std::vector<int64_t>& recnos;
+        bool on;
+        ~Unlock() {
+            if (on)
+                locks.unlockRecords(table, recnos);
+        }
+    } unlock{locks, lockTable, recnos, lockable};
     platform::crashPoint("gl_before_commit");
     {
         platform::Transaction transaction(orders->database().connection());
-        for (const GlCandidate* c : posted) {
-            if (!orders->seek(Value(c->order.ordernum), platform::SeekMode::Exact))
-                continue;
-            if (!orders->lock() || platform::upper(platform::alltrim(text(
-                                       orders->record(), "exportedto"))) == platform::upper(code)) {
-                orders->unlockAll();
-                std::error_code ec;
-                if (!pending.empty())
-                    std::filesystem::remove(pending, ec);
-                ui.message(platform::MessageKind::Message,
-                           "Order " + std::to_string(c->order.ordernum) +
-                               " was posted meanwhile by another workstation. Posting cancelled.");
-                result.posted = -1;
-                return result;
+        for (const Record& done :
+             orders->readAll({{"exportedto", platform::Comparison::Equal, Value(code)},
+                              {"ordernum", platform::Comparison::GreaterOrEqual, Value(lowest)},
+                              {"ordernum", platform::Comparison::LessOrEqual, Value(highest)}})) {
+            if (orderAt.count(done.recno()) != 0) {
+                return refuse(platform::integerOf(done.get("ordernum")));
             }
-            orders->replace({{"exportedto", Value(code)},
-                             {"exportedon", Value(today)},
-                             {"completed", Value(true)},
-                             {"exp_batch", Value(batch)},
-                             {"senttopos", Value(today)},
-                             {"posexpnum", Value(batch)}});
         }
+        orders->replaceRows(recnos, {{"exportedto", Value(code)},
+                                     {"exportedon", Value(today)},
+                                     {"completed", Value(true)},
+                                     {"exp_batch", Value(batch)},
+                                     {"senttopos", Value(today)},
+                                     {"posexpnum", Value(batch)}});
         Record row(batches->schema());
         row.set("batchnum", Value(batch));
         row.set("prgcode", Value(code));
@@ -595,7 +628,6 @@ GlResult postGreatPlainsGl(core::Session& session, const GlRun& run,
         }
         transaction.commit();
     }
-    orders->unlockAll();
     platform::crashPoint("gl_after_commit");
     if (!pending.empty()) {
         (void)platform::AtomicFile::publish(pending, target);

@@ -42,6 +42,7 @@ struct GlRun {
 };
 
 struct GlCandidate {
+    int64_t recno = 0;  // the order's record number
     GlOrder order;
     platform::Date odrDate, fxshipdate, paysettldt, senttopos;
     std::string firstname, lastname, odrStatus;
