@@ -415,11 +415,11 @@ void registerLedgerTables(platform::SchemaRegistry& registry) {
                 {"firstname", 'C', 40, 0},  {"lastname", 'C', 40, 0},   {"ordernum", 'N', 11, 0},
                 {"odr_date", 'D', 8, 0},    {"odr_type", 'C', 1, 0},    {"odr_status", 'C', 1, 0},
                 {"settled", 'L', 1, 0},     {"paysettldt", 'D', 8, 0},  {"fxshipdate", 'D', 8, 0},
-                {"subtotal", 'N', 12, 2},   {"odr_disc", 'N', 12, 2},   {"tax", 'C', 9, 0},
+                {"subtotal", 'N', 12, 2},   {"odr_disc", 'N', 12, 2},   {"tax", 'N', 12, 2},
                 {"shipping", 'N', 12, 2},   {"odr_total", 'N', 12, 2},  {"tagline", 'C', 30, 0},
                 {"deb_acctno", 'C', 20, 0}, {"crd_acctno", 'C', 20, 0}, {"rep_desc", 'C', 50, 0},
-                {"account", 'C', 20, 0},    {"accountno", 'C', 20, 0},  {"deb_total", 'N', 8, 2},
-                {"crd_total", 'N', 8, 2},   {"rep_date", 'D', 8, 0},    {"diff", 'N', 5, 2},
+                {"account", 'C', 20, 0},    {"accountno", 'C', 20, 0},  {"deb_total", 'N', 14, 2},
+                {"crd_total", 'N', 14, 2},  {"rep_date", 'D', 8, 0},    {"diff", 'N', 14, 2},
             },
         .tags =
             {
@@ -460,8 +460,8 @@ void registerLedgerTables(platform::SchemaRegistry& registry) {
             chartOfAccountsFields(),
             std::vector<platform::FieldDef>{
                 {"accountno", 'C', 20, 0},
-                {"deb_total", 'N', 9, 2},
-                {"crd_total", 'N', 9, 2},
+                {"deb_total", 'N', 14, 2},
+                {"crd_total", 'N', 14, 2},
             },
         }),
         .tags =

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,7 +27,9 @@ using platform::Date;
 using platform::Decimal;
 using platform::Value;
 
-inline Decimal d(const char* t) { return Decimal::parseOrThrow(t); }
+inline Decimal d(const char* t) {
+    return Decimal::parseOrThrow(t);
+}
 
 class GlExportTest : public DataSetScreenTest {
 protected:
@@ -40,20 +44,29 @@ protected:
             appendRow(db, "pmtmthds", {{"methodkey", Value(key)}, {"pmtmethod", Value(key)}});
         }
         appendRow(db, "export_orders_programs",
-                  {{"process", Value(m_run.process)}, {"program", Value("greatplains_post_gl")},
-                   {"prgcode", Value("GPLAINS")}, {"exportdir", Value(m_run.exportdir)},
-                   {"orders", Value(int64_t{0})}, {"amount", Value(Decimal(0))}});
+                  {{"process", Value(m_run.process)},
+                   {"program", Value("greatplains_post_gl")},
+                   {"prgcode", Value("GPLAINS")},
+                   {"exportdir", Value(m_run.exportdir)},
+                   {"orders", Value(int64_t{0})},
+                   {"amount", Value(Decimal(0))}});
         int id = 0;
-        for (const char* tag : {"SALES TAX", "CC VISA RECEIVABLES", "CIB DEBIT", "MERCHANDISE SALES",
-                                "INVENTORY", "COGS - MERCHANDISE", "CUSTOMER A/P"}) {
+        for (const char* tag :
+             {"SALES TAX", "CC VISA RECEIVABLES", "CIB DEBIT", "MERCHANDISE SALES", "INVENTORY",
+              "COGS - MERCHANDISE", "CUSTOMER A/P"}) {
             ++id;
             appendRow(db, "chart_of_accounts",
-                      {{"tagline", Value(tag)}, {"deb_acctno", Value("D" + std::to_string(id))},
-                       {"crd_acctno", Value("C" + std::to_string(id))}, {"account", Value(std::to_string(100 + id))},
-                       {"include", Value(true)}, {"account_id", Value(int64_t{id})}});
+                      {{"tagline", Value(tag)},
+                       {"deb_acctno", Value("D" + std::to_string(id))},
+                       {"crd_acctno", Value("C" + std::to_string(id))},
+                       {"account", Value(std::to_string(100 + id))},
+                       {"include", Value(true)},
+                       {"account_id", Value(int64_t{id})}});
         }
-        appendRow(db, "cust", {{"custnum", Value(int64_t{17})}, {"firstname", Value("Ann")},
-                               {"lastname", Value("Adams")}});
+        appendRow(db, "cust",
+                  {{"custnum", Value(int64_t{17})},
+                   {"firstname", Value("Ann")},
+                   {"lastname", Value("Adams")}});
         appendRow(db, "skus", {{"item", Value("A100")}, {"sku", Value("A100")}});
         appendRow(db, "skumast", {{"sku", Value("A100")}});
         // 1001 Visa, 1002 check, 1003 an unknown brand, 2100001001 a refund of 1001.
@@ -70,32 +83,49 @@ protected:
     void order(int64_t n, char type, int64_t paynum, Date shipped) {
         const bool refund = type == 'R';
         appendRow(data(), "orders",
-                  {{"ordernum", Value(n)}, {"custnum", Value(int64_t{17})}, {"mop", Value(refund ? "C" : "R")},
-                   {"odr_type", Value(std::string(1, type))}, {"odr_date", Value(Date(2024, 3, 1))},
-                   {"fxshipdate", Value(shipped)}, {"paynum", Value(paynum)}, {"cardtype", Value("Q")},
-                   {"tax", Value(d(refund ? "-2.00" : "2.00"))}, {"odr_total", Value(d(refund ? "-27.00" : "27.00"))}});
+                  {{"ordernum", Value(n)},
+                   {"custnum", Value(int64_t{17})},
+                   {"mop", Value(refund ? "C" : "R")},
+                   {"odr_type", Value(std::string(1, type))},
+                   {"odr_date", Value(Date(2024, 3, 1))},
+                   {"fxshipdate", Value(shipped)},
+                   {"paynum", Value(paynum)},
+                   {"cardtype", Value("Q")},
+                   {"tax", Value(d(refund ? "-2.00" : "2.00"))},
+                   {"odr_total", Value(d(refund ? "-27.00" : "27.00"))}});
         appendRow(data(), "items",
-                  {{"ordernum", Value(n)}, {"item", Value("A100")}, {"quanto", Value(int64_t{refund ? -1 : 1})},
-                   {"it_unlist", Value(d(refund ? "25.00" : "25.00"))}, {"it_uncost", Value(d("10.00"))},
-                   {"it_total", Value(d(refund ? "-25.00" : "25.00"))}, {"refrestock", Value(refund)}});
+                  {{"ordernum", Value(n)},
+                   {"item", Value("A100")},
+                   {"quanto", Value(int64_t{refund ? -1 : 1})},
+                   {"it_unlist", Value(d(refund ? "25.00" : "25.00"))},
+                   {"it_uncost", Value(d("10.00"))},
+                   {"it_total", Value(d(refund ? "-25.00" : "25.00"))},
+                   {"refrestock", Value(refund)}});
     }
-    void payment(int64_t paynum, const char* mop, const char* brand, const char* amount, Date settled) {
-        appendRow(data(), "payments", {{"paynum", Value(paynum)}, {"paymop", Value(mop)},
-                                       {"paycctype", Value(brand)}, {"prime_amt", Value(d(amount))},
-                                       {"paysettldt", Value(settled)}});
+    void payment(int64_t paynum, const char* mop, const char* brand, const char* amount,
+                 Date settled) {
+        appendRow(data(), "payments",
+                  {{"paynum", Value(paynum)},
+                   {"paymop", Value(mop)},
+                   {"paycctype", Value(brand)},
+                   {"prime_amt", Value(d(amount))},
+                   {"paysettldt", Value(settled)}});
     }
 
     std::vector<int64_t> numbers(core::Session& s, const exports::GlRun& run) {
         std::vector<int64_t> out;
-        for (const auto& c : exports::selectGlOrders(s, run)) out.push_back(c.order.ordernum);
+        for (const auto& c : exports::selectGlOrders(s, run))
+            out.push_back(c.order.ordernum);
         return out;
     }
     int newRun(core::Session& s, int64_t batch) {
-        return exports::postGreatPlainsGl(s, m_run, exports::selectGlOrders(s, m_run), batch).posted;
+        return exports::postGreatPlainsGl(s, m_run, exports::selectGlOrders(s, m_run), batch)
+            .posted;
     }
     std::vector<std::string> files() {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(m_folder.path())) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(m_folder.path()))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -115,14 +145,16 @@ protected:
     }
     /// The workbook's rows as openpyxl reads them, cells joined by "|".
     std::vector<std::string> workbookRows(const fs::path& file) {
-        const auto out = commandOutput(std::string(kPython) + " -c " +
-                                       shellQuoted("import sys,openpyxl\n"
-                                                   "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
-                                                   "for r in ws.iter_rows(values_only=True):\n"
-                                                   "  print('|'.join('' if v is None else str(v) for v in r))\n") +
-                                       " " + shellQuoted(file.string()));
+        const auto out = commandOutput(
+            std::string(kPython) + " -c " +
+            shellQuoted("import sys,openpyxl\n"
+                        "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+                        "for r in ws.iter_rows(values_only=True):\n"
+                        "  print('|'.join('' if v is None else str(v) for v in r))\n") +
+            " " + shellQuoted(file.string()));
         std::vector<std::string> rows;
-        if (!out) return rows;
+        if (!out)
+            return rows;
         size_t at = 0;
         while (at < out->size()) {
             const size_t end = out->find('\n', at);
@@ -130,6 +162,26 @@ protected:
             at = end == std::string::npos ? out->size() : end + 1;
         }
         return rows;
+    }
+
+    /// The rows of a session's work area, the fields joined by "|" as entry boxes show them.
+    static std::vector<std::string> areaRows(core::Session& s, const char* alias,
+                                             const std::vector<std::string>& fields) {
+        std::vector<std::string> out;
+        platform::Table* t = s.area(alias);
+        if (t == nullptr)
+            return out;
+        for (t->goTop(); !t->eof(); t->skip()) {
+            std::string line;
+            for (size_t i = 0; i < fields.size(); ++i)
+                line += (i == 0 ? "" : "|") + platform::boxText(t->record(), fields[i]);
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::string fileBytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     TempDir m_folder;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "exports/accounting/export_run_lock.h"
+#include "core/table_open.h"
 #include "platform/store/value.h"
 #include "platform/ui/ui.h"
 
@@ -14,7 +15,8 @@ std::string text(const platform::Record& r, std::string_view field) {
 }
 }  // namespace
 
-GlRun glRunOf(core::Session& session, const ExportRunValues& run, std::string_view mode, int64_t batch) {
+GlRun glRunOf(core::Session& session, const ExportRunValues& run, std::string_view mode,
+              int64_t batch) {
     GlRun g;
     g.process = text(run.process, "process");
     const std::string code = text(run.process, "prgcode");
@@ -26,14 +28,29 @@ GlRun glRunOf(core::Session& session, const ExportRunValues& run, std::string_vi
     g.begdate = run.ldBegdate;
     g.enddate = session.clock().today();
     g.clientCode = session.startup.versioncode;
+    g.workbookDay = session.clock().today();
+    if (g.mode == "REDO") {
+        // A repeat writes the workbook as the batch's own run did.
+        if (auto batches = core::openDataSetApart(session, "export_orders_batches", "_glredo")) {
+            for (const platform::Record& b : batches->readAll()) {
+                const platform::Value& expdate = b.get("expdate");
+                if (platform::integerOf(b.get("batchnum")) == batch && expdate.isDateTime() &&
+                    platform::upper(text(b, "prgcode")) == platform::upper(g.prgcode)) {
+                    g.workbookDay = expdate.dateTime().date();
+                }
+            }
+        }
+    }
     return g;
 }
 
-void greatplains_post_gl(core::Session& session, ExportRunValues& run, std::string_view mode, int64_t batch) {
+void greatplains_post_gl(core::Session& session, ExportRunValues& run, std::string_view mode,
+                         int64_t batch) {
     ExportRunLock lock(session, "export_orders_programs", run.process.recno());
     if (!lock.held()) {
         session.ui().message(platform::MessageKind::Message,
-                             "Another workstation is exporting for " + text(run.process, "process") +
+                             "Another workstation is exporting for " +
+                                 text(run.process, "process") +
                                  " now. Please try again when it has finished.");
         return;
     }
@@ -47,7 +64,8 @@ void greatplains_post_gl(core::Session& session, ExportRunValues& run, std::stri
     (void)recoverGreatPlainsBatches(session, g);
     std::vector<GlCandidate> found = selectGlOrders(session, g);
     if (found.empty()) {
-        session.ui().message(platform::MessageKind::Message, "No orders available for export found.");
+        session.ui().message(platform::MessageKind::Message,
+                             "No orders available for export found.");
         return;
     }
     // The shared pick list works on its own candidate rows; the G/L rows follow them.
@@ -69,10 +87,15 @@ void greatplains_post_gl(core::Session& session, ExportRunValues& run, std::stri
             found[i].exportFlag = rows[i].exportFlag;
         }
         const int64_t number = g.mode == "REDO" ? batch : run.lnExportBatchNumber;
-        const GlResult r = postGreatPlainsGl(session, g, found, number);
+        const GlResult r =
+            postGreatPlainsGl(session, g, found, number, true, [&](const GlResult& posted) {
+                glPreviewSummary(session, posted.summary, g.includeNoValue);
+                return session.ui().yesno("Export to an Excel file?", true);
+            });
         if (r.posted >= 0 && !r.workbook.empty()) {
-            session.ui().message(platform::MessageKind::Message,
-                                 "Selected orders exported to posted to file:\n\n" + r.workbook.string());
+            session.ui().message(
+                platform::MessageKind::Message,
+                "Selected orders exported to posted to file:\n\n" + r.workbook.string());
         }
     });
     session.screens().show(pick);

@@ -1,8 +1,7 @@
 #include "exports/accounting/gl_report.h"
 
-#include <algorithm>
+#include <filesystem>
 #include <memory>
-#include <tuple>
 
 #include "core/table_open.h"
 #include "platform/store/store.h"
@@ -24,13 +23,18 @@ GlRun GlReport::runValues() {
     GlRun run;
     // The workbook folder and the settled-only rule: the general-ledger process, else the
     // first process.
-    std::unique_ptr<platform::Table> programs = core::openDataSetApart(s, "export_orders_programs", "_glrep");
+    std::unique_ptr<platform::Table> programs =
+        core::openDataSetApart(s, "export_orders_programs", "_glrep");
     std::optional<Record> chosen;
     if (programs) {
         for (const Record& r : programs->readAll()) {
-            const bool gl = platform::upper(platform::alltrim(platform::textOf(r.get("program")))) == "GREATPLAINS_POST_GL";
-            if (!chosen || gl) chosen = r;
-            if (gl) break;
+            const bool gl =
+                platform::upper(platform::alltrim(platform::textOf(r.get("program")))) ==
+                "GREATPLAINS_POST_GL";
+            if (!chosen || gl)
+                chosen = r;
+            if (gl)
+                break;
         }
     }
     if (chosen) {
@@ -42,7 +46,11 @@ GlRun GlReport::runValues() {
     run.begdate = begdate();
     run.enddate = enddate();
     run.dateBasis = m_usedates;
+    run.includeNoValue = includeNoValue;
     run.includeInventoryAdjustments = includeInventoryAdjustments;
+    // Checked but without effect while the adjustments are not included.
+    run.exportInvAdjDetails = includeInventoryAdjustments && exportInvAdjDetails;
+    run.workbookDay = s.clock().today();
     run.clientCode = s.startup.versioncode;
     return run;
 }
@@ -52,38 +60,18 @@ std::optional<reports::frame::ReportRun> GlReport::buildReport(Output) {
     const GlRun run = runValues();
     m_selection = selectGlOrders(s, run);
     m_result = GlResult();
+    m_posted = false;
     if (m_selection.empty()) {
         s.ui().message(platform::MessageKind::Message, "No orders available for export found.");
         afterReport();
         return std::nullopt;
     }
     m_result = postGreatPlainsGl(s, run, m_selection, 0, false);
-    platform::TableDef def{.name = "great_plains_gl", .database = platform::DatabaseKind::Work};
-    def.fields = {{"tagline", 'C', 30, 0},   {"accountno", 'C', 20, 0}, {"account", 'C', 20, 0},
-                  {"dept", 'C', 5, 0},       {"deb_total", 'N', 14, 2}, {"crd_total", 'N', 14, 2}};
-    auto layout = std::make_shared<const platform::TableSchema>(std::move(def));
-    std::vector<const GlSummaryRow*> rows;
-    for (const GlSummaryRow& r : m_result.summary) {
-        if (r.chart.include && (includeNoValue || !r.debTotal.isZero() || !r.crdTotal.isZero())) {
-            rows.push_back(&r);
-        }
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const GlSummaryRow* a, const GlSummaryRow* b) {
-        return std::tie(a->chart.account, a->chart.dept) < std::tie(b->chart.account, b->chart.dept);
-    });
+    m_run = run;
+    m_posted = true;
     (void)s.closeArea("great_plains_gl");
-    platform::Table& table =
-        s.addArea(platform::WorkTable::create(s.store().work(), layout, "great_plains_gl"));
-    for (const GlSummaryRow* r : rows) {
-        Record row(*layout);
-        row.set("tagline", Value(platform::alltrim(r->chart.tagline)));
-        row.set("accountno", Value(r->accountno));
-        row.set("account", Value(r->chart.account));
-        row.set("dept", Value(r->chart.dept));
-        row.set("deb_total", Value(r->debTotal));
-        row.set("crd_total", Value(r->crdTotal));
-        (void)table.append(row);
-    }
+    platform::Table& table = s.addArea(glSummaryTable(s, m_result.summary));
+    table.setFilter(glReportRows(includeNoValue));
     table.goTop();
     reports::frame::ReportRun out;
     out.rowsAlias = "great_plains_gl";
@@ -95,16 +83,26 @@ std::optional<reports::frame::ReportRun> GlReport::buildReport(Output) {
 void GlReport::afterReport() {
     core::Session& s = session();
     platform::Ui& ui = s.ui();
+    if (m_posted && ui.yesno("Export to an Excel file?", true)) {
+        const std::filesystem::path file = writeGlWorkbook(s, m_run, m_result.summary, 0);
+        if (!file.empty()) {
+            ui.message(platform::MessageKind::Message,
+                       "Selected orders exported to posted to file:\n\n" + file.string());
+        }
+    }
     if (runDifferences && ui.yesno(" Run 'differences' report?")) {
-        m_differences = glFindDifferences(m_result.details);
+        m_differences = gl_details_find_differences(s);
     }
     if (runSettlementShip && ui.yesno(" Run the settlement / ship date differences export?")) {
         const std::optional<std::string> file = ui.saveFile(
-            "Export to:", reports::frame::exportFileName("G-L Settlement-Sales Date Differences.XLS"), {});
+            "Export to:",
+            reports::frame::exportFileName("G-L Settlement-Sales Date Differences.XLS"), {});
         if (file && !file->empty()) {
-            const int64_t rows = glSettlementShipDifferences(s, m_selection, begdate(), enddate(), *file);
+            const int64_t rows =
+                glSettlementShipDifferences(s, m_selection, begdate(), enddate(), *file);
             if (rows >= 0) {
-                ui.message(platform::MessageKind::Message, std::to_string(rows) + " records copied.");
+                ui.message(platform::MessageKind::Message,
+                           std::to_string(rows) + " records copied.");
             }
         }
     }

@@ -42,7 +42,9 @@ private:
     GlRun runValues();
     std::string m_usedates = "Date shipped";
     std::vector<GlCandidate> m_selection;
+    GlRun m_run;
     GlResult m_result;
+    bool m_posted = false;
     std::vector<GlOrderDetail> m_differences;
 };
 

@@ -304,6 +304,11 @@ private:
             error = "the spreadsheet writer could not start";
             return false;
         }
+        if (m_options.created != 0) {
+            lxw_doc_properties properties{};
+            properties.created = m_options.created;
+            (void)workbook_set_properties(m_workbook, &properties);
+        }
         m_header = workbook_add_format(m_workbook);
         format_set_bold(m_header);
         m_date = workbook_add_format(m_workbook);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -41,6 +42,9 @@ struct SpreadsheetOptions {
     /// apostrophe, so a spreadsheet program shows it as text instead of running it as a
     /// formula.
     bool csvFormulaGuard = true;
+    /// The creation time an xlsx file records (seconds since 1970, UTC); 0: the time of
+    /// writing. A fixed time makes a copy of the same rows the same bytes.
+    std::time_t created = 0;
 };
 
 /// Copies the visible rows of a table (its current order and filter) to an .xlsx file: a
