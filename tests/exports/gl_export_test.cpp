@@ -371,6 +371,16 @@ TEST_P(GlExportTest, ARepeatedBatchPostsItsOrdersAgainWithoutStampsOrTotals) {
     m_rig->clock.set(platform::DateTime(Date(2024, 3, 6), 9, 0, 0));
     order(1004, 'S', 505, Date(2024, 3, 5));
     payment(505, "C", "", "27.00", Date(2024, 3, 6));
+    // The store export numbers its batches in the same field: its batch 1 is not this one.
+    order(1005, 'S', 506, Date(2024, 3, 5));
+    payment(506, "C", "", "27.00", Date(2024, 3, 6));
+    {
+        auto orders = data().open(*m_registry.find("orders"), "store_stamped");
+        for (orders->goTop(); !orders->eof(); orders->skip()) {
+            if (platform::integerOf(orders->get("ordernum")) == 1005)
+                orders->replace({{"exp_batch", Value(int64_t{1})}});
+        }
+    }
     viaBatchScreen([](exports::ExportOrdersBatches& b) { b.chooseBatch(0); });
     const fs::path again = m_folder.path() / "GreatPlains_GL_1__03-06-2024.xlsx";
     ASSERT_TRUE(fs::exists(again));
@@ -388,6 +398,8 @@ TEST_P(GlExportTest, ARepeatedBatchPostsItsOrdersAgainWithoutStampsOrTotals) {
     EXPECT_EQ(boxRows("export_orders_programs", {"orders", "amount"}),
               std::vector<std::string>{"3|27.0000"});
     auto now = boxRows("orders", {"ordernum", "exportedto", "exportedon", "exp_batch"});
+    EXPECT_EQ(now.back(), "1005|||1");
+    now.pop_back();
     EXPECT_EQ(now.back(), "1004|||0");
     now.pop_back();
     EXPECT_EQ(now, stamps);

@@ -345,7 +345,10 @@ std::vector<GlCandidate> selectGlOrders(core::Session& session, const GlRun& run
         const int64_t paynum = platform::integerOf(o.get("paynum"));
         const char type = letter(o, "odr_type");
         if (run.mode == "REDO") {
-            if (platform::integerOf(o.get("exp_batch")) != run.batch)
+            // The store export numbers its batches in the same field: a repeated batch
+            // takes only the orders this program posted under that number.
+            if (platform::integerOf(o.get("exp_batch")) != run.batch ||
+                platform::upper(platform::alltrim(text(o, "exportedto"))) != code)
                 continue;
         } else {
             if (platform::logicalOf(o.get("historical")) || paynum <= 0 || type == 'E' ||
