@@ -650,8 +650,10 @@ PgConnection::PgConnection(const std::string& uri) {
             throw StoreError(StoreErrorCode::Engine, "cannot use UTF-8 with the database server: " +
                                                          trimmed(PQerrorMessage(m_conn)));
         }
-        // Dates are read back in ISO form whatever the server's default style is.
-        exec("SET client_min_messages = warning; SET DateStyle = ISO, YMD");
+        // Dates are read back in ISO form whatever the server's default style is. The
+        // just-in-time compiler is off: report selections with a wide column list spend
+        // seconds compiling for a run that reads in a fraction of that.
+        exec("SET client_min_messages = warning; SET DateStyle = ISO, YMD; SET jit = off");
     } catch (...) {
         PQfinish(m_conn);
         throw;
