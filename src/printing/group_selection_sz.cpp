@@ -53,7 +53,7 @@ struct Candidate {
 }  // namespace
 
 const std::vector<std::string>& deliveryRangeNames() {
-    static const std::vector<std::string> names = core::reportRangeNamesWith(kTomorrowRange);
+    static const std::vector<std::string> names = core::reportRangeNamesWith(core::ReportRangeExtra::Tomorrow);
     return names;
 }
 
@@ -282,10 +282,7 @@ void GroupSelectionSzPart::chooseRange(std::string_view name) {
         return;
     }
     const Date today = m_session.clock().today();
-    if (name == kTomorrowRange) {
-        m_dates.begdate = today.addDays(1);
-        m_dates.enddate = m_dates.begdate;
-    } else if (const std::optional<core::ReportRange> range = core::reportRangeFromCaption(name)) {
+    if (const std::optional<core::ReportRange> range = core::reportRangeFromCaption(name)) {
         const core::DateRange dates =
             core::reportRange(*range, today, {m_dates.begdate, m_dates.enddate}, kAllBegins);
         m_dates.begdate = dates.begin;

@@ -82,7 +82,7 @@ std::optional<Record> batchRow(core::Session& session, int64_t expnum) {
 
 const std::vector<std::string>& batchRangeNames() {
     static const std::vector<std::string> names =
-        core::reportRangeNamesWith(Exp2dvpBatches::kLast10Days);
+        core::reportRangeNamesWith(core::ReportRangeExtra::Last10Days);
     return names;
 }
 
@@ -113,11 +113,7 @@ void Exp2dvpBatches::chooseRange(std::string_view name) {
             return;
         }
         const Date today = m_session.clock().today();
-        if (name == kLast10Days) {
-            m_begdate = today.addDays(-10);
-            m_enddate = today;
-        } else if (const std::optional<core::ReportRange> range =
-                       core::reportRangeFromCaption(name)) {
+        if (const std::optional<core::ReportRange> range = core::reportRangeFromCaption(name)) {
             const core::DateRange dates =
                 core::reportRange(*range, today, {m_begdate, m_enddate}, Date());
             m_begdate = dates.begin;
