@@ -4,6 +4,7 @@
 #include <memory>
 #include <tuple>
 
+#include "config/settings.h"
 #include "core/table_open.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -18,6 +19,17 @@ using platform::Value;
 
 GlReport::GlReport(core::Session& session)
     : ReportScreen(session, core::ReportRange::Today, reports::sales::kAllFromEmpty, false) {}
+
+bool GlReport::showsTitleBar() {
+    return !config::rowLogical(session(), "cfg", "notitles");
+}
+
+const std::vector<std::string>& GlReport::dateBases() {
+    static const std::vector<std::string> bases = {"Date Ordered", "Date shipped",
+                                                   "Date sent to POS/Accounting",
+                                                   "Date payment settled"};
+    return bases;
+}
 
 GlRun GlReport::runValues() {
     core::Session& s = session();

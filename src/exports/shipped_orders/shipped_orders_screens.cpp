@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "core/date_pickers.h"
+#include "core/report_services.h"
 #include "core/table_open.h"
 #include "exports/accounting/export_run_lock.h"
+#include "platform/report/report_service.h"
+#include "platform/store/record.h"
+#include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
+#include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
 
 namespace quorvane::exports {
@@ -19,6 +25,22 @@ ExportShippedOrdersPick::ExportShippedOrdersPick(core::Session& session, std::st
     for (ShippedOrder& o : m_rows) {
         o.selected = true;
     }
+}
+
+namespace {
+
+std::string mdyText(Date d) { return d.isEmpty() ? std::string() : d.toMdy(); }
+
+}  // namespace
+
+std::vector<std::string> ExportShippedOrdersPick::rowCells(size_t row) const {
+    if (row >= m_rows.size()) {
+        return {};
+    }
+    const ShippedOrder& o = m_rows[row];
+    return {std::to_string(o.ordernum), std::to_string(o.custnum), o.lastname, o.firstname,
+            mdyText(o.odrDate), o.odrTotal.round(2).toString(2), o.phone,
+            o.selected ? "Yes" : "No"};
 }
 
 int ExportShippedOrdersPick::selectedCount() const {
@@ -49,6 +71,53 @@ void ExportShippedOrdersPick::allNo() {
             o.selected = false;
         }
     }
+}
+
+void ExportShippedOrdersPick::printReport() {
+    guarded([&] {
+        if (isNew()) {
+            return;
+        }
+        platform::Ui& ui = m_session.ui();
+        if (!ui.yesno("Print report of the selected orders?")) {
+            ui.message(platform::MessageKind::Message, "Report printing cancelled.");
+            return;
+        }
+        platform::Store& store = m_session.store();
+        const std::shared_ptr<const platform::TableSchema> layout =
+            store.registry().layout(kShippedPickRows);
+        (void)m_session.closeArea(kShippedPickRows);
+        platform::Table& rows = m_session.addArea(
+            platform::WorkTable::create(store.work(), layout, std::string(kShippedPickRows)));
+        for (const ShippedOrder& o : m_rows) {
+            platform::Record row(*layout);
+            row.set("oth_odrnum", Value(o.othOdrnum));
+            row.set("ordernum", Value(o.ordernum));
+            row.set("custnum", Value(o.custnum));
+            row.set("lastname", Value(o.lastname));
+            row.set("firstname", Value(o.firstname));
+            row.set("phone", Value(o.phone));
+            row.set("odr_date", Value(o.odrDate));
+            row.set("odr_total", Value(o.odrTotal));
+            row.set("fxshipdate", Value(o.fxshipdate));
+            row.set("shipvia", Value(o.shipvia));
+            row.set("smname", Value(o.smname));
+            row.set("shiptrack", Value(o.shiptrack));
+            row.set("shipcost", Value(o.shipcost));
+            row.set("selected", Value(o.selected ? "Yes" : "No"));
+            (void)rows.append(row);
+        }
+        platform::ReportRequest request;
+        request.layout = std::string(kShippedPickLayout);
+        request.values["vn_batchno"] = Value(m_expnum);
+        request.output = m_session.isSupportLogin() && m_session.login.debugmode
+                             ? platform::ReportRequest::Output::Preview
+                             : platform::ReportRequest::Output::PrintDefault;
+        (void)core::reportOverRows(m_session, std::move(request), rows, [](const platform::Record& r) {
+            return platform::alltrim(platform::textOf(r.get("selected"))) == "Yes";
+        });
+        (void)m_session.closeArea(kShippedPickRows);
+    });
 }
 
 std::string ExportShippedOrdersPick::folderText() const {
@@ -102,6 +171,57 @@ ExportShippedOrdersBatches::ExportShippedOrdersBatches(core::Session& session) :
         }
     }
     rebuild();
+}
+
+const std::vector<std::string>& ExportShippedOrdersBatches::rangeNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (core::ReportRange range : core::kReportRanges) {
+            out.emplace_back(core::reportRangeCaption(range));
+            if (range == core::ReportRange::All) {
+                out.emplace_back(kLast10Days);
+            }
+        }
+        return out;
+    }();
+    return names;
+}
+
+void ExportShippedOrdersBatches::chooseRange(std::string_view name) {
+    const Date today = m_session.clock().today();
+    if (name == kLast10Days) {
+        m_beg = today.addDays(-10);
+        m_end = today;
+    } else if (const std::optional<core::ReportRange> range = core::reportRangeFromCaption(name)) {
+        const core::DateRange dates = core::reportRange(*range, today, {m_beg, m_end}, Date());
+        m_beg = dates.begin;
+        m_end = dates.end;
+    } else {
+        return;
+    }
+    m_choice = std::string(name);
+    rebuild();
+}
+
+void ExportShippedOrdersBatches::pickBegDate() {
+    core::dateselt(m_session, m_beg);
+    m_choice = "Custom";
+    rebuild();
+}
+
+void ExportShippedOrdersBatches::pickEndDate() {
+    core::dateselt(m_session, m_end);
+    m_choice = "Custom";
+    rebuild();
+}
+
+std::vector<std::string> ExportShippedOrdersBatches::rowCells(size_t row) const {
+    if (row >= m_list.size()) {
+        return {};
+    }
+    const Batch& b = m_list[row];
+    return {std::to_string(b.expnum), mdyText(b.expdate), b.exptime, std::to_string(b.nooforders),
+            b.salestotal.round(2).toString(2)};
 }
 
 void ExportShippedOrdersBatches::setBegDate(Date d) {

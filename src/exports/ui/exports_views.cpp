@@ -2,6 +2,9 @@
 
 #include "exports/ui/accounting_views.h"
 #include "exports/ui/drop_ship_views.h"
+#include "exports/ui/gl_report_views.h"
+#include "exports/ui/shipped_orders_views.h"
+#include "core/ui/table_grid_view.h"
 
 namespace quorvane::exports {
 
@@ -15,6 +18,13 @@ void registerExportsViews(platform::QtScreens& screens) {
     // Drop-ship vendor files and the drop-ship by vendor report.
     screens.addView<DropShipFilesScreen, DropShipFilesView>();
     screens.addView<DropShipByVendorReport, DropShipByVendorView>();
+    // The support login's grid of export processes.
+    screens.addView<ExportOrdersProgramsBrowse, core::TableGridView>();
+    // The shipped-orders history and pick screens.
+    screens.addView<ExportShippedOrdersBatches, ExportShippedOrdersBatchesView>();
+    screens.addView<ExportShippedOrdersPick, ExportShippedOrdersPickView>();
+    // The G/L Report screen.
+    screens.addView<GlReport, GlReportView>();
 }
 
 }  // namespace quorvane::exports
