@@ -25,7 +25,7 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 namespace quorvane::marketing {
 
@@ -135,9 +135,9 @@ SumsByItem catalogLineSums(core::Session& session, const Sources& src, int64_t c
     SumsByItem sums;
     addCatalogLines(src.orders, src.items, catnum, sums);
     platform::WaitNotice notice(session.ui(), std::string(archiveText));
-    (void)reports::sales::forEachArchiveYear(
-        session, reports::sales::ArchiveYearSpan{.withItems = true},
-        [&](reports::sales::ArchiveYearTables& year) {
+    (void)reports::frame::forEachArchiveYear(
+        session, reports::frame::ArchiveYearSpan{.withItems = true},
+        [&](reports::frame::ArchiveYearTables& year) {
             if (year.ihist != nullptr) {
                 addCatalogLines(year.ohist, *year.ihist, catnum, sums);
             }
@@ -491,9 +491,9 @@ bool CatalogComparison::runreport(Output output) {
         scan(src.orders, src.items);
         if (!m_quitrep) {
             platform::WaitNotice archived(s.ui(), std::string(kCompArchiveText));
-            (void)reports::sales::forEachArchiveYear(
-                s, reports::sales::ArchiveYearSpan{.withItems = true},
-                [&](reports::sales::ArchiveYearTables& year) {
+            (void)reports::frame::forEachArchiveYear(
+                s, reports::frame::ArchiveYearSpan{.withItems = true},
+                [&](reports::frame::ArchiveYearTables& year) {
                     if (year.ihist != nullptr) {
                         scan(year.ohist, *year.ihist);
                     }

@@ -114,10 +114,10 @@ int64_t buildOpenBalances(core::Session& session, OpenBalancesOrder order) {
 // --- the screens ----------------------------------------------------------------------------
 
 PaymentOnAccountHistory::PaymentOnAccountHistory(core::Session& session)
-    : ReportScreen(session, core::ReportRange::Today, reports::sales::kAllFromEmpty, false),
+    : ReportScreen(session, core::ReportRange::Today, reports::frame::kAllFromEmpty, false),
       m_notitles(config::rowLogical(session, "cfg", "notitles")) {}
 
-std::optional<reports::sales::ReportRun> PaymentOnAccountHistory::buildReport(Output) {
+std::optional<reports::frame::ReportRun> PaymentOnAccountHistory::buildReport(Output) {
     if (!requireEnddate()) {
         return std::nullopt;
     }
@@ -125,7 +125,7 @@ std::optional<reports::sales::ReportRun> PaymentOnAccountHistory::buildReport(Ou
         platform::WaitNotice wait(session().ui(), std::string(kGatheringData));
         (void)buildAccountHistory(session(), begdate(), enddate());
     }
-    reports::sales::ReportRun run;
+    reports::frame::ReportRun run;
     run.rowsAlias = std::string(kAccountReportRows);
     run.layout = std::string(kAccountHistoryLayout);
     run.noRowsText = std::string(kNoAccountMovements);
@@ -133,12 +133,12 @@ std::optional<reports::sales::ReportRun> PaymentOnAccountHistory::buildReport(Ou
 }
 
 OpenAccountBalances::OpenAccountBalances(core::Session& session)
-    : ReportScreen(session, core::ReportRange::All, reports::sales::kAllFromEmpty, false),
+    : ReportScreen(session, core::ReportRange::All, reports::frame::kAllFromEmpty, false),
       m_notitles(config::rowLogical(session, "cfg", "notitles")) {}
 
-std::optional<reports::sales::ReportRun> OpenAccountBalances::buildReport(Output) {
+std::optional<reports::frame::ReportRun> OpenAccountBalances::buildReport(Output) {
     (void)buildOpenBalances(session(), m_order);
-    reports::sales::ReportRun run;
+    reports::frame::ReportRun run;
     run.rowsAlias = std::string(kAccountReportRows);
     run.layout = std::string(kOpenAccountBalancesLayout);
     run.noRowsText = std::string(kNoOpenBalances);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/store/date.h"
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 namespace quorvane::core {
 class Session;
@@ -48,7 +48,7 @@ int64_t buildOpenBalances(core::Session& session, OpenBalancesOrder order);
 
 /// The account history screen `payment_on_account_history`: opens on "Today"; "All" runs
 /// from no begin date; an end date is required. No spreadsheet box.
-class PaymentOnAccountHistory : public reports::sales::ReportScreen {
+class PaymentOnAccountHistory : public reports::frame::ReportScreen {
 public:
     static constexpr std::string_view kFormName = "payment_on_account_history";
     static constexpr std::string_view kTitle = "Payment On Account History";
@@ -59,14 +59,14 @@ public:
     [[nodiscard]] bool notitles() const { return m_notitles; }
 
 protected:
-    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+    std::optional<reports::frame::ReportRun> buildReport(Output output) override;
 
 private:
     bool m_notitles = false;
 };
 
 /// The open balances screen `open_account_balances`: the sort choice and the three buttons.
-class OpenAccountBalances : public reports::sales::ReportScreen {
+class OpenAccountBalances : public reports::frame::ReportScreen {
 public:
     static constexpr std::string_view kFormName = "open_account_balances";
     static constexpr std::string_view kTitle = "Open Account Balances";
@@ -82,7 +82,7 @@ public:
     void setSortBy(OpenBalancesOrder order) { m_order = order; }
 
 protected:
-    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+    std::optional<reports::frame::ReportRun> buildReport(Output output) override;
 
 private:
     OpenBalancesOrder m_order = OpenBalancesOrder::Balance;

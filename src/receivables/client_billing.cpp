@@ -19,7 +19,7 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 namespace quorvane::receivables {
 
@@ -250,11 +250,11 @@ int64_t buildTempBilling(core::Session& session, const BillingSelection& selecti
                       core::storedTable(session, "items"), 0, selection, params)};
     if (archived) {
         wait.show(std::string(kBillingArchived));
-        const reports::sales::ArchiveYearSpan span =
-            selection.allDates ? reports::sales::ArchiveYearSpan{.withItems = true}
-                               : reports::sales::archiveSpan(selection.begin, selection.end, true);
-        (void)reports::sales::forEachArchiveYear(
-            session, span, [&](reports::sales::ArchiveYearTables& year) {
+        const reports::frame::ArchiveYearSpan span =
+            selection.allDates ? reports::frame::ArchiveYearSpan{.withItems = true}
+                               : reports::frame::archiveSpan(selection.begin, selection.end, true);
+        (void)reports::frame::forEachArchiveYear(
+            session, span, [&](reports::frame::ArchiveYearTables& year) {
                 if (year.ihist == nullptr) {
                     return;
                 }

@@ -16,7 +16,7 @@ namespace quorvane::receivables {
 
 using platform::Table;
 using platform::Value;
-using reports::sales::ReportRun;
+using reports::frame::ReportRun;
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string blockLine(const platform::Record& row, const char* field) {
 }  // namespace
 
 ClientBillingScreen::ClientBillingScreen(core::Session& session)
-    : ReportScreen(session, core::ReportRange::Today, reports::sales::kAllFromEmpty) {}
+    : ReportScreen(session, core::ReportRange::Today, reports::frame::kAllFromEmpty) {}
 
 std::optional<ReportRun> ClientBillingScreen::buildReport(Output output) {
     (void)output;
@@ -54,7 +54,7 @@ std::optional<ReportRun> ClientBillingScreen::buildReport(Output output) {
     const platform::DateTime now = s.clock().now();
     m_csvName = billingFileName(now, ".CSV");
     // The spreadsheet writer makes .xlsx files, and names them so.
-    m_sheetName = reports::sales::exportFileName(billingFileName(now, ".XLS"));
+    m_sheetName = reports::frame::exportFileName(billingFileName(now, ".XLS"));
     (void)buildTempBilling(
         s, BillingSelection{
                .begin = begdate(), .end = enddate(), .allDates = allDates, .show = m_show});
@@ -70,7 +70,7 @@ void ClientBillingScreen::produceFile(const ReportRun& run, Table& rows) {
     (void)run;
     platform::Ui& ui = session().ui();
     const std::optional<std::string> file =
-        ui.saveFile(std::string(reports::sales::kFrameExportPrompt), m_csvName, {{"CSV", "*.CSV"}});
+        ui.saveFile(std::string(reports::frame::kFrameExportPrompt), m_csvName, {{"CSV", "*.CSV"}});
     if (!file || platform::alltrim(*file).empty()) {
         return;
     }
@@ -90,7 +90,7 @@ void ClientBillingScreen::exportSpreadsheet(Table& rows) {
         ui.message(std::string(kBillingTooManyRows));
     }
     const std::optional<std::string> file = ui.saveFile(
-        std::string(reports::sales::kFrameExportPrompt), m_sheetName, {{"XLS", "*.xlsx"}});
+        std::string(reports::frame::kFrameExportPrompt), m_sheetName, {{"XLS", "*.xlsx"}});
     if (!file || platform::alltrim(*file).empty()) {
         return;
     }

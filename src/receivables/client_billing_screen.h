@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "receivables/client_billing.h"
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 namespace quorvane::core {
 class Modules;
@@ -27,7 +27,7 @@ inline constexpr std::string_view kBillingDateLabel = "Ship Date";
 /// "Export to CSV Format" (the frame's file output) and Exit. Each run builds `temp_billing`,
 /// produces its output, offers the spreadsheet copy when the box is ticked (warning first of
 /// rows beyond the sheet's limit) and closes the table again.
-class ClientBillingScreen : public reports::sales::ReportScreen {
+class ClientBillingScreen : public reports::frame::ReportScreen {
 public:
     static constexpr std::string_view kFormName = "client_billing";
     std::string_view formName() const override { return kFormName; }
@@ -45,9 +45,9 @@ public:
     const std::string& sheetFileName() const { return m_sheetName; }
 
 protected:
-    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+    std::optional<reports::frame::ReportRun> buildReport(Output output) override;
     /// The comma-separated file: its save dialog, the file, the notice.
-    void produceFile(const reports::sales::ReportRun& run, platform::Table& rows) override;
+    void produceFile(const reports::frame::ReportRun& run, platform::Table& rows) override;
 
 private:
     /// After Yes to the spreadsheet question: the warning, the save dialog, the copy.

@@ -19,7 +19,7 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
-#include "reports/sales/source_key_picker.h"
+#include "reports/frame/source_key_picker.h"
 
 namespace quorvane::receivables {
 
@@ -292,9 +292,9 @@ Table& buildCommissionRows(core::Session& session, CommissionKind kind,
 // --- the screen ----------------------------------------------------------------------------
 
 CommissionReportScreen::CommissionReportScreen(core::Session& session, CommissionKind kind)
-    : ReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFromEmpty, false),
+    : ReportScreen(session, core::ReportRange::MonthToDate, reports::frame::kAllFromEmpty, false),
       m_kind(kind),
-      m_picker(reports::sales::BuildSKeyPickTables(session, kind == CommissionKind::Commission,
+      m_picker(reports::frame::BuildSKeyPickTables(session, kind == CommissionKind::Commission,
                                                    kind == CommissionKind::Professional)) {}
 
 CommissionReportScreen::~CommissionReportScreen() = default;
@@ -310,7 +310,7 @@ void CommissionReportScreen::selectSourceKeys() {
     if (m_allKeys) {
         return;
     }
-    guarded([this] { reports::sales::selskeys(session(), *m_picker); });
+    guarded([this] { reports::frame::selskeys(session(), *m_picker); });
 }
 
 void CommissionReportScreen::closeBox() {
@@ -319,7 +319,7 @@ void CommissionReportScreen::closeBox() {
     }
 }
 
-std::optional<reports::sales::ReportRun> CommissionReportScreen::buildReport(Output) {
+std::optional<reports::frame::ReportRun> CommissionReportScreen::buildReport(Output) {
     if (texts().beginRequired && !requireBegdate()) {
         return std::nullopt;
     }
@@ -334,9 +334,9 @@ std::optional<reports::sales::ReportRun> CommissionReportScreen::buildReport(Out
         session(), m_kind,
         CommissionSelection{.begin = begdate(),
                             .end = enddate(),
-                            .keys = reports::sales::chosenSourceKeys(*m_picker)});
+                            .keys = reports::frame::chosenSourceKeys(*m_picker)});
     wait.clear();
-    reports::sales::ReportRun run;
+    reports::frame::ReportRun run;
     run.rowsAlias = rows.alias();
     run.layout = std::string(texts().rows);
     return run;

@@ -10,7 +10,7 @@
 
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 namespace quorvane::core {
 class Modules;
@@ -71,7 +71,7 @@ platform::Table& buildCommissionRows(core::Session& session, CommissionKind kind
 /// The screens `commission_report` ("Commission Report") and
 /// `professional_commission_report` ("Professional Commission Report"): the report frame
 /// without the export box, the all-keys box and "Select Source Keys".
-class CommissionReportScreen : public reports::sales::ReportScreen {
+class CommissionReportScreen : public reports::frame::ReportScreen {
 public:
     static constexpr std::string_view kCommissionForm = "commission_report";
     static constexpr std::string_view kProfessionalForm = "professional_commission_report";
@@ -98,7 +98,7 @@ public:
     core::TwoListPicker& picker() { return *m_picker; }
 
 protected:
-    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+    std::optional<reports::frame::ReportRun> buildReport(Output output) override;
     void afterReport() override;
 
 private:

@@ -338,14 +338,14 @@ std::string orAll(const std::string& text) {
     return trimmed.empty() ? std::string("All") : trimmed;
 }
 
-const char* modeText(reports::sales::ReportScreen::Output output) {
-    return output == reports::sales::ReportScreen::Output::Print ? "PRINT" : "PREVIEW";
+const char* modeText(reports::frame::ReportScreen::Output output) {
+    return output == reports::frame::ReportScreen::Output::Print ? "PRINT" : "PREVIEW";
 }
 
 }  // namespace
 
 OrderReportScreen::OrderReportScreen(core::Session& session, core::ReportRange opening)
-    : ReportScreen(session, opening, reports::sales::kAllFrom1980),
+    : ReportScreen(session, opening, reports::frame::kAllFrom1980),
       m_notitles(config::rowLogical(session, "cfg", "notitles")) {}
 
 void OrderReportScreen::setSalesId(std::string_view text) {
@@ -388,7 +388,7 @@ OverdueOrdersReport::OverdueOrdersReport(core::Session& session)
     keepDates(Date(), session.clock().today());
 }
 
-std::optional<reports::sales::ReportRun> OverdueOrdersReport::buildReport(Output output) {
+std::optional<reports::frame::ReportRun> OverdueOrdersReport::buildReport(Output output) {
     if (!requireEnddate()) {
         return std::nullopt;
     }
@@ -399,7 +399,7 @@ std::optional<reports::sales::ReportRun> OverdueOrdersReport::buildReport(Output
     choices.salesId = salesId();
     choices.advert = advert();
     const int64_t count = buildOverdueOrders(s, choices, s.clock().today());
-    reports::sales::ReportRun run;
+    reports::frame::ReportRun run;
     run.rowsAlias = std::string(kOverdueOrders);
     run.layout =
         std::string(choices.orderByDate ? kOverdueOrdersByDateLayout : kOverdueOrdersLayout);
@@ -431,14 +431,14 @@ std::optional<reports::sales::ReportRun> OverdueOrdersReport::buildReport(Output
 TallipayOrdersReport::TallipayOrdersReport(core::Session& session)
     : OrderReportScreen(session, core::ReportRange::MonthToDate) {}
 
-std::optional<reports::sales::ReportRun> TallipayOrdersReport::buildReport(Output) {
+std::optional<reports::frame::ReportRun> TallipayOrdersReport::buildReport(Output) {
     if (!requireEnddate()) {
         return std::nullopt;
     }
     (void)buildTallipayOrders(
         session(),
         {.begin = begdate(), .end = enddate(), .salesId = salesId(), .advert = advert()});
-    reports::sales::ReportRun run;
+    reports::frame::ReportRun run;
     run.rowsAlias = std::string(kTallipayOrders);
     run.layout = std::string(kTallipayOrdersLayout);
     run.values = {{"salesid", Value(salesIdValue())}, {"advert", Value(advertValue())}};

@@ -8,7 +8,7 @@
 
 #include "platform/store/date.h"
 #include "platform/store/value.h"
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 namespace quorvane::core {
 class Session;
@@ -100,7 +100,7 @@ platform::Table& tallipayOrdersExportRows(core::Session& session);
 
 /// The report controls the accounts receivable and Tallipay screens share: the sales ID and
 /// the source key, with its lookup button.
-class OrderReportScreen : public reports::sales::ReportScreen {
+class OrderReportScreen : public reports::frame::ReportScreen {
 public:
     static constexpr std::string_view kSalesIdCaption = "Sales ID:";
     static constexpr std::string_view kSourceKeyCaption = "Source Key:";
@@ -164,7 +164,7 @@ public:
 protected:
     /// Builds `overdue_orders`; with rows, runs hook 4, whose client program takes the place
     /// of the printed report.
-    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+    std::optional<reports::frame::ReportRun> buildReport(Output output) override;
 
 private:
     OverdueOrdersChoices m_choices;
@@ -185,7 +185,7 @@ public:
     std::string_view formName() const override { return kFormName; }
 
 protected:
-    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+    std::optional<reports::frame::ReportRun> buildReport(Output output) override;
 };
 
 /// The launchers, registered as `overdue_orders_report` and `TalliPay_Orders_Report`.

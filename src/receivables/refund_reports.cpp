@@ -27,7 +27,7 @@ using platform::FieldDef;
 using platform::Record;
 using platform::Table;
 using platform::Value;
-using reports::sales::ReportRun;
+using reports::frame::ReportRun;
 
 namespace {
 
@@ -129,7 +129,7 @@ void appendOrders(Table& into, const Table& orders, const Where& where) {
 /// An empty begin is 1 January 1980, an empty end today, as the archived years read them;
 /// the screen keeps the dates.
 std::pair<Date, Date> archiveDates(core::Session& session, Date begin, Date end) {
-    return {begin.isEmpty() ? reports::sales::kAllFrom1980 : begin,
+    return {begin.isEmpty() ? reports::frame::kAllFrom1980 : begin,
             end.isEmpty() ? session.clock().today() : end};
 }
 
@@ -156,7 +156,7 @@ void RefundReportScreen::help(std::string_view module) {
 // --- the Refund Report -------------------------------------------------------------------
 
 RefundReport::RefundReport(core::Session& session)
-    : RefundReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFrom1980) {}
+    : RefundReportScreen(session, core::ReportRange::MonthToDate, reports::frame::kAllFrom1980) {}
 
 bool RefundReport::setSalesId(std::string_view typed) {
     if (typed.size() > kSalesIdWidth) {
@@ -224,8 +224,8 @@ std::optional<ReportRun> RefundReport::buildReport(Output) {
     appendOrders(rows, orders, selection(orders));
     {
         platform::WaitNotice archived(s.ui(), std::string(kLoadingArchivedText));
-        (void)reports::sales::forEachArchiveYear(
-            s, reports::sales::archiveSpan(from, to), [&](reports::sales::ArchiveYearTables& year) {
+        (void)reports::frame::forEachArchiveYear(
+            s, reports::frame::archiveSpan(from, to), [&](reports::frame::ArchiveYearTables& year) {
                 appendOrders(rows, year.ohist, selection(year.ohist));
             });
     }
@@ -246,7 +246,7 @@ std::optional<ReportRun> RefundReport::buildReport(Output) {
 // --- the Over Payments report ------------------------------------------------------------
 
 OverPaymentsReport::OverPaymentsReport(core::Session& session)
-    : RefundReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFrom1980) {}
+    : RefundReportScreen(session, core::ReportRange::MonthToDate, reports::frame::kAllFrom1980) {}
 
 std::optional<ReportRun> OverPaymentsReport::buildReport(Output) {
     core::Session& s = session();
@@ -310,7 +310,7 @@ std::optional<ReportRun> OverPaymentsReport::buildReport(Output) {
 // --- the Refund Reasons report -----------------------------------------------------------
 
 RefundReasonsReport::RefundReasonsReport(core::Session& session)
-    : RefundReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFrom1980) {}
+    : RefundReportScreen(session, core::ReportRange::MonthToDate, reports::frame::kAllFrom1980) {}
 
 std::optional<ReportRun> RefundReasonsReport::buildReport(Output) {
     core::Session& s = session();
@@ -345,9 +345,9 @@ std::optional<ReportRun> RefundReasonsReport::buildReport(Output) {
     const int64_t liveRows = rows.count();
     {
         platform::WaitNotice archived(s.ui(), std::string(kLoadingArchivedText));
-        (void)reports::sales::forEachArchiveYear(
-            s, reports::sales::archiveSpan(from, to),
-            [&](reports::sales::ArchiveYearTables& year) { selectFrom(year.ohist); });
+        (void)reports::frame::forEachArchiveYear(
+            s, reports::frame::archiveSpan(from, to),
+            [&](reports::frame::ArchiveYearTables& year) { selectFrom(year.ohist); });
     }
 
     const bool byLine = config::rowLogical(s, "datacfg", "rr_by_line");
@@ -412,7 +412,7 @@ std::optional<ReportRun> RefundReasonsReport::buildReport(Output) {
     const bool summary = run.summaryOnly;
     run.exportRows = [summary](core::Session& session) -> Table& {
         Table& reasons = *session.area(kRefundReasonRows);
-        platform::TableDef def{.name = std::string(reports::sales::kFrameExportRows),
+        platform::TableDef def{.name = std::string(reports::frame::kFrameExportRows),
                                .database = platform::DatabaseKind::Work};
         std::vector<Record> out;
         if (summary) {

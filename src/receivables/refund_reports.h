@@ -7,7 +7,7 @@
 
 #include "core/modules.h"
 #include "core/session.h"
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 namespace quorvane::platform {
 class ReportCatalog;
@@ -38,13 +38,13 @@ inline constexpr size_t kExportCommentWidth = 254;
 
 /// The frame of the three refund reports, with the Help items of the general menu bar they
 /// put up while open.
-class RefundReportScreen : public reports::sales::ReportScreen {
+class RefundReportScreen : public reports::frame::ReportScreen {
 public:
     /// A Help item of the menu bar: the module "manual", "osmessod" or "about".
     void help(std::string_view module);
 
 protected:
-    using reports::sales::ReportScreen::ReportScreen;
+    using reports::frame::ReportScreen::ReportScreen;
 };
 
 /// The Refund Report `refrep`: the refund orders of the range (not cancelled), live and
@@ -74,7 +74,7 @@ public:
     void pickSourceKey();
 
 protected:
-    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+    std::optional<reports::frame::ReportRun> buildReport(Output output) override;
 
 private:
     std::string m_salesId;
@@ -94,7 +94,7 @@ public:
     explicit OverPaymentsReport(core::Session& session);
 
 protected:
-    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+    std::optional<reports::frame::ReportRun> buildReport(Output output) override;
 };
 
 /// The Refund Reasons report `rreasrep`: one row per refund order of the range (not
@@ -118,7 +118,7 @@ public:
     void setDetail(Detail detail) { m_detail = detail; }
 
 protected:
-    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+    std::optional<reports::frame::ReportRun> buildReport(Output output) override;
 
 private:
     Detail m_detail = Detail::SummaryOnly;

@@ -556,7 +556,7 @@ TEST_P(DropShipTest, TheReportListsDropShipLinesByVendorWithTheShipTo) {
 
     screen.chooseRange(core::ReportRange::All);
     screen.preview();
-    EXPECT_EQ(messages(), Strings{std::string(reports::sales::kFrameNoBeginDate)});
+    EXPECT_EQ(messages(), Strings{std::string(reports::frame::kFrameNoBeginDate)});
 
     screen.setBegdate(Date(2024, 3, 1));
     screen.chooseVendor(3);

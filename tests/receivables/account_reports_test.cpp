@@ -59,7 +59,7 @@ TEST_P(AccountReportsTest, AnEmptiedEndDateOnlyShowsTheEndDateMessage) {
     screen.print();
     EXPECT_EQ(messages(), (std::vector<std::string>{std::string(kEndDateRequired),
                                                     std::string(kEndDateRequired)}));
-    EXPECT_EQ(screen.focus(), reports::sales::FrameFocus::EndDate);
+    EXPECT_EQ(screen.focus(), reports::frame::FrameFocus::EndDate);
     EXPECT_TRUE(m_rig->reports.requests().empty());
     finish();
 }

@@ -33,7 +33,7 @@ using client_billing::Value;
 using platform::ShownKind;
 using receivables::BillingShow;
 using receivables::ClientBillingScreen;
-using reports::sales::FrameFocus;
+using reports::frame::FrameFocus;
 
 class ClientBillingScreenTest : public client_billing::ClientBillingFixture {
 protected:

@@ -15,7 +15,7 @@
 #include "platform/store/decimal.h"
 #include "platform/store/value.h"
 #include "receivables/commission_reports.h"
-#include "reports/sales/ui/source_key_picker_views.h"
+#include "reports/frame/ui/source_key_picker_views.h"
 #include "support/installation_fixture.h"
 #include "support/qt_support.h"
 
@@ -32,7 +32,7 @@ protected:
         InstallationTest::SetUp();
         createInstallation({"maindata"});
         registerCommissionReportViews(m_screens);
-        reports::sales::registerSalesReportViews(m_screens);
+        reports::frame::registerReportFrameViews(m_screens);
     }
     platform::QtScreens m_screens;
 };

@@ -19,7 +19,7 @@
 #include "platform/store/decimal.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
-#include "reports/sales/source_key_picker.h"
+#include "reports/frame/source_key_picker.h"
 #include "support/data_set_screen_fixture.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
@@ -250,7 +250,7 @@ TEST_P(CommissionReportsTest, TheCommissionReportsRowsInKeyNameAndDescriptionOrd
                   "102|MUG|-2|5.00|Mug|3.00|-0.50|Cy Moe|COMM2|Dina|Reno|5.00",
               }));
     EXPECT_EQ(s.area("commission_report"), nullptr);
-    EXPECT_TRUE(reports::sales::chosenSourceKeys(report.picker()).empty())
+    EXPECT_TRUE(reports::frame::chosenSourceKeys(report.picker()).empty())
         << "with every key the chosen list is emptied after the run";
     EXPECT_TRUE(messages().empty());
     finish();
@@ -295,7 +295,7 @@ struct DateCase {
     core::ReportRange range;
     bool emptyEnd;
     std::string message;
-    reports::sales::FrameFocus focus;
+    reports::frame::FrameFocus focus;
 };
 
 TEST_P(CommissionReportsTest, TheDatesEachReportRequires) {
@@ -303,13 +303,13 @@ TEST_P(CommissionReportsTest, TheDatesEachReportRequires) {
     const std::vector<DateCase> cases = {
         {"CommissionAllHasNoBegin", CommissionKind::Commission, core::ReportRange::All, false,
          "Please enter an BEGIN date before previewing/printing.",
-         reports::sales::FrameFocus::BeginDate},
+         reports::frame::FrameFocus::BeginDate},
         {"CommissionNoEnd", CommissionKind::Commission, core::ReportRange::Today, true,
          "Please enter an END date before previewing/printing.",
-         reports::sales::FrameFocus::EndDate},
+         reports::frame::FrameFocus::EndDate},
         {"ProfessionalNoEnd", CommissionKind::Professional, core::ReportRange::All, true,
          "Please enter an END date before previewing/printing.",
-         reports::sales::FrameFocus::EndDate},
+         reports::frame::FrameFocus::EndDate},
     };
     for (const DateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +331,7 @@ TEST_P(CommissionReportsTest, ChosenKeysOnlyAndAnEmptyChoiceAfterAnAllKeysRun) {
     core::Session& s = open();
     CommissionReportScreen report(s, CommissionKind::Commission);
     // Unticking the box opens the picker at once; it offers the commission keys only.
-    screens().expectForm<reports::sales::Selskeys>([](reports::sales::Selskeys& picker) {
+    screens().expectForm<reports::frame::Selskeys>([](reports::frame::Selskeys& picker) {
         ASSERT_EQ(picker.availableLines().size(), 2U);
         EXPECT_EQ(picker.availableLines()[0].text.substr(0, 9), "COMM1    ");
         picker.chooseAvailable(1);  // COMM2
@@ -341,14 +341,14 @@ TEST_P(CommissionReportsTest, ChosenKeysOnlyAndAnEmptyChoiceAfterAnAllKeysRun) {
     EXPECT_TRUE(report.selectKeysEnabled());
     report.preview();
     EXPECT_EQ(reported(0, {"ordernum", "advert"}), std::vector<std::string>{"102|COMM2"});
-    EXPECT_EQ(reports::sales::chosenSourceKeys(report.picker()), std::vector<std::string>{"COMM2"})
+    EXPECT_EQ(reports::frame::chosenSourceKeys(report.picker()), std::vector<std::string>{"COMM2"})
         << "a choice of keys stays after the run";
 
     // Ticked again: every key, and the chosen list emptied afterwards.
     report.setAllKeys(true);
     report.preview();
     EXPECT_EQ(reported(1, {"ordernum"}).size(), 4U);
-    screens().expectForm<reports::sales::Selskeys>([](reports::sales::Selskeys& picker) {
+    screens().expectForm<reports::frame::Selskeys>([](reports::frame::Selskeys& picker) {
         EXPECT_TRUE(picker.selectedLines().empty());
         picker.exit();
     });

@@ -18,7 +18,7 @@ using platform::Record;
 using platform::Value;
 
 GlReport::GlReport(core::Session& session)
-    : ReportScreen(session, core::ReportRange::Today, reports::sales::kAllFromEmpty, false) {}
+    : ReportScreen(session, core::ReportRange::Today, reports::frame::kAllFromEmpty, false) {}
 
 bool GlReport::showsTitleBar() {
     return !config::rowLogical(session(), "cfg", "notitles");
@@ -59,7 +59,7 @@ GlRun GlReport::runValues() {
     return run;
 }
 
-std::optional<reports::sales::ReportRun> GlReport::buildReport(Output) {
+std::optional<reports::frame::ReportRun> GlReport::buildReport(Output) {
     core::Session& s = session();
     const GlRun run = runValues();
     m_selection = selectGlOrders(s, run);
@@ -97,7 +97,7 @@ std::optional<reports::sales::ReportRun> GlReport::buildReport(Output) {
         (void)table.append(row);
     }
     table.goTop();
-    reports::sales::ReportRun out;
+    reports::frame::ReportRun out;
     out.rowsAlias = "great_plains_gl";
     out.layout = "Great_Plains_GL";
     out.summaryOnly = true;
@@ -112,7 +112,7 @@ void GlReport::afterReport() {
     }
     if (runSettlementShip && ui.yesno(" Run the settlement / ship date differences export?")) {
         const std::optional<std::string> file = ui.saveFile(
-            "Export to:", reports::sales::exportFileName("G-L Settlement-Sales Date Differences.XLS"), {});
+            "Export to:", reports::frame::exportFileName("G-L Settlement-Sales Date Differences.XLS"), {});
         if (file && !file->empty()) {
             const int64_t rows = glSettlementShipDifferences(s, m_selection, begdate(), enddate(), *file);
             if (rows >= 0) {

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "exports/accounting/gl_export.h"
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 namespace quorvane::exports {
 
 /// `gl_report`: the general-ledger summary of a date range and date basis, posted in report
 /// mode (nothing stamped), then the differences report and the settlement / ship date
 /// workbook when their boxes are checked.
-class GlReport : public reports::sales::ReportScreen {
+class GlReport : public reports::frame::ReportScreen {
 public:
     static constexpr std::string_view kFormName = "gl_report";
     explicit GlReport(core::Session& session);
@@ -40,7 +40,7 @@ public:
     const std::vector<GlOrderDetail>& differences() const { return m_differences; }
 
 protected:
-    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+    std::optional<reports::frame::ReportRun> buildReport(Output output) override;
     void afterReport() override;
 
 private:

@@ -123,7 +123,7 @@ int64_t buildTempDropship(core::Session& session, Date begdate, Date enddate, in
 }
 
 DropShipByVendorReport::DropShipByVendorReport(core::Session& session)
-    : ReportScreen(session, core::ReportRange::Today, reports::sales::kAllFromEmpty),
+    : ReportScreen(session, core::ReportRange::Today, reports::frame::kAllFromEmpty),
       m_vendors(dropShipVendorList(session)) {}
 
 void DropShipByVendorReport::chooseVendor(size_t row) {
@@ -132,7 +132,7 @@ void DropShipByVendorReport::chooseVendor(size_t row) {
     }
 }
 
-std::optional<reports::sales::ReportRun> DropShipByVendorReport::buildReport(Output) {
+std::optional<reports::frame::ReportRun> DropShipByVendorReport::buildReport(Output) {
     if (!requireBegdate() || !requireEnddate()) {
         return std::nullopt;
     }
@@ -141,7 +141,7 @@ std::optional<reports::sales::ReportRun> DropShipByVendorReport::buildReport(Out
     const VendorChoice& chosen = m_vendors.at(m_row - 1);
     (void)buildTempDropship(s, begdate(), enddate(), chosen.vendornum);
     s.ui().clearWait();
-    reports::sales::ReportRun run;
+    reports::frame::ReportRun run;
     run.rowsAlias = std::string(kTempDropship);
     run.layout = std::string(kDropShipByVendorLayout);
     run.values = {{"vc_vendor_name",

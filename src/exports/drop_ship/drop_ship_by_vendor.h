@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 namespace quorvane::core {
 class Session;
@@ -42,7 +42,7 @@ int64_t buildTempDropship(core::Session& session, platform::Date begdate, platfo
 
 /// The screen `drop_ship_by_vendor`: opens on "Today" with the first vendor chosen; "All"
 /// leaves the begin date empty.
-class DropShipByVendorReport : public reports::sales::ReportScreen {
+class DropShipByVendorReport : public reports::frame::ReportScreen {
 public:
     static constexpr std::string_view kFormName = "drop_ship_by_vendor";
     static constexpr std::string_view kTitle = "Drop Ship By Vendor Report";
@@ -57,7 +57,7 @@ public:
     void chooseVendor(size_t row);
 
 protected:
-    std::optional<reports::sales::ReportRun> buildReport(Output output) override;
+    std::optional<reports::frame::ReportRun> buildReport(Output output) override;
 
 private:
     std::vector<VendorChoice> m_vendors;

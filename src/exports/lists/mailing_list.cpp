@@ -18,7 +18,7 @@
 #include "platform/store/store.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 namespace quorvane::exports {
 
@@ -205,9 +205,9 @@ MailingList buildMailingList(core::Session& session, MailingListChoice& choice) 
         std::vector<std::pair<int64_t, Line>> lines;
         selectLines(core::storedTable(session, "orders"), core::storedTable(session, "items"),
                     customers, choice, lines);
-        (void)reports::sales::forEachArchiveYear(
-            session, reports::sales::archiveSpan(choice.startdate, choice.enddate, true),
-            [&](reports::sales::ArchiveYearTables& year) {
+        (void)reports::frame::forEachArchiveYear(
+            session, reports::frame::archiveSpan(choice.startdate, choice.enddate, true),
+            [&](reports::frame::ArchiveYearTables& year) {
                 if (year.ihist != nullptr) {
                     selectLines(year.ohist, *year.ihist, customers, choice, lines);
                 }

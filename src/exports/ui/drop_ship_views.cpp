@@ -13,7 +13,7 @@
 
 #include "core/date_pickers.h"
 #include "platform/ui/qt/view_helpers.h"
-#include "reports/sales/ui/report_frame_widget.h"
+#include "reports/frame/ui/report_frame_widget.h"
 
 namespace quorvane::exports {
 
@@ -174,7 +174,7 @@ DropShipByVendorView::DropShipByVendorView(DropShipByVendorReport& model, QWidge
     setWindowTitle(qtText(DropShipByVendorReport::kTitle));
     const auto run = [this](const std::function<void()>& step) { command(step); };
     auto* layout = new QVBoxLayout(this);
-    m_frame = new reports::sales::ReportFrameWidget(
+    m_frame = new reports::frame::ReportFrameWidget(
         model, run, {.heading = DropShipByVendorReport::kTitle}, this);
     layout->addWidget(m_frame);
     auto* row = new QHBoxLayout;

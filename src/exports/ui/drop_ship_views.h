@@ -9,7 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 class ReportFrameWidget;
 }
 
@@ -43,7 +43,7 @@ public:
 
 private:
     DropShipByVendorReport& m_model;
-    reports::sales::ReportFrameWidget* m_frame = nullptr;
+    reports::frame::ReportFrameWidget* m_frame = nullptr;
     QComboBox* m_vendor = nullptr;
 };
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
-#include "reports/sales/ui/report_frame_widget.h"
+#include "reports/frame/ui/report_frame_widget.h"
 
 namespace quorvane::receivables {
 
@@ -22,7 +22,7 @@ PaymentOnAccountHistoryView::PaymentOnAccountHistoryView(PaymentOnAccountHistory
         platform::frameWithoutCloseBox(*this, false);
     }
     auto* layout = new QVBoxLayout(this);
-    m_frame = new reports::sales::ReportFrameWidget(
+    m_frame = new reports::frame::ReportFrameWidget(
         model, [this](const std::function<void()>& run) { command(run); },
         {.heading = PaymentOnAccountHistory::kHeading}, this);
     layout->addWidget(m_frame);
@@ -39,7 +39,7 @@ OpenAccountBalancesView::OpenAccountBalancesView(OpenAccountBalances& model, QWi
         platform::frameWithoutCloseBox(*this, false);
     }
     auto* layout = new QVBoxLayout(this);
-    m_frame = new reports::sales::ReportFrameWidget(
+    m_frame = new reports::frame::ReportFrameWidget(
         model, [this](const std::function<void()>& run) { command(run); },
         {.heading = OpenAccountBalances::kHeading, .dates = false}, this);
     layout->addWidget(m_frame);

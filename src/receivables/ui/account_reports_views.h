@@ -5,7 +5,7 @@
 
 class QRadioButton;
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 class ReportFrameWidget;
 }
 
@@ -19,7 +19,7 @@ public:
     void refresh() override;
 
 private:
-    reports::sales::ReportFrameWidget* m_frame = nullptr;
+    reports::frame::ReportFrameWidget* m_frame = nullptr;
 };
 
 /// "Open Account Balances": " Sort By: " with its two choices and the three buttons.
@@ -30,7 +30,7 @@ public:
 
 private:
     OpenAccountBalances& m_model;
-    reports::sales::ReportFrameWidget* m_frame = nullptr;
+    reports::frame::ReportFrameWidget* m_frame = nullptr;
     QRadioButton* m_byBalance = nullptr;
     QRadioButton* m_byLastName = nullptr;
 };

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
-#include "reports/sales/ui/report_frame_widget.h"
+#include "reports/frame/ui/report_frame_widget.h"
 
 namespace quorvane::receivables {
 
@@ -27,7 +27,7 @@ ClientBillingView::ClientBillingView(ClientBillingScreen& model, QWidget* parent
     : FormView(model, parent), m_model(model) {
     setWindowTitle(QString());
     auto* layout = new QVBoxLayout(this);
-    m_frame = new reports::sales::ReportFrameWidget(
+    m_frame = new reports::frame::ReportFrameWidget(
         model, [this](const std::function<void()>& run) { command(run); },
         {.heading = kBillingTitle}, this);
     layout->addWidget(m_frame);

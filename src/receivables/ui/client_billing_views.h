@@ -8,9 +8,9 @@
 class QPushButton;
 class QRadioButton;
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 class ReportFrameWidget;
-}  // namespace quorvane::reports::sales
+}  // namespace quorvane::reports::frame
 
 namespace quorvane::receivables {
 
@@ -24,7 +24,7 @@ public:
 
 private:
     ClientBillingScreen& m_model;
-    reports::sales::ReportFrameWidget* m_frame = nullptr;
+    reports::frame::ReportFrameWidget* m_frame = nullptr;
     std::array<QRadioButton*, 3> m_show{};
     QPushButton* m_csv = nullptr;
 };

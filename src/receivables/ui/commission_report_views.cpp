@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
-#include "reports/sales/ui/report_frame_widget.h"
+#include "reports/frame/ui/report_frame_widget.h"
 
 namespace quorvane::receivables {
 
@@ -19,7 +19,7 @@ CommissionReportView::CommissionReportView(CommissionReportScreen& model, QWidge
     setWindowTitle(qtText(texts.title));
     setWindowFlag(Qt::WindowCloseButtonHint, texts.closeBox);
     auto* layout = new QVBoxLayout(this);
-    m_frame = new reports::sales::ReportFrameWidget(
+    m_frame = new reports::frame::ReportFrameWidget(
         model, [this](const std::function<void()>& run) { command(run); }, {.heading = texts.title},
         this);
     layout->addWidget(m_frame);

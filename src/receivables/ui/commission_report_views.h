@@ -6,9 +6,9 @@
 class QCheckBox;
 class QPushButton;
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 class ReportFrameWidget;
-}  // namespace quorvane::reports::sales
+}  // namespace quorvane::reports::frame
 
 namespace quorvane::receivables {
 
@@ -25,7 +25,7 @@ protected:
 
 private:
     CommissionReportScreen& m_model;
-    reports::sales::ReportFrameWidget* m_frame = nullptr;
+    reports::frame::ReportFrameWidget* m_frame = nullptr;
     QCheckBox* m_allKeys = nullptr;
     QPushButton* m_selectKeys = nullptr;
 };

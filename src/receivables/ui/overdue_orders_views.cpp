@@ -13,7 +13,7 @@
 
 #include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
-#include "reports/sales/ui/report_frame_widget.h"
+#include "reports/frame/ui/report_frame_widget.h"
 
 namespace quorvane::receivables {
 
@@ -100,7 +100,7 @@ OverdueOrdersReportView::OverdueOrdersReportView(OverdueOrdersReport& model, QWi
     }
     const auto run = [this](const std::function<void()>& step) { command(step); };
     auto* layout = new QVBoxLayout(this);
-    m_frame = new reports::sales::ReportFrameWidget(
+    m_frame = new reports::frame::ReportFrameWidget(
         model, run, {.heading = OverdueOrdersReport::kHeading}, this);
     layout->addWidget(m_frame);
     QVBoxLayout& body = *m_frame->body();
@@ -156,7 +156,7 @@ TallipayOrdersReportView::TallipayOrdersReportView(TallipayOrdersReport& model, 
     }
     const auto run = [this](const std::function<void()>& step) { command(step); };
     auto* layout = new QVBoxLayout(this);
-    m_frame = new reports::sales::ReportFrameWidget(
+    m_frame = new reports::frame::ReportFrameWidget(
         model, run, {.heading = TallipayOrdersReport::kHeading}, this);
     layout->addWidget(m_frame);
     m_keys = addKeys(this, *m_frame->body(), model, run);

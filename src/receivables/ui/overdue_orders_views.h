@@ -9,7 +9,7 @@ class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 class ReportFrameWidget;
 }
 
@@ -33,7 +33,7 @@ public:
 
 private:
     OverdueOrdersReport& m_model;
-    reports::sales::ReportFrameWidget* m_frame = nullptr;
+    reports::frame::ReportFrameWidget* m_frame = nullptr;
     OrderReportKeys m_keys;
     QRadioButton* m_shipDate = nullptr;
     QRadioButton* m_orderDate = nullptr;
@@ -52,7 +52,7 @@ public:
 
 private:
     TallipayOrdersReport& m_model;
-    reports::sales::ReportFrameWidget* m_frame = nullptr;
+    reports::frame::ReportFrameWidget* m_frame = nullptr;
     OrderReportKeys m_keys;
 };
 

@@ -14,7 +14,7 @@
 #include "receivables/ui/statement_batches_views.h"
 #include "receivables/ui/client_billing_views.h"
 #include "receivables/ui/terms_views.h"
-#include "reports/sales/ui/source_key_picker_views.h"
+#include "reports/frame/ui/source_key_picker_views.h"
 
 namespace quorvane::receivables {
 
@@ -31,7 +31,7 @@ void registerReceivablesViews(platform::QtScreens& screens) {
     // batch views, whose plain list it replaces for invoices).
     screens.addView<DocumentBatches, InvoiceBatchesView>(kInvoiceBatchesForm);
     // The source-key picker of the commission report screens.
-    reports::sales::registerSalesReportViews(screens);
+    reports::frame::registerReportFrameViews(screens);
     // The commission reports.
     registerCommissionReportViews(screens);
     // The account history, open balances, accounts receivable and Tallipay reports.

@@ -17,7 +17,7 @@ namespace quorvane::receivables {
 
 using platform::qtText;
 using platform::stdText;
-using reports::sales::ReportFrameWidget;
+using reports::frame::ReportFrameWidget;
 
 namespace {
 

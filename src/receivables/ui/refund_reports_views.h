@@ -2,7 +2,7 @@
 
 #include "platform/ui/qt/qt_screens.h"
 #include "receivables/refund_reports.h"
-#include "reports/sales/ui/report_frame_widget.h"
+#include "reports/frame/ui/report_frame_widget.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -19,7 +19,7 @@ public:
 
 private:
     RefundReport& m_report;
-    reports::sales::ReportFrameWidget* m_frame = nullptr;
+    reports::frame::ReportFrameWidget* m_frame = nullptr;
     QLineEdit* m_salesId = nullptr;
     QLineEdit* m_sourceKey = nullptr;
     QCheckBox* m_unprocessed = nullptr;
@@ -32,7 +32,7 @@ public:
     void refresh() override;
 
 private:
-    reports::sales::ReportFrameWidget* m_frame = nullptr;
+    reports::frame::ReportFrameWidget* m_frame = nullptr;
 };
 
 /// The Refund Reasons report's view: the report frame with "Summary Only" / "Show Details".
@@ -43,7 +43,7 @@ public:
 
 private:
     RefundReasonsReport& m_report;
-    reports::sales::ReportFrameWidget* m_frame = nullptr;
+    reports::frame::ReportFrameWidget* m_frame = nullptr;
     QRadioButton* m_summary = nullptr;
     QRadioButton* m_details = nullptr;
 };

@@ -6,14 +6,14 @@
 #include <QWidget>
 
 #include "core/ui/report_range_row.h"
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 
 /// The report-screen frame on Qt, for a report view to embed: the heading, the range row
 /// ("Set Date Range", `cboDateRange`, `txtBegDate`, `txtEndDate`, `cmdStartDate`,
@@ -57,4 +57,4 @@ private:
     QPushButton* m_exit = nullptr;
 };
 
-}  // namespace quorvane::reports::sales
+}  // namespace quorvane::reports::frame

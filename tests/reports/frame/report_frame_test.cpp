@@ -1,4 +1,4 @@
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@ namespace {
 
 using platform::Date;
 using platform::Value;
-using reports::sales::ReportRun;
-using reports::sales::ReportScreen;
+using reports::frame::ReportRun;
+using reports::frame::ReportScreen;
 
 constexpr std::string_view kRows = "tmpords";
 
@@ -40,12 +40,12 @@ public:
     std::string_view formName() const override { return kFormName; }
 
     explicit OrdersReport(core::Session& session, bool exportBox = true)
-        : ReportScreen(session, core::ReportRange::MonthToDate, reports::sales::kAllFrom1980,
+        : ReportScreen(session, core::ReportRange::MonthToDate, reports::frame::kAllFrom1980,
                        exportBox) {}
 
     /// The archived years' rule of the refund screens: empty dates filled in.
     void fillEmptyDates() {
-        keepDates(begdate().isEmpty() ? reports::sales::kAllFrom1980 : begdate(),
+        keepDates(begdate().isEmpty() ? reports::frame::kAllFrom1980 : begdate(),
                   enddate().isEmpty() ? session().clock().today() : enddate());
     }
 
@@ -78,9 +78,9 @@ protected:
             }
         };
         take(*core::openDataSetApart(s, "orders", "_frame"));
-        (void)reports::sales::forEachArchiveYear(
-            s, reports::sales::archiveSpan(begdate(), enddate()),
-            [&](reports::sales::ArchiveYearTables& year) { take(year.ohist); });
+        (void)reports::frame::forEachArchiveYear(
+            s, reports::frame::archiveSpan(begdate(), enddate()),
+            [&](reports::frame::ArchiveYearTables& year) { take(year.ohist); });
         (void)rows.setOrder("ordernum");
         ReportRun run;
         run.rowsAlias = std::string(kRows);
@@ -300,7 +300,7 @@ TEST_P(ReportFrameTest, AnEmptyEndDateIsRefusedWithTheFocusOnIt) {
     report.print();
     EXPECT_EQ(messages(),
               std::vector<std::string>{"Please enter an END date before previewing/printing."});
-    EXPECT_EQ(report.focus(), reports::sales::FrameFocus::EndDate);
+    EXPECT_EQ(report.focus(), reports::frame::FrameFocus::EndDate);
     EXPECT_TRUE(m_rig->reports.requests().empty());
     EXPECT_EQ(report.afterRuns, 0);
     finish();
@@ -314,9 +314,9 @@ TEST_P(ReportFrameTest, TheArchivedYearsOfTheRangeAreReadNewestFirst) {
     EXPECT_EQ(reportedOrders(0), (std::vector<int64_t>{220, 230, 299, 300, 301}));
 
     std::vector<int> visited;
-    EXPECT_TRUE(reports::sales::forEachArchiveYear(
+    EXPECT_TRUE(reports::frame::forEachArchiveYear(
         s, {.fromYear = 2021, .toYear = 2023, .withItems = true},
-        [&](reports::sales::ArchiveYearTables& year) {
+        [&](reports::frame::ArchiveYearTables& year) {
             visited.push_back(year.year);
             EXPECT_EQ(year.ohist.alias(), "ohist");
             ASSERT_NE(year.ihist, nullptr);
@@ -327,8 +327,8 @@ TEST_P(ReportFrameTest, TheArchivedYearsOfTheRangeAreReadNewestFirst) {
 
     visited.clear();
     EXPECT_TRUE(
-        reports::sales::forEachArchiveYear(s, reports::sales::archiveSpan(Date(2023, 1, 1), Date()),
-                                           [&](reports::sales::ArchiveYearTables& year) {
+        reports::frame::forEachArchiveYear(s, reports::frame::archiveSpan(Date(2023, 1, 1), Date()),
+                                           [&](reports::frame::ArchiveYearTables& year) {
                                                visited.push_back(year.year);
                                                EXPECT_EQ(year.ihist, nullptr);
                                            }));
@@ -411,7 +411,7 @@ TEST(ExportFileName, TheWorkbookEndingIsXlsx) {
                                                    {"Orders.xlsx", "Orders.xlsx"},
                                                    {"XLS", "XLS"},
                                                    {"", ""}}) {
-        EXPECT_EQ(reports::sales::exportFileName(c.given), c.proposed) << c.given;
+        EXPECT_EQ(reports::frame::exportFileName(c.given), c.proposed) << c.given;
     }
 }
 

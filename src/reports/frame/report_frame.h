@@ -22,7 +22,7 @@ namespace quorvane::platform {
 class Table;
 }  // namespace quorvane::platform
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 
 // --- the frame's texts ---------------------------------------------------------------------
 
@@ -201,4 +201,4 @@ struct ArchiveYearSpan {
 bool forEachArchiveYear(core::Session& session, const ArchiveYearSpan& span,
                         const std::function<void(ArchiveYearTables&)>& each);
 
-}  // namespace quorvane::reports::sales
+}  // namespace quorvane::reports::frame

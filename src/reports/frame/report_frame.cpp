@@ -1,4 +1,4 @@
-#include "reports/sales/report_frame.h"
+#include "reports/frame/report_frame.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,7 +18,7 @@
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 
 using platform::Date;
 using platform::Table;
@@ -283,4 +283,4 @@ bool forEachArchiveYear(core::Session& session, const ArchiveYearSpan& span,
     return true;
 }
 
-}  // namespace quorvane::reports::sales
+}  // namespace quorvane::reports::frame

@@ -1,4 +1,4 @@
-#include "reports/sales/ui/source_key_picker_views.h"
+#include "reports/frame/ui/source_key_picker_views.h"
 
 #include <vector>
 
@@ -15,7 +15,7 @@
 #include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 
 using platform::qtText;
 using platform::stdText;
@@ -148,8 +148,8 @@ void SelskeysView::refresh() {
     m_filling = false;
 }
 
-void registerSalesReportViews(platform::QtScreens& screens) {
+void registerReportFrameViews(platform::QtScreens& screens) {
     screens.addView<Selskeys, SelskeysView>();
 }
 
-}  // namespace quorvane::reports::sales
+}  // namespace quorvane::reports::frame

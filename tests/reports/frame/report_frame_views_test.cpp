@@ -1,4 +1,4 @@
-#include "reports/sales/ui/report_frame_widget.h"
+#include "reports/frame/ui/report_frame_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,13 +18,13 @@
 #include "core/table_open.h"
 #include "platform/store/date.h"
 #include "platform/ui/qt/qt_screens.h"
-#include "reports/sales/report_frame.h"
-#include "reports/sales/source_key_picker.h"
-#include "reports/sales/ui/source_key_picker_views.h"
+#include "reports/frame/report_frame.h"
+#include "reports/frame/source_key_picker.h"
+#include "reports/frame/ui/source_key_picker_views.h"
 #include "support/installation_fixture.h"
 #include "support/qt_support.h"
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 namespace {
 
 using platform::Date;
@@ -75,7 +75,7 @@ protected:
         InstallationTest::SetUp();
         createInstallation({"maindata"});
         m_screens.addView<EmptyReport, EmptyReportView>();
-        registerSalesReportViews(m_screens);
+        registerReportFrameViews(m_screens);
         addLogin("JOE", "pw");
     }
     platform::QtScreens m_screens;
@@ -172,4 +172,4 @@ TEST_P(ReportFrameViewsTest, TheSourceKeyPickerKeyed) {
 QUORVANE_INSTANTIATE_ENGINES(ReportFrameViewsTest);
 
 }  // namespace
-}  // namespace quorvane::reports::sales
+}  // namespace quorvane::reports::frame

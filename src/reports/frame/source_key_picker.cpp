@@ -1,4 +1,4 @@
-#include "reports/sales/source_key_picker.h"
+#include "reports/frame/source_key_picker.h"
 
 #include <utility>
 
@@ -11,7 +11,7 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 
 using platform::Date;
 using platform::Record;
@@ -135,4 +135,4 @@ void selskeys(core::Session& session, core::TwoListPicker& picker) {
     session.screens().show(screen);
 }
 
-}  // namespace quorvane::reports::sales
+}  // namespace quorvane::reports::frame

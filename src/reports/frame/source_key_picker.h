@@ -13,7 +13,7 @@ namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 
 inline constexpr std::string_view kSelskeysTitle = "Select Source Keys";
 inline constexpr std::string_view kSelskeysAvailable = "Source Keys Available";
@@ -94,4 +94,4 @@ private:
 /// Shows the picker over `picker`'s tables until it is closed.
 void selskeys(core::Session& session, core::TwoListPicker& picker);
 
-}  // namespace quorvane::reports::sales
+}  // namespace quorvane::reports::frame

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/ui/qt/qt_screens.h"
-#include "reports/sales/source_key_picker.h"
+#include "reports/frame/source_key_picker.h"
 
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 
 /// "Select Source Keys": the available keys `lstAvailable`, the chosen ones `lstSelected`,
 /// the move buttons between them with the match box `txtMatch`, and Exit.
@@ -30,6 +30,6 @@ private:
 };
 
 /// Registers the views of the shared report pieces (the source-key picker).
-void registerSalesReportViews(platform::QtScreens& screens);
+void registerReportFrameViews(platform::QtScreens& screens);
 
-}  // namespace quorvane::reports::sales
+}  // namespace quorvane::reports::frame

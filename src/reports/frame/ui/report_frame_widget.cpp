@@ -1,4 +1,4 @@
-#include "reports/sales/ui/report_frame_widget.h"
+#include "reports/frame/ui/report_frame_widget.h"
 
 #include <utility>
 
@@ -10,7 +10,7 @@
 
 #include "platform/ui/qt/view_helpers.h"
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 
 using platform::qtText;
 
@@ -75,4 +75,4 @@ void ReportFrameWidget::refresh() {
     m_export->setChecked(m_model.exporttoexcel());
 }
 
-}  // namespace quorvane::reports::sales
+}  // namespace quorvane::reports::frame

@@ -1,4 +1,4 @@
-#include "reports/sales/source_key_picker.h"
+#include "reports/frame/source_key_picker.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 
 using platform::Date;
 using platform::Value;
-using reports::sales::Selskeys;
+using reports::frame::Selskeys;
 
 std::vector<std::string> texts(const std::vector<core::PickerLine>& lines) {
     std::vector<std::string> out;
@@ -83,7 +83,7 @@ TEST_P(SourceKeyPickerTest, TheKeysOfferedByTheTwoArguments) {
     };
     for (const BuildCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto picker = reports::sales::BuildSKeyPickTables(s, c.commissionOnly, c.professionalOnly);
+        auto picker = reports::frame::BuildSKeyPickTables(s, c.commissionOnly, c.professionalOnly);
         picker->begin();
         EXPECT_EQ(keysOf(picker->availableLines()), c.keys);
         EXPECT_TRUE(picker->selectedLines().empty());
@@ -94,12 +94,12 @@ TEST_P(SourceKeyPickerTest, TheKeysOfferedByTheTwoArguments) {
 
 TEST_P(SourceKeyPickerTest, TheListLineAndTheCopiedColumns) {
     core::Session& s = open();
-    auto picker = reports::sales::BuildSKeyPickTables(s, true, false);
+    auto picker = reports::frame::BuildSKeyPickTables(s, true, false);
     picker->begin();
     EXPECT_EQ(texts(picker->availableLines()),
               (std::vector<std::string>{"SPR23     Spring 2023       03/01/2023",
                                         "SPR24     Spring catalog ma 03/01/2024"}));
-    EXPECT_EQ(reports::sales::sourceKeyLine(" AB1", "Space ad", Date()),
+    EXPECT_EQ(reports::frame::sourceKeyLine(" AB1", "Space ad", Date()),
               "AB1       Space ad            /  /    ");
     platform::Table& allitems = picker->availableTable();
     bool seen = false;
@@ -118,7 +118,7 @@ TEST_P(SourceKeyPickerTest, TheListLineAndTheCopiedColumns) {
 
 TEST_P(SourceKeyPickerTest, ThePickerMovesKeysAndSetsItsButtons) {
     core::Session& s = open();
-    auto picker = reports::sales::BuildSKeyPickTables(s);
+    auto picker = reports::frame::BuildSKeyPickTables(s);
     {
         Selskeys screen(*picker);
         // Every button is enabled at opening.
@@ -148,15 +148,15 @@ TEST_P(SourceKeyPickerTest, ThePickerMovesKeysAndSetsItsButtons) {
         screen.exit();
         EXPECT_TRUE(screen.closed());
     }
-    EXPECT_EQ(reports::sales::chosenSourceKeys(*picker), std::vector<std::string>{"SPR23"});
+    EXPECT_EQ(reports::frame::chosenSourceKeys(*picker), std::vector<std::string>{"SPR23"});
     // Shown again while the report screen stays open: the choice is still there.
     screens().expectForm<Selskeys>([](Selskeys& again) {
         EXPECT_EQ(keysOf(again.selectedLines()), std::vector<std::string>{"SPR23"});
         again.chooseAvailable(0);
         again.exit();
     });
-    reports::sales::selskeys(s, *picker);
-    EXPECT_EQ(reports::sales::chosenSourceKeys(*picker),
+    reports::frame::selskeys(s, *picker);
+    EXPECT_EQ(reports::frame::chosenSourceKeys(*picker),
               (std::vector<std::string>{"AB1", "SPR23"}));
     finish();
 }
