@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
-#include "reports/sales/ui/report_frame_widget.h"
+#include "reports/frame/ui/report_frame_widget.h"
 
 namespace quorvane::exports {
 
@@ -33,7 +33,7 @@ GlReportView::GlReportView(GlReport& model, QWidget* parent)
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     }
     auto* layout = new QVBoxLayout(this);
-    m_frame = new reports::sales::ReportFrameWidget(
+    m_frame = new reports::frame::ReportFrameWidget(
         model, [this](const std::function<void()>& step) { command(step); },
         {.heading = model.heading()}, this);
     layout->addWidget(m_frame);

@@ -8,7 +8,7 @@
 class QCheckBox;
 class QRadioButton;
 
-namespace quorvane::reports::sales {
+namespace quorvane::reports::frame {
 class ReportFrameWidget;
 }
 
@@ -25,7 +25,7 @@ public:
 
 private:
     GlReport& m_model;
-    reports::sales::ReportFrameWidget* m_frame = nullptr;
+    reports::frame::ReportFrameWidget* m_frame = nullptr;
     std::vector<QRadioButton*> m_bases;
     QCheckBox* m_noValue = nullptr;
     QCheckBox* m_invAdj = nullptr;
