@@ -75,25 +75,29 @@ TEST_P(ShippedOrdersScreensTest, ANewBatchThroughThePickScreenThenAnOldOneAgain)
 struct RangeCase {
     const char* name;
     Date today;
-    const char* row;
+    core::ReportRange row;
     Date begin;
     Date end;
 };
 
 TEST_P(ShippedOrdersScreensTest, TheRangeRowsSetBothDatesAndFilterTheHistory) {
-    EXPECT_EQ(ExportShippedOrdersBatches::rangeNames().size(), 16u);
-    EXPECT_EQ(ExportShippedOrdersBatches::rangeNames()[0], "All");
-    EXPECT_EQ(ExportShippedOrdersBatches::rangeNames()[1], "Last 10 days");
-    EXPECT_EQ(ExportShippedOrdersBatches::rangeNames()[2], "Today");
-    EXPECT_EQ(ExportShippedOrdersBatches::rangeNames()[15], "Custom");
+    std::vector<std::string> names;
+    for (core::ReportRange range : ExportShippedOrdersBatches::rangeRows()) {
+        names.emplace_back(core::reportRangeCaption(range));
+    }
+    ASSERT_EQ(names.size(), 16u);
+    EXPECT_EQ(names[0], "All");
+    EXPECT_EQ(names[1], "Last 10 days");
+    EXPECT_EQ(names[2], "Today");
+    EXPECT_EQ(names[15], "Custom");
     const RangeCase cases[] = {
-        {"TenDaysBack", Date(2024, 3, 5), "Last 10 days", Date(2024, 2, 24), Date(2024, 3, 5)},
-        {"AllFromTheEmptyDate", Date(2024, 3, 5), "All", Date(), Date(2024, 3, 5)},
-        {"LastMonthOnNewYear", Date(2024, 1, 1), "Last Month", Date(2023, 12, 1), Date(2023, 12, 31)},
-        {"LastMonthOfALeapYear", Date(2024, 3, 31), "Last Month", Date(2024, 2, 1), Date(2024, 2, 29)},
-        {"FourToSixOnMay31", Date(2024, 5, 31), "4 to 6 months", Date(2023, 11, 30), Date(2024, 2, 28)},
-        {"EighteenPlus", Date(2023, 12, 21), "18 plus months", Date(1980, 1, 1), Date(2022, 7, 20)},
-        {"YesterdayOnNewYear", Date(2024, 1, 1), "Yesterday", Date(2023, 12, 31), Date(2023, 12, 31)},
+        {"TenDaysBack", Date(2024, 3, 5), core::ReportRange::Last10Days, Date(2024, 2, 24), Date(2024, 3, 5)},
+        {"AllFromTheEmptyDate", Date(2024, 3, 5), core::ReportRange::All, Date(), Date(2024, 3, 5)},
+        {"LastMonthOnNewYear", Date(2024, 1, 1), core::ReportRange::LastMonth, Date(2023, 12, 1), Date(2023, 12, 31)},
+        {"LastMonthOfALeapYear", Date(2024, 3, 31), core::ReportRange::LastMonth, Date(2024, 2, 1), Date(2024, 2, 29)},
+        {"FourToSixOnMay31", Date(2024, 5, 31), core::ReportRange::Months4To6, Date(2023, 11, 30), Date(2024, 2, 28)},
+        {"EighteenPlus", Date(2023, 12, 21), core::ReportRange::Months18Plus, Date(1980, 1, 1), Date(2022, 7, 20)},
+        {"YesterdayOnNewYear", Date(2024, 1, 1), core::ReportRange::Yesterday, Date(2023, 12, 31), Date(2023, 12, 31)},
     };
     core::Session& s = begin();
     for (const RangeCase& c : cases) {
@@ -101,13 +105,13 @@ TEST_P(ShippedOrdersScreensTest, TheRangeRowsSetBothDatesAndFilterTheHistory) {
         m_rig->clock.set(platform::DateTime(c.today, 9, 0, 0));
         ExportShippedOrdersBatches h(s);
         h.chooseRange(c.row);
-        EXPECT_EQ(h.rangeChoice(), c.row);
+        EXPECT_EQ(h.range(), c.row);
         EXPECT_EQ(h.begDate(), c.begin);
         EXPECT_EQ(h.endDate(), c.end);
-        h.chooseRange("Custom");
+        h.chooseRange(core::ReportRange::Custom);
         EXPECT_EQ(h.rangeChoice(), "Custom");
         EXPECT_EQ(h.begDate(), c.begin);
-        h.chooseRange("Next week");  // no such row
+        h.chooseRange(core::ReportRange::Tomorrow);  // not a row of this list
         EXPECT_EQ(h.rangeChoice(), "Custom");
     }
 
@@ -121,9 +125,9 @@ TEST_P(ShippedOrdersScreensTest, TheRangeRowsSetBothDatesAndFilterTheHistory) {
     ExportShippedOrdersBatches h(s);
     ASSERT_EQ(h.batches().size(), 2u);  // ten days back: the 24th is in, the 23rd out
     EXPECT_EQ(h.rowCells(0), (std::vector<std::string>{"5", "02/24/2024", "", "0", "0.00"}));
-    h.chooseRange("All");
+    h.chooseRange(core::ReportRange::All);
     EXPECT_EQ(h.batches().size(), 3u);
-    h.chooseRange("Today");
+    h.chooseRange(core::ReportRange::Today);
     ASSERT_EQ(h.batches().size(), 1u);
     EXPECT_EQ(h.batches()[0].expnum, 6);
 }

@@ -161,9 +161,8 @@ void ExportShippedOrdersPick::exportOrders() {
     });
 }
 
-ExportShippedOrdersBatches::ExportShippedOrdersBatches(core::Session& session) : m_session(session) {
-    m_end = session.clock().today();
-    m_beg = m_end.addDays(-10);
+ExportShippedOrdersBatches::ExportShippedOrdersBatches(core::Session& session)
+    : m_session(session), m_dates(session, core::ReportRange::Last10Days, core::kAllBeginEmpty) {
     {
         ExportRunLock lock(session, "export_shipped_orders_batches", 1);
         if (lock.held()) {
@@ -173,45 +172,27 @@ ExportShippedOrdersBatches::ExportShippedOrdersBatches(core::Session& session) :
     rebuild();
 }
 
-const std::vector<std::string>& ExportShippedOrdersBatches::rangeNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (core::ReportRange range : core::kReportRanges) {
-            out.emplace_back(core::reportRangeCaption(range));
-            if (range == core::ReportRange::All) {
-                out.emplace_back(kLast10Days);
-            }
-        }
-        return out;
-    }();
-    return names;
+const std::vector<core::ReportRange>& ExportShippedOrdersBatches::rangeRows() {
+    static const std::vector<core::ReportRange> rows =
+        core::reportRangeRows(core::ReportRangeExtra::Last10Days);
+    return rows;
 }
 
-void ExportShippedOrdersBatches::chooseRange(std::string_view name) {
-    const Date today = m_session.clock().today();
-    if (name == kLast10Days) {
-        m_beg = today.addDays(-10);
-        m_end = today;
-    } else if (const std::optional<core::ReportRange> range = core::reportRangeFromCaption(name)) {
-        const core::DateRange dates = core::reportRange(*range, today, {m_beg, m_end}, Date());
-        m_beg = dates.begin;
-        m_end = dates.end;
-    } else {
+void ExportShippedOrdersBatches::chooseRange(core::ReportRange range) {
+    if (std::find(rangeRows().begin(), rangeRows().end(), range) == rangeRows().end()) {
         return;
     }
-    m_choice = std::string(name);
+    m_dates.choose(range);
     rebuild();
 }
 
 void ExportShippedOrdersBatches::pickBegDate() {
-    core::dateselt(m_session, m_beg);
-    m_choice = "Custom";
+    m_dates.pickBegin();
     rebuild();
 }
 
 void ExportShippedOrdersBatches::pickEndDate() {
-    core::dateselt(m_session, m_end);
-    m_choice = "Custom";
+    m_dates.pickEnd();
     rebuild();
 }
 
@@ -225,14 +206,12 @@ std::vector<std::string> ExportShippedOrdersBatches::rowCells(size_t row) const 
 }
 
 void ExportShippedOrdersBatches::setBegDate(Date d) {
-    m_beg = d;
-    m_choice = "Custom";
+    m_dates.setBegin(d);
     rebuild();
 }
 
 void ExportShippedOrdersBatches::setEndDate(Date d) {
-    m_end = d;
-    m_choice = "Custom";
+    m_dates.setEnd(d);
     rebuild();
 }
 
@@ -252,7 +231,9 @@ void ExportShippedOrdersBatches::rebuild() {
         Batch b;
         b.expnum = platform::integerOf(r.get("expnum"));
         b.expdate = r.get("expdate").isDate() ? r.get("expdate").date() : Date();
-        if ((!m_beg.isEmpty() && b.expdate < m_beg) || (!m_end.isEmpty() && b.expdate > m_end)) {
+        const Date beg = m_dates.begin();
+        const Date end = m_dates.end();
+        if ((!beg.isEmpty() && b.expdate < beg) || (!end.isEmpty() && b.expdate > end)) {
             continue;
         }
         b.exptime = platform::alltrim(platform::textOf(r.get("exptime")));

@@ -5,18 +5,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/date_pickers.h"
 #include "core/modules.h"
 #include "core/session.h"
 #include "exports/shipped_orders/shipped_orders_export.h"
 #include "platform/store/date.h"
 #include "platform/ui/screens.h"
+#include "shipping/report_dates.h"
 
 namespace quorvane::exports {
 
 inline constexpr std::string_view kShippedPickLayout = "export_shipped_orders_pick";
 /// The work table the pick screen's report prints (the screen's `srchtemp`).
 inline constexpr std::string_view kShippedPickRows = "shipped_srchtemp";
-inline constexpr std::string_view kLast10Days = "Last 10 days";
 
 /// `export_shipped_orders_pick`: the orders of a new ("NEW") or an old ("OLD") batch and
 /// the export of the "Yes" rows.
@@ -82,15 +83,16 @@ public:
     /// A listed batch as its columns show it: number, date, time, orders and sales.
     std::vector<std::string> rowCells(size_t row) const;
     /// The "Set Date Range" rows: the report ranges with "Last 10 days" second.
-    static const std::vector<std::string>& rangeNames();
+    static const std::vector<core::ReportRange>& rangeRows();
     /// The date choice: "Last 10 days" at first, "Custom" once a date is typed or picked.
-    const std::string& rangeChoice() const { return m_choice; }
-    /// A row of rangeNames(): both dates from today ("All" from the empty date; "Custom"
-    /// keeps them); the list shows the batches of the range. An unknown name changes
+    core::ReportRange range() const { return m_dates.range(); }
+    std::string rangeChoice() const { return core::reportRangeCaption(range()); }
+    /// A row of rangeRows(): both dates from today ("All" from the empty date; "Custom"
+    /// keeps them); the list shows the batches of the range. Any other range changes
     /// nothing.
-    void chooseRange(std::string_view name);
-    platform::Date begDate() const { return m_beg; }
-    platform::Date endDate() const { return m_end; }
+    void chooseRange(core::ReportRange range);
+    platform::Date begDate() const { return m_dates.begin(); }
+    platform::Date endDate() const { return m_dates.end(); }
     void setBegDate(platform::Date d);
     void setEndDate(platform::Date d);
     /// "Start Date" / "End Date": the date picker on the date; the choice becomes "Custom"
@@ -109,9 +111,7 @@ private:
     void rebuild();
     core::Session& m_session;
     std::vector<Batch> m_list;
-    std::string m_choice = std::string(kLast10Days);
-    platform::Date m_beg;
-    platform::Date m_end;
+    shipping::ReportDates m_dates;
     bool m_byDate = true;
 };
 

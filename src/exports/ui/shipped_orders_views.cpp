@@ -1,5 +1,6 @@
 #include "exports/ui/shipped_orders_views.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QComboBox>
@@ -72,8 +73,8 @@ ExportShippedOrdersBatchesView::ExportShippedOrdersBatchesView(ExportShippedOrde
     rangeLabel->setObjectName("lblSetDateRange");
     m_range = new QComboBox(this);
     m_range->setObjectName("cboDateRange");
-    for (const std::string& name : ExportShippedOrdersBatches::rangeNames()) {
-        m_range->addItem(qtText(name));
+    for (core::ReportRange range : ExportShippedOrdersBatches::rangeRows()) {
+        m_range->addItem(QString::fromLatin1(core::reportRangeCaption(range)));
     }
     rangeLabel->setBuddy(m_range);
     m_begdate = core::dateBox(this, "txtBegDate");
@@ -89,7 +90,7 @@ ExportShippedOrdersBatchesView::ExportShippedOrdersBatchesView(ExportShippedOrde
     layout->addLayout(dates);
     connect(m_range, &QComboBox::activated, this, [this](int index) {
         command([this, index] {
-            m_model.chooseRange(ExportShippedOrdersBatches::rangeNames().at(static_cast<size_t>(index)));
+            m_model.chooseRange(ExportShippedOrdersBatches::rangeRows().at(static_cast<size_t>(index)));
         });
     });
     connect(m_begdate, &QLineEdit::editingFinished, this, [this] {
@@ -134,7 +135,9 @@ void ExportShippedOrdersBatchesView::refresh() {
     fillCells(*m_grid, m_model, m_model.batches().size(), kBatchColumns);
     {
         const QSignalBlocker block(m_range);
-        m_range->setCurrentIndex(m_range->findText(qtText(m_model.rangeChoice())));
+        const std::vector<core::ReportRange>& rows = ExportShippedOrdersBatches::rangeRows();
+        const auto found = std::find(rows.begin(), rows.end(), m_model.range());
+        m_range->setCurrentIndex(found == rows.end() ? -1 : static_cast<int>(found - rows.begin()));
     }
     for (auto [box, date] : {std::pair{m_begdate, m_model.begDate()},
                              std::pair{m_enddate, m_model.endDate()}}) {
