@@ -64,13 +64,22 @@ TEST_P(GlReportViewsTest, TheReportModuleOpensTheFormAndPreviewRunsTheSummary) {
         child<QCheckBox>(view, "chkRunDifferences").click();
         ui().expectYesNo(" Run 'differences' report?", false);
         QTest::mouseClick(&child<QPushButton>(view, "cmdPreview"), Qt::LeftButton);
+        ui().expectYesNo(" Run 'differences' report?", false);
+        QTest::mouseClick(&child<QPushButton>(view, "cmdPrint"), Qt::LeftButton);
         QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };
     EXPECT_TRUE(s.modules.run(s, "gl_report"));
     EXPECT_TRUE(shown);
-    ASSERT_FALSE(m_rig->reports.requests().empty());
-    EXPECT_EQ(m_rig->reports.requests()[0].layout, "Great_Plains_GL");
-    EXPECT_FALSE(m_rig->reports.requests()[0].records.empty());
+    // Preview and Print give the same preview, printed from there through the prompt.
+    const auto& requests = m_rig->reports.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const platform::RecordedReport& r : requests) {
+        EXPECT_EQ(r.layout, "Great_Plains_GL");
+        EXPECT_EQ(r.output, platform::ReportRequest::Output::PreviewPrintDialog);
+        EXPECT_TRUE(r.summaryOnly);
+        EXPECT_FALSE(r.records.empty());
+    }
+    EXPECT_EQ(requests[0].records.size(), requests[1].records.size());
     EXPECT_EQ(boxRows("orders", {"exportedto"})[0], "");
     EXPECT_EQ(ui().failures(), std::vector<std::string>{});
 }

@@ -5,7 +5,9 @@
 #include <tuple>
 
 #include "config/settings.h"
+#include "core/report_services.h"
 #include "core/table_open.h"
+#include "platform/report/report_service.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -101,6 +103,16 @@ std::optional<reports::frame::ReportRun> GlReport::buildReport(Output) {
     out.rowsAlias = "great_plains_gl";
     out.layout = "Great_Plains_GL";
     out.summaryOnly = true;
+    // Print shows the same preview as Preview, printed from there through the printer prompt.
+    out.replacesPrinting = [this](Output, platform::Table& rows) {
+        platform::ReportRequest request;
+        request.layout = "Great_Plains_GL";
+        request.values = {{"begdate", Value(begdate())}, {"enddate", Value(enddate())}};
+        request.summaryOnly = true;
+        request.output = platform::ReportRequest::Output::PreviewPrintDialog;
+        (void)core::reportOverRows(session(), std::move(request), rows, {});
+        return true;
+    };
     return out;
 }
 
