@@ -85,6 +85,19 @@ platform::ReportLayout dropShipByVendor() {
     return layout;
 }
 
+/// A list of orders: one line per order under the title, the orders counted and their
+/// `odr_total` summed at the end.
+platform::ReportLayout orderList(std::string name, std::vector<TextLine> title,
+                                 std::vector<platform::ReportColumn> columns) {
+    platform::ReportLayout layout;
+    layout.name = std::move(name);
+    layout.title = std::move(title);
+    layout.columns = std::move(columns);
+    layout.totals = {{"ordernum", platform::Aggregate::Count},
+                     {"odr_total", platform::Aggregate::Sum}};
+    return layout;
+}
+
 }  // namespace
 
 void registerDropShipLayouts(platform::ReportCatalog& catalog) {
@@ -156,6 +169,27 @@ void registerExportsLayouts(platform::ReportCatalog& catalog) {
                        inventory::reportColumn("Type", "odr_type", 30),
                        inventory::reportColumn("Reasons", "expcmts", 260)};
     catalog.add(notFits);
+    // The orders a QuickBooks run wrote, over `exported_orders`, titled by the run.
+    catalog.add(orderList("exported_orders", {inventory::reportLine("{lc_report_title}")},
+                          {inventory::reportColumn("Cust #", "custnum", 55),
+                           inventory::reportColumn("Order #", "ordernum", 60),
+                           inventory::reportColumn("Order Date", "odr_date", 60),
+                           inventory::reportColumn("Ship Date", "fxshipdate", 60),
+                           inventory::reportColumn("Bill To", "bt_name", 120),
+                           inventory::reportColumn("Ship To", "st_name", 120),
+                           inventory::reportColumn("Payment", "collected", 60),
+                           inventory::reportColumn("Order Total", "odr_total", 65)}));
+    // The orders of an old shipped-orders batch, over the pick list's "Yes" rows.
+    catalog.add(orderList("export_shipped_orders_pick",
+                          {inventory::reportLine("Shipped Orders Export"),
+                           inventory::reportLine("Batch No.: {vn_batchno}")},
+                          {inventory::reportColumn("Order #", "ordernum", 60),
+                           inventory::reportColumn("Cust#", "custnum", 55),
+                           inventory::reportColumn("Last", "lastname", 100),
+                           inventory::reportColumn("First", "firstname", 80),
+                           inventory::reportColumn("Date", "odr_date", 60),
+                           inventory::reportColumn("Total", "odr_total", 65),
+                           inventory::reportColumn("Phone", "phone", 90)}));
 }
 
 }  // namespace quorvane::exports

@@ -528,6 +528,34 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         platform::fromLayout(tempexpLayout(), {.name = "tempexp", .database = DatabaseKind::Work}));
     registry.add(
         platform::fromLayout(tmpvsLayout(), {.name = "tmpvs", .database = DatabaseKind::Work}));
+    // The shipped-orders pick list as its report prints it.
+    registry.add(TableDef{
+        .name = "shipped_srchtemp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"oth_odrnum", 'C', 50, 0}, {"ordernum", 'N', 11, 0},  {"custnum", 'N', 10, 0},
+                {"lastname", 'C', 40, 0},   {"firstname", 'C', 40, 0}, {"phone", 'C', 20, 0},
+                {"odr_date", 'D', 8, 0},    {"odr_total", 'N', 12, 2}, {"fxshipdate", 'D', 8, 0},
+                {"shipvia", 'N', 10, 0},    {"smname", 'C', 50, 0},    {"shiptrack", 'C', 30, 0},
+                {"shipcost", 'N', 12, 2},   {"selected", 'C', 3, 0},
+            },
+    });
+    // The orders a QuickBooks run wrote, with their bill-to and ship-to customers and
+    // payment, as the list of exported orders prints them.
+    registry.add(TableDef{
+        .name = "exported_orders",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},   {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},
+                {"fxshipdate", 'D', 8, 0}, {"odr_total", 'N', 12, 2},  {"orderlist", 'C', 66, 0},
+                {"bt_name", 'C', 90, 0},   {"bt_city", 'C', 60, 0},    {"bt_state", 'C', 20, 0},
+                {"bt_zip", 'C', 15, 0},    {"st_name", 'C', 90, 0},    {"st_city", 'C', 60, 0},
+                {"st_state", 'C', 20, 0},  {"st_zip", 'C', 15, 0},     {"paynum", 'N', 10, 0},
+                {"collected", 'N', 12, 2}, {"paysettldt", 'D', 8, 0},
+            },
+    });
 }
 
 }  // namespace

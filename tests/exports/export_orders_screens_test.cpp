@@ -1,6 +1,8 @@
 // The accounting export frame through its models: the process list, the batch screen, the
 // pick list and the QuickBooks settings, on a data set, both engines.
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 
 #include "exports/accounting/export_orders_screens.h"
 #include "exports/quickbooks_fixture.h"
+#include "exports/report_pages.h"
 #include "support/file_support.h"
 
 namespace quorvane::testing {
@@ -151,6 +154,89 @@ TEST_P(ExportOrdersScreensTest, AnotherProcessNeverStoresTheAccounts) {
     EXPECT_EQ(boxRows("quickbooks_accounts", {"qb_arname", "qb_caname"}),
               Texts{"Receivables|Undeposited"});
     finish();
+}
+
+TEST_P(ExportOrdersScreensTest, YesPrintsTheListOfExportedOrdersInListOrder) {
+    appendRow(data(), "cust", {{"custnum", Value(int64_t{30})}, {"company", Value("Ship Co")}});
+    std::unique_ptr<platform::Table> orders = data().open(*m_registry.find("orders"), "o");
+    ASSERT_TRUE(orders->setOrder("ordernum"));
+    ASSERT_TRUE(orders->seek(Value(int64_t{1001}), platform::SeekMode::Exact));
+    orders->replace("shiptocust", Value(int64_t{30}));
+    core::Session& s = begin();
+    screens().expectForm<ExportOrdersBatches>([&](ExportOrdersBatches& b) {
+        b.setByDate(false);
+        screens().expectForm<OrdersToBeExported>([&](OrdersToBeExported& pick) { pick.perform(); });
+        ui().expectYesNo("Selected orders exported to:", true);
+        b.exportOrders();
+        b.exit();
+    });
+    ExportOrdersPrograms list(s);
+    list.choose(0);
+    const auto& requests = m_rig->reports.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const platform::RecordedReport& printed = requests[0];
+    EXPECT_EQ(printed.layout, "exported_orders");
+    EXPECT_EQ(printed.output, platform::ReportRequest::Output::PrintDialog);
+    EXPECT_EQ(platform::textOf(printed.values.at("lc_report_title")), "Orders Exported to QuickBooks");
+    Texts rows;
+    for (const platform::Record& r : printed.records) {
+        rows.push_back(std::to_string(platform::integerOf(r.get("ordernum"))) + "|" +
+                       platform::textOf(r.get("bt_name")) + "|" + platform::textOf(r.get("st_name")) +
+                       "|" + platform::decimalOf(r.get("collected")).toString(2));
+    }
+    EXPECT_EQ(rows, (Texts{"1003|Ann Adams||25.00", "1001|Ann Baker|Ship Co|25.00"}));
+    const Texts lines = pageLines(s, printed);
+    for (const char* expected : {"Orders Exported to QuickBooks", "Bill To", "Ann Baker", "Ship Co",
+                                 "03/02/2024", "50.00"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+    }
+    EXPECT_EQ(s.area(exports::kExportedOrdersLayout), nullptr);
+    finish();
+}
+
+struct BrowseCase {
+    const char* name;
+    const char* login;
+    bool debug;
+    bool opens;
+};
+
+TEST_P(ExportOrdersScreensTest, BrowseEditsTheProcessesForTheSupportLoginInDebugOnly) {
+    const BrowseCase cases[] = {
+        {"SupportInDebug", "QX", true, true},
+        {"SupportWithoutDebug", "QX", false, false},
+        {"AnotherLoginInDebug", "ABC", true, false},
+    };
+    for (const BrowseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        appendRow(data(), "export_orders_programs", {{"program", Value("left blank")}});
+        core::Session& s = begin();
+        s.login.lastid = c.login;
+        s.login.debugmode = c.debug;
+        ExportOrdersPrograms list(s);
+        EXPECT_EQ(list.browseVisible(), c.opens);
+        if (c.opens) {
+            screens().expectForm<exports::ExportOrdersProgramsBrowse>(
+                [&](exports::ExportOrdersProgramsBrowse& grid) {
+                    EXPECT_FALSE(grid.readOnly());
+                    ASSERT_EQ(grid.rowCount(), 2u);  // the blank name sorts first
+                    const auto& fields = grid.fields();
+                    const size_t orders = static_cast<size_t>(
+                        std::find(fields.begin(), fields.end(), "orders") - fields.begin());
+                    EXPECT_TRUE(grid.edit(1, orders, "9"));
+                    grid.exit();
+                });
+        }
+        list.browse();
+        const Texts expected =
+            c.opens ? Texts{"QUICKBOOKS Export|9"} : Texts{"QUICKBOOKS Export|4", "|0"};
+        EXPECT_EQ(boxRows("export_orders_programs", {"process", "orders"}), expected);
+        EXPECT_EQ(list.lines().size(), c.opens ? 1u : 2u);
+        finish();
+        emptyTable("export_orders_programs");
+        appendRow(data(), "export_orders_programs",
+                  {{"process", Value("QUICKBOOKS Export")}, {"orders", Value(int64_t{4})}});
+    }
 }
 
 QUORVANE_INSTANTIATE_ENGINES(ExportOrdersScreensTest);

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,33 @@ TEST_P(ExportOrdersViewsTest, BatchScreenPickListAndExport) {
     EXPECT_EQ(boxRows("export_orders_batches", {"exported", "first_odr"}),
               std::vector<std::string>{"1|1001"});
     EXPECT_EQ(stamps()[2], "1003|||F");
+    EXPECT_EQ(ui().failures(), std::vector<std::string>{});
+}
+
+TEST_P(ExportOrdersViewsTest, BrowseOpensTheProcessGridForTheSupportLoginInDebug) {
+    SessionRig& rig = newDataSetSession();
+    m_rig = &rig;
+    rig.context->setScreens(&m_screens);
+    rig.session->login.lastid = "QX";
+    rig.session->login.debugmode = true;
+    exports::registerExportsModules(rig.session->modules);
+    FormSteps steps(m_screens);
+    bool gridShown = false;
+    steps["export_orders_programs"] = [&](platform::FormView& view) {
+        auto& browse = child<QPushButton>(view, "cmdBrowse");
+        EXPECT_TRUE(browse.isVisibleTo(&view));
+        EXPECT_TRUE(browse.isEnabled());
+        QTest::mouseClick(&browse, Qt::LeftButton);
+        QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
+    };
+    steps["export_orders_programs_browse"] = [&](platform::FormView& view) {
+        gridShown = true;
+        auto& grid = child<QTableWidget>(view, "grdTable");
+        EXPECT_EQ(grid.rowCount(), 1);
+        QTest::mouseClick(&child<QPushButton>(view, "cmdClose"), Qt::LeftButton);
+    };
+    EXPECT_TRUE(rig.session->modules.run(*rig.session, "export_orders_programs"));
+    EXPECT_TRUE(gridShown);
     EXPECT_EQ(ui().failures(), std::vector<std::string>{});
 }
 

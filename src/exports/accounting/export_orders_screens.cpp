@@ -9,10 +9,14 @@
 #include "core/date_pickers.h"
 #include "core/modules.h"
 #include "core/next_numbers.h"
+#include "core/report_services.h"
 #include "core/table_open.h"
 #include "exports/accounting/export_run_lock.h"
+#include "platform/report/report_service.h"
+#include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
+#include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
 
 namespace quorvane::exports {
@@ -97,7 +101,53 @@ bool accountsComplete(core::Session& session) {
     return true;
 }
 
+/// The name of a bill-to or ship-to customer as the list prints it; empty when the order
+/// names none.
+std::string addressName(const QbAddress& a) {
+    if (!a.found) {
+        return {};
+    }
+    return platform::alltrim(qbBillToName(a));
+}
+
 }  // namespace
+
+void printExportedOrders(core::Session& session, const std::vector<const QbCandidate*>& exported,
+                         std::string_view title) {
+    platform::Store& store = session.store();
+    const std::shared_ptr<const platform::TableSchema> layout =
+        store.registry().layout(kExportedOrdersLayout);
+    (void)session.closeArea(kExportedOrdersLayout);
+    Table& rows = session.addArea(
+        platform::WorkTable::create(store.work(), layout, std::string(kExportedOrdersLayout)));
+    for (const QbCandidate* c : exported) {
+        const QbOrder& o = c->order;
+        Record row(*layout);
+        row.set("custnum", Value(o.custnum));
+        row.set("ordernum", Value(o.ordernum));
+        row.set("odr_date", Value(o.odrDate));
+        row.set("fxshipdate", Value(o.fxshipdate));
+        row.set("odr_total", Value(o.odrTotal));
+        row.set("orderlist", Value(c->orderlist));
+        for (const auto& [prefix, a] : {std::pair<std::string, const QbAddress*>{"bt_", &o.billTo},
+                                        std::pair<std::string, const QbAddress*>{"st_", &o.shipTo}}) {
+            row.set(prefix + "name", Value(addressName(*a)));
+            row.set(prefix + "city", Value(platform::alltrim(a->city)));
+            row.set(prefix + "state", Value(platform::alltrim(a->state)));
+            row.set(prefix + "zip", Value(platform::alltrim(a->zipcode)));
+        }
+        row.set("paynum", Value(o.paynum));
+        row.set("collected", Value(o.collected));
+        row.set("paysettldt", Value(o.paysettldt));
+        (void)rows.append(row);
+    }
+    platform::ReportRequest request;
+    request.layout = std::string(kExportedOrdersLayout);
+    request.values["lc_report_title"] = Value(std::string(title));
+    request.output = platform::ReportRequest::Output::PrintDialog;
+    (void)core::reportOverRows(session, std::move(request), rows, {});
+    (void)session.closeArea(kExportedOrdersLayout);
+}
 
 bool isQuickBooksProcess(const Record& process) {
     return platform::upper(text(process, "process")).starts_with("QUICKBOOKS");
@@ -136,6 +186,29 @@ void ExportOrdersPrograms::load() {
 bool ExportOrdersPrograms::browseVisible() const {
     return m_session.login.lastid == "QX" && m_session.login.debugmode;
 }
+
+void ExportOrdersPrograms::browse() {
+    guarded([&] {
+        if (!browseVisible()) {
+            return;
+        }
+        std::unique_ptr<Table> programs = apart(m_session, "export_orders_programs", "process");
+        {
+            ExportOrdersProgramsBrowse grid(m_session, *programs);
+            m_session.screens().show(grid);
+        }
+        for (programs->goTop(); !programs->eof(); programs->skip()) {
+            if (text(programs->record(), "process").empty()) {
+                programs->deleteRecord();
+            }
+        }
+        load();
+    });
+}
+
+ExportOrdersProgramsBrowse::ExportOrdersProgramsBrowse(core::Session& session, Table& programs)
+    : TableGrid(session, std::string(kFormName), "export_orders_programs",
+                [&programs]() -> Table* { return &programs; }) {}
 
 void ExportOrdersPrograms::choose(int row) {
     guarded([&] {
@@ -434,10 +507,17 @@ void export_orders_to_quickbooks(core::Session& session, ExportRunValues& run,
         }
         q.batch = run.lnExportBatchNumber;
         const int written = exportQuickBooksOrders(session, q, chosen, run.lnExportBatchNumber);
-        if (written >= 0) {
-            (void)session.ui().yesno("Selected orders exported to:\n" +
-                                     quickBooksFile(q, run.lnExportBatchNumber).string() +
-                                     "\n\nPrint list of exported orders?");
+        if (written >= 0 &&
+            session.ui().yesno("Selected orders exported to:\n" +
+                               quickBooksFile(q, run.lnExportBatchNumber).string() +
+                               "\n\nPrint list of exported orders?")) {
+            std::vector<const QbCandidate*> exported;
+            for (const QbCandidate& c : rows) {
+                if (c.exportFlag == "Yes") {
+                    exported.push_back(&c);
+                }
+            }
+            printExportedOrders(session, exported, "Orders Exported to QuickBooks");
         }
     });
     session.screens().show(pick);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "core/table_grid.h"
 #include "exports/accounting/quickbooks_export.h"
 #include "platform/store/date.h"
 #include "platform/store/record.h"
@@ -53,6 +54,10 @@ public:
     const std::vector<std::string>& lines() const { return m_lines; }
     /// The "Browse " button: the support login 'QX' in debug mode only.
     bool browseVisible() const;
+    /// "Browse ": the table of processes for direct editing (ExportOrdersProgramsBrowse);
+    /// afterwards rows left without a process name are deleted and the list is read again.
+    /// Nothing for any other login.
+    void browse();
     /// Double-click on a process.
     void choose(int row);
     void exit() { close(); }
@@ -62,6 +67,13 @@ private:
     core::Session& m_session;
     std::vector<platform::Record> m_rows;
     std::vector<std::string> m_lines;
+};
+
+/// The support login's grid over `export_orders_programs`: every field, written as edited.
+class ExportOrdersProgramsBrowse : public core::TableGrid {
+public:
+    static constexpr std::string_view kFormName = "export_orders_programs_browse";
+    ExportOrdersProgramsBrowse(core::Session& session, platform::Table& programs);
 };
 
 /// `export_orders_batches`: the history of one process and its new runs.
@@ -167,6 +179,14 @@ private:
     std::vector<Method> m_methods;
     std::vector<std::string> m_accounts;
 };
+
+inline constexpr std::string_view kExportedOrdersLayout = "exported_orders";
+
+/// Prints the list of exported orders: the layout `exported_orders` over the orders in the
+/// order given, each with its bill-to and ship-to customer (empty when the order has none)
+/// and payment, `lc_report_title` = `title`, to the printer the user chooses.
+void printExportedOrders(core::Session& session, const std::vector<const QbCandidate*>& exported,
+                         std::string_view title);
 
 /// True for the QuickBooks process: its name begins with "QUICKBOOKS" in any case.
 bool isQuickBooksProcess(const platform::Record& process);

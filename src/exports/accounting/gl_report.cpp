@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "config/settings.h"
+#include "core/report_services.h"
 #include "core/table_open.h"
+#include "platform/report/report_service.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -17,6 +20,17 @@ using platform::Value;
 
 GlReport::GlReport(core::Session& session)
     : ReportScreen(session, core::ReportRange::Today, reports::frame::kAllFromEmpty, false) {}
+
+bool GlReport::showsTitleBar() {
+    return !config::rowLogical(session(), "cfg", "notitles");
+}
+
+const std::vector<std::string>& GlReport::dateBases() {
+    static const std::vector<std::string> bases = {"Date Ordered", "Date shipped",
+                                                   "Date sent to POS/Accounting",
+                                                   "Date payment settled"};
+    return bases;
+}
 
 GlRun GlReport::runValues() {
     core::Session& s = session();
@@ -77,6 +91,16 @@ std::optional<reports::frame::ReportRun> GlReport::buildReport(Output) {
     out.rowsAlias = "great_plains_gl";
     out.layout = "Great_Plains_GL";
     out.summaryOnly = true;
+    // Print shows the same preview as Preview, printed from there through the printer prompt.
+    out.replacesPrinting = [this](Output, platform::Table& rows) {
+        platform::ReportRequest request;
+        request.layout = "Great_Plains_GL";
+        request.values = {{"begdate", Value(begdate())}, {"enddate", Value(enddate())}};
+        request.summaryOnly = true;
+        request.output = platform::ReportRequest::Output::PreviewPrintDialog;
+        (void)core::reportOverRows(session(), std::move(request), rows, {});
+        return true;
+    };
     return out;
 }
 

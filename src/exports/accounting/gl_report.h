@@ -31,6 +31,11 @@ public:
     bool runDifferences = false;
     bool runSettlementShip = false;
 
+    /// The title bar is shown unless `cfg.notitles` is set; the title itself is empty.
+    bool showsTitleBar();
+    /// The four date bases in the order of their options.
+    static const std::vector<std::string>& dateBases();
+
     /// The rows of the last differences report.
     const std::vector<GlOrderDetail>& differences() const { return m_differences; }
 

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "core/date_pickers.h"
+#include "core/report_services.h"
 #include "core/table_open.h"
 #include "exports/accounting/export_run_lock.h"
+#include "platform/report/report_service.h"
+#include "platform/store/record.h"
+#include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
+#include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
 
 namespace quorvane::exports {
@@ -19,6 +25,22 @@ ExportShippedOrdersPick::ExportShippedOrdersPick(core::Session& session, std::st
     for (ShippedOrder& o : m_rows) {
         o.selected = true;
     }
+}
+
+namespace {
+
+std::string mdyText(Date d) { return d.isEmpty() ? std::string() : d.toMdy(); }
+
+}  // namespace
+
+std::vector<std::string> ExportShippedOrdersPick::rowCells(size_t row) const {
+    if (row >= m_rows.size()) {
+        return {};
+    }
+    const ShippedOrder& o = m_rows[row];
+    return {std::to_string(o.ordernum), std::to_string(o.custnum), o.lastname, o.firstname,
+            mdyText(o.odrDate), o.odrTotal.round(2).toString(2), o.phone,
+            o.selected ? "Yes" : "No"};
 }
 
 int ExportShippedOrdersPick::selectedCount() const {
@@ -49,6 +71,53 @@ void ExportShippedOrdersPick::allNo() {
             o.selected = false;
         }
     }
+}
+
+void ExportShippedOrdersPick::printReport() {
+    guarded([&] {
+        if (isNew()) {
+            return;
+        }
+        platform::Ui& ui = m_session.ui();
+        if (!ui.yesno("Print report of the selected orders?")) {
+            ui.message(platform::MessageKind::Message, "Report printing cancelled.");
+            return;
+        }
+        platform::Store& store = m_session.store();
+        const std::shared_ptr<const platform::TableSchema> layout =
+            store.registry().layout(kShippedPickRows);
+        (void)m_session.closeArea(kShippedPickRows);
+        platform::Table& rows = m_session.addArea(
+            platform::WorkTable::create(store.work(), layout, std::string(kShippedPickRows)));
+        for (const ShippedOrder& o : m_rows) {
+            platform::Record row(*layout);
+            row.set("oth_odrnum", Value(o.othOdrnum));
+            row.set("ordernum", Value(o.ordernum));
+            row.set("custnum", Value(o.custnum));
+            row.set("lastname", Value(o.lastname));
+            row.set("firstname", Value(o.firstname));
+            row.set("phone", Value(o.phone));
+            row.set("odr_date", Value(o.odrDate));
+            row.set("odr_total", Value(o.odrTotal));
+            row.set("fxshipdate", Value(o.fxshipdate));
+            row.set("shipvia", Value(o.shipvia));
+            row.set("smname", Value(o.smname));
+            row.set("shiptrack", Value(o.shiptrack));
+            row.set("shipcost", Value(o.shipcost));
+            row.set("selected", Value(o.selected ? "Yes" : "No"));
+            (void)rows.append(row);
+        }
+        platform::ReportRequest request;
+        request.layout = std::string(kShippedPickLayout);
+        request.values["vn_batchno"] = Value(m_expnum);
+        request.output = m_session.isSupportLogin() && m_session.login.debugmode
+                             ? platform::ReportRequest::Output::Preview
+                             : platform::ReportRequest::Output::PrintDefault;
+        (void)core::reportOverRows(m_session, std::move(request), rows, [](const platform::Record& r) {
+            return platform::alltrim(platform::textOf(r.get("selected"))) == "Yes";
+        });
+        (void)m_session.closeArea(kShippedPickRows);
+    });
 }
 
 std::string ExportShippedOrdersPick::folderText() const {
@@ -92,9 +161,8 @@ void ExportShippedOrdersPick::exportOrders() {
     });
 }
 
-ExportShippedOrdersBatches::ExportShippedOrdersBatches(core::Session& session) : m_session(session) {
-    m_end = session.clock().today();
-    m_beg = m_end.addDays(-10);
+ExportShippedOrdersBatches::ExportShippedOrdersBatches(core::Session& session)
+    : m_session(session), m_dates(session, core::ReportRange::Last10Days, core::kAllBeginEmpty) {
     {
         ExportRunLock lock(session, "export_shipped_orders_batches", 1);
         if (lock.held()) {
@@ -104,15 +172,46 @@ ExportShippedOrdersBatches::ExportShippedOrdersBatches(core::Session& session) :
     rebuild();
 }
 
+const std::vector<core::ReportRange>& ExportShippedOrdersBatches::rangeRows() {
+    static const std::vector<core::ReportRange> rows =
+        core::reportRangeRows(core::ReportRangeExtra::Last10Days);
+    return rows;
+}
+
+void ExportShippedOrdersBatches::chooseRange(core::ReportRange range) {
+    if (std::find(rangeRows().begin(), rangeRows().end(), range) == rangeRows().end()) {
+        return;
+    }
+    m_dates.choose(range);
+    rebuild();
+}
+
+void ExportShippedOrdersBatches::pickBegDate() {
+    m_dates.pickBegin();
+    rebuild();
+}
+
+void ExportShippedOrdersBatches::pickEndDate() {
+    m_dates.pickEnd();
+    rebuild();
+}
+
+std::vector<std::string> ExportShippedOrdersBatches::rowCells(size_t row) const {
+    if (row >= m_list.size()) {
+        return {};
+    }
+    const Batch& b = m_list[row];
+    return {std::to_string(b.expnum), mdyText(b.expdate), b.exptime, std::to_string(b.nooforders),
+            b.salestotal.round(2).toString(2)};
+}
+
 void ExportShippedOrdersBatches::setBegDate(Date d) {
-    m_beg = d;
-    m_choice = "Custom";
+    m_dates.setBegin(d);
     rebuild();
 }
 
 void ExportShippedOrdersBatches::setEndDate(Date d) {
-    m_end = d;
-    m_choice = "Custom";
+    m_dates.setEnd(d);
     rebuild();
 }
 
@@ -132,7 +231,9 @@ void ExportShippedOrdersBatches::rebuild() {
         Batch b;
         b.expnum = platform::integerOf(r.get("expnum"));
         b.expdate = r.get("expdate").isDate() ? r.get("expdate").date() : Date();
-        if ((!m_beg.isEmpty() && b.expdate < m_beg) || (!m_end.isEmpty() && b.expdate > m_end)) {
+        const Date beg = m_dates.begin();
+        const Date end = m_dates.end();
+        if ((!beg.isEmpty() && b.expdate < beg) || (!end.isEmpty() && b.expdate > end)) {
             continue;
         }
         b.exptime = platform::alltrim(platform::textOf(r.get("exptime")));

@@ -38,12 +38,12 @@ ExportOrdersProgramsView::ExportOrdersProgramsView(ExportOrdersPrograms& model, 
     layout->addWidget(m_list, 1);
     QPushButton* browse = button(this, "cmdBrowse", QStringLiteral("Browse "));
     browse->setVisible(model.browseVisible());
-    browse->setEnabled(false);  // direct editing of the table is a tool of its own
     QPushButton* exit = button(this, "cmdExit", QStringLiteral("Exit"));
     platform::addButtonRow(*layout, {browse, exit});
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         command([this, item] { m_model.choose(m_list->row(item)); });
     });
+    connectCommand(browse, m_model, &ExportOrdersPrograms::browse);
     connectCommand(exit, m_model, &ExportOrdersPrograms::exit);
     refresh();
 }

@@ -4,6 +4,9 @@
 #include "exports/ui/drop_ship_views.h"
 #include "exports/ui/list_export_views.h"
 #include "exports/ui/store_export_views.h"
+#include "exports/ui/gl_report_views.h"
+#include "exports/ui/shipped_orders_views.h"
+#include "core/ui/table_grid_view.h"
 
 namespace quorvane::exports {
 
@@ -22,6 +25,13 @@ void registerExportsViews(platform::QtScreens& screens) {
     screens.addView<ExportCatalogSkus, ExportCatalogSkusView>();
     // The store-to-main-site export: batch list, pick, selection, comments, settings.
     registerStoreExportViews(screens);
+    // The support login's grid of export processes.
+    screens.addView<ExportOrdersProgramsBrowse, core::TableGridView>();
+    // The shipped-orders history and pick screens.
+    screens.addView<ExportShippedOrdersBatches, ExportShippedOrdersBatchesView>();
+    screens.addView<ExportShippedOrdersPick, ExportShippedOrdersPickView>();
+    // The G/L Report screen.
+    screens.addView<GlReport, GlReportView>();
 }
 
 }  // namespace quorvane::exports
