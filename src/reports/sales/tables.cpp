@@ -271,6 +271,26 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                                       {.name = "tmpords2", .database = DatabaseKind::Work}));
     registry.add(
         platform::fromLayout(tmprepLayout(), {.name = "tmprep", .database = DatabaseKind::Work}));
+    // The Quantity Sold totals as the layouts read them: each row once per component of its
+    // kit SKU (compseq 1, 2 ...; 0 with no component), in order of rowordinal.
+    registry.add(TableDef{
+        .name = "tmpitemk",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            reports::operations::tmpitemsLayout().fields,
+            std::vector<platform::FieldDef>{
+                {"compsku", 'C', 18, 0},
+                {"compitem", 'C', 18, 0},
+                {"compdesc", 'C', 100, 0},
+                {"compseq", 'N', 5, 0},
+                {"rowordinal", 'N', 12, 0},
+            },
+        }),
+        .tags =
+            {
+                {"rowordinal", "rowordinal"},
+            },
+    });
 }
 
 }  // namespace
