@@ -5,6 +5,8 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "reports/frame/sku_picker.h"
+#include "reports/sales/dailyrep.h"
+#include "reports/sales/profit_analysis_report.h"
 
 namespace quorvane::reports {
 
@@ -14,6 +16,8 @@ void registerReportsModules(core::Modules& modules) {
         frame::select_skus(session);
     });
     // The report screens, one line each.
+    sales::registerDailyrepModules(modules);
+    sales::registerProfitAnalysisModules(modules);
 }
 
 }  // namespace quorvane::reports

@@ -115,8 +115,8 @@ void MopReportScreen::countFigures(platform::Table& rows) {
     st->bindAll({Value("B")});
     m_figures = MopFigures{};
     if (st->step()) {
-        m_figures.numstdorders = st->column(0).integer();
-        const int64_t cents = st->column(1).integer();
+        m_figures.numstdorders = st->columnInt(0);
+        const int64_t cents = st->columnInt(1);
         m_figures.totalDollars = Decimal::fromRaw(cents * (Decimal::kScale / 100));
         const int64_t count = m_figures.numstdorders;
         if (count != 0) {

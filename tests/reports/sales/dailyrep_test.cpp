@@ -1,5 +1,6 @@
 #include "reports/sales/dailyrep.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "clubs/club_fixture.h"
 #include "core/date_pickers.h"
 #include "core/session.h"
+#include "platform/report/chart_data.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_service.h"
@@ -52,8 +54,58 @@ std::string cell(const platform::Record& row, const std::string& field) {
     return value.decimal().toString(2);
 }
 
+/// A report service that lays every request out into a page model and keeps it.
+class DocumentService : public platform::ReportService {
+public:
+    explicit DocumentService(const platform::ReportCatalog& catalog) : m_catalog(catalog) {}
+    platform::ReportOutcome run(const platform::ReportRequest& request) override {
+        const platform::ReportLayout* layout = m_catalog.report(request.layout);
+        if (layout != nullptr) {
+            documents.push_back(
+                platform::runReport(*layout, request.rows, request.values, request.summaryOnly));
+        }
+        return platform::ReportOutcome::Done;
+    }
+    std::vector<platform::ReportDocument> documents;
+
+private:
+    const platform::ReportCatalog& m_catalog;
+};
+
+/// The totals of a band of a page model, each as "<column> <text>", sorted.
+Texts totals(const platform::ReportDocument& doc, platform::BandKind band) {
+    Texts out;
+    for (const platform::Page& page : doc.pages) {
+        for (const platform::TextItem& item : page.texts) {
+            if (item.band == band && !item.column.empty()) {
+                out.push_back(item.column + " " + item.text);
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+/// The labels of the outer group's footers, in order.
+Texts footers(const platform::ReportDocument& doc) {
+    Texts out;
+    for (const platform::Page& page : doc.pages) {
+        for (const platform::TextItem& item : page.texts) {
+            if (item.band == platform::BandKind::GroupFooter && item.groupLevel == 1 &&
+                item.column.empty()) {
+                out.push_back(item.text);
+            }
+        }
+    }
+    return out;
+}
+
 class DailyrepTest : public SalesReportTest {
 protected:
+    void readySession(core::Session& session) override {
+        SalesReportTest::readySession(session);
+        reports::sales::registerMopLayouts(session.context().reportLayouts());
+    }
     const platform::RecordedReport& lastRun() { return m_rig->reports.requests().back(); }
     size_t runs() const { return m_rig->reports.requests().size(); }
     /// The reported rows, each as the fields joined by "|".
@@ -152,8 +204,9 @@ TEST_P(DailyrepTest, TheRowsAndSharesByCase) {
         // Client 1 visits every archived year under the authorised date.
         {"AuthorizedClient1", MopBasis::Authorized, Date(2024, 3, 3), Date(2024, 3, 4),
          {904, 1007, 1012, 1005}, {"7.00", "5.00", "26.50", "-20.00"}, true, false, "", {}, 1},
+        // 502's back order was never sent: the whole 75.00 lands on 1004.
         {"SentToPos", MopBasis::SentToPos, Date(2024, 3, 2), Date(2024, 3, 3),
-         {1004, 1001, 1002, 1003, 1005}, {"60.00", "3.34", "3.33", "3.33", "-20.00"}},
+         {1004, 1001, 1002, 1003, 1005}, {"75.00", "3.34", "3.33", "3.33", "-20.00"}},
         // A range that admits nothing.
         {"BeginAfterEnd", MopBasis::Ordered, Date(2024, 3, 5), Date(2024, 3, 1), {}, {}},
     };
@@ -175,11 +228,8 @@ TEST_P(DailyrepTest, TheRowsAndSharesByCase) {
         if (!c.keys.empty()) {
             screens().expectForm<reports::frame::Selskeys>(
                 [&](reports::frame::Selskeys& picker) {
-                    picker.setMatch(c.keys.front());
-                    picker.moveMatching();
-                    // SPR24 and SPR24B match the prefix: SPR24B goes back.
-                    picker.setSelectedCurrent(1);
-                    picker.remove();
+                    // The keys not marked professional: FALL23, SPR24, SPR24B.
+                    picker.chooseAvailable(1);
                     picker.exit();
                 });
             report.setAllskeys(false);
@@ -217,10 +267,10 @@ TEST_P(DailyrepTest, SettledAllColumnsNamesAndFigures) {
     // archived rows alike.
     EXPECT_EQ(reported({"ordernum", "paymop", "paycctype", "payapprov", "mopname", "collected",
                         "lastname"}),
-              (Texts{"1004|C||||Check|75.00|Dunn", "1010001004|C||||Check|75.00|Dunn",
-                     "1013|C||||Check|30.00|Cole", "903|C||||Check|8.50|Baker",
-                     "1007|M||||Mail Order Credit|5.00|Baker",
-                     "1011|M||||Mail Order Credit|40.00|Baker",
+              (Texts{"1004|C|||Check|75.00|Dunn", "1010001004|C|||Check|75.00|Dunn",
+                     "1013|C|||Check|30.00|Cole", "903|C|||Check|8.50|Baker",
+                     "1007|M|||Mail Order Credit|5.00|Baker",
+                     "1011|M|||Mail Order Credit|40.00|Baker",
                      "1001|R|V|A501|Credit Card|10.00|Adams", "1002|R|V|A501|Credit Card|10.00|Baker",
                      "1003|R|V|A501|Credit Card|10.00|Cole",
                      "1005|R|V|A503|Credit Card|-20.00|Adams",
@@ -346,7 +396,7 @@ TEST_P(DailyrepTest, ShipDateInTheAccountingFormatAndTheBeginWriteBack) {
     // The empty begin takes the unshipped orders of the live tables (1005, 1007, 1012); the
     // payment columns are filled, archived rows too.
     EXPECT_EQ(reported({"ordernum", "payapprov", "paysettlap", "prime_amt"}),
-              (Texts{"1004|||75.00", "1010001004|||75.00", "1013||S507|30.00", "903||S402|8.50",
+              (Texts{"1004||S502|75.00", "1010001004||S502|75.00", "1013||S507|30.00", "903||S402|8.50",
                      "1007||S504|5.00", "1011||S505|40.00", "1001|A501|S501|10.00",
                      "1002|A501|S501|10.00", "1003|A501|S501|10.00", "1005|A503|S503|-20.00",
                      "1012|A506||26.50", "901|A401|S401|62.00", "1010000901|A401|S401|62.00"}));
@@ -379,7 +429,8 @@ TEST_P(DailyrepTest, HookFiveReplacesThePrintingNotTheGraph) {
                          [&calls](core::Session& session, const std::vector<Value>& arguments) {
                              Texts call;
                              for (const Value& a : arguments) {
-                                 call.push_back(platform::textOf(a));
+                                 call.push_back(a.isText() ? a.text()
+                                                           : std::to_string(a.integer()));
                              }
                              // The rows stand in their final order.
                              call.push_back(std::to_string(session.area("tmpodrs")->count()));
@@ -405,18 +456,19 @@ TEST_P(DailyrepTest, SummaryModeAndThePageModelTotals) {
     report.preview();
     EXPECT_TRUE(lastRun().summaryOnly);
     EXPECT_EQ(reported({"summdet"}).front(), "SUMMARY");
-    // The layout's grand totals over the rows handed to it.
-    const platform::ReportLayout* layout =
-        s.context().reportLayouts().report(reports::sales::kDailyrepLayout);
-    ASSERT_NE(layout, nullptr);
-    const platform::ReportDocument doc =
-        platform::runRecords(*layout, lastRun().schema, lastRun().records, lastRun().values,
-                             false);
-    const std::string text = doc.plainText();
-    EXPECT_NE(text.find("Grand Total"), std::string::npos);
-    // Totals: odr_total 230.50, collected (the shares) 230.50 = every payment's whole.
-    EXPECT_NE(text.find("230.50"), std::string::npos);
-    EXPECT_NE(text.find("Total Credit Card"), std::string::npos);
+    // The layout laid out over the same rows: each method's totals, then the grand totals;
+    // the shares add up to what the payments collected (501 collected 10.00 of 30.00).
+    DocumentService laidOut(s.context().reportLayouts());
+    s.context().setReports(&laidOut);
+    report.setDetsumm(1);
+    report.preview();
+    s.context().setReports(&m_rig->reports);
+    ASSERT_EQ(laidOut.documents.size(), 1U);
+    EXPECT_EQ(totals(laidOut.documents[0], platform::BandKind::Summary),
+              (Texts{"odr_total 230.50", "prorat_col 210.50", "shipping 5.00",
+                     "subtotal 220.50", "tax 5.00"}));
+    EXPECT_EQ(footers(laidOut.documents[0]),
+              (Texts{"Total Check", "Total Mail Order Credit", "Total Credit Card"}));
     finish();
 }
 
@@ -424,22 +476,30 @@ TEST_P(DailyrepTest, SummaryModeAndThePageModelTotals) {
 
 TEST_P(DailyrepTest, TheGraphByMethodOfPayment) {
     core::Session& s = open();
+    platform::RecordingChartViewer charts;
+    s.context().setCharts(&charts);
     Dailyrep report(s);
     report.chooseRange(core::ReportRange::All);
-    report.preview();
-    s.store();
-    // The graph totals the rows by the order's `mop`, labelled by the first row's name.
+    // The rows totalled by the order's `mop`, each labelled by its first row's name.
     screens().expectForm<reports::frame::Chartype>(
-        [](reports::frame::Chartype& chart) { chart.barGraph(); });
+        [](reports::frame::Chartype& chart) { chart.pieGraph(); });
     report.graph();
-    const std::vector<reports::frame::GraphPoint>& points = lastGraphPoints();
-    ASSERT_EQ(points.size(), 3U);
-    EXPECT_EQ(points[0].label, "Credit Card");
-    EXPECT_EQ(points[0].total, "72.00");
-    EXPECT_EQ(points[1].label, "Check");
-    EXPECT_EQ(points[1].total, "113.50");
-    EXPECT_EQ(points[2].label, "Mail Order Credit");
-    EXPECT_EQ(points[2].total, "45.00");
+    ASSERT_EQ(charts.charts().size(), 1U);
+    const platform::ChartSpec& chart = charts.charts()[0];
+    EXPECT_EQ(chart.kind, platform::ChartKind::Pie);
+    ASSERT_EQ(chart.titles.size(), 3U);
+    EXPECT_EQ(chart.titles[1], "Daily Sales (MOP) Report");
+    EXPECT_EQ(chart.titles[2], "From 01/01/1980 To 03/05/2024");
+    EXPECT_EQ(chart.bottomAxisTitle, "Payment Method");
+    ASSERT_EQ(chart.series.size(), 1U);
+    Texts points;
+    for (size_t i = 0; i < chart.categories.size(); ++i) {
+        points.push_back(chart.categories[i] + " " + chart.series[0].values[i].toString(2));
+    }
+    EXPECT_EQ(points, (Texts{"Credit Card 72.00", "Check 113.50", "Mail Order Credit 45.00"}));
+    // The graph runs no layout and no hook.
+    EXPECT_TRUE(m_rig->reports.requests().empty());
+    s.context().setCharts(nullptr);
     finish();
 }
 
@@ -471,7 +531,7 @@ TEST_P(DailyrepTest, BothSpreadsheetSetsReadBack) {
     // One row per order `mop`: sums of the rows, the shares as `collected`.
     EXPECT_EQ(sheetRows(file),
               (Texts{"mop|subtotal|shipping|tax|total|collected", "C|103.5|5|5|113.5|113.5",
-                     "M|45|0|0|45|45", "R|72|0|0|72|72"}));
+                     "M|45|0|0|45|45", "R|72|0|0|72|52"}));
     EXPECT_EQ(s.area("temporary_summary"), nullptr);
     finish();
 }
