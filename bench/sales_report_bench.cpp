@@ -140,6 +140,10 @@ protected:
                     : c(table, "ordernum") + " IN (" + moved + ")";
             db.connection().exec("DELETE FROM " + source + " WHERE " + where);
         }
+        const platform::TableSchema& ordrhist = registry().get("ordrhist");
+        if (!db.hasTable(ordrhist)) {
+            db.createTable(ordrhist);
+        }
         appendRow(db, "ordrhist",
                   {{"year", Value(archivedYear)}, {"dirname", Value(std::to_string(archivedYear))}});
         for (platform::Database* d : {&db, &y}) {
@@ -190,8 +194,8 @@ int64_t mopOurs(SalesReportBench& bench) {
 }
 
 /// The same statements through the engine's C API into a temporary table without the
-/// store: the live and the archived year's selection, the card type, the names, the shares
-/// and the correction, the index of the final order and the layout's figures.
+/// store: the live and the archived year's selection (with each row's names and share), the
+/// correction, the index of the final order and the layout's figures.
 int64_t mopRaw(SalesReportBench& bench, bench::RawEngine& raw) {
     core::Session& s = bench.session();
     platform::Database& db = bench.dataSet();
@@ -203,6 +207,8 @@ int64_t mopRaw(SalesReportBench& bench, bench::RawEngine& raw) {
     criteria.paymentForm = true;
     criteria.excludeZeroValues = true;
     criteria.cust = bench.stored(db, "cust");
+    criteria.pmtmthds = bench.stored(db, "pmtmthds");
+    criteria.liveOrders = bench.stored(db, "orders");
     const platform::Date today = s.clock().today();
     std::string columns;
     std::string create;
@@ -230,15 +236,6 @@ int64_t mopRaw(SalesReportBench& bench, bench::RawEngine& raw) {
                    " ORDER BY " + selection.order,
                selection.params);
         ++pass;
-    }
-    raw.exec("UPDATE raw_mop SET paycctype = cardtype");
-    std::vector<Value> params;
-    const std::string names = reports::sales::mopNameSql(
-        reports::sales::MopNames::Daily, "raw_mop", bench.stored(db, "pmtmthds"), params);
-    rawRun(raw, "mop_names", names, params);
-    for (const std::string& sql :
-         reports::sales::mopShareSql(dialect, "raw_mop", bench.stored(db, "orders"))) {
-        raw.exec(sql);
     }
     raw.exec(reports::sales::mopCorrectionSql(dialect, "raw_mop"));
     raw.exec("CREATE INDEX raw_mop_order ON raw_mop (paymop, paycctype, rowordinal)");

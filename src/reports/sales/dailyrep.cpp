@@ -76,8 +76,7 @@ std::optional<frame::ReportRun> Dailyrep::buildReport(Output output) {
     declaration.select = [wanted, work, dialect](const frame::SelectionSource& source) {
         return mopSelection(*work, source, wanted, *dialect);
     };
-    declaration.afterAll = [this](const frame::PostStep& step) {
-        finishRows(step, MopNames::Daily);
+    declaration.afterAll = [](const frame::PostStep& step) {
         (void)step.exec(mopCorrectionSql(step.dialect, step.workTable));
     };
     declaration.archive = mopArchiveVisit(usedates(), clientCode());

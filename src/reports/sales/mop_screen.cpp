@@ -89,6 +89,10 @@ int MopReportScreen::clientCode() {
 MopCriteria MopReportScreen::criteria(bool lines, bool paymentForm) {
     core::Session& s = session();
     MopCriteria made;
+    made.names = lines ? MopNames::Profit : MopNames::Daily;
+    made.settlementApproval = clientCode() == kClientFennick && m_basis == MopBasis::Settled;
+    made.pmtmthds = core::sqlSource(core::storedTable(s, "pmtmthds"));
+    made.liveOrders = core::sqlSource(core::storedTable(s, "orders"));
     made.basis = m_basis;
     made.paymentForm = paymentForm;
     made.excludeRefunds = m_excludeRefunds;
@@ -138,24 +142,6 @@ std::map<std::string, Value> MopReportScreen::layoutValues() const {
         {"numstdorders", Value(m_figures.numstdorders)},
         {"average_dollars_per_call", Value(m_figures.averageDollarsPerCall)},
     };
-}
-
-void MopReportScreen::finishRows(const frame::PostStep& step, MopNames names) {
-    const std::string& t = step.workTable;
-    if (clientCode() == kClientFennick && m_basis == MopBasis::Settled) {
-        (void)step.exec("UPDATE " + t + " SET approval = paysettlap");
-    }
-    if (m_basis != MopBasis::Authorized) {
-        (void)step.exec("UPDATE " + t + " SET paycctype = cardtype");
-    }
-    std::vector<Value> params;
-    const std::string names_sql = mopNameSql(
-        names, t, core::sqlSource(core::storedTable(step.session, "pmtmthds")), params);
-    (void)step.exec(names_sql, params);
-    for (const std::string& sql :
-         mopShareSql(step.dialect, t, core::sqlSource(core::storedTable(step.session, "orders")))) {
-        (void)step.exec(sql);
-    }
 }
 
 frame::GraphDeclaration MopReportScreen::mopGraph() {

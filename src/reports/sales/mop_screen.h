@@ -80,7 +80,8 @@ public:
 protected:
     explicit MopReportScreen(core::Session& session);
 
-    /// The criteria of a run; `lines` for one row per order line.
+    /// The criteria of a run; `lines` for one row per order line (with the Profit Analysis
+    /// names).
     [[nodiscard]] MopCriteria criteria(bool lines, bool paymentForm);
     /// The client code of the installation.
     int clientCode();
@@ -90,10 +91,6 @@ protected:
     void countFigures(platform::Table& rows);
     /// The values every layout of the two screens is given.
     [[nodiscard]] std::map<std::string, platform::Value> layoutValues() const;
-    /// The statements after the archive pass both reports run: the settlement approval for
-    /// client 33 under the settled date, the card type, the method of payment's name and the
-    /// shares of the collected amounts.
-    void finishRows(const frame::PostStep& step, MopNames names);
     /// The graph of both reports: `odr_total` by the order's `mop`, labelled by `mopname`.
     [[nodiscard]] static frame::GraphDeclaration mopGraph();
     /// The summary copy: one row per order `mop` with the money columns summed.

@@ -103,10 +103,14 @@ frame::Selection mopSelection(const platform::TableSchema& work,
     // A year without its payments has no rows in the payment form.
     const bool payments = !source.payments.empty();
     const bool paymentForm = criteria.paymentForm;
+    const bool joined = paymentForm && payments;
     frame::Selection selection;
     std::vector<Value> selectParams;
     const auto blank = [&](const platform::FieldDef& field) {
         return core::blankColumnSql(field, selectParams);
+    };
+    const auto line = [](std::string_view name) {
+        return "i." + platform::sqlIdentifier(name);
     };
     // The order form's payment: the first row of the order's `paynum`, none for 0.
     const std::string orderPayment =
@@ -114,9 +118,9 @@ frame::Selection mopSelection(const platform::TableSchema& work,
                        " p WHERE p.paynum = o.paynum AND o.paynum <> 0 ORDER BY p._recno LIMIT "
                        "1), 0)"
                  : std::string("0");
-    const auto lineColumn = [&](const std::string& name) {
-        return "i." + platform::sqlIdentifier(name);
-    };
+    const std::string collected =
+        paymentForm ? (payments ? std::string("p.collected") : std::string("0")) : orderPayment;
+    const std::string paymop = joined ? "p.paymop" : "o.mop";
     for (const platform::FieldDef& field : work.fields()) {
         const std::string& name = field.name;
         if (name == frame::kOrdinalColumn) {
@@ -124,27 +128,42 @@ frame::Selection mopSelection(const platform::TableSchema& work,
         }
         std::string sql;
         if (criteria.lines && kLineColumns.contains(name)) {
-            sql = lineColumn(name);
+            sql = line(name);
         } else if (criteria.lines && name == "item_desc") {
             sql = "k." + platform::sqlIdentifier("desc");
         } else if (criteria.lines && name == "profit") {
-            const std::string quantity = lineColumn("quanto");
-            sql = frame::money(dialect, "(" + frame::cents(dialect, lineColumn("it_unlist")) +
-                                            ") * " + quantity + " - " +
-                                            frame::cents(dialect, lineColumn("discount")) +
-                                            " - (" +
-                                            frame::cents(dialect, lineColumn("it_uncost")) +
-                                            ") * " + quantity);
+            const std::string quantity = line("quanto");
+            sql = frame::money(dialect, "(" + frame::cents(dialect, line("it_unlist")) + ") * " +
+                                            quantity + " - " +
+                                            frame::cents(dialect, line("discount")) + " - (" +
+                                            frame::cents(dialect, line("it_uncost")) + ") * " +
+                                            quantity);
+        } else if (criteria.lines && name == "profit_prc") {
+            sql = profitPercentSql(dialect, line("it_unlist"), line("quanto"), line("discount"),
+                                   line("it_uncost"));
         } else if (name == "paymop") {
-            sql = paymentForm && payments ? "p.paymop" : "o.mop";
+            sql = paymop;
+        } else if (name == "paycctype") {
+            sql = criteria.basis != MopBasis::Authorized ? std::string("o.cardtype")
+                  : joined                               ? std::string("p.paycctype")
+                                                         : blank(field);
+        } else if (name == "approval") {
+            sql = criteria.settlementApproval && joined ? "p.paysettlap" : "o.approval";
+        } else if (name == "mopname") {
+            sql = mopNameSql(criteria.names, paymop, criteria.pmtmthds, selectParams);
         } else if (kPaymentColumns.contains(name)) {
-            sql = paymentForm && payments ? "p." + name : blank(field);
+            sql = joined ? "p." + name : blank(field);
         } else if (name == "icvsettled_a") {
             sql = paymentForm ? "o.icvsettled" : blank(field);
         } else if (name == "icvsettled_b") {
-            sql = paymentForm && payments ? "p.icvsettled" : blank(field);
-        } else if (name == "collected" || name == "prorat_col") {
-            sql = paymentForm ? (payments ? "p.collected" : std::string("0")) : orderPayment;
+            sql = joined ? "p.icvsettled" : blank(field);
+        } else if (name == "collected") {
+            sql = collected;
+        } else if (name == "prorat_col") {
+            sql = frame::money(dialect,
+                               frame::shareCents(dialect, frame::cents(dialect, "o.odr_total"),
+                                                 "o.mop_paytotal",
+                                                 frame::cents(dialect, collected)));
         } else if (name == "lastname" || name == "firstname" || name == "company") {
             sql = "c." + name;
         } else if (isOrderField(name)) {
@@ -156,9 +175,12 @@ frame::Selection mopSelection(const platform::TableSchema& work,
         selection.select += (selection.select.empty() ? "" : ", ") + sql;
     }
 
-    std::string from = " FROM " + source.orders + " o JOIN " + criteria.cust +
-                       " c ON c.custnum = o.custnum";
-    if (paymentForm && payments) {
+    // Each order with the whole of its payment over the live orders, read once.
+    std::string from = " FROM (SELECT x.*, CASE WHEN x.paynum = 0 THEN 0 ELSE (SELECT " +
+                       frame::sumCents(dialect, "s.odr_total") + " FROM " + criteria.liveOrders +
+                       " s WHERE s.paynum = x.paynum) END AS mop_paytotal FROM " + source.orders +
+                       " x) o JOIN " + criteria.cust + " c ON c.custnum = o.custnum";
+    if (joined) {
         from += " JOIN " + source.payments + " p ON p.paynum = o.paynum";
     }
     if (criteria.lines) {
@@ -198,10 +220,10 @@ frame::Selection mopSelection(const platform::TableSchema& work,
     return selection;
 }
 
-std::string mopNameSql(MopNames names, std::string_view rows, std::string_view pmtmthds,
+std::string mopNameSql(MopNames names, std::string_view key, std::string_view pmtmthds,
                        std::vector<Value>& params) {
-    const std::string k = "t.paymop";
-    std::string sql = "UPDATE " + std::string(rows) + " AS t SET mopname = CASE";
+    const std::string k(key);
+    std::string sql = "CASE";
     const auto when = [&](std::string_view code, std::string_view name) {
         sql += " WHEN " + k + " = ? THEN ?";
         params.emplace_back(std::string(code));
@@ -226,19 +248,17 @@ std::string mopNameSql(MopNames names, std::string_view rows, std::string_view p
     return sql;
 }
 
-std::vector<std::string> mopShareSql(const platform::Dialect& dialect, std::string_view rows,
-                                     std::string_view orders) {
-    const std::string t(rows);
-    const std::string share = frame::shareCents(dialect, frame::cents(dialect, "t.odr_total"),
-                                                "s.total", frame::cents(dialect, "t.collected"));
-    return {
-        "UPDATE " + t + " SET prorat_col = 0",
-        "UPDATE " + t + " AS t SET prorat_col = " + frame::money(dialect, share) +
-            " FROM (SELECT o.paynum AS paynum, " + frame::sumCents(dialect, "o.odr_total") +
-            " AS total FROM " + std::string(orders) + " o WHERE o.paynum IN (SELECT w.paynum FROM " +
-            t + " w WHERE w.paynum <> 0) GROUP BY o.paynum) s WHERE s.paynum = t.paynum AND "
-            "s.total <> 0",
-    };
+std::string profitPercentSql(const platform::Dialect& dialect, std::string_view unlist,
+                             std::string_view quanto, std::string_view discount,
+                             std::string_view uncost) {
+    const std::string q(quanto);
+    const std::string gross = "(" + frame::cents(dialect, unlist) + " * " + q + " - " +
+                              frame::cents(dialect, discount) + ")";
+    const std::string cost = "(" + frame::cents(dialect, uncost) + " * " + q + ")";
+    return "CASE WHEN " + gross + " <> 0 AND " + cost + " <> 0 THEN " +
+           frame::money(dialect, frame::roundedQuotient(
+                                     dialect, "10000 * (" + gross + " - " + cost + ")", gross)) +
+           " ELSE 0 END";
 }
 
 std::string mopCorrectionSql(const platform::Dialect& dialect, std::string_view rows) {

@@ -60,37 +60,50 @@ struct MopCriteria {
     bool allskeys = true;
     /// One row per active line with a `skus` row (Profit Analysis) instead of one per order.
     bool lines = false;
-    /// SQL names of the live tables the passes join: `cust`, `skus` (for lines) and the
-    /// chosen keys' `useditem`.
+    /// The names `mopname` takes.
+    MopNames names = MopNames::Daily;
+    /// Client 33 under the settled date: `approval` is the payment's settlement approval.
+    bool settlementApproval = false;
+    /// SQL names of the live tables the passes read: `cust`, `skus` (for lines), the chosen
+    /// keys' `useditem`, the payment methods `pmtmthds` and the live `orders` whose totals
+    /// make up each payment's whole.
     std::string cust;
     std::string skus;
     std::string useditem;
+    std::string pmtmthds;
+    std::string liveOrders;
 };
 
 /// The selection of one pass into the work table `work` (every field but the ordinal, in
 /// order): the orders of `source` with their customer (and, in the payment form, their
 /// payment), less cancelled orders and empty parents, refunds and zero values as asked,
 /// admitted by the basis's rule, its date within the pass's dates, the sales ID and the
-/// chosen keys. In the order form `collected` and `prorat_col` come from the order's payment
-/// (0 without one). Columns the work table has beyond these start blank.
+/// chosen keys. In the order form `collected` comes from the order's payment (0 without
+/// one). Each row's own figures are made here, as they depend on the row and the live
+/// tables alone: `paycctype` (the order's `cardtype` except under the authorised date),
+/// `approval` (see settlementApproval), `mopname`, and `prorat_col`, the order's share of
+/// its payment's collected amount: S is the sum of `odr_total` over every live order of the
+/// `paynum` (none for `paynum` 0), the share `odr_total` / S x `collected` to cents, half
+/// away from zero, and 0 where S is 0. For lines, `profit` and `profit_prc` (see
+/// profitPercentSql). Columns the work table has beyond these start blank.
 [[nodiscard]] frame::Selection mopSelection(const platform::TableSchema& work,
                                             const frame::SelectionSource& source,
                                             const MopCriteria& criteria,
                                             const platform::Dialect& dialect);
 
-/// The statement that writes `mopname` from `paymop` on every row of the work table
-/// `rows` (SQL name), with its bound texts; `pmtmthds` the SQL name of the payment methods.
-[[nodiscard]] std::string mopNameSql(MopNames names, std::string_view rows,
+/// The name of the method-of-payment key `key` (an SQL expression of one character), its
+/// texts bound into `params` in text order; `pmtmthds` the SQL name of the payment methods
+/// (read by MopNames::Daily only). At most 20 characters.
+[[nodiscard]] std::string mopNameSql(MopNames names, std::string_view key,
                                      std::string_view pmtmthds,
                                      std::vector<platform::Value>& params);
 
-/// The statements (run in order) that set every row's `prorat_col` to its order's share of
-/// its payment's `collected`: S is the sum of `odr_total` over every live order of the row's
-/// `paynum` (`orders` the SQL name of the live orders), 0 for `paynum` 0; the share is
-/// `odr_total` / S x `collected` to cents, half away from zero, and 0 where S is 0.
-[[nodiscard]] std::vector<std::string> mopShareSql(const platform::Dialect& dialect,
-                                                   std::string_view rows,
-                                                   std::string_view orders);
+/// The profit percentage of a line (its columns as SQL expressions): 100 - (cost / gross x
+/// 100) to hundredths, half away from zero, with gross `it_unlist` x `quanto` - `discount`
+/// and cost `it_uncost` x `quanto`; 0 where either is 0.
+[[nodiscard]] std::string profitPercentSql(const platform::Dialect& dialect,
+                                           std::string_view unlist, std::string_view quanto,
+                                           std::string_view discount, std::string_view uncost);
 
 /// The correction that makes the shares of each `paynum` add up to its collected amount:
 /// the difference lands on the first row of the `paynum` in stored order (by window

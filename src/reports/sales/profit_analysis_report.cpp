@@ -15,7 +15,6 @@
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
 #include "reports/frame/report_declaration.h"
-#include "reports/frame/report_sql.h"
 #include "reports/sales/mop_layouts.h"
 
 namespace quorvane::reports::sales {
@@ -28,18 +27,6 @@ namespace {
 constexpr std::string_view kFinalOrder = "custonum";
 
 }  // namespace
-
-std::string profitPercentSql(const platform::Dialect& dialect, std::string_view rows) {
-    const std::string gross = "(" + frame::cents(dialect, "it_unlist") + " * quanto - " +
-                              frame::cents(dialect, "discount") + ")";
-    const std::string cost = "(" + frame::cents(dialect, "it_uncost") + " * quanto)";
-    return "UPDATE " + std::string(rows) + " SET profit_prc = CASE WHEN " + gross +
-           " <> 0 AND " + cost + " <> 0 THEN " +
-           frame::money(dialect,
-                        frame::roundedQuotient(dialect, "10000 * (" + gross + " - " + cost + ")",
-                                               gross)) +
-           " ELSE 0 END";
-}
 
 ProfitAnalysisReport::ProfitAnalysisReport(core::Session& session) : MopReportScreen(session) {}
 
@@ -58,10 +45,6 @@ std::optional<frame::ReportRun> ProfitAnalysisReport::buildReport(Output output)
     declaration.workTable = std::string(kMopRows);
     declaration.select = [wanted, work, dialect](const frame::SelectionSource& source) {
         return mopSelection(*work, source, wanted, *dialect);
-    };
-    declaration.afterAll = [this](const frame::PostStep& step) {
-        (void)step.exec(profitPercentSql(step.dialect, step.workTable));
-        finishRows(step, MopNames::Profit);
     };
     declaration.archive = mopArchiveVisit(basis, clientCode());
     declaration.withItems = true;

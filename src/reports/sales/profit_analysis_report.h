@@ -10,19 +10,9 @@ namespace quorvane::core {
 class Modules;
 }  // namespace quorvane::core
 
-namespace quorvane::platform {
-class Dialect;
-}  // namespace quorvane::platform
-
 namespace quorvane::reports::sales {
 
 inline constexpr std::string_view kProfitAnalysisTitle = "Profit Analysis Report";
-
-/// The statement that writes `profit_prc` on every row of the work table `rows`:
-/// 100 - (cost / gross x 100) to hundredths, half away from zero, with gross `it_unlist` x
-/// `quanto` - `discount` and cost `it_uncost` x `quanto`; 0 where either is 0.
-[[nodiscard]] std::string profitPercentSql(const platform::Dialect& dialect,
-                                           std::string_view rows);
 
 /// The Profit Analysis report `profit_analysis_report` ("Profit Analysis Report"): one row
 /// per active order line with a `skus` row, its profit and profit percentage, the order's
