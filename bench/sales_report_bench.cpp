@@ -152,6 +152,8 @@ protected:
                                      d->qualified(d->physicalName(registry().get(table)) + "__all"));
             }
         }
+        setFirstRow(s.store().installation(), "cfg", {});
+        setFirstRow(db, "datacfg", {});
         connectAsSupervisor(s, "BEN");
         fillSeconds = bench::secondsSince(start);
     }
