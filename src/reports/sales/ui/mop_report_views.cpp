@@ -128,7 +128,10 @@ MopReportView::MopReportView(MopReportScreen& model, Dailyrep* daily, std::strin
 
     m_graph = platform::pictureButton(this, "cmdGraph", "Graph", "graph.bmp");
     m_graph->setToolTip(QStringLiteral("Graph report"));
-    body.addWidget(m_graph);
+    auto* graphRow = new QHBoxLayout;
+    graphRow->addStretch();
+    graphRow->addWidget(m_graph);
+    body.addLayout(graphRow);
     connect(m_graph, &QPushButton::clicked, this,
             [this] { command([this] { m_model.graph(); }); });
     refresh();
