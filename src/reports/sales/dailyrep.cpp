@@ -27,8 +27,8 @@ namespace {
 constexpr int kClientFennick = 33;
 constexpr int kClientWdx = 65;
 
-/// The tag of the report's final order: method of payment, then card type.
-constexpr std::string_view kFinalOrder = "moptype";
+/// The report's final order: method of payment, then card type.
+constexpr std::string_view kFinalOrder = "paymop, paycctype";
 
 }  // namespace
 
@@ -81,7 +81,7 @@ std::optional<frame::ReportRun> Dailyrep::buildReport(Output output) {
     };
     declaration.archive = mopArchiveVisit(usedates(), clientCode());
     declaration.withPayments = true;
-    declaration.order = std::string(kFinalOrder);
+    declaration.finalOrder = std::string(kFinalOrder);
     platform::Table& rows = fillWorkTable(declaration);
     countFigures(rows);
 
@@ -102,7 +102,7 @@ std::optional<frame::ReportRun> Dailyrep::buildReport(Output output) {
                               {"mopname", "ordernum", "odr_type", "lastname", "firstname",
                                "company", "subtotal", "shipping", "tax", "odr_total",
                                "collected"},
-                              "paymop, paycctype, " + std::string(frame::kOrdinalColumn));
+                              std::string(frame::kOrdinalColumn));
         };
     }
     run.graph = mopGraph();

@@ -23,8 +23,8 @@ using platform::Value;
 
 namespace {
 
-/// The tag of the report's final order: customer number, then order number.
-constexpr std::string_view kFinalOrder = "custonum";
+/// The report's final order: customer number, then order number.
+constexpr std::string_view kFinalOrder = "custnum, ordernum";
 
 }  // namespace
 
@@ -49,7 +49,7 @@ std::optional<frame::ReportRun> ProfitAnalysisReport::buildReport(Output output)
     declaration.archive = mopArchiveVisit(basis, clientCode());
     declaration.withItems = true;
     declaration.withPayments = true;
-    declaration.order = std::string(kFinalOrder);
+    declaration.finalOrder = std::string(kFinalOrder);
     platform::Table& rows = fillWorkTable(declaration);
     countFigures(rows);
 
@@ -69,7 +69,7 @@ std::optional<frame::ReportRun> ProfitAnalysisReport::buildReport(Output output)
             return detailCopy(session,
                               {"mopname", "ordernum", "odr_type", "lastname", "firstname",
                                "subtotal", "shipping", "tax", "odr_total", "collected"},
-                              "custnum, ordernum, " + std::string(frame::kOrdinalColumn));
+                              std::string(frame::kOrdinalColumn));
         };
     }
     run.graph = mopGraph();

@@ -319,7 +319,6 @@ platform::TableLayout tmpodrsLayout() {
                 {"bnordernum", "str(psbatchnum,10)+str(ordernum,10)"},
                 {"custonum", "str(custnum,10)+str(ordernum,10)"},
                 {"item", "item"},
-                {"moptype", "paymop+paycctype"},
             },
         }),
     };

@@ -480,7 +480,8 @@ TEST_P(DailyrepTest, TheGraphByMethodOfPayment) {
     s.context().setCharts(&charts);
     Dailyrep report(s);
     report.chooseRange(core::ReportRange::All);
-    // The rows totalled by the order's `mop`, each labelled by its first row's name.
+    // The rows totalled by the order's `mop`, each labelled by its first row's name, in the
+    // order of the keys' first rows.
     screens().expectForm<reports::frame::Chartype>(
         [](reports::frame::Chartype& chart) { chart.pieGraph(); });
     report.graph();
@@ -496,7 +497,7 @@ TEST_P(DailyrepTest, TheGraphByMethodOfPayment) {
     for (size_t i = 0; i < chart.categories.size(); ++i) {
         points.push_back(chart.categories[i] + " " + chart.series[0].values[i].toString(2));
     }
-    EXPECT_EQ(points, (Texts{"Credit Card 72.00", "Check 113.50", "Mail Order Credit 45.00"}));
+    EXPECT_EQ(points, (Texts{"Check 113.50", "Mail Order Credit 45.00", "Credit Card 72.00"}));
     // The graph runs no layout and no hook.
     EXPECT_TRUE(m_rig->reports.requests().empty());
     s.context().setCharts(nullptr);
