@@ -6,6 +6,8 @@
 #include "platform/store/value.h"
 #include "reports/frame/sku_picker.h"
 #include "reports/sales/tax_reports.h"
+#include "reports/sales/dailyrep.h"
+#include "reports/sales/profit_analysis_report.h"
 
 namespace quorvane::reports {
 
@@ -17,6 +19,8 @@ void registerReportsModules(core::Modules& modules) {
     // The report screens, one line each.
     // Quantity Sold by Item, Sales Tax, Tax by Customer.
     sales::registerTaxReportModules(modules);
+    sales::registerDailyrepModules(modules);
+    sales::registerProfitAnalysisModules(modules);
 }
 
 }  // namespace quorvane::reports

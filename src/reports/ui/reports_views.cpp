@@ -2,6 +2,7 @@
 
 #include "reports/frame/ui/source_key_picker_views.h"
 #include "reports/sales/ui/tax_report_views.h"
+#include "reports/sales/ui/mop_report_views.h"
 
 namespace quorvane::reports {
 
@@ -9,6 +10,7 @@ void registerReportsViews(platform::QtScreens& screens) {
     frame::registerReportFrameViews(screens);
     // The report screens' views, one line each.
     sales::registerTaxReportViews(screens);
+    sales::registerMopReportViews(screens);
 }
 
 }  // namespace quorvane::reports
