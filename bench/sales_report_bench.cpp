@@ -8,7 +8,9 @@
 // prepare().
 //
 // Sales (MOP) runs over "All" on "Date payment settled": the payment join, every order's
-// share of its payment and the rounding correction. One order in four shares the payment of
+// share of its payment and the rounding correction. Quantity Sold by Item runs over "All" on
+// "All orders": lines, orders, item records, stock records and payments joined, grouped per
+// item in each pass, the passes merged into one row per item. One order in four shares the payment of
 // the order before it, so the shares and the correction have work to do.
 //
 // At full size (QUORVANE_BENCH_SALES_CUSTOMERS=1000000) the data set holds 1,000,000
@@ -44,6 +46,7 @@
 #include "reports/frame/report_declaration.h"
 #include "reports/frame/report_sql.h"
 #include "reports/sales/mop_selection.h"
+#include "reports/sales/itsoldrp.h"
 
 using namespace quorvane;
 namespace frame = quorvane::reports::frame;
@@ -249,9 +252,81 @@ int64_t mopRaw(SalesReportBench& bench, bench::RawEngine& raw) {
     return raw.first("mop_figures", {}, &row) && !row.empty() ? std::stoll(row.front()) : 0;
 }
 
+// --- Quantity Sold by Item ------------------------------------------------------------------
+
+int64_t soldOurs(SalesReportBench& bench) {
+    reports::sales::Itsoldrp screen(bench.session());
+    screen.chooseRange(core::ReportRange::All);
+    screen.setIncludeorders(reports::sales::SoldOrders::All);
+    screen.setSortbtn(reports::sales::SoldSort::Item);
+    screen.preview();
+    return screen.lastRowCount();
+}
+
+/// The same selection (four joins and the grouping per item) over the live tables and the
+/// archived year into a temporary table, the department names and the merge of each item's
+/// rows, the final order's index and the rows the layouts read (one per kit component).
+int64_t soldRaw(SalesReportBench& bench, bench::RawEngine& raw) {
+    core::Session& s = bench.session();
+    platform::Database& db = bench.dataSet();
+    platform::Database& year = bench.year();
+    const platform::Dialect& dialect = db.connection().dialect();
+    const platform::TableSchema& work = *s.store().registry().layout("tmpitems");
+    reports::sales::SoldCriteria criteria;
+    criteria.orders = reports::sales::SoldOrders::All;
+    criteria.skus = bench.stored(db, "skus");
+    criteria.skumast = bench.stored(db, "skumast");
+    criteria.description = "k." + bench.column("skus", "desc");
+    const platform::Date today = s.clock().today();
+    std::string create;
+    for (const platform::FieldDef& field : work.fields()) {
+        create += (create.empty() ? "" : ", ") + field.column() + " " + dialect.columnType(field);
+    }
+    std::string columns;
+    for (const std::string& name : reports::sales::soldColumns()) {
+        columns += (columns.empty() ? "" : ", ") + work.field(name)->column();
+    }
+    raw.exec("DROP TABLE IF EXISTS raw_sold");
+    raw.exec("CREATE TEMP TABLE raw_sold (" + create + ", rowordinal BIGINT)");
+    int pass = 0;
+    for (const frame::SelectionSource& source :
+         {frame::SelectionSource{.orders = bench.stored(db, "orders"),
+                                 .items = bench.stored(db, "items"),
+                                 .payments = bench.stored(db, "payments"),
+                                 .begdate = platform::Date(1980, 1, 1),
+                                 .enddate = today},
+          frame::SelectionSource{.year = bench.archivedYear,
+                                 .orders = bench.stored(year, "orders"),
+                                 .items = bench.stored(year, "items"),
+                                 .payments = bench.stored(year, "payments"),
+                                 .begdate = platform::Date(1980, 1, 1),
+                                 .enddate = today}}) {
+        const frame::Selection selection = reports::sales::soldSelection(criteria, source, dialect);
+        rawRun(raw, "sold_pass" + std::to_string(pass),
+               "INSERT INTO raw_sold (" + columns + ", rowordinal) SELECT " + selection.select +
+                   ", " + std::to_string(pass * int64_t{1'000'000'000}) +
+                   " + ROW_NUMBER() OVER (ORDER BY " + selection.order + ") " + selection.from,
+               selection.params);
+        ++pass;
+    }
+    // The work table's item tag serves the merge.
+    raw.exec("CREATE INDEX raw_sold_order ON raw_sold (item, rowordinal)");
+    for (const std::string& sql :
+         reports::sales::soldMergeSql(dialect, "raw_sold", bench.stored(db, "subdept"))) {
+        raw.exec(sql);
+    }
+    raw.prepare("sold_rows",
+                "SELECT COUNT(*) FROM raw_sold t LEFT JOIN " + bench.stored(db, "bom") +
+                    " b ON b." + bench.column("bom", "parentsku") + " = t.sku",
+                0);
+    std::vector<std::string> row;
+    return raw.first("sold_rows", {}, &row) && !row.empty() ? std::stoll(row.front()) : 0;
+}
+
 const std::vector<Measurement>& measurements() {
     static const std::vector<Measurement> list = {
         {"sales_mop", mopOurs, mopRaw},
+        {"quantity_sold", soldOurs, soldRaw},
     };
     return list;
 }
@@ -325,6 +400,8 @@ int main(int argc, char** argv) {
     return bench::runOnEachEngine<SalesReportBench>(
         argc, argv, "sales_report_bench",
         {{"raw_sales_mop", benchRaw<0>, benchmark::kMillisecond},
-         {"sales_mop", benchOurs<0>, benchmark::kMillisecond}},
+         {"sales_mop", benchOurs<0>, benchmark::kMillisecond},
+         {"raw_quantity_sold", benchRaw<1>, benchmark::kMillisecond},
+         {"quantity_sold", benchOurs<1>, benchmark::kMillisecond}},
         printSummary);
 }

@@ -158,35 +158,99 @@ std::string Itsoldrp::advert() const {
     return banner;
 }
 
+std::vector<std::string> soldColumns() {
+    std::vector<std::string> columns;
+    for (const platform::FieldDef& field : order_entry::itemsFields()) {
+        columns.push_back(field.name);
+    }
+    for (const char* name : {"odr_date", "sales_id", "desc", "payprocdt", "sku", "setsku", "upc",
+                             "dept", "onhand", "onorder", "reserved", "sumquanto", "itemtotal"}) {
+        columns.push_back(name);
+    }
+    return columns;
+}
+
+frame::Selection soldSelection(const SoldCriteria& criteria, const frame::SelectionSource& source,
+                               const platform::Dialect& dialect) {
+    frame::SqlConditions where;
+    where.add("o.odr_status <> 'D'");
+    where.add("i.it_status IN ('', 'A')");
+    addOrderStateTest(where, criteria.orders, source.begdate, source.enddate);
+    frame::addSourceKeyTest(where, "o.advert", criteria.allskeys, criteria.useditem);
+    frame::addSalesIdTest(where, dialect, "o.sales_id", criteria.salesId);
+    if (criteria.exclude) {
+        where.add("o.odr_type <> 'R'");
+    }
+    // One row per item: the sums over its lines, the other columns from one of its lines,
+    // orders, payments and records (the first of each in stored order).
+    const std::string grouped =
+        "SELECT i.item AS g_item, MIN(i._recno) AS g_line, MIN(o._recno) AS g_order, "
+        "MIN(p._recno) AS g_payment, MIN(k._recno) AS g_sku, MIN(m._recno) AS g_stock, "
+        "SUM(i.quanto) AS g_quanto, SUM(i.quanto * " +
+        frame::cents(dialect, "i.it_unlist") + ") AS g_cents FROM " + source.items + " i JOIN " +
+        source.orders + " o ON o.ordernum = i.ordernum JOIN " + criteria.skus +
+        " k ON k.item = i.item JOIN " + criteria.skumast + " m ON m.sku = k.sku JOIN " +
+        source.payments + " p ON p.paynum = o.paynum" + where.where() + " GROUP BY i.item";
+    std::string lineSelect;
+    for (const platform::FieldDef& field : order_entry::itemsFields()) {
+        lineSelect += (lineSelect.empty() ? "i." : ", i.") + field.column();
+    }
+    frame::Selection selection;
+    selection.columns = soldColumns();
+    // Archived rows carry no UPC and no stock counts.
+    selection.select = lineSelect + ", o.odr_date, o.sales_id, " + criteria.description +
+                       ", p.payprocdt, k.sku, m.setsku, " + (source.live() ? "m.upc" : "''") +
+                       ", m.dept, " +
+                       (source.live() ? "m.onhand, m.onorder, m.reserved" : "0, 0, 0") +
+                       ", g.g_quanto, " + frame::money(dialect, "g.g_cents");
+    selection.from = "FROM (" + grouped + ") g JOIN " + source.items +
+                     " i ON i._recno = g.g_line JOIN " + source.orders +
+                     " o ON o._recno = g.g_order JOIN " + source.payments +
+                     " p ON p._recno = g.g_payment JOIN " + criteria.skus +
+                     " k ON k._recno = g.g_sku JOIN " + criteria.skumast +
+                     " m ON m._recno = g.g_stock";
+    selection.params = where.params();
+    selection.order = "g.g_item";
+    return selection;
+}
+
+std::vector<std::string> soldMergeSql(const platform::Dialect& dialect, const std::string& w,
+                                      const std::string& subdept) {
+    const std::string ordinal(frame::kOrdinalColumn);
+    const std::string same = " FROM " + w + " x WHERE x.item = " + w + ".item";
+    return {
+        "UPDATE " + w + " SET dept_desc = COALESCE((SELECT d.dept_desc FROM " + subdept +
+            " d WHERE d.dept = " + w + ".dept ORDER BY d._recno " + dialect.limit(1) + "), '" +
+            std::string(kDeptNotFound) + "')",
+        // The live row and one row per archived year of an item become one: the sums on the
+        // first row (the live one when there is one), the others dropped.
+        "UPDATE " + w + " SET sumquanto = (SELECT SUM(x.sumquanto)" + same +
+            "), quanto = (SELECT SUM(x.quanto)" + same + "), itemtotal = (SELECT " +
+            frame::money(dialect, frame::sumCents(dialect, "x.itemtotal")) + same +
+            ") WHERE EXISTS (SELECT 1" + same + " AND x." + ordinal + " <> " + w + "." + ordinal +
+            ")",
+        "DELETE FROM " + w + " WHERE " + ordinal + " > (SELECT MIN(x." + ordinal + ")" + same +
+            ")",
+    };
+}
+
 std::optional<frame::ReportRun> Itsoldrp::buildReport(Output) {
     core::Session& s = session();
     (void)s.closeArea(kItsoldrpRows);
     platform::WaitNotice loading(s.ui(), std::string(frame::kLoadingData));
     platform::Database& work = s.store().work();
     const platform::Dialect& dialect = work.connection().dialect();
-    const std::string useditem = work.qualified(m_picker->selectedTable().physicalName());
-    platform::Table& itemsTable = core::storedTable(s, "items");
     platform::Table& skusTable = core::storedTable(s, "skus");
     const std::string skus = core::sqlSource(skusTable);
-    const std::string skumast = core::sqlSource(core::storedTable(s, "skumast"));
     const std::string subdept = core::sqlSource(core::storedTable(s, "subdept"));
-
-    // Every field of the line, then the item's order, description, payment and stock record.
-    std::vector<std::string> columns;
-    std::string lineSelect;
-    for (const platform::FieldDef& field : order_entry::itemsFields()) {
-        columns.push_back(field.name);
-        lineSelect += (lineSelect.empty() ? "" : ", ") + core::columnOf(itemsTable, "i", field.name);
-    }
-    for (const char* name : {"odr_date", "sales_id", "desc", "payprocdt", "sku", "setsku", "upc",
-                             "dept", "onhand", "onorder", "reserved", "sumquanto", "itemtotal"}) {
-        columns.push_back(name);
-    }
-    const std::string description = core::columnOf(skusTable, "k", "desc");
-    const SoldOrders orders = m_orders;
-    const bool exclude = m_exclude;
-    const bool allskeys = m_allskeys;
-    const std::string salesId = m_salesId;
+    SoldCriteria criteria{.orders = m_orders,
+                          .exclude = m_exclude,
+                          .allskeys = m_allskeys,
+                          .salesId = m_salesId,
+                          .useditem = work.qualified(m_picker->selectedTable().physicalName()),
+                          .skus = skus,
+                          .skumast = core::sqlSource(core::storedTable(s, "skumast")),
+                          .description = core::columnOf(skusTable, "k", "desc")};
 
     frame::ReportDeclaration declaration;
     declaration.workTable = std::string(kItsoldrpRows);
@@ -194,59 +258,12 @@ std::optional<frame::ReportRun> Itsoldrp::buildReport(Output) {
     declaration.withPayments = true;
     declaration.finalOrder = sortOrder(m_sort);
     declaration.select = [&](const frame::SelectionSource& source) {
-        frame::SqlConditions where;
-        where.add("o.odr_status <> 'D'");
-        where.add("i.it_status IN ('', 'A')");
-        addOrderStateTest(where, orders, source.begdate, source.enddate);
-        frame::addSourceKeyTest(where, "o.advert", allskeys, useditem);
-        frame::addSalesIdTest(where, dialect, "o.sales_id", salesId);
-        if (exclude) {
-            where.add("o.odr_type <> 'R'");
-        }
-        // One row per item: the sums over its lines, the other columns from one of its
-        // lines, orders, payments and records (the first of each in stored order).
-        const std::string grouped =
-            "SELECT i.item AS g_item, MIN(i._recno) AS g_line, MIN(o._recno) AS g_order, "
-            "MIN(p._recno) AS g_payment, MIN(k._recno) AS g_sku, MIN(m._recno) AS g_stock, "
-            "SUM(i.quanto) AS g_quanto, SUM(i.quanto * " +
-            frame::cents(dialect, "i.it_unlist") + ") AS g_cents FROM " + source.items +
-            " i JOIN " + source.orders + " o ON o.ordernum = i.ordernum JOIN " + skus +
-            " k ON k.item = i.item JOIN " + skumast + " m ON m.sku = k.sku JOIN " +
-            source.payments + " p ON p.paynum = o.paynum" + where.where() + " GROUP BY i.item";
-        frame::Selection selection;
-        selection.columns = columns;
-        // Archived rows carry no UPC and no stock counts.
-        selection.select = lineSelect + ", o.odr_date, o.sales_id, " + description +
-                           ", p.payprocdt, k.sku, m.setsku, " +
-                           (source.live() ? "m.upc" : "''") + ", m.dept, " +
-                           (source.live() ? "m.onhand, m.onorder, m.reserved" : "0, 0, 0") +
-                           ", g.g_quanto, " + frame::money(dialect, "g.g_cents");
-        selection.from = "FROM (" + grouped + ") g JOIN " + source.items +
-                         " i ON i._recno = g.g_line JOIN " + source.orders +
-                         " o ON o._recno = g.g_order JOIN " + source.payments +
-                         " p ON p._recno = g.g_payment JOIN " + skus +
-                         " k ON k._recno = g.g_sku JOIN " + skumast + " m ON m._recno = g.g_stock";
-        selection.params = where.params();
-        selection.order = "g.g_item";
-        return selection;
+        return soldSelection(criteria, source, dialect);
     };
     declaration.afterAll = [&](const frame::PostStep& step) {
-        const std::string& w = step.workTable;
-        const std::string ordinal(frame::kOrdinalColumn);
-        (void)step.exec("UPDATE " + w + " SET dept_desc = COALESCE((SELECT d.dept_desc FROM " +
-                            subdept + " d WHERE d.dept = " + w + ".dept ORDER BY d._recno " +
-                            dialect.limit(1) + "), ?)",
-                        {Value(std::string(kDeptNotFound))});
-        // The live row and one row per archived year of an item become one: the sums on the
-        // first row (the live one when there is one), the others dropped.
-        const std::string same = " FROM " + w + " x WHERE x.item = " + w + ".item";
-        (void)step.exec("UPDATE " + w + " SET sumquanto = (SELECT SUM(x.sumquanto)" + same +
-                        "), quanto = (SELECT SUM(x.quanto)" + same + "), itemtotal = (SELECT " +
-                        frame::money(dialect, frame::sumCents(dialect, "x.itemtotal")) + same +
-                        ") WHERE EXISTS (SELECT 1" + same + " AND x." + ordinal + " <> " + w +
-                        "." + ordinal + ")");
-        (void)step.exec("DELETE FROM " + w + " WHERE " + ordinal + " > (SELECT MIN(x." +
-                        ordinal + ")" + same + ")");
+        for (const std::string& sql : soldMergeSql(dialect, step.workTable, subdept)) {
+            (void)step.exec(sql);
+        }
     };
     platform::Table& totals = fillWorkTable(declaration);
     m_sortbanner = "Sort by " + std::string(soldSortCaption(m_sort));

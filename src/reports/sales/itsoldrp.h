@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/frame/report_declaration.h"
 #include "reports/frame/report_frame.h"
 
 namespace quorvane::core {
@@ -15,6 +16,7 @@ class TwoListPicker;
 }  // namespace quorvane::core
 
 namespace quorvane::platform {
+class Dialect;
 class ReportCatalog;
 }  // namespace quorvane::platform
 
@@ -42,6 +44,33 @@ inline constexpr SoldOrders kSoldOrders[] = {SoldOrders::All, SoldOrders::Author
 enum class SoldSort { Item, MasterSku, Department };
 /// "Item", "Master SKU", "Department".
 [[nodiscard]] std::string_view soldSortCaption(SoldSort sort);
+
+/// What the selection of the report reads: the criteria and the SQL names of the stored
+/// tables it joins.
+struct SoldCriteria {
+    SoldOrders orders = SoldOrders::Authorized;
+    bool exclude = false;
+    bool allskeys = true;
+    std::string salesId;
+    /// The chosen keys' table (`useditem`), when not `allskeys`.
+    std::string useditem;
+    std::string skus;
+    std::string skumast;
+    /// The SQL column of the item record's description (`k.desc`).
+    std::string description;
+};
+
+/// The work-table columns the selection fills, in order.
+[[nodiscard]] std::vector<std::string> soldColumns();
+/// One pass of the selection: one row per item of the lines that pass, with the sums.
+[[nodiscard]] frame::Selection soldSelection(const SoldCriteria& criteria,
+                                             const frame::SelectionSource& source,
+                                             const platform::Dialect& dialect);
+/// The statements after the passes over the work table `work`: the department names from
+/// `subdept`, then the rows of each item merged into its first (bound values in `params`).
+[[nodiscard]] std::vector<std::string> soldMergeSql(const platform::Dialect& dialect,
+                                                    const std::string& work,
+                                                    const std::string& subdept);
 
 /// The Quantity Sold by Item screen (`itsoldrp`): per catalog item number the quantity sold
 /// and its value (quantity times unit price) over the active lines of the orders that the
