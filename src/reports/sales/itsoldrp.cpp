@@ -335,16 +335,6 @@ namespace quorvane::reports::sales {
 
 namespace {
 
-/// A value of the run as the banners print it: dates MM/DD/YYYY, text without trailing blanks.
-std::string valueText(const platform::ReportValues& values, const char* name) {
-    const auto found = values.find(name);
-    if (found == values.end()) {
-        return {};
-    }
-    return found->second.isDate() ? found->second.date().toMdy()
-                                  : platform::rtrim(platform::textOf(found->second));
-}
-
 /// The item's figures on its first row only, so a kit read once per component counts once.
 platform::RowExpression onFirstLink(std::string field) {
     return [field = std::move(field)](const platform::Record& row,
@@ -361,10 +351,10 @@ platform::ReportLayout itsoldrpLayout(std::string_view name, const char* groupFi
         platform::TextLine{.text = std::string(kItsoldrpTitle)},
         platform::TextLine{.compute =
                                [](const platform::ReportValues& values) {
-                                   const std::string id = valueText(values, "sales_id");
-                                   return "From " + valueText(values, "begdate") + " To " +
-                                          valueText(values, "enddate") + "   " +
-                                          valueText(values, "sortbanner") +
+                                   const std::string id = bannerValue(values, "sales_id");
+                                   return "From " + bannerValue(values, "begdate") + " To " +
+                                          bannerValue(values, "enddate") + "   " +
+                                          bannerValue(values, "sortbanner") +
                                           (id.empty() ? "" : "   Sales ID: " + id);
                                }},
         platform::TextLine{.compute =
@@ -372,8 +362,8 @@ platform::ReportLayout itsoldrpLayout(std::string_view name, const char* groupFi
                                    const bool exclude = values.contains("excludebtn") &&
                                                         values.at("excludebtn").isLogical() &&
                                                         values.at("excludebtn").logical();
-                                   return valueText(values, "includeorders") +
-                                          "   Source Keys: " + valueText(values, "advert") +
+                                   return bannerValue(values, "includeorders") +
+                                          "   Source Keys: " + bannerValue(values, "advert") +
                                           (exclude ? "   Credits/returns excluded" : "");
                                }},
     };

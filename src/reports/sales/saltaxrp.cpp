@@ -231,26 +231,6 @@ void saltaxrp(core::Session& session) {
 
 // --- the layout ----------------------------------------------------------------------------
 
-namespace {
-
-std::string bannerText(const platform::ReportValues& values, const char* name) {
-    const auto found = values.find(name);
-    if (found == values.end()) {
-        return {};
-    }
-    return found->second.isDate() ? found->second.date().toMdy()
-                                  : platform::rtrim(platform::textOf(found->second));
-}
-
-platform::ReportColumn moneyColumn(const char* caption, const char* field) {
-    platform::ReportColumn column = platform::fieldColumn(caption, field, 70);
-    column.format.decimals = 2;
-    column.format.thousands = true;
-    return column;
-}
-
-}  // namespace
-
 void registerSaltaxrpLayouts(platform::ReportCatalog& catalog) {
     platform::ReportLayout layout;
     layout.name = std::string(kSaltaxrpLayout);
@@ -258,23 +238,15 @@ void registerSaltaxrpLayouts(platform::ReportCatalog& catalog) {
         platform::TextLine{.text = std::string(kSaltaxrpTitle)},
         platform::TextLine{.compute =
                                [](const platform::ReportValues& values) {
-                                   return "From " + bannerText(values, "begdate") + " To " +
-                                          bannerText(values, "enddate") + "   by " +
-                                          bannerText(values, "usedates");
+                                   return "From " + bannerValue(values, "begdate") + " To " +
+                                          bannerValue(values, "enddate") + "   by " +
+                                          bannerValue(values, "usedates");
                                }},
     };
-    platform::ReportColumn name{
-        .name = "customer",
-        .caption = "Customer",
-        .expression = [](const platform::Record& row, const platform::ReportValues&) {
-            return Value(platform::rtrim(platform::textOf(row.get("lastname"))) + ", " +
-                         platform::rtrim(platform::textOf(row.get("firstname"))));
-        },
-        .width = 140};
     layout.columns = {platform::fieldColumn("Order", "ordernum", 70),
                       platform::fieldColumn("Date", "odr_date", 60),
                       platform::fieldColumn("Type", "odr_type", 30),
-                      std::move(name),
+                      customerNameColumn(140),
                       platform::fieldColumn("MOP", "paymop", 30),
                       moneyColumn("Subtotal", "subtotal"),
                       moneyColumn("Tax", "tax"),

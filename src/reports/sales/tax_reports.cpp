@@ -43,6 +43,33 @@ void registerTaxReportLayouts(platform::ReportCatalog& catalog) {
     registerTaxcstrpLayouts(catalog);
 }
 
+std::string bannerValue(const platform::ReportValues& values, const char* name) {
+    const auto found = values.find(name);
+    if (found == values.end()) {
+        return {};
+    }
+    return found->second.isDate() ? found->second.date().toMdy()
+                                  : platform::rtrim(platform::textOf(found->second));
+}
+
+platform::ReportColumn moneyColumn(const char* caption, const char* field, double width) {
+    platform::ReportColumn column = platform::fieldColumn(caption, field, width);
+    column.format.decimals = 2;
+    column.format.thousands = true;
+    return column;
+}
+
+platform::ReportColumn customerNameColumn(double width) {
+    return platform::ReportColumn{
+        .name = "customer",
+        .caption = "Customer",
+        .expression = [](const platform::Record& row, const platform::ReportValues&) {
+            return platform::Value(platform::rtrim(platform::textOf(row.get("lastname"))) + ", " +
+                                   platform::rtrim(platform::textOf(row.get("firstname"))));
+        },
+        .width = width};
+}
+
 std::string upperField(std::string_view typed, size_t width) {
     std::string out(typed.substr(0, std::min(width, typed.size())));
     std::transform(out.begin(), out.end(), out.begin(),

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/report/report_layout.h"
+
 namespace quorvane::core {
 class Modules;
 class Session;
@@ -20,6 +22,15 @@ namespace quorvane::reports::sales {
 void registerTaxReportModules(core::Modules& modules);
 /// Registers the layouts of the Quantity Sold by Item, Sales Tax and Tax by Customer reports.
 void registerTaxReportLayouts(platform::ReportCatalog& catalog);
+
+/// A value of a run as a banner prints it: dates MM/DD/YYYY, text without trailing blanks;
+/// "" when the run has no such value.
+[[nodiscard]] std::string bannerValue(const platform::ReportValues& values, const char* name);
+/// A money column: two decimals, thousands grouped.
+[[nodiscard]] platform::ReportColumn moneyColumn(const char* caption, const char* field,
+                                                 double width = 70);
+/// The column "Customer": last name, a comma and a blank, first name.
+[[nodiscard]] platform::ReportColumn customerNameColumn(double width);
 
 /// A typed entry in upper case, cut to `width` characters.
 [[nodiscard]] std::string upperField(std::string_view typed, size_t width);

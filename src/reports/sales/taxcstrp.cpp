@@ -190,41 +190,18 @@ void registerTaxcstrpLayouts(platform::ReportCatalog& catalog) {
         platform::TextLine{.text = std::string(kTaxcstrpTitle)},
         platform::TextLine{.compute =
                                [](const platform::ReportValues& values) {
-                                   const auto text = [&values](const char* name) {
-                                       const auto found = values.find(name);
-                                       if (found == values.end()) {
-                                           return std::string();
-                                       }
-                                       return found->second.isDate()
-                                                  ? found->second.date().toMdy()
-                                                  : platform::rtrim(
-                                                        platform::textOf(found->second));
-                                   };
-                                   return "From " + text("begdate") + " To " + text("enddate") +
-                                          "   State: " + text("stateparm");
+                                   return "From " + bannerValue(values, "begdate") + " To " +
+                                          bannerValue(values, "enddate") + "   State: " +
+                                          bannerValue(values, "stateparm");
                                }},
     };
-    const auto money = [](const char* caption, const char* field) {
-        platform::ReportColumn column = platform::fieldColumn(caption, field, 70);
-        column.format.decimals = 2;
-        column.format.thousands = true;
-        return column;
-    };
-    platform::ReportColumn name{
-        .name = "customer",
-        .caption = "Customer",
-        .expression = [](const platform::Record& row, const platform::ReportValues&) {
-            return Value(platform::rtrim(platform::textOf(row.get("lastname"))) + ", " +
-                         platform::rtrim(platform::textOf(row.get("firstname"))));
-        },
-        .width = 130};
     layout.columns = {platform::fieldColumn("Order", "ordernum", 70),
                       platform::fieldColumn("Date", "odr_date", 60),
-                      std::move(name),
+                      customerNameColumn(130),
                       platform::fieldColumn("City", "city", 90),
                       platform::fieldColumn("Catalog", "cattitle", 110),
-                      money("Subtotal", "subtotal"),
-                      money("Tax", "tax")};
+                      moneyColumn("Subtotal", "subtotal"),
+                      moneyColumn("Tax", "tax")};
     layout.groups = {
         platform::GroupLevel{.field = "taxstate",
                              .caption = "Tax State:",
