@@ -23,16 +23,6 @@ using platform::Value;
 constexpr std::array<const char*, 10> kPieColors = {"Red",  "Navy",   "Yellow", "Green", "Purple",
                                                     "Teal", "Maroon", "Aqua",   "Blue",  "Black"};
 
-/// A file name as the user gave it; only the workstation folder `c:\dravo` stands for a
-/// folder of this machine.
-std::filesystem::path spreadsheetPath(Session& session, const std::string& name) {
-    const std::string lowered = platform::lower(name);
-    if (lowered.starts_with("c:\\dravo") || lowered.starts_with("c:/dravo")) {
-        return localFolder(session, name);
-    }
-    return name;
-}
-
 /// The work-area name of a chart table file: its stem, without folder or ".dbf".
 std::string tableStem(std::string_view file) {
     std::string name = platform::alltrim(GetFileName(platform::alltrim(file)));
@@ -53,6 +43,14 @@ void createChartTable(Session& session, platform::TableDef def) {
 }
 
 }  // namespace
+
+std::filesystem::path spreadsheetPath(Session& session, const std::string& name) {
+    const std::string lowered = platform::lower(name);
+    if (lowered.starts_with("c:\\dravo") || lowered.starts_with("c:/dravo")) {
+        return localFolder(session, name);
+    }
+    return name;
+}
 
 std::string withThousands(int64_t number) {
     const bool negative = number < 0;

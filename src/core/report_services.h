@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ inline constexpr int64_t kCopy2XlsMaxRecords = 65'535;
 inline constexpr int64_t kCopy2XlsDirectRecords = 16'383;
 /// The wait text of a spreadsheet copy.
 inline constexpr std::string_view kCopy2XlsWaitText = "Creating Excel file ...";
+
+/// A spreadsheet file name as the user gave it; only the workstation folder `c:\dravo`
+/// stands for a folder of this machine.
+[[nodiscard]] std::filesystem::path spreadsheetPath(Session& session, const std::string& name);
 
 /// A whole number with thousands separators ("65,536").
 [[nodiscard]] std::string withThousands(int64_t number);

@@ -5,6 +5,9 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "reports/frame/sku_picker.h"
+#include "reports/sales/tax_reports.h"
+#include "reports/sales/dailyrep.h"
+#include "reports/sales/profit_analysis_report.h"
 
 namespace quorvane::reports {
 
@@ -14,6 +17,10 @@ void registerReportsModules(core::Modules& modules) {
         frame::select_skus(session);
     });
     // The report screens, one line each.
+    // Quantity Sold by Item, Sales Tax, Tax by Customer.
+    sales::registerTaxReportModules(modules);
+    sales::registerDailyrepModules(modules);
+    sales::registerProfitAnalysisModules(modules);
 }
 
 }  // namespace quorvane::reports

@@ -1,11 +1,15 @@
 #include "reports/sales/report_layouts.h"
 
 #include "platform/report/report_layout.h"
+#include "reports/sales/tax_reports.h"
+#include "reports/sales/mop_layouts.h"
 
 namespace quorvane::reports::sales {
 
 void registerSalesLayouts(platform::ReportCatalog& catalog) {
     // Each sales report adds its layouts here, one line each.
+    registerTaxReportLayouts(catalog);
+    registerMopLayouts(catalog);
     (void)catalog;
 }
 

@@ -271,6 +271,26 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                                       {.name = "tmpords2", .database = DatabaseKind::Work}));
     registry.add(
         platform::fromLayout(tmprepLayout(), {.name = "tmprep", .database = DatabaseKind::Work}));
+    // The Quantity Sold totals as the layouts read them: each row once per component of its
+    // kit SKU (compseq 1, 2 ...; 0 with no component), in order of rowordinal.
+    registry.add(TableDef{
+        .name = "tmpitemk",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            reports::operations::tmpitemsLayout().fields,
+            std::vector<platform::FieldDef>{
+                {"compsku", 'C', 18, 0},
+                {"compitem", 'C', 18, 0},
+                {"compdesc", 'C', 100, 0},
+                {"compseq", 'N', 5, 0},
+                {"rowordinal", 'N', 12, 0},
+            },
+        }),
+        .tags =
+            {
+                {"rowordinal", "rowordinal"},
+            },
+    });
 }
 
 }  // namespace
@@ -297,11 +317,11 @@ platform::TableLayout tmpodrsLayout() {
                 {"paymop", 'C', 1, 0},        {"paycctype", 'C', 1, 0},
                 {"payapprov", 'C', 20, 0},    {"paysettlap", 'C', 20, 0},
                 {"prime_amt", 'N', 12, 2},    {"payothmop", 'C', 1, 0},
-                {"payothamt", 'N', 12, 2},    {"icvsettled_a", 'C', 50, 0},
-                {"icvsettled_b", 'C', 50, 0}, {"collected", 'N', 11, 2},
+                {"payothamt", 'N', 12, 2},    {"icvsettled_a", 'L', 1, 0},
+                {"icvsettled_b", 'L', 1, 0},  {"collected", 'N', 11, 2},
                 {"prorat_col", 'N', 11, 2},   {"mopname", 'C', 20, 0},
                 {"company", 'C', 50, 0},      {"it_uncost", 'N', 12, 2},
-                {"profit", 'N', 12, 2},       {"profit_prc", 'N', 6, 2},
+                {"profit", 'N', 12, 2},       {"profit_prc", 'N', 16, 2},
                 {"item_desc", 'C', 50, 0},    {"odr_count", 'N', 10, 0},
                 {"onhand", 'N', 8, 0},        {"onorder", 'N', 8, 0},
                 {"reserved", 'N', 8, 0},      {"outofstk", 'L', 1, 0},

@@ -1,12 +1,16 @@
 #include "reports/ui/reports_views.h"
 
 #include "reports/frame/ui/source_key_picker_views.h"
+#include "reports/sales/ui/tax_report_views.h"
+#include "reports/sales/ui/mop_report_views.h"
 
 namespace quorvane::reports {
 
 void registerReportsViews(platform::QtScreens& screens) {
     frame::registerReportFrameViews(screens);
     // The report screens' views, one line each.
+    sales::registerTaxReportViews(screens);
+    sales::registerMopReportViews(screens);
 }
 
 }  // namespace quorvane::reports
