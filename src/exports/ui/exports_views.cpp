@@ -1,12 +1,12 @@
 #include "exports/ui/exports_views.h"
 
+#include "core/ui/table_grid_view.h"
 #include "exports/ui/accounting_views.h"
 #include "exports/ui/drop_ship_views.h"
-#include "exports/ui/list_export_views.h"
-#include "exports/ui/store_export_views.h"
 #include "exports/ui/gl_report_views.h"
+#include "exports/ui/list_export_views.h"
 #include "exports/ui/shipped_orders_views.h"
-#include "core/ui/table_grid_view.h"
+#include "exports/ui/store_export_views.h"
 
 namespace quorvane::exports {
 
