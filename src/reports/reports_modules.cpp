@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "reports/frame/sku_picker.h"
+#include "reports/operations/items_sold.h"
 
 namespace quorvane::reports {
 
@@ -14,6 +15,8 @@ void registerReportsModules(core::Modules& modules) {
         frame::select_skus(session);
     });
     // The report screens, one line each.
+    // The items-sold update (the SKU filter's "Update Items Sold Per Month").
+    operations::registerItemsSoldModules(modules);
 }
 
 }  // namespace quorvane::reports
