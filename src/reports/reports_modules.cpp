@@ -6,6 +6,7 @@
 #include "platform/store/value.h"
 #include "reports/frame/sku_picker.h"
 #include "reports/operations/items_sold.h"
+#include "reports/operations/soundscan.h"
 
 namespace quorvane::reports {
 
@@ -17,6 +18,8 @@ void registerReportsModules(core::Modules& modules) {
     // The report screens, one line each.
     // The items-sold update (the SKU filter's "Update Items Sold Per Month").
     operations::registerItemsSoldModules(modules);
+    // SoundScan (client 34).
+    operations::registerSoundScanModules(modules);
 }
 
 }  // namespace quorvane::reports
