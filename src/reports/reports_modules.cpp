@@ -6,6 +6,7 @@
 #include "platform/store/value.h"
 #include "reports/frame/sku_picker.h"
 #include "reports/operations/items_sold.h"
+#include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/soundscan.h"
 
 namespace quorvane::reports {
@@ -20,6 +21,8 @@ void registerReportsModules(core::Modules& modules) {
     operations::registerItemsSoldModules(modules);
     // SoundScan (client 34).
     operations::registerSoundScanModules(modules);
+    // Items Sold Month-to-Month.
+    operations::registerItemsSoldAnalysisModules(modules);
 }
 
 }  // namespace quorvane::reports
