@@ -5,9 +5,12 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "reports/frame/sku_picker.h"
-#include "reports/sales/tax_reports.h"
+#include "reports/operations/items_sold.h"
+#include "reports/operations/items_sold_analysis.h"
+#include "reports/operations/soundscan.h"
 #include "reports/sales/dailyrep.h"
 #include "reports/sales/profit_analysis_report.h"
+#include "reports/sales/tax_reports.h"
 
 namespace quorvane::reports {
 
@@ -21,6 +24,12 @@ void registerReportsModules(core::Modules& modules) {
     sales::registerTaxReportModules(modules);
     sales::registerDailyrepModules(modules);
     sales::registerProfitAnalysisModules(modules);
+    // The items-sold update (the SKU filter's "Update Items Sold Per Month").
+    operations::registerItemsSoldModules(modules);
+    // SoundScan (client 34).
+    operations::registerSoundScanModules(modules);
+    // Items Sold Month-to-Month.
+    operations::registerItemsSoldAnalysisModules(modules);
 }
 
 }  // namespace quorvane::reports
