@@ -1,0 +1,171 @@
+#include "reports/sales/itemrep.h"
+
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+#include "core/work_selections.h"
+#include "platform/report/report_layout.h"
+#include "platform/store/dialect.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/ui/ui.h"
+#include "reports/frame/report_declaration.h"
+#include "reports/frame/report_sql.h"
+#include "reports/sales/report_outputs.h"
+
+namespace quorvane::reports::sales {
+
+using platform::Value;
+
+namespace {
+
+/// The seven columns of the report, in the order the spreadsheet copy holds them.
+const std::vector<std::string>& itemrepColumns() {
+    static const std::vector<std::string> columns = {"advert", "odr_total", "sales_id", "item",
+                                                     "quanto", "it_desc",   "it_total"};
+    return columns;
+}
+
+}  // namespace
+
+ItemrepScreen::ItemrepScreen(core::Session& session) : KeyedReportScreen(session, true) {}
+
+bool ItemrepScreen::setNumCharacters(int64_t characters) {
+    if (characters < 0 || characters > kItemrepMaxCharacters) {
+        return false;
+    }
+    m_characters = characters;
+    return true;
+}
+
+std::optional<frame::ReportRun> ItemrepScreen::buildReport(Output) {
+    core::Session& s = session();
+    platform::WaitNotice loading(s.ui(), std::string(kLoadingOrders));
+    const std::string keys = keysForRun();
+    const platform::Dialect& dialect = s.store().work().connection().dialect();
+    const std::string skus = core::sqlSource(core::storedTable(s, "skus"));
+
+    frame::ReportDeclaration declaration;
+    declaration.workTable = std::string(kItemrepRows);
+    declaration.withItems = true;
+    declaration.order = "aditem";
+    declaration.select = [&](const frame::SelectionSource& source) {
+        frame::Selection selection;
+        selection.columns = itemrepColumns();
+        selection.select = "o.advert, o.odr_total, o.sales_id, i.item, i.quanto, k.descrip, "
+                           "i.it_total";
+        frame::SqlConditions where;
+        frame::addLiveOrderTest(where, "o");
+        if (processedonly()) {
+            where.add("o.processed = ?", {Value(true)});
+        }
+        frame::addSalesIdTest(where, dialect, "o.sales_id", salesId());
+        frame::addSourceKeyTest(where, "o.advert", allskeys(), keys);
+        frame::addDateTest(where, "o.odr_date", source.begdate, source.enddate);
+        // Every line whatever its status; one item record per item number (the first).
+        selection.from = "FROM " + source.orders + " o JOIN " + source.items +
+                         " i ON i.ordernum = o.ordernum" +
+                         firstRowJoin(skus, "k", "item", "i.item") + where.where();
+        selection.params = where.params();
+        orderPass(selection, "o._recno, i._recno");
+        return selection;
+    };
+    if (m_group) {
+        const int64_t characters = m_characters;
+        declaration.afterAll = [characters](const frame::PostStep& step) {
+            // Nine characters or more keep the whole key; none leaves every key blank.
+            if (characters >= static_cast<int64_t>(frame::kSourceKeyWidth)) {
+                return;
+            }
+            (void)step.exec("UPDATE " + step.workTable + " SET advert = SUBSTR(advert, 1, CAST(? AS INTEGER))",
+                            {Value(characters)});
+        };
+    }
+    platform::Table& rows = fillWorkTable(declaration);
+    loading.clear();
+
+    frame::ReportRun run;
+    run.rowsAlias = rows.alias();
+    run.layout = std::string(kItemrepLayout);
+    run.noRowsText = std::string(frame::kNoMatchingData);
+    run.values["sales_id"] = Value(salesId());
+    run.values["processedonly"] = Value(processedonly());
+    run.values["advert"] = Value(advert());
+    run.replacesPrinting = [this, &s](Output output, platform::Table& printed) {
+        if (output != Output::Print) {
+            return false;
+        }
+        frame::ReportRun sent;
+        sent.layout = std::string(kItemrepLayout);
+        sent.values = {{"sales_id", Value(salesId())},
+                       {"processedonly", Value(processedonly())},
+                       {"advert", Value(advert())}};
+        printWithoutDialog(s, sent, printed, begdate(), enddate());
+        return true;
+    };
+    // The older copy: every row of the seven columns, in source-key and item order.
+    run.exportStep = [&s](platform::Table& copied) {
+        const std::optional<std::string> file =
+            s.ui().saveFile(std::string(frame::kFrameExportPrompt),
+                            frame::exportFileName("Items By Source.XLS"), {{"XLS", "*.xlsx"}});
+        if (!file || platform::alltrim(*file).empty()) {
+            return;
+        }
+        platform::Table& copy = copyColumns(s, copied, itemrepColumns(), "advert, item");
+        (void)writeWholeTable(s, copy, *file);
+        (void)s.closeArea(copy.alias());
+    };
+    return run;
+}
+
+void itemrep(core::Session& session) {
+    ItemrepScreen screen(session);
+    session.screens().show(screen);
+}
+
+// --- the layout ----------------------------------------------------------------------------
+
+void registerItemrepLayouts(platform::ReportCatalog& catalog) {
+    platform::ReportLayout layout;
+    layout.name = std::string(kItemrepLayout);
+    layout.title = {
+        platform::TextLine{.text = std::string(kItemrepTitle)},
+        platform::TextLine{.compute =
+                               [](const platform::ReportValues& values) {
+                                   const auto text = [&values](const char* name) {
+                                       const auto found = values.find(name);
+                                       if (found == values.end()) {
+                                           return std::string();
+                                       }
+                                       return found->second.isDate()
+                                                  ? found->second.date().toMdy()
+                                                  : platform::rtrim(
+                                                        platform::textOf(found->second));
+                                   };
+                                   const std::string id = text("sales_id");
+                                   return "From " + text("begdate") + " To " + text("enddate") +
+                                          "   Source Keys: " + text("advert") +
+                                          (id.empty() ? "" : "   Sales ID: " + id);
+                               }},
+    };
+    platform::ReportColumn quantity = platform::fieldColumn("Qty", "quanto", 45);
+    quantity.format.thousands = true;
+    platform::ReportColumn total = platform::fieldColumn("Line Total", "it_total", 75);
+    total.format.decimals = 2;
+    total.format.thousands = true;
+    platform::ReportColumn orderTotal = platform::fieldColumn("Order Total", "odr_total", 75);
+    orderTotal.format.decimals = 2;
+    orderTotal.format.thousands = true;
+    layout.columns = {platform::fieldColumn("Item", "item", 90),
+                      platform::fieldColumn("Description", "it_desc", 190),
+                      platform::fieldColumn("Sales ID", "sales_id", 45),
+                      std::move(quantity), std::move(total), std::move(orderTotal)};
+    layout.groups = {platform::GroupLevel{
+        .field = "advert", .caption = "Source Key:", .totals = {{"quanto"}, {"it_total"}}}};
+    layout.totals = {{"quanto"}, {"it_total"}};
+    catalog.add(std::move(layout));
+}
+
+}  // namespace quorvane::reports::sales

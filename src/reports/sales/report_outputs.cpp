@@ -1,0 +1,79 @@
+#include "reports/sales/report_outputs.h"
+
+#include <memory>
+#include <utility>
+
+#include "core/session.h"
+#include "core/work_selections.h"
+#include "platform/report/report_service.h"
+#include "platform/report/spreadsheet.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/work_table.h"
+#include "platform/ui/ui.h"
+#include "reports/frame/report_declaration.h"
+#include "reports/frame/report_frame.h"
+
+namespace quorvane::reports::sales {
+
+platform::Table& copyColumns(core::Session& session, platform::Table& rows,
+                             const std::vector<std::string>& columns, const std::string& orderBy) {
+    platform::TableDef def{.name = std::string(frame::kFrameExportRows),
+                           .database = platform::DatabaseKind::Work};
+    std::string select;
+    for (const std::string& column : columns) {
+        def.fields.push_back(core::fieldOf(rows, column));
+        select += (select.empty() ? "" : ", ") + core::fieldOf(rows, column).column();
+    }
+    const std::string ordinal(frame::kOrdinalColumn);
+    const std::string sql = "SELECT " + select + " FROM " + core::sqlSource(rows) + " ORDER BY " +
+                            (orderBy.empty() ? ordinal : orderBy + ", " + ordinal);
+    (void)session.closeArea(frame::kFrameExportRows);
+    platform::Table& copy = session.addArea(platform::WorkTable::fromQuery(
+        session.store().work(), std::make_shared<const platform::TableSchema>(std::move(def)), sql,
+        {}, std::string(frame::kFrameExportRows)));
+    copy.goTop();
+    return copy;
+}
+
+void orderPass(frame::Selection& selection, const std::string& order) {
+    selection.order = order;
+    selection.from += " ORDER BY " + order;
+}
+
+std::string firstRowJoin(const std::string& table, const std::string& alias,
+                         const std::string& key, const std::string& on) {
+    return " JOIN " + table + " " + alias + " ON " + alias + "." + key + " = " + on +
+           " AND NOT EXISTS (SELECT 1 FROM " + table + " " + alias + "2 WHERE " + alias + "2." +
+           key + " = " + alias + "." + key + " AND " + alias + "2._recno < " + alias + "._recno)";
+}
+
+bool writeWholeTable(core::Session& session, platform::Table& table, const std::string& file) {
+    const platform::SpreadsheetResult written = platform::writeSpreadsheet(
+        table, file, platform::spreadsheetFormatFor(file));
+    if (!written.ok) {
+        session.ui().message(written.error);
+    }
+    return written.ok;
+}
+
+void printWithoutDialog(core::Session& session, const frame::ReportRun& run,
+                        platform::Table& rows, platform::Date begdate, platform::Date enddate) {
+    platform::ReportService* reports = session.context().reports();
+    if (reports == nullptr) {
+        return;
+    }
+    platform::KeptPlace kept(rows);
+    rows.goTop();
+    platform::ReportRequest request;
+    request.layout = run.layout;
+    request.rows = &rows;
+    request.values = run.values;
+    request.values.try_emplace("begdate", platform::Value(begdate));
+    request.values.try_emplace("enddate", platform::Value(enddate));
+    request.output = platform::ReportRequest::Output::PrintDefault;
+    (void)reports->run(request);
+}
+
+}  // namespace quorvane::reports::sales
