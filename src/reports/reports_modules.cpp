@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "reports/frame/sku_picker.h"
+#include "reports/sales/source_reports.h"
 
 namespace quorvane::reports {
 
@@ -14,6 +15,8 @@ void registerReportsModules(core::Modules& modules) {
         frame::select_skus(session);
     });
     // The report screens, one line each.
+    // Sales by Source, Source Analysis, Items By Source, Telemarketing, Items Authorized.
+    sales::registerSourceReportModules(modules);
 }
 
 }  // namespace quorvane::reports

@@ -13,6 +13,7 @@
 #include "platform/ui/ui.h"
 #include "reports/frame/report_declaration.h"
 #include "reports/frame/report_sql.h"
+#include "reports/frame/source_key_picker.h"
 #include "reports/sales/report_outputs.h"
 
 namespace quorvane::reports::sales {

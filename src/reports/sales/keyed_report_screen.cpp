@@ -9,7 +9,9 @@
 namespace quorvane::reports::sales {
 
 KeyedReportScreen::KeyedReportScreen(core::Session& session, bool exportBox)
-    : frame::ReportScreen(session, core::ReportRange::MonthToDate, frame::kAllFrom1980, exportBox),
+    : frame::ReportScreen(
+          session,
+          frame::FrameDates{.opening = core::ReportRange::MonthToDate, .all = core::kAllBegin1980}, exportBox),
       m_picker(frame::BuildSKeyPickTables(session)) {}
 
 KeyedReportScreen::~KeyedReportScreen() = default;

@@ -23,7 +23,9 @@ namespace quorvane::reports::sales {
 using platform::Value;
 
 OuttmrpScreen::OuttmrpScreen(core::Session& session)
-    : frame::ReportScreen(session, core::ReportRange::MonthToDate, frame::kAllFrom1980) {}
+    : frame::ReportScreen(
+          session,
+          frame::FrameDates{.opening = core::ReportRange::MonthToDate, .all = core::kAllBegin1980}) {}
 
 bool OuttmrpScreen::setSalesId(std::string_view typed) {
     if (typed.size() > kSalesIdWidth) {

@@ -101,7 +101,7 @@ std::optional<frame::ReportRun> SkeyrepScreen::buildReport(Output) {
         frame::Selection selection;
         for (const platform::FieldDef& field : adverts.fields()) {
             selection.columns.push_back(field.name);
-            selection.select += (selection.select.empty() ? "" : ", ") + "a." + field.column();
+            selection.select += (selection.select.empty() ? "" : ", ") + std::string("a.") + field.column();
         }
         // The archived years add into the rows of the live pass.
         selection.from = source.live() ? mailedFrom : "FROM " + core::sqlSource(advertsTable) +
