@@ -24,7 +24,11 @@ ItemauthScreen::ItemauthScreen(core::Session& session)
 std::optional<frame::ReportRun> ItemauthScreen::buildReport(Output) {
     core::Session& s = session();
     platform::WaitNotice loading(s.ui(), std::string(frame::kLoadingData));
-    const std::string skus = core::sqlSource(core::storedTable(s, "skus"));
+    platform::Table& skusTable = core::storedTable(s, "skus");
+    const std::string skus = core::sqlSource(skusTable);
+    // The item record's description (`descrip` to the live pass, `desc_` to the archived
+    // years: one field).
+    const std::string description = core::columnOf(skusTable, "k", "desc");
     const std::string skumast = core::sqlSource(core::storedTable(s, "skumast"));
     const std::string itemlots = core::sqlSource(core::storedTable(s, "itemlots"));
 
@@ -35,9 +39,7 @@ std::optional<frame::ReportRun> ItemauthScreen::buildReport(Output) {
     declaration.select = [&](const frame::SelectionSource& source) {
         frame::Selection selection;
         selection.columns = {"ordernum", "item", "quanto", "possku", "desc_", "il_lot"};
-        // Live lines describe their item by `descrip`, archived ones by `desc_`.
-        selection.select = std::string("o.ordernum, i.item, i.quanto, m.possku, ") +
-                           (source.live() ? "k.descrip" : "k.desc_") + ", l.il_lot";
+        selection.select = "o.ordernum, i.item, i.quanto, m.possku, " + description + ", l.il_lot";
         frame::SqlConditions where;
         where.add("o.processed = ?", {Value(true)});
         where.add("o.psprtdate = ?", {Value(platform::Date())});

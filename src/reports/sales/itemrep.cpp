@@ -46,7 +46,10 @@ std::optional<frame::ReportRun> ItemrepScreen::buildReport(Output) {
     platform::WaitNotice loading(s.ui(), std::string(kLoadingOrders));
     const std::string keys = keysForRun();
     const platform::Dialect& dialect = s.store().work().connection().dialect();
-    const std::string skus = core::sqlSource(core::storedTable(s, "skus"));
+    platform::Table& skusTable = core::storedTable(s, "skus");
+    const std::string skus = core::sqlSource(skusTable);
+    // The item record's description, which this report calls `descrip`.
+    const std::string description = core::columnOf(skusTable, "k", "desc");
 
     frame::ReportDeclaration declaration;
     declaration.workTable = std::string(kItemrepRows);
@@ -55,8 +58,8 @@ std::optional<frame::ReportRun> ItemrepScreen::buildReport(Output) {
     declaration.select = [&](const frame::SelectionSource& source) {
         frame::Selection selection;
         selection.columns = itemrepColumns();
-        selection.select = "o.advert, o.odr_total, o.sales_id, i.item, i.quanto, k.descrip, "
-                           "i.it_total";
+        selection.select =
+            "o.advert, o.odr_total, o.sales_id, i.item, i.quanto, " + description + ", i.it_total";
         frame::SqlConditions where;
         frame::addLiveOrderTest(where, "o");
         if (processedonly()) {

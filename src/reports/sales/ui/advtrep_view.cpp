@@ -12,12 +12,12 @@ AdvtrepView::AdvtrepView(AdvtrepScreen& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(platform::qtText(kAdvtrepCaption));
     auto* layout = new QVBoxLayout(this);
-    const frame::ReportFrameWidget::Command command = [this](const std::function<void()>& run) {
+    const frame::ReportFrameWidget::Command forward = [this](const std::function<void()>& run) {
         this->command(run);
     };
-    m_frame = new frame::ReportFrameWidget(model, command, {.heading = kAdvtrepTitle}, this);
+    m_frame = new frame::ReportFrameWidget(model, forward, {.heading = kAdvtrepTitle}, this);
     layout->addWidget(m_frame);
-    m_criteria = new KeyedCriteriaWidgets(model, command, true, this);
+    m_criteria = new KeyedCriteriaWidgets(model, forward, true, this);
     m_frame->body()->addWidget(m_criteria);
     m_graph = platform::pictureButton(this, "cmdGraph", "Graph", "graph.bmp");
     m_frame->body()->addWidget(m_graph);

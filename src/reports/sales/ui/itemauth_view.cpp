@@ -14,10 +14,10 @@ ItemauthView::ItemauthView(ItemauthScreen& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(QString());
     auto* layout = new QVBoxLayout(this);
-    const frame::ReportFrameWidget::Command command = [this](const std::function<void()>& run) {
+    const frame::ReportFrameWidget::Command forward = [this](const std::function<void()>& run) {
         this->command(run);
     };
-    m_frame = new frame::ReportFrameWidget(model, command,
+    m_frame = new frame::ReportFrameWidget(model, forward,
                                            {.heading = kItemauthTitle, .dates = false}, this);
     layout->addWidget(m_frame);
     auto* sort = new QHBoxLayout;

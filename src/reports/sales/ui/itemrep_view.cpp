@@ -17,12 +17,12 @@ ItemrepView::ItemrepView(ItemrepScreen& model, QWidget* parent)
     setWindowTitle(platform::qtText(kItemrepCaption));
     platform::frameWithoutCloseBox(*this);
     auto* layout = new QVBoxLayout(this);
-    const frame::ReportFrameWidget::Command command = [this](const std::function<void()>& run) {
+    const frame::ReportFrameWidget::Command forward = [this](const std::function<void()>& run) {
         this->command(run);
     };
-    m_frame = new frame::ReportFrameWidget(model, command, {.heading = kItemrepTitle}, this);
+    m_frame = new frame::ReportFrameWidget(model, forward, {.heading = kItemrepTitle}, this);
     layout->addWidget(m_frame);
-    m_criteria = new KeyedCriteriaWidgets(model, command, true, this);
+    m_criteria = new KeyedCriteriaWidgets(model, forward, true, this);
     m_frame->body()->addWidget(m_criteria);
     auto* group = new QHBoxLayout;
     m_group = new QCheckBox(QStringLiteral("Group by First"), this);

@@ -16,10 +16,10 @@ OuttmrpView::OuttmrpView(OuttmrpScreen& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(QString());
     auto* layout = new QVBoxLayout(this);
-    const frame::ReportFrameWidget::Command command = [this](const std::function<void()>& run) {
+    const frame::ReportFrameWidget::Command forward = [this](const std::function<void()>& run) {
         this->command(run);
     };
-    m_frame = new frame::ReportFrameWidget(model, command, {.heading = kOuttmrpTitle}, this);
+    m_frame = new frame::ReportFrameWidget(model, forward, {.heading = kOuttmrpTitle}, this);
     layout->addWidget(m_frame);
     auto* id = new QHBoxLayout;
     id->addWidget(new QLabel(QStringLiteral("Sales ID:"), this));

@@ -14,12 +14,12 @@ SkeyrepView::SkeyrepView(SkeyrepScreen& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(platform::qtText(kSkeyrepTitle));
     auto* layout = new QVBoxLayout(this);
-    const frame::ReportFrameWidget::Command command = [this](const std::function<void()>& run) {
+    const frame::ReportFrameWidget::Command forward = [this](const std::function<void()>& run) {
         this->command(run);
     };
-    m_frame = new frame::ReportFrameWidget(model, command, {.heading = kSkeyrepTitle}, this);
+    m_frame = new frame::ReportFrameWidget(model, forward, {.heading = kSkeyrepTitle}, this);
     layout->addWidget(m_frame);
-    m_criteria = new KeyedCriteriaWidgets(model, command, false, this);
+    m_criteria = new KeyedCriteriaWidgets(model, forward, false, this);
     m_frame->body()->addWidget(m_criteria);
     m_includeCancel = new QCheckBox(QStringLiteral("Include Cancelled Orders"), this);
     m_includeCancel->setObjectName("chkIncludeCancel");
