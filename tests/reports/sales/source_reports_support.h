@@ -45,9 +45,10 @@ protected:
         std::vector<std::string> out;
         for (const platform::Record& row : m_rig->reports.requests().at(run).records) {
             std::string text;
-            for (const std::string& field : fields) {
+            for (size_t n = 0; n < fields.size(); ++n) {
+                const std::string& field = fields[n];
                 const platform::Value& value = row.get(field);
-                text += (text.empty() ? "" : "|") +
+                text += (n == 0 ? "" : "|") +
                         (value.isDate() ? value.date().toMdy()
                                         : platform::alltrim(platform::boxText(row, field)));
             }
