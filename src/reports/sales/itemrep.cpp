@@ -57,9 +57,11 @@ std::optional<frame::ReportRun> ItemrepScreen::buildReport(Output) {
     declaration.order = "aditem";
     declaration.select = [&](const frame::SelectionSource& source) {
         frame::Selection selection;
+        // The seven columns, and the order's number for the layout.
         selection.columns = itemrepColumns();
-        selection.select =
-            "o.advert, o.odr_total, o.sales_id, i.item, i.quanto, " + description + ", i.it_total";
+        selection.columns.emplace_back("ordernum");
+        selection.select = "o.advert, o.odr_total, o.sales_id, i.item, i.quanto, " +
+                           description + ", i.it_total, o.ordernum";
         frame::SqlConditions where;
         frame::addLiveOrderTest(where, "o");
         if (processedonly()) {
@@ -162,7 +164,8 @@ void registerItemrepLayouts(platform::ReportCatalog& catalog) {
     platform::ReportColumn orderTotal = platform::fieldColumn("Order Total", "odr_total", 75);
     orderTotal.format.decimals = 2;
     orderTotal.format.thousands = true;
-    layout.columns = {platform::fieldColumn("Item", "item", 90),
+    layout.columns = {platform::fieldColumn("Order #", "ordernum", 65),
+                      platform::fieldColumn("Item", "item", 90),
                       platform::fieldColumn("Description", "it_desc", 190),
                       platform::fieldColumn("Sales ID", "sales_id", 45),
                       std::move(quantity), std::move(total), std::move(orderTotal)};
