@@ -1,0 +1,15 @@
+#include "reports/sales/report_layouts.h"
+
+#include "platform/report/report_layout.h"
+#include "reports/sales/source_reports.h"
+
+namespace quorvane::reports::sales {
+
+void registerSalesLayouts(platform::ReportCatalog& catalog) {
+    // Each sales report adds its layouts here, one line each.
+    (void)catalog;
+    // Sales by Source, Source Analysis, Items By Source, Telemarketing, Items Authorized.
+    registerSourceReportLayouts(catalog);
+}
+
+}  // namespace quorvane::reports::sales
