@@ -99,18 +99,7 @@ std::optional<frame::ReportRun> ItemrepScreen::buildReport(Output) {
     run.values["sales_id"] = Value(salesId());
     run.values["processedonly"] = Value(processedonly());
     run.values["advert"] = Value(advert());
-    run.replacesPrinting = [this, &s](Output output, platform::Table& printed) {
-        if (output != Output::Print) {
-            return false;
-        }
-        frame::ReportRun sent;
-        sent.layout = std::string(kItemrepLayout);
-        sent.values = {{"sales_id", Value(salesId())},
-                       {"processedonly", Value(processedonly())},
-                       {"advert", Value(advert())}};
-        printWithoutDialog(s, sent, printed, begdate(), enddate());
-        return true;
-    };
+    run.printWithoutDialog = true;
     // The older copy: every row of the seven columns, in source-key and item order.
     run.exportStep = [&s](platform::Table& copied) {
         const std::optional<std::string> file =

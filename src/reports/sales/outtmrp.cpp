@@ -111,16 +111,7 @@ std::optional<frame::ReportRun> OuttmrpScreen::buildReport(Output) {
     run.noRowsText = std::string(frame::kNoMatchingData);
     run.values["sales_id"] = Value(m_salesId);
     run.values["advert"] = Value(m_advert);
-    run.replacesPrinting = [this, &s](Output output, platform::Table& printed) {
-        if (output != Output::Print) {
-            return false;
-        }
-        frame::ReportRun sent;
-        sent.layout = std::string(kOuttmrpLayout);
-        sent.values = {{"sales_id", Value(m_salesId)}, {"advert", Value(m_advert)}};
-        printWithoutDialog(s, sent, printed, begdate(), enddate());
-        return true;
-    };
+    run.printWithoutDialog = true;
     run.exportFile = "Telemarketing.XLS";
     run.exportRows = [](core::Session& session) -> platform::Table& {
         return copyColumns(session, *session.area(kOuttmrpRows),

@@ -5,7 +5,6 @@
 
 #include "core/session.h"
 #include "core/work_selections.h"
-#include "platform/report/report_service.h"
 #include "platform/report/spreadsheet.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
@@ -56,24 +55,6 @@ bool writeWholeTable(core::Session& session, platform::Table& table, const std::
         session.ui().message(written.error);
     }
     return written.ok;
-}
-
-void printWithoutDialog(core::Session& session, const frame::ReportRun& run,
-                        platform::Table& rows, platform::Date begdate, platform::Date enddate) {
-    platform::ReportService* reports = session.context().reports();
-    if (reports == nullptr) {
-        return;
-    }
-    platform::KeptPlace kept(rows);
-    rows.goTop();
-    platform::ReportRequest request;
-    request.layout = run.layout;
-    request.rows = &rows;
-    request.values = run.values;
-    request.values.try_emplace("begdate", platform::Value(begdate));
-    request.values.try_emplace("enddate", platform::Value(enddate));
-    request.output = platform::ReportRequest::Output::PrintDefault;
-    (void)reports->run(request);
 }
 
 }  // namespace quorvane::reports::sales

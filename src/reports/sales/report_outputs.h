@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/store/date.h"
-
 namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
@@ -15,7 +13,6 @@ class Table;
 }  // namespace quorvane::platform
 
 namespace quorvane::reports::frame {
-struct ReportRun;
 struct Selection;
 }  // namespace quorvane::reports::frame
 
@@ -43,10 +40,5 @@ void orderPass(frame::Selection& selection, const std::string& order);
 /// Writes `table` in its order to the spreadsheet `file`: .xlsx takes every row. A failure
 /// is shown; false then.
 bool writeWholeTable(core::Session& session, platform::Table& table, const std::string& file);
-
-/// Sends the run's layout over `rows` (from the top, in their order) straight to the default
-/// printer, without the printer dialog, with the screen's dates among its values.
-void printWithoutDialog(core::Session& session, const frame::ReportRun& run,
-                        platform::Table& rows, platform::Date begdate, platform::Date enddate);
 
 }  // namespace quorvane::reports::sales

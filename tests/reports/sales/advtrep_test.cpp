@@ -133,8 +133,6 @@ TEST_P(AdvtrepTest, TheSpreadsheetCopyAfterTheGraphInStoredOrder) {
     QUORVANE_REQUIRE_PYTHON();
     core::Session& s = open();
     setRpttoxls(true);
-    platform::RecordingChartViewer viewer;
-    m_rig->context->setCharts(&viewer);
     TempDir dir;
     const std::filesystem::path file = dir.path() / "source.xlsx";
     screens().expectForm<reports::frame::Chartype>(
@@ -143,8 +141,8 @@ TEST_P(AdvtrepTest, TheSpreadsheetCopyAfterTheGraphInStoredOrder) {
     ui().expectSaveFile(file.string(), "Export to:");
     AdvtrepScreen screen(s);
     screen.graph();
-    ASSERT_EQ(viewer.charts().size(), 1U);
-    const platform::ChartSpec& chart = viewer.charts()[0];
+    ASSERT_EQ(charts.charts().size(), 1U);
+    const platform::ChartSpec& chart = charts.charts()[0];
     EXPECT_EQ(chart.kind, platform::ChartKind::Pie);
     EXPECT_EQ(chart.bottomAxisTitle, "Source Key");
     // Sales per key, the keys as their first orders were stored: 75.00 SPR24, 10.00 FALL23,
@@ -161,7 +159,6 @@ TEST_P(AdvtrepTest, TheSpreadsheetCopyAfterTheGraphInStoredOrder) {
               (std::vector<std::string>{"advert|advcount|subtotal", "SPR24|1|10", "SPR24|1|10",
                                         "FALL23|1|10", "SPR24|1|50", "SPR24|1|-20",
                                         "SPR24|1|15", "SPR24B|1|5", "FALL23|1|0", "-|1|25"}));
-    m_rig->context->setCharts(nullptr);
     finish();
 }
 
