@@ -1,6 +1,5 @@
 #include "reports/sales/ui/advtrep_view.h"
 
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
@@ -15,13 +14,10 @@ AdvtrepView::AdvtrepView(AdvtrepScreen& model, QWidget* parent)
     const frame::ReportFrameWidget::Command forward = [this](const std::function<void()>& run) {
         this->command(run);
     };
-    m_frame = new frame::ReportFrameWidget(model, forward, {.heading = kAdvtrepTitle}, this);
+    m_frame = new frame::ReportFrameWidget(model, forward, {.heading = kAdvtrepTitle, .graph = true}, this);
     layout->addWidget(m_frame);
     m_criteria = new KeyedCriteriaWidgets(model, forward, true, this);
     m_frame->body()->addWidget(m_criteria);
-    m_graph = platform::pictureButton(this, "cmdGraph", "Graph", "graph.bmp");
-    m_frame->body()->addWidget(m_graph);
-    connectCommand(m_graph, [this] { m_model.graph(); });
     refresh();
 }
 

@@ -4,14 +4,12 @@
 #include "reports/frame/ui/report_frame_widget.h"
 #include "reports/sales/advtrep.h"
 
-class QPushButton;
-
 namespace quorvane::reports::sales {
 
 class KeyedCriteriaWidgets;
 
-/// "Sales By Source Key Report": the frame with the source-key criteria and the picture
-/// button Graph (`cmdGraph`).
+/// "Sales By Source Key Report": the frame with its Graph button and the source-key
+/// criteria.
 class AdvtrepView : public platform::FormView {
 public:
     explicit AdvtrepView(AdvtrepScreen& model, QWidget* parent = nullptr);
@@ -21,7 +19,6 @@ private:
     AdvtrepScreen& m_model;
     frame::ReportFrameWidget* m_frame = nullptr;
     KeyedCriteriaWidgets* m_criteria = nullptr;
-    QPushButton* m_graph = nullptr;
 };
 
 void registerAdvtrepView(platform::QtScreens& screens);

@@ -27,8 +27,11 @@ KeyedCriteriaWidgets::KeyedCriteriaWidgets(KeyedReportScreen& model,
         row->addWidget(m_salesId);
         row->addStretch();
         layout->addLayout(row);
-        platform::connectTyping(this, m_salesId, m_model, &KeyedReportScreen::setSalesId,
-                                [this] { refresh(); });
+        // Forced to upper case: the model's text is shown after each key.
+        connect(m_salesId, &QLineEdit::textEdited, this, [this](const QString& text) {
+            (void)m_model.setSalesId(platform::stdText(text));
+            refresh();
+        });
     }
     m_processed = new QCheckBox(QStringLiteral("Only Orders Processed"), this);
     m_processed->setObjectName("chkProcessedOnly");

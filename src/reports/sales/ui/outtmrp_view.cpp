@@ -38,10 +38,15 @@ OuttmrpView::OuttmrpView(OuttmrpScreen& model, QWidget* parent)
     key->addWidget(m_advert);
     key->addStretch();
     m_frame->body()->addLayout(key);
-    platform::connectTyping(this, m_salesId, m_model, &OuttmrpScreen::setSalesId,
-                            [this] { refresh(); });
-    platform::connectTyping(this, m_advert, m_model, &OuttmrpScreen::setAdvert,
-                            [this] { refresh(); });
+    // Both fields are forced to upper case: the model's text is shown after each key.
+    connect(m_salesId, &QLineEdit::textEdited, this, [this](const QString& text) {
+        (void)m_model.setSalesId(platform::stdText(text));
+        refresh();
+    });
+    connect(m_advert, &QLineEdit::textEdited, this, [this](const QString& text) {
+        (void)m_model.setAdvert(platform::stdText(text));
+        refresh();
+    });
     connectCommand(m_lookUp, [this] {
         m_model.lookUpSourceKey();
         m_advert->setFocus();
