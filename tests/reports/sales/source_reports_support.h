@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/report/report_layout.h"
+#include "platform/report/report_page.h"
 #include "platform/report/report_service.h"
 #include "platform/store/record.h"
 #include "platform/store/value.h"
@@ -36,6 +38,33 @@ def show(v):
 for r in book.worksheets[0].iter_rows(values_only=True):
     print("|".join(show(c) for c in r))
 )";
+
+/// A report service that lays each run out through the program's layouts and keeps the
+/// text of its pages, one item a line, so a test reads what a layout printed.
+class LayingOutService : public platform::ReportService {
+public:
+    LayingOutService(const platform::ReportCatalog& catalog, platform::Ui& ui)
+        : m_pdf(catalog, ui) {}
+    platform::ReportOutcome run(const platform::ReportRequest& request) override {
+        platform::ReportDocument document;
+        if (!m_pdf.build(request, document)) {
+            return platform::ReportOutcome::Failed;
+        }
+        std::string text;
+        for (const platform::Page& page : document.pages) {
+            for (const platform::TextItem& item : page.texts) {
+                text += item.text + "\n";
+            }
+        }
+        texts.push_back(std::move(text));
+        return platform::ReportOutcome::Done;
+    }
+
+    std::vector<std::string> texts;
+
+private:
+    platform::PdfReportService m_pdf;
+};
 
 class SourceReportTest : public SalesReportTest {
 protected:
