@@ -48,23 +48,19 @@ std::optional<frame::ReportRun> AdvtrepScreen::buildReport(Output) {
         const std::string cost =
             "COALESCE((SELECT SUM(" + frame::cents(dialect, "i.it_uncost") +
             " * i.quanto) FROM " + source.items + " i WHERE i.ordernum = o.ordernum), 0)";
-        for (const platform::FieldDef& field : layout.fields()) {
-            std::string expression;
+        selectLayoutColumns(selection, layout, [&](const platform::FieldDef& field) {
             if (field.name == kCost) {
-                expression = frame::money(dialect, cost);
-            } else if (field.name == kProfit) {
-                expression = frame::wholeUnits(
-                    dialect, "(" + frame::cents(dialect, "o.subtotal") + " - " + cost + ")");
-            } else if (field.name == kCount) {
-                expression = "1";
-            } else if (orders.field(field.name) != nullptr) {
-                expression = "o." + field.column();
-            } else {
-                continue;
+                return frame::money(dialect, cost);
             }
-            selection.columns.push_back(field.name);
-            selection.select += (selection.select.empty() ? "" : ", ") + expression;
-        }
+            if (field.name == kProfit) {
+                return frame::wholeUnits(
+                    dialect, "(" + frame::cents(dialect, "o.subtotal") + " - " + cost + ")");
+            }
+            if (field.name == kCount) {
+                return std::string("1");
+            }
+            return orders.field(field.name) != nullptr ? "o." + field.column() : std::string();
+        });
         frame::SqlConditions where;
         frame::addLiveOrderTest(where, "o");
         frame::addDateTest(where, "o.odr_date", source.begdate, source.enddate);
@@ -109,59 +105,19 @@ void advtrep(core::Session& session) {
 
 // --- the layout ----------------------------------------------------------------------------
 
-namespace {
-
-std::string dateValue(const platform::ReportValues& values, const char* name) {
-    const auto found = values.find(name);
-    return found == values.end() || !found->second.isDate() ? std::string()
-                                                            : found->second.date().toMdy();
-}
-
-std::string textValue(const platform::ReportValues& values, const char* name) {
-    const auto found = values.find(name);
-    return found == values.end() ? std::string() : platform::rtrim(platform::textOf(found->second));
-}
-
-platform::ReportColumn amount(const char* caption, const char* field, double width,
-                              int decimals = 2) {
-    platform::ReportColumn made = platform::fieldColumn(caption, field, width);
-    made.format.decimals = decimals;
-    made.format.thousands = true;
-    return made;
-}
-
-}  // namespace
-
 void registerAdvtrepLayouts(platform::ReportCatalog& catalog) {
     platform::ReportLayout layout;
     layout.name = std::string(kAdvtrepLayout);
-    layout.title = {
-        platform::TextLine{.text = std::string(kAdvtrepTitle)},
-        platform::TextLine{.compute =
-                               [](const platform::ReportValues& values) {
-                                   return "From " + dateValue(values, "begdate") + " To " +
-                                          dateValue(values, "enddate");
-                               }},
-        platform::TextLine{.compute =
-                               [](const platform::ReportValues& values) {
-                                   const auto processed = values.find("processedonly");
-                                   const bool only = processed != values.end() &&
-                                                     processed->second.isLogical() &&
-                                                     processed->second.logical();
-                                   const std::string id = textValue(values, "sales_id");
-                                   return "Source Keys: " + textValue(values, "advert") +
-                                          (id.empty() ? "" : "   Sales ID: " + id) +
-                                          (only ? "   Processed orders only" : "");
-                               }},
-    };
+    layout.title = {platform::TextLine{.text = std::string(kAdvtrepTitle)},
+                    criteriaLine("Source Keys: ")};
     layout.columns = {platform::fieldColumn("Order #", "ordernum", 60),
                       platform::fieldColumn("Date", "odr_date", 60),
                       platform::fieldColumn("Customer", "custnum", 60),
                       platform::fieldColumn("Sales ID", "sales_id", 45),
-                      amount("Subtotal", "subtotal", 70),
-                      amount("Total", "odr_total", 70),
-                      amount("Cost", "odr_cost", 70),
-                      amount("Profit", "odr_profit", 70, 0)};
+                      amountColumn("Subtotal", "subtotal", 70),
+                      amountColumn("Total", "odr_total", 70),
+                      amountColumn("Cost", "odr_cost", 70),
+                      amountColumn("Profit", "odr_profit", 70, 0)};
     layout.groups = {platform::GroupLevel{.field = "advert",
                                           .caption = "Source Key:",
                                           .totals = {{"subtotal"},

@@ -86,14 +86,12 @@ void registerItemauthLayouts(platform::ReportCatalog& catalog) {
     layout.name = std::string(kItemauthLayout);
     layout.title = {platform::TextLine{.text = std::string(kItemauthTitle)},
                     platform::TextLine{.text = "{sortbanner}"}};
-    platform::ReportColumn quantity = platform::fieldColumn("Qty", "quanto", 45);
-    quantity.format.thousands = true;
     layout.columns = {platform::fieldColumn("Bin Location", "il_lot", 80),
                       platform::fieldColumn("Item", "item", 90),
                       platform::fieldColumn("Description", "desc_", 200),
                       platform::fieldColumn("POS SKU", "possku", 90),
                       platform::fieldColumn("Order #", "ordernum", 65),
-                      std::move(quantity)};
+                      amountColumn("Qty", "quanto", 45, 0)};
     layout.totals = {{"quanto"}};
     catalog.add(std::move(layout));
 }

@@ -125,39 +125,15 @@ void itemrep(core::Session& session) {
 void registerItemrepLayouts(platform::ReportCatalog& catalog) {
     platform::ReportLayout layout;
     layout.name = std::string(kItemrepLayout);
-    layout.title = {
-        platform::TextLine{.text = std::string(kItemrepTitle)},
-        platform::TextLine{.compute =
-                               [](const platform::ReportValues& values) {
-                                   const auto text = [&values](const char* name) {
-                                       const auto found = values.find(name);
-                                       if (found == values.end()) {
-                                           return std::string();
-                                       }
-                                       return found->second.isDate()
-                                                  ? found->second.date().toMdy()
-                                                  : platform::rtrim(
-                                                        platform::textOf(found->second));
-                                   };
-                                   const std::string id = text("sales_id");
-                                   return "From " + text("begdate") + " To " + text("enddate") +
-                                          "   Source Keys: " + text("advert") +
-                                          (id.empty() ? "" : "   Sales ID: " + id);
-                               }},
-    };
-    platform::ReportColumn quantity = platform::fieldColumn("Qty", "quanto", 45);
-    quantity.format.thousands = true;
-    platform::ReportColumn total = platform::fieldColumn("Line Total", "it_total", 75);
-    total.format.decimals = 2;
-    total.format.thousands = true;
-    platform::ReportColumn orderTotal = platform::fieldColumn("Order Total", "odr_total", 75);
-    orderTotal.format.decimals = 2;
-    orderTotal.format.thousands = true;
+    layout.title = {platform::TextLine{.text = std::string(kItemrepTitle)},
+                    criteriaLine("Source Keys: ")};
     layout.columns = {platform::fieldColumn("Order #", "ordernum", 65),
                       platform::fieldColumn("Item", "item", 90),
                       platform::fieldColumn("Description", "it_desc", 190),
                       platform::fieldColumn("Sales ID", "sales_id", 45),
-                      std::move(quantity), std::move(total), std::move(orderTotal)};
+                      amountColumn("Qty", "quanto", 45, 0),
+                      amountColumn("Line Total", "it_total", 75),
+                      amountColumn("Order Total", "odr_total", 75)};
     layout.groups = {platform::GroupLevel{
         .field = "advert", .caption = "Source Key:", .totals = {{"quanto"}, {"it_total"}}}};
     layout.totals = {{"quanto"}, {"it_total"}};

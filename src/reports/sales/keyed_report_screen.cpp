@@ -8,6 +8,27 @@
 
 namespace quorvane::reports::sales {
 
+bool typeUpper(std::string& field, std::string_view typed, size_t width) {
+    if (typed.size() > width) {
+        return false;
+    }
+    field = platform::upper(typed);
+    return true;
+}
+
+void lookUpSourceKey(core::Session& session, std::string& key) {
+    session.setMemvar("itemvalue", platform::Value(std::string()));
+    if (!session.modules.run(session, "advtlkup")) {
+        return;
+    }
+    const platform::Value* chosen = session.memvar("itemvalue");
+    const std::string typed =
+        chosen == nullptr ? std::string() : platform::alltrim(platform::textOf(*chosen));
+    if (!typed.empty()) {
+        key = platform::upper(typed).substr(0, frame::kSourceKeyWidth);
+    }
+}
+
 KeyedReportScreen::KeyedReportScreen(core::Session& session, bool exportBox)
     : frame::ReportScreen(
           session,
@@ -17,11 +38,7 @@ KeyedReportScreen::KeyedReportScreen(core::Session& session, bool exportBox)
 KeyedReportScreen::~KeyedReportScreen() = default;
 
 bool KeyedReportScreen::setSalesId(std::string_view typed) {
-    if (typed.size() > kSalesIdWidth) {
-        return false;
-    }
-    m_salesId = platform::upper(typed);
-    return true;
+    return typeUpper(m_salesId, typed, kSalesIdWidth);
 }
 
 void KeyedReportScreen::setAllskeys(bool on) {

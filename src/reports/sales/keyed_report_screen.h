@@ -21,6 +21,14 @@ inline constexpr std::string_view kLoadingOrders = "Loading Orders...";
 /// The width of the "Sales ID:" field.
 inline constexpr size_t kSalesIdWidth = 3;
 
+/// Text typed into a field forced to upper case that takes at most `width` characters;
+/// false, and nothing changed, when it is longer.
+[[nodiscard]] bool typeUpper(std::string& field, std::string_view typed, size_t width);
+
+/// The source-key lookup (`advtlkup`): a key chosen there replaces `key` (upper case, cut to
+/// a key's width); Cancel leaves it as it was.
+void lookUpSourceKey(core::Session& session, std::string& key);
+
 /// The criteria the source-key report screens share beyond the frame's dates: "Sales ID:",
 /// "Only Orders Processed", "All Source Keys" with the source-key picker, and the banner
 /// `advert` each run sets ("ALL" or "ASSORTED"). The pick tables are built when the screen

@@ -28,35 +28,15 @@ OuttmrpScreen::OuttmrpScreen(core::Session& session)
           frame::FrameDates{.opening = core::ReportRange::MonthToDate, .all = core::kAllBegin1980}) {}
 
 bool OuttmrpScreen::setSalesId(std::string_view typed) {
-    if (typed.size() > kSalesIdWidth) {
-        return false;
-    }
-    m_salesId = platform::upper(typed);
-    return true;
+    return typeUpper(m_salesId, typed, kSalesIdWidth);
 }
 
 bool OuttmrpScreen::setAdvert(std::string_view typed) {
-    if (typed.size() > frame::kSourceKeyWidth) {
-        return false;
-    }
-    m_advert = platform::upper(typed);
-    return true;
+    return typeUpper(m_advert, typed, frame::kSourceKeyWidth);
 }
 
 void OuttmrpScreen::lookUpSourceKey() {
-    guarded([this] {
-        core::Session& s = session();
-        s.setMemvar("itemvalue", Value(std::string()));
-        if (!s.modules.run(s, "advtlkup")) {
-            return;
-        }
-        const Value* chosen = s.memvar("itemvalue");
-        const std::string key =
-            chosen == nullptr ? std::string() : platform::alltrim(platform::textOf(*chosen));
-        if (!key.empty()) {
-            m_advert = platform::upper(key).substr(0, frame::kSourceKeyWidth);
-        }
-    });
+    guarded([this] { sales::lookUpSourceKey(session(), m_advert); });
 }
 
 std::optional<frame::ReportRun> OuttmrpScreen::buildReport(Output) {
@@ -77,18 +57,12 @@ std::optional<frame::ReportRun> OuttmrpScreen::buildReport(Output) {
     declaration.debugName = "OutTm Report";
     declaration.select = [&](const frame::SelectionSource& source) {
         frame::Selection selection;
-        for (const platform::FieldDef& field : layout.fields()) {
-            std::string expression;
+        selectLayoutColumns(selection, layout, [&](const platform::FieldDef& field) {
             if (fromCustomer.count(field.name) != 0) {
-                expression = "c." + field.column();
-            } else if (orders.field(field.name) != nullptr) {
-                expression = "o." + field.column();
-            } else {
-                continue;
+                return "c." + field.column();
             }
-            selection.columns.push_back(field.name);
-            selection.select += (selection.select.empty() ? "" : ", ") + expression;
-        }
+            return orders.field(field.name) != nullptr ? "o." + field.column() : std::string();
+        });
         frame::SqlConditions where;
         frame::addLiveOrderTest(where, "o");
         frame::addSalesIdTest(where, dialect, "o.sales_id", m_salesId);
@@ -130,45 +104,21 @@ void outtmrp(core::Session& session) {
 // --- the layout ----------------------------------------------------------------------------
 
 void registerOuttmrpLayouts(platform::ReportCatalog& catalog) {
-    const auto amount = [](const char* caption, const char* field, double width) {
-        platform::ReportColumn made = platform::fieldColumn(caption, field, width);
-        made.format.decimals = 2;
-        made.format.thousands = true;
-        return made;
-    };
     platform::ReportLayout layout;
     layout.name = std::string(kOuttmrpLayout);
     layout.page.orientation = platform::Orientation::Landscape;
-    layout.title = {
-        platform::TextLine{.text = std::string(kOuttmrpTitle)},
-        platform::TextLine{.compute =
-                               [](const platform::ReportValues& values) {
-                                   const auto text = [&values](const char* name) {
-                                       const auto found = values.find(name);
-                                       if (found == values.end()) {
-                                           return std::string();
-                                       }
-                                       return found->second.isDate()
-                                                  ? found->second.date().toMdy()
-                                                  : platform::rtrim(
-                                                        platform::textOf(found->second));
-                                   };
-                                   const std::string id = text("sales_id");
-                                   return "From " + text("begdate") + " To " + text("enddate") +
-                                          "   Source Key: " + text("advert") +
-                                          (id.empty() ? "" : "   Sales ID: " + id);
-                               }},
-    };
+    layout.title = {platform::TextLine{.text = std::string(kOuttmrpTitle)},
+                    criteriaLine("Source Key: ")};
     layout.columns = {platform::fieldColumn("First Name", "firstname", 80),
                       platform::fieldColumn("Last Name", "lastname", 90),
                       platform::fieldColumn("Phone", "phone", 85),
                       platform::fieldColumn("State", "state", 35),
-                      amount("Lifetime Gross", "gross", 80),
+                      amountColumn("Lifetime Gross", "gross", 80),
                       platform::fieldColumn("Order #", "ordernum", 60),
                       platform::fieldColumn("Date", "odr_date", 60),
                       platform::fieldColumn("Shipped", "fxshipdate", 60),
                       platform::fieldColumn("Type", "odr_type", 30),
-                      amount("Order Total", "odr_total", 75),
+                      amountColumn("Order Total", "odr_total", 75),
                       platform::fieldColumn("Source Key", "advert", 60)};
     layout.totals = {{"odr_total"}};
     catalog.add(std::move(layout));

@@ -99,10 +99,9 @@ std::optional<frame::ReportRun> SkeyrepScreen::buildReport(Output) {
     declaration.order = "salesbook";
     declaration.select = [&](const frame::SelectionSource& source) {
         frame::Selection selection;
-        for (const platform::FieldDef& field : adverts.fields()) {
-            selection.columns.push_back(field.name);
-            selection.select += (selection.select.empty() ? "" : ", ") + std::string("a.") + field.column();
-        }
+        selectLayoutColumns(selection, adverts, [](const platform::FieldDef& field) {
+            return "a." + field.column();
+        });
         // The archived years add into the rows of the live pass.
         selection.from = source.live() ? mailedFrom : "FROM " + core::sqlSource(advertsTable) +
                                                           " a WHERE 1 = 0";
@@ -172,48 +171,17 @@ void skeyrep(core::Session& session) {
 // --- the layout ----------------------------------------------------------------------------
 
 void registerSkeyrepLayouts(platform::ReportCatalog& catalog) {
-    const auto amount = [](const char* caption, const char* field, double width, int decimals) {
-        platform::ReportColumn made = platform::fieldColumn(caption, field, width);
-        made.format.decimals = decimals;
-        made.format.thousands = true;
-        return made;
-    };
     platform::ReportLayout layout;
     layout.name = std::string(kSkeyrepLayout);
-    layout.title = {
-        platform::TextLine{.text = std::string(kSkeyrepTitle)},
-        platform::TextLine{.compute =
-                               [](const platform::ReportValues& values) {
-                                   const auto date = [&values](const char* name) {
-                                       const auto found = values.find(name);
-                                       return found == values.end() || !found->second.isDate()
-                                                  ? std::string()
-                                                  : found->second.date().toMdy();
-                                   };
-                                   const auto flag = [&values](const char* name) {
-                                       const auto found = values.find(name);
-                                       return found != values.end() &&
-                                              found->second.isLogical() && found->second.logical();
-                                   };
-                                   const auto key = values.find("advert");
-                                   return "From " + date("begdate") + " To " + date("enddate") +
-                                          "   Source Keys: " +
-                                          (key == values.end()
-                                               ? std::string()
-                                               : platform::rtrim(platform::textOf(key->second))) +
-                                          (flag("processedonly") ? "   Processed orders only"
-                                                                 : "") +
-                                          (flag("includecancel") ? "   Cancelled orders included"
-                                                                 : "");
-                               }},
-    };
+    layout.title = {platform::TextLine{.text = std::string(kSkeyrepTitle)},
+                    criteriaLine("Source Keys: ")};
     layout.columns = {platform::fieldColumn("Source Key", "advert", 65),
                       platform::fieldColumn("Description", "addesc", 170),
                       platform::fieldColumn("Mail Date", "admaildate", 60),
-                      amount("Mailed", "admailqty", 60, 0),
-                      amount("Sales", "subtotal", 80, 2),
-                      amount("Orders", "numorders", 55, 0),
-                      amount("Sales/Piece", "salesbook", 70, 2)};
+                      amountColumn("Mailed", "admailqty", 60, 0),
+                      amountColumn("Sales", "subtotal", 80),
+                      amountColumn("Orders", "numorders", 55, 0),
+                      amountColumn("Sales/Piece", "salesbook", 70)};
     layout.totals = {{"admailqty"}, {"subtotal"}, {"numorders"}};
     catalog.add(std::move(layout));
 }
