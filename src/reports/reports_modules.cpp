@@ -10,6 +10,7 @@
 #include "reports/operations/soundscan.h"
 #include "reports/sales/dailyrep.h"
 #include "reports/sales/profit_analysis_report.h"
+#include "reports/sales/source_reports.h"
 #include "reports/sales/tax_reports.h"
 
 namespace quorvane::reports {
@@ -30,6 +31,8 @@ void registerReportsModules(core::Modules& modules) {
     operations::registerSoundScanModules(modules);
     // Items Sold Month-to-Month.
     operations::registerItemsSoldAnalysisModules(modules);
+    // Sales by Source, Source Analysis, Items By Source, Telemarketing, Items Authorized.
+    sales::registerSourceReportModules(modules);
 }
 
 }  // namespace quorvane::reports

@@ -1,8 +1,9 @@
 #include "reports/sales/report_layouts.h"
 
 #include "platform/report/report_layout.h"
-#include "reports/sales/tax_reports.h"
 #include "reports/sales/mop_layouts.h"
+#include "reports/sales/source_reports.h"
+#include "reports/sales/tax_reports.h"
 
 namespace quorvane::reports::sales {
 
@@ -11,6 +12,8 @@ void registerSalesLayouts(platform::ReportCatalog& catalog) {
     registerTaxReportLayouts(catalog);
     registerMopLayouts(catalog);
     (void)catalog;
+    // Sales by Source, Source Analysis, Items By Source, Telemarketing, Items Authorized.
+    registerSourceReportLayouts(catalog);
 }
 
 }  // namespace quorvane::reports::sales

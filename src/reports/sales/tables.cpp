@@ -82,11 +82,12 @@ platform::TableLayout tmpordsLayout() {
                 {"incl", 'C', 3, 0},
                 {"descline", 'C', 100, 0},
                 {"odr_cost", 'N', 10, 2},
-                {"odr_profit", 'N', 7, 0},
+                {"odr_profit", 'N', 12, 0},
                 {"item", 'C', 18, 0},
                 {"quanto", 'N', 10, 0},
                 {"it_desc", 'C', 50, 0},
                 {"it_total", 'N', 12, 2},
+                {"advcount", 'N', 10, 0},
             },
         }),
         .tags = platform::joinTags({
@@ -115,6 +116,9 @@ platform::TableLayout tmprepLayout() {
             order_entry::ordersTags(),
             std::vector<platform::TagDef>{
                 {"gross", "gross", true},
+                // Highest gross first with equal gross in stored order, which the
+                // descending tag reverses.
+                {"grossord", "str(9999999999.99-gross,15,2)"},
             },
         }),
     };
@@ -238,7 +242,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
             marketing::advertsFields(),
             std::vector<platform::FieldDef>{
                 {"subtotal", 'N', 11, 2},
-                {"salesbook", 'N', 8, 2},
+                {"salesbook", 'N', 12, 2},
                 {"numorders", 'N', 12, 3},
             },
         }),

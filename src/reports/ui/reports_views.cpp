@@ -1,8 +1,9 @@
 #include "reports/ui/reports_views.h"
 
 #include "reports/frame/ui/source_key_picker_views.h"
-#include "reports/sales/ui/tax_report_views.h"
 #include "reports/sales/ui/mop_report_views.h"
+#include "reports/sales/ui/source_report_views.h"
+#include "reports/sales/ui/tax_report_views.h"
 
 namespace quorvane::reports {
 
@@ -11,6 +12,7 @@ void registerReportsViews(platform::QtScreens& screens) {
     // The report screens' views, one line each.
     sales::registerTaxReportViews(screens);
     sales::registerMopReportViews(screens);
+    sales::registerSourceReportViews(screens);
 }
 
 }  // namespace quorvane::reports
