@@ -5,6 +5,9 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "reports/frame/sku_picker.h"
+#include "reports/sales/prodrevw.h"
+#include "reports/sales/salbyprs.h"
+#include "reports/sales/salesprd.h"
 
 namespace quorvane::reports {
 
@@ -14,6 +17,15 @@ void registerReportsModules(core::Modules& modules) {
         frame::select_skus(session);
     });
     // The report screens, one line each.
+    modules.add("salbyprs", [](core::Session& session, const std::vector<platform::Value>&) {
+        sales::salbyprs(session);
+    });
+    modules.add("salesprd", [](core::Session& session, const std::vector<platform::Value>&) {
+        sales::salesprd(session);
+    });
+    modules.add("prodrevw", [](core::Session& session, const std::vector<platform::Value>&) {
+        sales::prodrevw(session);
+    });
 }
 
 }  // namespace quorvane::reports

@@ -1,12 +1,18 @@
 #include "reports/ui/reports_views.h"
 
 #include "reports/frame/ui/source_key_picker_views.h"
+#include "reports/sales/ui/prodrevw_view.h"
+#include "reports/sales/ui/salbyprs_view.h"
+#include "reports/sales/ui/salesprd_view.h"
 
 namespace quorvane::reports {
 
 void registerReportsViews(platform::QtScreens& screens) {
     frame::registerReportFrameViews(screens);
     // The report screens' views, one line each.
+    sales::registerSalbyprsView(screens);
+    sales::registerSalesprdView(screens);
+    sales::registerProdrevwView(screens);
 }
 
 }  // namespace quorvane::reports
