@@ -26,7 +26,8 @@ std::string valueText(const ReportValues& values, const char* name) {
     if (found->second.isDate()) {
         return found->second.date().isEmpty() ? std::string() : found->second.date().toMdy();
     }
-    return platform::alltrim(platform::textOf(found->second));
+    return found->second.isText() ? platform::alltrim(found->second.text())
+                                  : found->second.display();
 }
 
 /// An amount written with two decimals.
@@ -48,7 +49,8 @@ ReportColumn amount(const char* caption, const char* field, double width) {
 }
 
 std::string rowText(const platform::Record& row, const char* field) {
-    return platform::alltrim(platform::textOf(row.get(field)));
+    const Value& value = row.get(field);
+    return value.isText() ? platform::alltrim(value.text()) : value.display();
 }
 
 void addSalbyprs(platform::ReportCatalog& catalog) {
@@ -124,8 +126,8 @@ void addSalprsnd(platform::ReportCatalog& catalog) {
             const auto found = values.find(salespersonTotalName(field, kind, id));
             return found == values.end() ? Value() : found->second;
         };
-        return id + "  Orders: " + platform::textOf(figure("numofodrs")) +
-               "  Back Orders: " + platform::textOf(figure("numofboodr")) + " (" +
+        return id + "  Orders: " + std::to_string(platform::integerOf(figure("numofodrs"))) +
+               "  Back Orders: " + std::to_string(platform::integerOf(figure("numofboodr"))) + " (" +
                amountText(figure("boodrtotal")) + ")  Average: " + amountText(figure("odravg")) +
                "  Total";
     };
