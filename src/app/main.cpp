@@ -127,6 +127,7 @@
 #include "shipping/shipping_modules.h"
 #include "shipping/ui/shipping_views.h"
 #include "reports/reports_modules.h"
+#include "reports/sales/report_layouts.h"
 #include "reports/ui/reports_views.h"
 #include "platform/report/qt/chart_view.h"
 
@@ -220,6 +221,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubMemberLayouts(context.reportLayouts());
     receivables::registerReceivablesLayouts(context.reportLayouts());
     exports::registerExportsLayouts(context.reportLayouts());
+    reports::sales::registerSalesLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

@@ -159,6 +159,13 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
         });
     }
     post(declaration.afterAll, last);
+    if (!declaration.finalOrder.empty()) {
+        const std::string ordinal(kOrdinalColumn);
+        connection.exec("UPDATE " + target + " AS w SET " + ordinal + " = r.n FROM (SELECT " +
+                        ordinal + " AS o, ROW_NUMBER() OVER (ORDER BY " +
+                        declaration.finalOrder + ", " + ordinal + ") AS n FROM " + target +
+                        ") r WHERE w." + ordinal + " = r.o");
+    }
 
     // Tags on expressions keep hidden key columns, which SQL inserts leave blank.
     bool hidden = false;

@@ -103,7 +103,12 @@ struct ReportDeclaration {
     /// The year tables the selection reads besides `orders`.
     bool withItems = false;
     bool withPayments = false;
-    /// The tag the work table stands on after the run; "" for kOrdinalTag (stored order).
+    /// The final order as an ORDER BY list over the work table's columns ("paymop, paycctype"):
+    /// after the whole run kOrdinalColumn is renumbered in that order, ties kept in stored
+    /// order, so the table stands in it on kOrdinalTag and SQL can read it by the column.
+    /// "" keeps the stored order.
+    std::string finalOrder;
+    /// The tag the work table stands on after the run; "" for kOrdinalTag.
     std::string order;
     /// The report name of the debug copy (lastsql.txt, debug mode only); "" for none.
     std::string debugName;

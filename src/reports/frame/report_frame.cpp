@@ -276,9 +276,37 @@ void ReportScreen::printRows(Output output, const ReportRun& run, Table& rows) {
     request.values.try_emplace("begdate", Value(m_dates.begin()));
     request.values.try_emplace("enddate", Value(m_dates.end()));
     request.summaryOnly = run.summaryOnly;
-    request.output = output == Output::Print ? platform::ReportRequest::Output::PrintDialog
-                                             : platform::ReportRequest::Output::PreviewPrintDialog;
+    request.output = output != Output::Print ? platform::ReportRequest::Output::PreviewPrintDialog
+                     : run.printWithoutDialog ? platform::ReportRequest::Output::PrintDefault
+                                              : platform::ReportRequest::Output::PrintDialog;
     (void)reports->run(request);
+}
+
+namespace {
+
+/// A column a spreadsheet copy never holds: the card vault's (the masked number stays).
+bool isVaultColumn(std::string_view name) {
+    return name.ends_with("_enc") || name.ends_with("_hmac");
+}
+
+}  // namespace
+
+std::vector<std::string> ReportScreen::exportedColumns(const ReportRun& run, const Table& rows) {
+    std::vector<std::string> columns;
+    if (run.exportColumns.empty()) {
+        for (const platform::FieldDef& field : rows.schema().fields()) {
+            if (!isVaultColumn(field.name) && field.name != kOrdinalColumn) {
+                columns.push_back(field.name);
+            }
+        }
+    } else {
+        for (const std::string& column : run.exportColumns) {
+            if (!isVaultColumn(platform::lower(column))) {
+                columns.push_back(column);
+            }
+        }
+    }
+    return columns;
 }
 
 void ReportScreen::offerExport(const ReportRun& run, Table& rows) {
@@ -300,13 +328,14 @@ void ReportScreen::offerExport(const ReportRun& run, Table& rows) {
     }
     Table* copied = &rows;
     std::string madeAlias;
+    const std::vector<std::string> columns = exportedColumns(run, rows);
     if (run.exportRows) {
         copied = &run.exportRows(m_session);
         madeAlias = copied->alias();
-    } else if (!run.exportColumns.empty()) {
+    } else if (!run.exportColumns.empty() || columns.size() != rows.schema().fields().size()) {
         platform::TableDef def{.name = std::string(kFrameExportRows),
                                .database = platform::DatabaseKind::Work};
-        for (const std::string& column : run.exportColumns) {
+        for (const std::string& column : columns) {
             def.fields.push_back(core::fieldOf(rows, column));
         }
         (void)m_session.closeArea(kFrameExportRows);
@@ -319,7 +348,7 @@ void ReportScreen::offerExport(const ReportRun& run, Table& rows) {
         platform::KeptPlace kept(rows);
         for (rows.goTop(); !rows.eof(); rows.skip()) {
             platform::Record row(copied->schema());
-            for (const std::string& column : run.exportColumns) {
+            for (const std::string& column : columns) {
                 row.set(column, rows.get(column));
             }
             out.push_back(std::move(row));

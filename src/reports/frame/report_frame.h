@@ -48,6 +48,7 @@ inline constexpr std::string_view kFrameNoEndDate =
 inline constexpr std::string_view kFrameDateTip = "Set date range for report";
 inline constexpr std::string_view kFramePreviewTip = "Display report";
 inline constexpr std::string_view kFramePrintTip = "Print report";
+inline constexpr std::string_view kFrameGraphTip = "Display graph";
 /// The work table the chosen columns of a spreadsheet copy are gathered in.
 inline constexpr std::string_view kFrameExportRows = "temporary_summary";
 
@@ -84,7 +85,8 @@ struct ReportRun {
     std::string noRowsText = std::string(kFrameNoRows);
     /// The name the save dialog proposes (passed through exportFileName()).
     std::string exportFile;
-    /// The columns copied, in order, into `temporary_summary`; empty: every column.
+    /// The columns copied, in order, into `temporary_summary`; empty: every column. The card
+    /// vault's columns (`*_enc`, `*_hmac`) are never copied: a card number shows masked only.
     std::vector<std::string> exportColumns;
     /// Builds the table copied instead (computed columns); returns it open in a work area,
     /// which the frame closes after the copy. Takes precedence over exportColumns.
@@ -94,6 +96,8 @@ struct ReportRun {
     std::function<void(platform::Table& rows)> exportStep;
     /// Other work areas the frame closes with the rows.
     std::vector<std::string> alsoClose;
+    /// Print goes to the default printer without the printer dialog.
+    bool printWithoutDialog = false;
     /// The graph of Output::Graph; a run without one draws nothing for Graph.
     std::optional<GraphDeclaration> graph;
     /// Runs in place of the layout for Preview and Print (a custom-code hook that took the
@@ -211,6 +215,10 @@ private:
     void offerExport(const ReportRun& run, platform::Table& rows);
     void shareDates();
     void markSummary(platform::Table& rows);
+    /// The columns of a spreadsheet copy: the run's (every column when it names none), never
+    /// the card vault's nor the ordinal.
+    static std::vector<std::string> exportedColumns(const ReportRun& run,
+                                                    const platform::Table& rows);
 
     core::Session& m_session;
     shipping::ReportDates m_dates;

@@ -7,6 +7,7 @@
 #include "core/folders.h"
 #include "core/report_services.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "platform/report/chart_data.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
@@ -114,10 +115,16 @@ bool l_Display_Graph(core::Session& session, platform::Table& rows, const GraphD
         dropTables();
         return false;
     }
+    std::string company;
+    if (session.area("datacfg") != nullptr) {
+        company = config::rowText(session, "datacfg", "co_name");
+    } else if (core::ApartTable datacfg = core::dataSetApart(session, "datacfg", "_graph")) {
+        datacfg->goTop();
+        company = datacfg->eof() ? std::string() : platform::textOf(datacfg->get("co_name"));
+    }
     std::vector<platform::Record> propertyRows;
     for (const GraphPropertyRow& row :
-         graphPropertyRows(graph, chooser.barchart(), config::rowText(session, "datacfg", "co_name"),
-                           begin, end)) {
+         graphPropertyRows(graph, chooser.barchart(), company, begin, end)) {
         platform::Record record(properties->schema());
         record.set("chartno", Value(int64_t{row.chartno}));
         record.set("dataset", Value(int64_t{row.dataset}));

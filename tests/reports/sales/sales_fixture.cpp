@@ -200,7 +200,11 @@ void SalesReportTest::SetUp() {
     }
     for (const auto& [id, name] : std::vector<std::pair<const char*, const char*>>{
              {"ABE", "Abe Archer"}, {"ABC", "Abby Cole"}, {"XYZ", "Xena Young"}}) {
-        appendRow(db, "saleassc", {{"sales_id", Value(id)}, {"salesname", Value(name)}});
+        appendRow(store().installation(), "logins",
+                  {{"sales_id", Value(id)},
+                   {"salesname", Value(name)},
+                   {"privilege", Value(int64_t{1})},
+                   {"active", Value(true)}});
     }
     for (const auto& [key, name, card] : std::vector<std::tuple<const char*, const char*, bool>>{
              {"R", "Credit Card", true}, {"C", "Check", false}, {"M", "Mail Order Credit", false}}) {
@@ -299,6 +303,7 @@ core::Session& SalesReportTest::open() {
     core::Session& s = begin();
     s.login.lastid = "JOE";
     core::OPENTABLE(s, "logins", s.dataSet.originaldir);
+    s.context().setCharts(&charts);
     return s;
 }
 

@@ -5,8 +5,9 @@
 // expected rows can be worked out by hand from this file alone.
 //
 // Customers (cust): 1 Adams (OR), 2 Baker (WA), 3 Cole (OR), 4 Dunn (CA).
-// Associates (saleassc, logins): ABE "Abe Archer", ABC "Abby Cole", XYZ "Xena Young"; the
-// prefix "AB" selects ABE and ABC. The test login is JOE (privilege 9).
+// Associates (`logins` rows, in this order after JOE): ABE "Abe Archer", ABC "Abby Cole", XYZ
+// "Xena Young" (privilege 1, no password); the prefix "AB" selects ABE and ABC. The test login
+// is JOE "User JOE" (privilege 9), the first `logins` row.
 // Methods of payment (pmtmthds): R "Credit Card" (card brand row), C "Check", M "Mail Order
 // Credit"; the key X of order 1008 has no row (an unknown key).
 // Source keys (adverts): FALL23 (mailed 09/01/2023, 500 pieces), PRO1 (professional, 100
@@ -84,6 +85,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/report/chart_data.h"
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
 #include "platform/store/value.h"
@@ -113,6 +115,9 @@ protected:
     /// Adds 2022 to `ordrhist` without any of its tables (a listed year whose tables are
     /// missing), for the tests of that case.
     void listYearWithoutTables(int year = 2022);
+    /// The graphs the sessions of open() showed.
+    platform::RecordingChartViewer charts;
+
     /// Sets the JOE login's "Export Report to Excel?" preference (`rpttoxls`).
     void setRpttoxls(bool on);
 };
