@@ -20,7 +20,7 @@ SalbyprsView::SalbyprsView(SalbyprsScreen& model, QWidget* parent)
     const frame::ReportFrameWidget::Command viaView = [this](const std::function<void()>& run) {
         this->command(run);
     };
-    m_frame = new frame::ReportFrameWidget(model, viaView, {.heading = kSalbyprsTitle}, this);
+    m_frame = new frame::ReportFrameWidget(model, viaView, {.heading = kSalbyprsTitle, .graph = true}, this);
     layout->addWidget(m_frame);
 
     auto* key = new QHBoxLayout;
@@ -48,9 +48,6 @@ SalbyprsView::SalbyprsView(SalbyprsScreen& model, QWidget* parent)
     m_cardsOnly->setObjectName("chkCcSalesOnly");
     m_frame->body()->addWidget(m_averages);
     m_frame->body()->addWidget(m_cardsOnly);
-    m_graph = platform::button(this, "cmdGraph", QStringLiteral("Graph"),
-                               QStringLiteral("Display graph"));
-    m_frame->body()->addWidget(m_graph);
 
     platform::connectTyping(this, m_advert, m_model, &SalbyprsScreen::setAdvert,
                             [this] { refresh(); });
@@ -70,7 +67,6 @@ SalbyprsView::SalbyprsView(SalbyprsScreen& model, QWidget* parent)
     connect(m_cardsOnly, &QCheckBox::clicked, this, [this](bool on) {
         command([this, on] { m_model.setCcsalesonly(on); });
     });
-    connectCommand(m_graph, [this] { m_model.graph(); });
     refresh();
 }
 

@@ -13,8 +13,8 @@ namespace quorvane::reports::sales {
 
 /// "Sales by Sales Person Report": the frame with "Source Key:" (`cmdSourceKey`) and the key
 /// field (`txtAdvert`), "Detail" / "Summary" (`optDetail`, `optSummary`), "Averages Report?"
-/// (`chkAvgRep`), "Credit Card Sales Only?" (`chkCcSalesOnly`) and the Graph button
-/// (`cmdGraph`). No caption and no close box.
+/// (`chkAvgRep`), "Credit Card Sales Only?" (`chkCcSalesOnly`) and the frame's Graph button.
+/// No caption and no close box.
 class SalbyprsView : public platform::FormView {
 public:
     explicit SalbyprsView(SalbyprsScreen& model, QWidget* parent = nullptr);
@@ -29,7 +29,6 @@ private:
     QRadioButton* m_summary = nullptr;
     QCheckBox* m_averages = nullptr;
     QCheckBox* m_cardsOnly = nullptr;
-    QPushButton* m_graph = nullptr;
 };
 
 void registerSalbyprsView(platform::QtScreens& screens);
