@@ -269,6 +269,26 @@ TEST_P(SalbyprsTest, GraphsOneBarPerSalesperson) {
     }
 }
 
+// The layout's group and grand totals of the line totals, as laid out on the page.
+TEST_P(SalbyprsTest, LayoutTotalsTheLineTotalsBySalesperson) {
+    core::Session& s = open();
+    platform::ReportCatalog catalog;
+    reports::sales::registerSalespersonLayouts(catalog);
+    LayingOutReports pages(catalog);
+    m_rig->context->setReports(&pages);
+    SalbyprsScreen screen(s);
+    ui().expectYesNo(std::string(reports::sales::kSalbyprsAskPrint), false);
+    screen.preview();
+    ASSERT_EQ(pages.documents.size(), 1U);
+    EXPECT_EQ(pages.texts(0, platform::BandKind::GroupFooter, "itemtotal"),
+              (std::vector<std::string>{"10.00", "87.00"}));
+    EXPECT_EQ(pages.texts(0, platform::BandKind::Summary, "itemtotal"),
+              std::vector<std::string>{"97.00"});
+    EXPECT_EQ(pages.texts(0, platform::BandKind::Detail, "ordernum").size(), 7U);
+    m_rig->context->setReports(&m_rig->reports);
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(SalbyprsTest);
 
 }  // namespace

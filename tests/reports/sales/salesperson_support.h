@@ -7,12 +7,49 @@
 #include <string>
 #include <vector>
 
+#include "platform/report/report_layout.h"
+#include "platform/report/report_page.h"
 #include "platform/report/report_service.h"
+#include "platform/ui/scripted_ui.h"
 #include "platform/store/record.h"
 #include "reports/sales/sales_fixture.h"
 #include "support/outside_tools.h"
 
 namespace quorvane::testing {
+
+/// A report service that lays every request out through the program's own service and keeps
+/// the pages, so a test reads the totals a layout printed.
+class LayingOutReports : public platform::ReportService {
+public:
+    explicit LayingOutReports(const platform::ReportCatalog& catalog) : m_pdf(catalog, m_ui) {}
+    platform::ReportOutcome run(const platform::ReportRequest& request) override {
+        platform::ReportDocument document;
+        if (!m_pdf.build(request, document)) {
+            return platform::ReportOutcome::Failed;
+        }
+        documents.push_back(std::move(document));
+        return platform::ReportOutcome::Done;
+    }
+    /// The texts of one band under a layout column, in the order laid out.
+    std::vector<std::string> texts(size_t document, platform::BandKind band,
+                                   const std::string& column) const {
+        std::vector<std::string> out;
+        for (const platform::Page& page : documents.at(document).pages) {
+            for (const platform::TextItem& item : page.texts) {
+                if (item.band == band && item.column == column) {
+                    out.push_back(item.text);
+                }
+            }
+        }
+        return out;
+    }
+
+    std::vector<platform::ReportDocument> documents;
+
+private:
+    platform::ScriptedUi m_ui;
+    platform::PdfReportService m_pdf;
+};
 
 /// The sales fixture with the helpers of the salesperson reports' tests.
 class SalespersonReportTest : public SalesReportTest {

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
+#include "reports/sales/salesperson_layouts.h"
 #include "reports/sales/salesperson_support.h"
 
 namespace quorvane::testing {
@@ -176,6 +177,33 @@ TEST_P(SalesprdTest, AllYesAndAllNoActOnTheRowsShown) {
     screen.allYes();
     EXPECT_EQ(screen.listLines().size(), 4U);
     EXPECT_EQ(screen.listLines()[3], "Yes   XYZ   Xena Young");
+    screen.exit();
+    finish();
+}
+
+// The layout totals the printed rows by associate and in all, in whole units.
+TEST_P(SalesprdTest, LayoutTotalsTheRowsItPrints) {
+    addHourOrders();
+    core::Session& s = open();
+    platform::ReportCatalog catalog;
+    reports::sales::registerSalespersonLayouts(catalog);
+    LayingOutReports pages(catalog);
+    m_rig->context->setReports(&pages);
+    SalesprdScreen screen(s);
+    screen.setBegdate(Date(2024, 3, 1));
+    choose(screen, {"ABE", "ABC"});
+    screen.print();
+    ASSERT_EQ(pages.documents.size(), 1U);
+    EXPECT_EQ(pages.texts(0, platform::BandKind::GroupFooter, "ttlords"),
+              (std::vector<std::string>{"7", "4"}));
+    EXPECT_EQ(pages.texts(0, platform::BandKind::GroupFooter, "ttldllr"),
+              (std::vector<std::string>{"76", "116"}));
+    EXPECT_EQ(pages.texts(0, platform::BandKind::Summary, "ttldllr"),
+              std::vector<std::string>{"192"});
+    // Empty cells lay out no text: only ABC's 03/05 shows hour 9.
+    EXPECT_EQ(pages.texts(0, platform::BandKind::Detail, "hour9"),
+              std::vector<std::string>{"3/31"});
+    m_rig->context->setReports(&m_rig->reports);
     screen.exit();
     finish();
 }
