@@ -21,9 +21,8 @@ std::string workSql(core::Session& session, const platform::Table& table) {
 }
 
 platform::Table& fillLayoutTable(core::Session& session, std::string_view name,
-                                 const std::vector<std::string>& columns,
-                                 const std::string& select, const std::vector<Value>& params,
-                                 std::string_view order) {
+                                 const std::vector<std::string>& columns, const std::string& select,
+                                 const std::vector<Value>& params, std::string_view order) {
     platform::Database& work = session.store().work();
     std::shared_ptr<const platform::TableSchema> layout = session.store().registry().layout(name);
     (void)session.closeArea(name);
@@ -52,8 +51,8 @@ platform::Table& fillLayoutTable(core::Session& session, std::string_view name,
 }
 
 platform::Table& fillFieldsTable(core::Session& session, std::string_view alias,
-                                 std::vector<platform::FieldDef> fields,
-                                 const std::string& select, const std::vector<Value>& params) {
+                                 std::vector<platform::FieldDef> fields, const std::string& select,
+                                 const std::vector<Value>& params) {
     platform::TableDef def{.name = std::string(alias), .database = platform::DatabaseKind::Work};
     def.fields = std::move(fields);
     (void)session.closeArea(alias);
@@ -73,15 +72,14 @@ std::vector<Associate> buildSaleassc(core::Session& session) {
     if (logins == nullptr) {
         return out;
     }
-    platform::Table& rows = fillLayoutTable(
-        session, kSaleasscRows, {"sales_id", "salesname", "usename"},
-        "SELECT l.sales_id, l.salesname, ? FROM " + core::sqlSource(*logins) +
-            " l ORDER BY l.sales_id",
-        {Value(std::string("No"))}, "sales_id");
+    platform::Table& rows =
+        fillLayoutTable(session, kSaleasscRows, {"sales_id", "salesname", "usename"},
+                        "SELECT l.sales_id, l.salesname, ? FROM " + core::sqlSource(*logins) +
+                            " l ORDER BY l.sales_id",
+                        {Value(std::string("No"))}, "sales_id");
     for (rows.goTop(); !rows.eof(); rows.skip()) {
         out.push_back(Associate{platform::rtrim(platform::textOf(rows.get("sales_id"))),
-                                platform::rtrim(platform::textOf(rows.get("salesname"))),
-                                "No "});
+                                platform::rtrim(platform::textOf(rows.get("salesname"))), "No "});
     }
     rows.goTop();
     return out;

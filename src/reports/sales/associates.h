@@ -44,16 +44,14 @@ std::vector<Associate> buildSaleassc(core::Session& session);
 /// columns `columns` filled by `select` (values bound), every other column blank; on the
 /// layout's tags (hidden keys computed), at its top on `order` ("" for the natural order).
 platform::Table& fillLayoutTable(core::Session& session, std::string_view name,
-                                 const std::vector<std::string>& columns,
-                                 const std::string& select,
+                                 const std::vector<std::string>& columns, const std::string& select,
                                  const std::vector<platform::Value>& params,
                                  std::string_view order = {});
 
 /// A work table of the fields given (no tags) made anew under `alias` from `select`, which
 /// yields every field in order; at its top in the order the rows were selected.
 platform::Table& fillFieldsTable(core::Session& session, std::string_view alias,
-                                 std::vector<platform::FieldDef> fields,
-                                 const std::string& select,
+                                 std::vector<platform::FieldDef> fields, const std::string& select,
                                  const std::vector<platform::Value>& params);
 
 /// The preview of a request; then `question` (Yes/No), and Yes sends the same request to the

@@ -52,11 +52,12 @@ void ProdrevwScreen::highlight(int row) {
 
 std::optional<frame::ReportRun> ProdrevwScreen::buildReport(Output) {
     core::Session& s = session();
-    const std::string salesId =
-        m_highlighted < 0 ? std::string() : m_associates[static_cast<size_t>(m_highlighted)].salesId;
-    const std::string salesname =
-        m_highlighted < 0 ? std::string()
-                          : m_associates[static_cast<size_t>(m_highlighted)].salesname;
+    const std::string salesId = m_highlighted < 0
+                                    ? std::string()
+                                    : m_associates[static_cast<size_t>(m_highlighted)].salesId;
+    const std::string salesname = m_highlighted < 0
+                                      ? std::string()
+                                      : m_associates[static_cast<size_t>(m_highlighted)].salesname;
 
     frame::ReportDeclaration declaration;
     declaration.workTable = std::string(kProdrevwRows);
@@ -93,7 +94,7 @@ std::optional<frame::ReportRun> ProdrevwScreen::buildReport(Output) {
     const int64_t commented =
         connection
             .queryInt("SELECT COUNT(*) FROM " + table +
-                      " WHERE RTRIM(odr_comm) <> ? OR RTRIM(custcomm) <> ?",
+                          " WHERE RTRIM(odr_comm) <> ? OR RTRIM(custcomm) <> ?",
                       {Value(std::string()), Value(std::string())})
             .value_or(0);
     if (commented == 0) {

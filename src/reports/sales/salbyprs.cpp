@@ -34,23 +34,34 @@ const char* const kProxy = "PRXY";
 /// The columns of `tmpodrs` with their source in one pass: the order `o`, its line `i`, the
 /// customer `c`, the item record `s` and its stock record `m`.
 const std::vector<std::pair<const char*, const char*>> kLineColumns = {
-    {"sales_id", "o.sales_id"},     {"odr_date", "o.odr_date"},
-    {"ordernum", "o.ordernum"},     {"oth_odrnum", "o.oth_odrnum"},
-    {"zerovalue", "o.zerovalue"},   {"odr_total", "o.subtotal"},
-    {"odr_type", "o.odr_type"},     {"processed", "o.processed"},
-    {"fxshipdate", "o.fxshipdate"}, {"mop", "o.mop"},
-    {"item", "i.item"},             {"quanto", "i.quanto"},
-    {"it_unlist", "i.it_unlist"},   {"itemtotal", "i.it_total"},
-    {"giftwrap", "i.giftwrap"},     {"discount", "i.discount"},
-    {"lastname", "c.lastname"},     {"firstname", "c.firstname"},
-    {"phone", "c.phone"},           {"desc", "s.\"desc\""},
-    {"expectdate", "m.expectdate"}, {"odr_count", "1"},
+    {"sales_id", "o.sales_id"},
+    {"odr_date", "o.odr_date"},
+    {"ordernum", "o.ordernum"},
+    {"oth_odrnum", "o.oth_odrnum"},
+    {"zerovalue", "o.zerovalue"},
+    {"odr_total", "o.subtotal"},
+    {"odr_type", "o.odr_type"},
+    {"processed", "o.processed"},
+    {"fxshipdate", "o.fxshipdate"},
+    {"mop", "o.mop"},
+    {"item", "i.item"},
+    {"quanto", "i.quanto"},
+    {"it_unlist", "i.it_unlist"},
+    {"itemtotal", "i.it_total"},
+    {"giftwrap", "i.giftwrap"},
+    {"discount", "i.discount"},
+    {"lastname", "c.lastname"},
+    {"firstname", "c.firstname"},
+    {"phone", "c.phone"},
+    {"desc", "s.\"desc\""},
+    {"expectdate", "m.expectdate"},
+    {"odr_count", "1"},
 };
 
 /// The columns of the detailed spreadsheet copy, in order.
 const std::vector<std::string> kDetailCopy = {
-    "sales_id", "odr_date", "ordernum", "lastname", "firstname", "phone",    "odr_total",
-    "processed", "fxshipdate", "item",   "desc",      "quanto",  "it_unlist", "itemtotal"};
+    "sales_id",  "odr_date",   "ordernum", "lastname", "firstname", "phone",     "odr_total",
+    "processed", "fxshipdate", "item",     "desc",     "quanto",    "it_unlist", "itemtotal"};
 
 const platform::Dialect& workDialect(core::Session& session) {
     return session.store().work().connection().dialect();
@@ -67,12 +78,11 @@ std::string ordersOnce(core::Session& session, const std::string& lines) {
 /// salesperson's orders, each order once.
 platform::Table& totalBySalesperson(core::Session& session, const std::string& lines) {
     const platform::Dialect& dialect = workDialect(session);
-    return fillLayoutTable(session, kGraphRows, {"sales_id", "odr_total"},
-                           "SELECT p.sales_id, " +
-                               frame::money(dialect, dialect.integerOf("SUM(p.odrcents)")) +
-                               " FROM " + ordersOnce(session, lines) +
-                               " p GROUP BY p.sales_id ORDER BY p.sales_id",
-                           {});
+    return fillLayoutTable(
+        session, kGraphRows, {"sales_id", "odr_total"},
+        "SELECT p.sales_id, " + frame::money(dialect, dialect.integerOf("SUM(p.odrcents)")) +
+            " FROM " + ordersOnce(session, lines) + " p GROUP BY p.sales_id ORDER BY p.sales_id",
+        {});
 }
 
 }  // namespace
@@ -86,7 +96,8 @@ SalespersonAverages GetAvgTotals(core::Session& session) {
     // One row per standard or back order that is not a zero-value order: its first line.
     std::vector<std::string> columns;
     std::string select;
-    for (const platform::FieldDef& field : session.store().registry().layout(kAverageRows)->fields()) {
+    for (const platform::FieldDef& field :
+         session.store().registry().layout(kAverageRows)->fields()) {
         if (field.name == "proxyodr") {
             continue;
         }
@@ -120,8 +131,7 @@ SalespersonAverages GetAvgTotals(core::Session& session) {
             frame::sumCents(dialect, "CASE WHEN t.odr_type = ? THEN t.odr_total ELSE 0 END") +
             " AS backtotal FROM " + ordersSql +
             " t GROUP BY t.sales_id, t.proxyodr) g ORDER BY g.proxyodr, g.sales_id",
-        {Value(std::string("S")), Value(std::string("B")), Value(std::string("B"))},
-        "posales_id");
+        {Value(std::string("S")), Value(std::string("B")), Value(std::string("B"))}, "posales_id");
 
     // The six values of the layout.
     const std::string table = workSql(session, totals);
@@ -216,10 +226,10 @@ std::optional<frame::ReportRun> SalbyprsScreen::buildReport(Output output) {
         if (m_ccsalesonly) {
             where.add("o.mop = ?", {Value(std::string("R"))});
         }
-        selection.from = "FROM " + source.orders + " o JOIN " + source.items +
-                         " i ON i.ordernum = o.ordernum JOIN " + cust +
-                         " c ON c.custnum = o.custnum JOIN " + skus + " s ON s.item = i.item JOIN " +
-                         skumast + " m ON m.sku = s.sku" + where.where();
+        selection.from =
+            "FROM " + source.orders + " o JOIN " + source.items +
+            " i ON i.ordernum = o.ordernum JOIN " + cust + " c ON c.custnum = o.custnum JOIN " +
+            skus + " s ON s.item = i.item JOIN " + skumast + " m ON m.sku = s.sku" + where.where();
         selection.params = where.params();
         selection.order = "o._recno, i._recno";
         return selection;
@@ -256,8 +266,8 @@ std::optional<frame::ReportRun> SalbyprsScreen::buildReport(Output output) {
     if (output == Output::Graph) {
         frame::GraphDeclaration graph;
         graph.stem = "Sales_Id";
-        graph.title = m_useavgrep ? "Sales By Salesperson Averages Report"
-                                  : "Sales By Salesperson Report";
+        graph.title =
+            m_useavgrep ? "Sales By Salesperson Averages Report" : "Sales By Salesperson Report";
         graph.leftAxisTitle = m_useavgrep ? "Average Sales (in $)" : "Sales (in $)";
         graph.bottomAxisTitle = "Sales ID";
         // One bar per row of the totalled table, in its stored order.
@@ -313,10 +323,9 @@ std::optional<frame::ReportRun> SalbyprsScreen::buildReport(Output output) {
         if (summary) {
             return fillLayoutTable(
                 session, kSummaryCopy, {"sales_id", "odr_count", "odr_total", "begin", "end"},
-                "SELECT p.sales_id, COUNT(*), " +
-                    frame::money(d, d.integerOf("SUM(p.odrcents)")) + ", " + d.dateParameter() +
-                    ", " + d.dateParameter() + " FROM " + ordersOnce(session, linesSql) +
-                    " p GROUP BY p.sales_id ORDER BY p.sales_id",
+                "SELECT p.sales_id, COUNT(*), " + frame::money(d, d.integerOf("SUM(p.odrcents)")) +
+                    ", " + d.dateParameter() + ", " + d.dateParameter() + " FROM " +
+                    ordersOnce(session, linesSql) + " p GROUP BY p.sales_id ORDER BY p.sales_id",
                 {Value(begdate()), Value(enddate())});
         }
         platform::Table& from = *session.area(kSalbyprsRows);

@@ -127,9 +127,9 @@ void addSalprsnd(platform::ReportCatalog& catalog) {
             return found == values.end() ? Value() : found->second;
         };
         return id + "  Orders: " + std::to_string(platform::integerOf(figure("numofodrs"))) +
-               "  Back Orders: " + std::to_string(platform::integerOf(figure("numofboodr"))) + " (" +
-               amountText(figure("boodrtotal")) + ")  Average: " + amountText(figure("odravg")) +
-               "  Total";
+               "  Back Orders: " + std::to_string(platform::integerOf(figure("numofboodr"))) +
+               " (" + amountText(figure("boodrtotal")) +
+               ")  Average: " + amountText(figure("odravg")) + "  Total";
     };
     bySalesperson.totals = {{"odr_total"}};
     layout.groups = {byKind, bySalesperson};
@@ -170,8 +170,7 @@ void addSalesprd(platform::ReportCatalog& catalog) {
     layout.fonts.detail.pointSize = 7.0;
     layout.fonts.columnHeader.pointSize = 7.0;
     layout.fonts.group.pointSize = 7.0;
-    layout.title = {platform::TextLine{.text = "Sales Associate Productivity Report"},
-                    rangeLine(),
+    layout.title = {platform::TextLine{.text = "Sales Associate Productivity Report"}, rangeLine(),
                     platform::TextLine{.text = "Orders / whole dollars taken in each hour"}};
     layout.columns = {platform::fieldColumn("Date", "ordrdate", 52)};
     for (int hour = 5; hour <= 21; ++hour) {

@@ -29,21 +29,25 @@ protected:
     /// (03/03/24) and "Archived note" on the archived 901 (06/15/23).
     void addComments() {
         appendRow(data(), "orders",
-                  {{"ordernum", Value(int64_t{1040})}, {"custnum", Value(int64_t{2})},
-                   {"odr_date", Value(Date(2024, 3, 2))}, {"odr_type", Value("S")},
-                   {"odr_status", Value("A")}, {"sales_id", Value("ABE")},
+                  {{"ordernum", Value(int64_t{1040})},
+                   {"custnum", Value(int64_t{2})},
+                   {"odr_date", Value(Date(2024, 3, 2))},
+                   {"odr_type", Value("S")},
+                   {"odr_status", Value("A")},
+                   {"sales_id", Value("ABE")},
                    {"odr_comm", Value("Rush order")}});
         int64_t number = 10;
-        for (const auto& [order, date, text] :
-             std::vector<std::tuple<int64_t, Date, std::string>>{
+        for (const auto& [order, date, text] : std::vector<std::tuple<int64_t, Date, std::string>>{
                  {1012, Date(2024, 3, 4), "First note"},
                  {1012, Date(2024, 3, 4), "Second note"},
                  {1002, Date(2024, 2, 15), "Old note"},
                  {1005, Date(2024, 3, 3), kLongComment},
                  {901, Date(2023, 6, 15), "Archived note"}}) {
             appendRow(data(), "custcmts",
-                      {{"custcmtnum", Value(number++)}, {"ordernum", Value(order)},
-                       {"sales_id", Value("ABE")}, {"entdate", Value(date)},
+                      {{"custcmtnum", Value(number++)},
+                       {"ordernum", Value(order)},
+                       {"sales_id", Value("ABE")},
+                       {"entdate", Value(date)},
                        {"comments", Value(text)}});
         }
     }
@@ -53,7 +57,7 @@ struct ReviewCase {
     const char* name;
     int associate;  // row of the list: ABC, ABE, JOE, XYZ
     core::ReportRange range;
-    Date begin, end;  // for Custom
+    Date begin, end;                 // for Custom
     std::vector<std::string> shown;  // ordernum|odr_comm|custcomm, in ordernum order
 };
 
@@ -62,14 +66,26 @@ struct ReviewCase {
 TEST_P(ProdrevwTest, ShowsTheAssociatesCommentedOrders) {
     addComments();
     const std::vector<ReviewCase> cases = {
-        {"March", 1, core::ReportRange::Custom, Date(2024, 3, 1), Date(2024, 3, 5),
+        {"March",
+         1,
+         core::ReportRange::Custom,
+         Date(2024, 3, 1),
+         Date(2024, 3, 5),
          {"1001||Asked about sizes", "1005||" + kLongComment, "1012||Second note",
           "1040|Rush order|"}},
-        {"AllYearsFrom1980", 1, core::ReportRange::All, {}, {},
-         {"901||Archived note", "1001||Asked about sizes", "1002||Old note", "1005||" + kLongComment,
-          "1012||Second note", "1040|Rush order|"}},
-        {"AnotherAssociatesCommentIsNotShown", 0, core::ReportRange::Custom, Date(2024, 3, 1),
-         Date(2024, 3, 5), {"1004||Wants gift wrap"}},
+        {"AllYearsFrom1980",
+         1,
+         core::ReportRange::All,
+         {},
+         {},
+         {"901||Archived note", "1001||Asked about sizes", "1002||Old note",
+          "1005||" + kLongComment, "1012||Second note", "1040|Rush order|"}},
+        {"AnotherAssociatesCommentIsNotShown",
+         0,
+         core::ReportRange::Custom,
+         Date(2024, 3, 1),
+         Date(2024, 3, 5),
+         {"1004||Wants gift wrap"}},
         {"NoComments", 1, core::ReportRange::Today, {}, {}, {}},
     };
     for (const ReviewCase& c : cases) {
@@ -123,13 +139,11 @@ TEST_P(ProdrevwTest, CopyHoldsEveryOrderWithTheCommentsCut) {
     EXPECT_EQ(runs[1].output, platform::ReportRequest::Output::PrintDialog);
     EXPECT_EQ(runs[1].records.size(), 4U);
     EXPECT_EQ(sheetRows(file),
-              (std::vector<std::string>{"ordernum|odr_date|custnum|odr_type|odr_comm|custcomm",
-                                        "1001|03/01/2024|1|S||Asked about sizes",
-                                        "1002|03/01/2024|2|S||",
-                                        "1005|03/03/2024|1|R||" + kLongComment.substr(0, 254),
-                                        "1010|03/04/2024|4|E||",
-                                        "1012|03/04/2024|1|S||Second note",
-                                        "1040|03/02/2024|2|S|Rush order|"}));
+              (std::vector<std::string>{
+                  "ordernum|odr_date|custnum|odr_type|odr_comm|custcomm",
+                  "1001|03/01/2024|1|S||Asked about sizes", "1002|03/01/2024|2|S||",
+                  "1005|03/03/2024|1|R||" + kLongComment.substr(0, 254), "1010|03/04/2024|4|E||",
+                  "1012|03/04/2024|1|S||Second note", "1040|03/02/2024|2|S|Rush order|"}));
     finish();
 }
 

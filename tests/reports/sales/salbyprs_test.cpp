@@ -37,16 +37,25 @@ protected:
                  {1020, 2, "ABE", "S", "R", "40.00", "A100"},
                  {1021, 3, "XYZ", "B", "M", "7.00", "C300"}}) {
             appendRow(db, "orders",
-                      {{"ordernum", Value(num)}, {"custnum", Value(cust)},
-                       {"odr_date", Value(Date(2024, 3, 4))}, {"odr_type", Value(type)},
-                       {"odr_status", Value("A")}, {"sales_id", Value(id)},
-                       {"advert", Value("SPR24")}, {"mop", Value(mop)},
-                       {"subtotal", salesMoney(amount)}, {"odr_total", salesMoney(amount)},
-                       {"timeofsale", Value("09:15:00")}, {"oth_odrnum", Value("W-" + std::to_string(num))}});
+                      {{"ordernum", Value(num)},
+                       {"custnum", Value(cust)},
+                       {"odr_date", Value(Date(2024, 3, 4))},
+                       {"odr_type", Value(type)},
+                       {"odr_status", Value("A")},
+                       {"sales_id", Value(id)},
+                       {"advert", Value("SPR24")},
+                       {"mop", Value(mop)},
+                       {"subtotal", salesMoney(amount)},
+                       {"odr_total", salesMoney(amount)},
+                       {"timeofsale", Value("09:15:00")},
+                       {"oth_odrnum", Value("W-" + std::to_string(num))}});
             appendRow(db, "items",
-                      {{"ordernum", Value(num)}, {"item", Value(item)},
-                       {"quanto", Value(int64_t{1})}, {"it_unlist", salesMoney(amount)},
-                       {"it_total", salesMoney(amount)}, {"it_status", Value("A")}});
+                      {{"ordernum", Value(num)},
+                       {"item", Value(item)},
+                       {"quanto", Value(int64_t{1})},
+                       {"it_unlist", salesMoney(amount)},
+                       {"it_total", salesMoney(amount)},
+                       {"it_status", Value("A")}});
         }
     }
 
@@ -68,17 +77,30 @@ struct CriteriaCase {
 // line of the order, the line's own total beside it; cancelled and empty parents left out.
 TEST_P(SalbyprsTest, CriteriaSelectTheLinesOfTheirOrders) {
     const std::vector<CriteriaCase> cases = {
-        {"AllCardSalesOnly", core::ReportRange::All, {}, {}, "ALL", true,
+        {"AllCardSalesOnly",
+         core::ReportRange::All,
+         {},
+         {},
+         "ALL",
+         true,
          {"ABC|1003|10.00|A100|10.00", "ABE|901|50.00|A100|50.00", "ABE|1001|10.00|A100|10.00",
           "ABE|1002|10.00|B200|10.00", "ABE|1005|-20.00|A100|-20.00", "ABE|1012|25.00|KIT1|25.00",
           "ABE|1010000901|12.00|B200|12.00"}},
-        {"KeyPrefixEveryMethod", core::ReportRange::Custom, Date(2024, 3, 1), Date(2024, 3, 4),
-         "SP", false,
+        {"KeyPrefixEveryMethod",
+         core::ReportRange::Custom,
+         Date(2024, 3, 1),
+         Date(2024, 3, 4),
+         "SP",
+         false,
          {"ABC|1004|50.00|A100|40.00", "ABC|1004|50.00|B200|10.00",
           "ABC|1010001004|15.00|B200|15.00", "ABE|1001|10.00|A100|10.00",
           "ABE|1002|10.00|B200|10.00", "ABE|1005|-20.00|A100|-20.00", "XYZ|1007|5.00|C300|5.00"}},
-        {"EmptiedKeyFieldIsEveryKey", core::ReportRange::Custom, Date(2024, 3, 4),
-         Date(2024, 3, 4), "", false,
+        {"EmptiedKeyFieldIsEveryKey",
+         core::ReportRange::Custom,
+         Date(2024, 3, 4),
+         Date(2024, 3, 4),
+         "",
+         false,
          {"ABE|1012|25.00|KIT1|25.00", "XYZ|1008|0.00|A100|0.00"}},
         {"WildcardInTheKeyMatchesItself", core::ReportRange::All, {}, {}, "SP%", false, {}},
     };
@@ -150,10 +172,9 @@ TEST_P(SalbyprsTest, SummaryMarksTheRowsAndCopiesOneRowPerSalesperson) {
     for (const std::string& mark : lines(run, {"summdet"})) {
         EXPECT_EQ(mark, "SUMMARY");
     }
-    EXPECT_EQ(sheetRows(file),
-              (std::vector<std::string>{"sales_id|odr_count|odr_total|begin|end",
-                                        "ABC|1|10|01/01/1980|03/05/2024",
-                                        "ABE|6|87|01/01/1980|03/05/2024"}));
+    EXPECT_EQ(sheetRows(file), (std::vector<std::string>{"sales_id|odr_count|odr_total|begin|end",
+                                                         "ABC|1|10|01/01/1980|03/05/2024",
+                                                         "ABE|6|87|01/01/1980|03/05/2024"}));
     finish();
 }
 
@@ -167,18 +188,19 @@ TEST_P(SalbyprsTest, DetailCopyHoldsTheLinesInStoredOrder) {
     ui().expectYesNo("Export report contents to Excel?", true);
     ui().expectSaveFile(file.string(), "Export to:");
     screen.print();
-    EXPECT_EQ(sheetRows(file),
-              (std::vector<std::string>{
-                  "sales_id|odr_date|ordernum|lastname|firstname|phone|odr_total|processed|"
-                  "fxshipdate|item|desc|quanto|it_unlist|itemtotal",
-                  "ABE|03/01/2024|1001|Adams|Ann|555-0101|10|T|03/02/2024|A100|Alpine Jacket|1|10|10",
-                  "ABE|03/01/2024|1002|Baker|Bob|555-0102|10|T|03/02/2024|B200|Birding Book|1|10|10",
-                  "ABC|03/02/2024|1003|Cole|Cid|555-0103|10|T|03/02/2024|A100|Alpine Jacket|1|10|10",
-                  "ABE|03/03/2024|1005|Adams|Ann|555-0101|-20|T||A100|Alpine Jacket|-2|10|-20",
-                  "ABE|03/04/2024|1012|Adams|Ann|555-0101|25|T||KIT1|Trail Kit|1|25|25",
-                  "ABE|06/15/2023|901|Adams|Ann|555-0101|50|T|06/16/2023|A100|Alpine Jacket|5|10|50",
-                  "ABE|11/10/2023|1010000901|Adams|Ann|555-0101|12|T|11/11/2023|B200|Birding "
-                  "Book|1|12|12"}));
+    EXPECT_EQ(
+        sheetRows(file),
+        (std::vector<std::string>{
+            "sales_id|odr_date|ordernum|lastname|firstname|phone|odr_total|processed|"
+            "fxshipdate|item|desc|quanto|it_unlist|itemtotal",
+            "ABE|03/01/2024|1001|Adams|Ann|555-0101|10|T|03/02/2024|A100|Alpine Jacket|1|10|10",
+            "ABE|03/01/2024|1002|Baker|Bob|555-0102|10|T|03/02/2024|B200|Birding Book|1|10|10",
+            "ABC|03/02/2024|1003|Cole|Cid|555-0103|10|T|03/02/2024|A100|Alpine Jacket|1|10|10",
+            "ABE|03/03/2024|1005|Adams|Ann|555-0101|-20|T||A100|Alpine Jacket|-2|10|-20",
+            "ABE|03/04/2024|1012|Adams|Ann|555-0101|25|T||KIT1|Trail Kit|1|25|25",
+            "ABE|06/15/2023|901|Adams|Ann|555-0101|50|T|06/16/2023|A100|Alpine Jacket|5|10|50",
+            "ABE|11/10/2023|1010000901|Adams|Ann|555-0101|12|T|11/11/2023|B200|Birding "
+            "Book|1|12|12"}));
     finish();
 }
 
@@ -213,13 +235,15 @@ TEST_P(SalbyprsTest, AveragesSplitInHouseAndProxyOrders) {
         return platform::integerOf(
             run.values.at(reports::sales::salespersonTotalName(field, kind, id)));
     };
-    EXPECT_EQ(platform::decimalOf(run.values.at(
-                  reports::sales::salespersonTotalName("odrtotal", "", "ABC"))).toString(2),
+    EXPECT_EQ(platform::decimalOf(
+                  run.values.at(reports::sales::salespersonTotalName("odrtotal", "", "ABC")))
+                  .toString(2),
               "105.00");
     EXPECT_EQ(figure("numofodrs", "", "ABC"), 3);
     EXPECT_EQ(figure("numofboodr", "", "ABC"), 1);
-    EXPECT_EQ(platform::decimalOf(run.values.at(
-                  reports::sales::salespersonTotalName("odravg", "PRXY", "XYZ"))).toString(2),
+    EXPECT_EQ(platform::decimalOf(
+                  run.values.at(reports::sales::salespersonTotalName("odravg", "PRXY", "XYZ")))
+                  .toString(2),
               "0.00");
     finish();
 }
@@ -237,10 +261,18 @@ struct GraphCase {
 TEST_P(SalbyprsTest, GraphsOneBarPerSalesperson) {
     addProxyOrders();
     const std::vector<GraphCase> cases = {
-        {"Totals", false, {"Sales By Salesperson Report"}, "Sales (in $)",
-         {"ABC", "ABE", "XYZ"}, {"105.00", "127.00", "60.50"}},
-        {"Averages", true, {"Sales By Salesperson Averages Report"}, "Average Sales (in $)",
-         {"ABC", "ABE", "XYZ", "ABE", "XYZ"}, {"35.00", "26.75", "26.75", "40.00", "0.00"}},
+        {"Totals",
+         false,
+         {"Sales By Salesperson Report"},
+         "Sales (in $)",
+         {"ABC", "ABE", "XYZ"},
+         {"105.00", "127.00", "60.50"}},
+        {"Averages",
+         true,
+         {"Sales By Salesperson Averages Report"},
+         "Average Sales (in $)",
+         {"ABC", "ABE", "XYZ", "ABE", "XYZ"},
+         {"35.00", "26.75", "26.75", "40.00", "0.00"}},
     };
     for (const GraphCase& c : cases) {
         SCOPED_TRACE(c.name);

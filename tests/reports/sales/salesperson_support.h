@@ -64,8 +64,8 @@ protected:
             for (size_t i = 0; i < fields.size(); ++i) {
                 const platform::Value& value = row.get(fields[i]);
                 line += (i == 0 ? "" : "|") +
-                        (value.isDate()      ? (value.date().isEmpty() ? std::string()
-                                                                       : value.date().toMdy())
+                        (value.isDate()
+                             ? (value.date().isEmpty() ? std::string() : value.date().toMdy())
                          : value.isDecimal() ? value.decimal().toString(2)
                          : value.isInteger() ? std::to_string(value.integer())
                                              : platform::rtrim(platform::textOf(value)));
@@ -80,16 +80,17 @@ protected:
     static std::vector<std::string> sheetRows(const std::filesystem::path& file) {
         const std::optional<std::string> out = commandOutput(
             std::string(kPython) + " -c " +
-            shellQuoted("import sys, datetime, openpyxl\n"
-                        "ws = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]\n"
-                        "def cell(v):\n"
-                        "    if v is None: return ''\n"
-                        "    if isinstance(v, bool): return 'T' if v else 'F'\n"
-                        "    if isinstance(v, datetime.datetime): return v.strftime('%m/%d/%Y')\n"
-                        "    if isinstance(v, float): return str(int(v)) if v == int(v) else '%.2f' % v\n"
-                        "    return str(v)\n"
-                        "for row in ws.iter_rows(values_only=True):\n"
-                        "    print('|'.join(cell(v) for v in row))\n") +
+            shellQuoted(
+                "import sys, datetime, openpyxl\n"
+                "ws = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]\n"
+                "def cell(v):\n"
+                "    if v is None: return ''\n"
+                "    if isinstance(v, bool): return 'T' if v else 'F'\n"
+                "    if isinstance(v, datetime.datetime): return v.strftime('%m/%d/%Y')\n"
+                "    if isinstance(v, float): return str(int(v)) if v == int(v) else '%.2f' % v\n"
+                "    return str(v)\n"
+                "for row in ws.iter_rows(values_only=True):\n"
+                "    print('|'.join(cell(v) for v in row))\n") +
             " " + shellQuoted(file.string()));
         std::vector<std::string> rows;
         if (!out) {

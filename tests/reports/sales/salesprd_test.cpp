@@ -26,9 +26,12 @@ protected:
     /// (10 each); and in the archived year ABC's order 904 of 12/31/23 at 17:30:00 for 2.50,
     /// the day and hour of the live 1013 (30.00): 2 orders, 30 + 3.
     void addHourOrders() {
-        for (const auto& [num, time] : std::vector<std::pair<int64_t, const char*>>{
-                 {1030, "09:05:00"}, {1031, "09:10:00"}, {1032, "09:59:59"}, {1033, "10:00:00"},
-                 {1034, "11:00:00"}}) {
+        for (const auto& [num, time] :
+             std::vector<std::pair<int64_t, const char*>>{{1030, "09:05:00"},
+                                                          {1031, "09:10:00"},
+                                                          {1032, "09:59:59"},
+                                                          {1033, "10:00:00"},
+                                                          {1034, "11:00:00"}}) {
             appendRow(data(), "orders", order(num, Date(2024, 3, 5), time, "10.40"));
         }
         appendRow(*store().yearFolder("maindata", kArchivedYear), "orders",
@@ -63,7 +66,8 @@ protected:
         for (const platform::Record& row : run.records) {
             std::string hours;
             for (int hour = 5; hour <= 21; ++hour) {
-                const int64_t count = platform::integerOf(row.get("numords" + std::to_string(hour)));
+                const int64_t count =
+                    platform::integerOf(row.get("numords" + std::to_string(hour)));
                 const platform::Decimal value =
                     platform::decimalOf(row.get("numdllr" + std::to_string(hour)));
                 if (count != 0 || !value.isZero()) {
@@ -96,23 +100,51 @@ struct ProductivityCase {
 TEST_P(SalesprdTest, CountsEachAssociatesOrdersByDayAndHour) {
     addHourOrders();
     const std::vector<ProductivityCase> cases = {
-        {"FiveDaysWithSales", core::ReportRange::Custom, Date(2024, 3, 1), Date(2024, 3, 5),
-         {"ABE", "ABC"}, true, 10,
+        {"FiveDaysWithSales",
+         core::ReportRange::Custom,
+         Date(2024, 3, 1),
+         Date(2024, 3, 5),
+         {"ABE", "ABC"},
+         true,
+         10,
          {"ABC|03/02/2024|21=1/10.00|1/10.00", "ABC|03/03/2024|11=1/15.00|1/15.00",
           "ABC|03/05/2024|9=3/31.00 10=1/10.00 11=1/10.00|5/51.00",
           "ABE|03/01/2024|5=1/10.00|1/10.00", "ABE|03/03/2024|10=1/-20.00|1/-20.00",
           "ABE|03/04/2024|14=1/99.00 16=1/27.00|2/126.00"}},
-        {"EveryDayShown", core::ReportRange::Custom, Date(2024, 3, 3), Date(2024, 3, 4), {"XYZ"},
-         false, 2, {"XYZ|03/03/2024|12=1/5.00|1/5.00", "XYZ|03/04/2024|13=1/0.00|1/0.00"}},
-        {"AcrossTheYearEnd", core::ReportRange::Custom, Date(2023, 12, 29), Date(2024, 1, 2),
-         {"ABC"}, false, 5,
+        {"EveryDayShown",
+         core::ReportRange::Custom,
+         Date(2024, 3, 3),
+         Date(2024, 3, 4),
+         {"XYZ"},
+         false,
+         2,
+         {"XYZ|03/03/2024|12=1/5.00|1/5.00", "XYZ|03/04/2024|13=1/0.00|1/0.00"}},
+        {"AcrossTheYearEnd",
+         core::ReportRange::Custom,
+         Date(2023, 12, 29),
+         Date(2024, 1, 2),
+         {"ABC"},
+         false,
+         5,
          {"ABC|01/01/2024||0/0.00", "ABC|01/02/2024||0/0.00", "ABC|12/29/2023||0/0.00",
           "ABC|12/30/2023||0/0.00", "ABC|12/31/2023|17=2/33.00|2/33.00"}},
-        {"AllFrom1980", core::ReportRange::All, {}, {}, {"ABE"}, true, 16136,
+        {"AllFrom1980",
+         core::ReportRange::All,
+         {},
+         {},
+         {"ABE"},
+         true,
+         16136,
          {"ABE|03/01/2024|5=1/10.00|1/10.00", "ABE|03/03/2024|10=1/-20.00|1/-20.00",
           "ABE|03/04/2024|14=1/99.00 16=1/27.00|2/126.00", "ABE|11/10/2023|8=1/12.00|1/12.00"}},
-        {"NoSalesPrintsNoRows", core::ReportRange::Custom, Date(2024, 1, 10), Date(2024, 1, 11),
-         {"ABE"}, true, 2, {}},
+        {"NoSalesPrintsNoRows",
+         core::ReportRange::Custom,
+         Date(2024, 1, 10),
+         Date(2024, 1, 11),
+         {"ABE"},
+         true,
+         2,
+         {}},
     };
     for (const ProductivityCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +178,8 @@ TEST_P(SalesprdTest, RefusedRunsShowTheirMessage) {
     core::Session& s = open();
     SalesprdScreen screen(s);
     screen.print();
-    EXPECT_EQ(messages(), std::vector<std::string>{"You must select at least one sales associate."});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"You must select at least one sales associate."});
     EXPECT_TRUE(screen.focusList());
     choose(screen, {"ABE"});
     screen.setBegdate(Date(2024, 3, 5));

@@ -9,6 +9,7 @@
 
 #include "platform/ui/qt/view_helpers.h"
 #include "reports/frame/source_key_picker.h"
+#include "reports/sales/ui/criteria_boxes.h"
 
 namespace quorvane::reports::sales {
 
@@ -20,7 +21,8 @@ SalbyprsView::SalbyprsView(SalbyprsScreen& model, QWidget* parent)
     const frame::ReportFrameWidget::Command viaView = [this](const std::function<void()>& run) {
         this->command(run);
     };
-    m_frame = new frame::ReportFrameWidget(model, viaView, {.heading = kSalbyprsTitle, .graph = true}, this);
+    m_frame = new frame::ReportFrameWidget(model, viaView,
+                                           {.heading = kSalbyprsTitle, .graph = true}, this);
     layout->addWidget(m_frame);
 
     auto* key = new QHBoxLayout;
@@ -42,10 +44,10 @@ SalbyprsView::SalbyprsView(SalbyprsScreen& model, QWidget* parent)
     kind->addWidget(m_summary);
     kind->addStretch();
     m_frame->body()->addLayout(kind);
-    m_averages = new QCheckBox(QStringLiteral("Averages Report?"), this);
-    m_averages->setObjectName("chkAvgRep");
-    m_cardsOnly = new QCheckBox(QStringLiteral("Credit Card Sales Only?"), this);
-    m_cardsOnly->setObjectName("chkCcSalesOnly");
+    m_averages = criteriaBox(this, "chkAvgRep", "Averages Report?", viaView, m_model,
+                             &SalbyprsScreen::setUseavgrep);
+    m_cardsOnly = criteriaBox(this, "chkCcSalesOnly", "Credit Card Sales Only?", viaView, m_model,
+                              &SalbyprsScreen::setCcsalesonly);
     m_frame->body()->addWidget(m_averages);
     m_frame->body()->addWidget(m_cardsOnly);
 
@@ -55,18 +57,10 @@ SalbyprsView::SalbyprsView(SalbyprsScreen& model, QWidget* parent)
         m_model.lookUpSourceKey();
         m_advert->setFocus();
     });
-    connect(m_detail, &QRadioButton::clicked, this, [this] {
-        command([this] { m_model.setDetsumm(1); });
-    });
-    connect(m_summary, &QRadioButton::clicked, this, [this] {
-        command([this] { m_model.setDetsumm(2); });
-    });
-    connect(m_averages, &QCheckBox::clicked, this, [this](bool on) {
-        command([this, on] { m_model.setUseavgrep(on); });
-    });
-    connect(m_cardsOnly, &QCheckBox::clicked, this, [this](bool on) {
-        command([this, on] { m_model.setCcsalesonly(on); });
-    });
+    connect(m_detail, &QRadioButton::clicked, this,
+            [this] { command([this] { m_model.setDetsumm(1); }); });
+    connect(m_summary, &QRadioButton::clicked, this,
+            [this] { command([this] { m_model.setDetsumm(2); }); });
     refresh();
 }
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
+#include "reports/sales/ui/criteria_boxes.h"
 
 namespace quorvane::reports::sales {
 
@@ -35,32 +36,24 @@ SalesprdView::SalesprdView(SalesprdScreen& model, QWidget* parent)
     buttons->addWidget(m_allNo);
     buttons->addStretch();
     m_frame->body()->addLayout(buttons);
-    m_selonly = new QCheckBox(QStringLiteral("Only show selected items."), this);
-    m_selonly->setObjectName("chkSelOnly");
-    m_withSales = new QCheckBox(QStringLiteral("Only show sales associates with sales."), this);
-    m_withSales->setObjectName("chkShowOnlyWithSales");
+    m_selonly = criteriaBox(this, "chkSelOnly", "Only show selected items.", viaView, m_model,
+                            &SalesprdScreen::setSelonly);
+    m_withSales =
+        criteriaBox(this, "chkShowOnlyWithSales", "Only show sales associates with sales.", viaView,
+                    m_model, &SalesprdScreen::setShowonlycsrswithsales);
     m_frame->body()->addWidget(m_selonly);
     m_frame->body()->addWidget(m_withSales);
 
     // Choosing a row turns it; the list keeps the focus.
-    connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    const auto turn = [this](QListWidgetItem* item) {
         const int row = m_list->row(item);
         command([this, row] { m_model.toggle(row); });
         m_list->setFocus();
-    });
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = m_list->row(item);
-        command([this, row] { m_model.toggle(row); });
-        m_list->setFocus();
-    });
+    };
+    connect(m_list, &QListWidget::itemActivated, this, turn);
+    connect(m_list, &QListWidget::itemClicked, this, turn);
     connectCommand(m_allYes, m_model, &SalesprdScreen::allYes);
     connectCommand(m_allNo, m_model, &SalesprdScreen::allNo);
-    connect(m_selonly, &QCheckBox::clicked, this, [this](bool on) {
-        command([this, on] { m_model.setSelonly(on); });
-    });
-    connect(m_withSales, &QCheckBox::clicked, this, [this](bool on) {
-        command([this, on] { m_model.setShowonlycsrswithsales(on); });
-    });
     refresh();
 }
 
@@ -68,8 +61,7 @@ void SalesprdView::refresh() {
     m_frame->refresh();
     const int current = m_list->currentRow();
     const std::vector<std::string> lines = m_model.listLines();
-    platform::fillList(*m_list, lines,
-                       current < static_cast<int>(lines.size()) ? current : -1);
+    platform::fillList(*m_list, lines, current < static_cast<int>(lines.size()) ? current : -1);
     m_selonly->setChecked(m_model.selonly());
     m_withSales->setChecked(m_model.showonlycsrswithsales());
     if (m_model.focusList()) {
