@@ -130,8 +130,11 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
         declaration.withPayments ? core::sqlSource(core::storedTable(session, "payments")) : "";
     live.begdate = dates.begin();
     live.enddate = dates.end();
-    runPass(live);
-    post(declaration.afterLive, live);
+    {
+        platform::WaitNotice wait(session.ui(), declaration.waitText);
+        runPass(live);
+        post(declaration.afterLive, live);
+    }
 
     SelectionSource last = live;
     if (declaration.archive != ArchiveVisit::None) {

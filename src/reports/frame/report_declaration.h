@@ -112,6 +112,8 @@ struct ReportDeclaration {
     std::string order;
     /// The report name of the debug copy (lastsql.txt, debug mode only); "" for none.
     std::string debugName;
+    /// The transient message of the live pass (each report names its own).
+    std::string waitText = "Loading Data...";
 };
 
 /// Runs a declaration over the dates of a screen (ReportScreen::fillWorkTable): see there.

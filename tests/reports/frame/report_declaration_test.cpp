@@ -25,6 +25,7 @@
 #include "reports/frame/sku_picker.h"
 #include "reports/frame/source_key_picker.h"
 #include "reports/sales/sales_fixture.h"
+#include "support/outside_tools.h"
 
 namespace quorvane::testing {
 namespace {
@@ -51,6 +52,7 @@ public:
     reports::frame::ArchiveVisit visit = reports::frame::ArchiveVisit::Range;
     std::string debugName;
     std::string finalOrder;
+    bool everyColumn = false;
     std::unique_ptr<core::TwoListPicker> picker;
 
 protected:
@@ -73,8 +75,10 @@ protected:
             reports::frame::addSalesIdTest(where, dialect, "o.sales_id", salesId);
             reports::frame::addSourceKeyTest(where, "o.advert", allskeys, useditem);
             reports::frame::Selection selection;
-            selection.columns = {"ordernum", "odr_date", "odr_total", "sales_id", "advert", "mop"};
-            selection.select = "o.ordernum, o.odr_date, o.odr_total, o.sales_id, o.advert, o.mop";
+            selection.columns = {"ordernum", "odr_date", "odr_total", "sales_id",
+                                 "advert",   "mop",      "cardnum"};
+            selection.select =
+                "o.ordernum, o.odr_date, o.odr_total, o.sales_id, o.advert, o.mop, o.cardnum";
             selection.from = "FROM " + source.orders + " o" + where.where();
             selection.params = where.params();
             selection.order = "o.ordernum";
@@ -86,7 +90,9 @@ protected:
         run.layout = "test_declared";
         run.noRowsText = std::string(reports::frame::kNoMatchingData);
         run.exportFile = "Declared.XLS";
-        run.exportColumns = {"ordernum", "odr_total"};
+        if (!everyColumn) {
+            run.exportColumns = {"ordernum", "odr_total"};
+        }
         run.graph = reports::frame::GraphDeclaration{.stem = "MOP",
                                                      .title = "Daily Sales (MOP) Report",
                                                      .bottomAxisTitle = "Payment Method",
@@ -286,6 +292,30 @@ TEST_P(ReportDeclarationTest, AFinalOrderRenumbersTheOrdinalWithTiesInStoredOrde
     finish();
 }
 
+TEST_P(ReportDeclarationTest, TheRangeNameAndEndDateAreTheSessionsTheBeginTheScreens) {
+    open();
+    DeclaredOrders first = screen(core::ReportRange::LastMonth);
+    EXPECT_EQ(first.begdate(), Date(2024, 2, 1));
+    first.setEnddate(Date(2024, 2, 20));
+    // A launcher that sets none opens on what the last screen left: the range's name and the
+    // end date; its begin date is its own (the range's rule).
+    DeclaredOrders second = screen(std::nullopt);
+    EXPECT_EQ(second.range(), core::ReportRange::Custom);
+    EXPECT_TRUE(second.begdate().isEmpty());
+    EXPECT_EQ(second.enddate(), Date(2024, 2, 20));
+    second.chooseRange(core::ReportRange::Yesterday);
+    DeclaredOrders third = screen(std::nullopt);
+    EXPECT_EQ(third.range(), core::ReportRange::Yesterday);
+    EXPECT_EQ(third.begdate(), Date(2024, 3, 4));
+    EXPECT_EQ(third.enddate(), Date(2024, 3, 4));
+    // The archive pass's write-back is shared too.
+    third.chooseRange(core::ReportRange::All);
+    third.setEnddate(Date());
+    third.preview();
+    EXPECT_EQ(screen(std::nullopt).enddate(), Date(2024, 3, 5));
+    finish();
+}
+
 // --- bad input -------------------------------------------------------------------------------
 
 TEST_P(ReportDeclarationTest, AYearListedWithoutTablesGoesOnceThroughTheOpener) {
@@ -338,7 +368,7 @@ TEST_P(ReportDeclarationTest, TheDebugCopyHoldsTheSelectionWithItsValues) {
     const std::string orders = core::sqlSource(core::storedTable(s, "orders"));
     const std::string expected =
         "\r\n Last SQL run from TESTREP on: 03/05/2024  14:07:09\r\n \r\n \r\n"
-        "SELECT o.ordernum, o.odr_date, o.odr_total, o.sales_id, o.advert, o.mop FROM " +
+        "SELECT o.ordernum, o.odr_date, o.odr_total, o.sales_id, o.advert, o.mop, o.cardnum FROM " +
         orders +
         " o WHERE (o.odr_status <> ? AND o.odr_status <> ? AND o.odr_type <> ?) AND (o.odr_date "
         ">= ? AND o.odr_date <= ?) AND (o.sales_id LIKE ? ESCAPE '\\')\r\n"
@@ -460,6 +490,37 @@ TEST_P(ReportDeclarationTest, MoneyIsComputedInCentsAndRoundedHalfAwayFromZero) 
     EXPECT_EQ(one(reports::frame::sumCents(d, "p.collected") + " FROM " +
                   core::sqlSource(core::storedTable(s, "payments")) + " p"),
               "26550");
+    finish();
+}
+
+// --- the spreadsheet offer --------------------------------------------------------------------
+
+TEST_P(ReportDeclarationTest, TheOfferCopiesEveryRowButNeverTheCardVault) {
+    QUORVANE_REQUIRE_PYTHON();
+    core::Session& s = open();
+    setRpttoxls(true);
+    const std::string file =
+        core::joinFolder(core::localFolder(s, s.dataSet.tempdir), "Declared.xlsx");
+    DeclaredOrders report = screen();
+    report.setBegdate(Date(2024, 3, 1));
+    report.setEnddate(Date(2024, 3, 1));
+    report.everyColumn = true;
+    ui().expectYesNo("Export report contents to Excel?", true);
+    ui().expectSaveFile(file, "Export to:");
+    report.preview();
+    EXPECT_EQ(messages(), std::vector<std::string>{"2 records copied to " + file});
+    const auto sheet = commandOutput(
+        std::string(kPython) + " -c " +
+        shellQuoted("import openpyxl,sys\n"
+                    "rows=list(openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True))\n"
+                    "h=rows[0]\n"
+                    "print(len(rows)-1, [r[h.index('ordernum')] for r in rows[1:]],"
+                    " [r[h.index('cardnum')] for r in rows[1:]])\n"
+                    "print([c for c in h if c.endswith('_enc') or c.endswith('_hmac') or"
+                    " c == 'rowordinal'])\n") +
+        " " + shellQuoted(file));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(*sheet, "2 [1001, 1002] ['************1111', None]\n[]\n");
     finish();
 }
 

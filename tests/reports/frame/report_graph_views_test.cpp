@@ -86,7 +86,7 @@ TEST_P(ReportGraphViewsTest, TheChartViewDrawsTheGraphTables) {
     screens().expectForm<reports::frame::Chartype>(
         [](reports::frame::Chartype& chooser) { chooser.barGraph(); });
     report.graph();
-    ASSERT_TRUE(viewer.written);
+    ASSERT_TRUE(viewer.written) << ::testing::PrintToString(ui().shown());
     std::ifstream in(png, std::ios::binary);
     char header[8] = {};
     in.read(header, 8);
