@@ -9,7 +9,10 @@
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/soundscan.h"
 #include "reports/sales/dailyrep.h"
+#include "reports/sales/prodrevw.h"
 #include "reports/sales/profit_analysis_report.h"
+#include "reports/sales/salbyprs.h"
+#include "reports/sales/salesprd.h"
 #include "reports/sales/source_reports.h"
 #include "reports/sales/tax_reports.h"
 
@@ -33,6 +36,15 @@ void registerReportsModules(core::Modules& modules) {
     operations::registerItemsSoldAnalysisModules(modules);
     // Sales by Source, Source Analysis, Items By Source, Telemarketing, Items Authorized.
     sales::registerSourceReportModules(modules);
+    modules.add("salbyprs", [](core::Session& session, const std::vector<platform::Value>&) {
+        sales::salbyprs(session);
+    });
+    modules.add("salesprd", [](core::Session& session, const std::vector<platform::Value>&) {
+        sales::salesprd(session);
+    });
+    modules.add("prodrevw", [](core::Session& session, const std::vector<platform::Value>&) {
+        sales::prodrevw(session);
+    });
 }
 
 }  // namespace quorvane::reports

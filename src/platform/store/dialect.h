@@ -138,6 +138,9 @@ public:
     /// The date `days` (a whole-number SQL expression, 0 or more) after the date `date`
     /// (a non-empty date expression), as a value a date column takes.
     virtual std::string datePlusDays(std::string_view date, std::string_view days) const = 0;
+    /// A bound date value (one `?`) where nothing around it tells the engine its type, as in
+    /// date arithmetic: the placeholder, typed as a date where the engine needs it.
+    virtual std::string dateParameter() const { return "?"; }
     /// A stored number with `decimals` decimals (a money column, say) as the exact whole
     /// number of its 10^-decimals units, a 64-bit integer expression: the engine's exact
     /// decimal multiplied out, or a binary approximation rounded to the nearest whole number.

@@ -31,6 +31,7 @@ public:
     std::string positionOf(std::string_view haystack, std::string_view needle) const override;
     std::string isoDateText(std::string_view column) const override;
     std::string datePlusDays(std::string_view date, std::string_view days) const override;
+    std::string dateParameter() const override { return "CAST(? AS date)"; }
     std::string lockRowsSuffix() const override;
     std::string lockRowsWaitingSuffix() const override;
     bool truncatesWorkTable(int64_t rowsDeleted) const override;

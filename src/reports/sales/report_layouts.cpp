@@ -2,6 +2,7 @@
 
 #include "platform/report/report_layout.h"
 #include "reports/sales/mop_layouts.h"
+#include "reports/sales/salesperson_layouts.h"
 #include "reports/sales/source_reports.h"
 #include "reports/sales/tax_reports.h"
 
@@ -14,6 +15,7 @@ void registerSalesLayouts(platform::ReportCatalog& catalog) {
     (void)catalog;
     // Sales by Source, Source Analysis, Items By Source, Telemarketing, Items Authorized.
     registerSourceReportLayouts(catalog);
+    registerSalespersonLayouts(catalog);
 }
 
 }  // namespace quorvane::reports::sales

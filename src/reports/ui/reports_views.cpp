@@ -2,6 +2,9 @@
 
 #include "reports/frame/ui/source_key_picker_views.h"
 #include "reports/sales/ui/mop_report_views.h"
+#include "reports/sales/ui/prodrevw_view.h"
+#include "reports/sales/ui/salbyprs_view.h"
+#include "reports/sales/ui/salesprd_view.h"
 #include "reports/sales/ui/source_report_views.h"
 #include "reports/sales/ui/tax_report_views.h"
 
@@ -13,6 +16,9 @@ void registerReportsViews(platform::QtScreens& screens) {
     sales::registerTaxReportViews(screens);
     sales::registerMopReportViews(screens);
     sales::registerSourceReportViews(screens);
+    sales::registerSalbyprsView(screens);
+    sales::registerSalesprdView(screens);
+    sales::registerProdrevwView(screens);
 }
 
 }  // namespace quorvane::reports
