@@ -126,6 +126,10 @@
 #include "shipping/report_layouts.h"
 #include "shipping/shipping_modules.h"
 #include "shipping/ui/shipping_views.h"
+#include "reports/reports_modules.h"
+#include "reports/sales/report_layouts.h"
+#include "reports/ui/reports_views.h"
+#include "platform/report/qt/chart_view.h"
 
 using namespace quorvane;
 
@@ -193,6 +197,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     purchasing::registerPoAddressViews(screens);
     import::registerImportViews(screens);
     quorvane::importers::registerWizardViews(screens);
+    reports::registerReportsViews(screens);
     platform::SystemClock clock;
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
@@ -216,9 +221,12 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     clubs::registerClubMemberLayouts(context.reportLayouts());
     receivables::registerReceivablesLayouts(context.reportLayouts());
     exports::registerExportsLayouts(context.reportLayouts());
+    reports::sales::registerSalesLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
+    platform::QtChartViewer charts(&window);
+    context.setCharts(&charts);
     context.setScreens(&screens);
     platform::DesktopMailHandler mailHandler;
     context.setMailHandler(&mailHandler);
@@ -296,6 +304,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     import::registerImportModules(session.modules, importers);
     quorvane::importers::registerWizardModules(session.modules);
     quorvane::importers::donnelley::registerDonnelleyModule(session.modules);
+    reports::registerReportsModules(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;

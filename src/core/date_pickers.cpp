@@ -171,12 +171,21 @@ const char* reportRangeCaption(ReportRange range) {
             return "Last Year";
         case ReportRange::Custom:
             return "Custom";
+        case ReportRange::Last10Days:
+            return "Last 10 days";
+        case ReportRange::Tomorrow:
+            return "Tomorrow";
     }
     return "Custom";
 }
 
 std::optional<ReportRange> reportRangeFromCaption(std::string_view caption) {
     for (ReportRange range : kReportRanges) {
+        if (caption == reportRangeCaption(range)) {
+            return range;
+        }
+    }
+    for (ReportRange range : {ReportRange::Last10Days, ReportRange::Tomorrow}) {
         if (caption == reportRangeCaption(range)) {
             return range;
         }
@@ -193,6 +202,16 @@ std::vector<std::string> reportRangeNamesWith(std::string_view extra) {
         }
     }
     return names;
+}
+
+std::vector<ReportRange> reportRangeRows(ReportRangeExtra extra) {
+    std::vector<ReportRange> rows(kReportRanges.begin(), kReportRanges.end());
+    if (extra == ReportRangeExtra::Last10Days) {
+        rows.insert(rows.begin() + 1, ReportRange::Last10Days);
+    } else if (extra == ReportRangeExtra::Tomorrow) {
+        rows.insert(rows.begin() + 1, ReportRange::Tomorrow);
+    }
+    return rows;
 }
 
 DateRange reportRange(ReportRange range, Date today, DateRange current, Date allBegin) {
@@ -232,8 +251,19 @@ DateRange reportRange(ReportRange range, Date today, DateRange current, Date all
             return presetRange(DatePreset::LastYear, today, current);
         case ReportRange::Custom:
             return current;
+        case ReportRange::Last10Days:
+            return {today.addDays(-10), today};
+        case ReportRange::Tomorrow:
+            return {today.addDays(1), today.addDays(1)};
     }
     return current;
+}
+
+DateRange reportRange(ReportRange range, Date today, DateRange current, const AllRangeRule& all) {
+    if (range == ReportRange::All) {
+        return {all.begin, today.addMonths(all.endMonthsAhead)};
+    }
+    return reportRange(range, today, current, all.begin);
 }
 
 // --- the date picker ----------------------------------------------------------------------

@@ -74,6 +74,9 @@ enum class ReportRange {
     YearToDate,
     LastYear,
     Custom,
+    // The extra rows some screens insert right after "All" (see ReportRangeExtra).
+    Last10Days,
+    Tomorrow,
 };
 
 inline constexpr std::array<ReportRange, 15> kReportRanges = {
@@ -96,6 +99,28 @@ std::vector<std::string> reportRangeNamesWith(std::string_view extra);
 /// states: the empty date or January 1, 1980) to today; "Custom" keeps `current`.
 DateRange reportRange(ReportRange range, platform::Date today, DateRange current,
                       platform::Date allBegin);
+
+/// The row a screen's list inserts right after "All", if any: "Last 10 days" (T minus 10
+/// days to T) or "Tomorrow" (T plus 1 day, both dates).
+enum class ReportRangeExtra { None, Last10Days, Tomorrow };
+/// The rows of a screen's list in order: the fifteen, with the extra row after "All".
+[[nodiscard]] std::vector<ReportRange> reportRangeRows(ReportRangeExtra extra);
+
+/// How a screen's "All" row runs: from `begin` (the empty date, 1 January 1980 or 1 January
+/// 1901) to today moved `endMonthsAhead` months (0: today; 24 for the ticklers' list).
+struct AllRangeRule {
+    platform::Date begin;
+    int endMonthsAhead = 0;
+    friend bool operator==(const AllRangeRule&, const AllRangeRule&) = default;
+};
+inline const AllRangeRule kAllBeginEmpty{};
+inline const AllRangeRule kAllBegin1980{platform::Date(1980, 1, 1)};
+inline const AllRangeRule kAllBegin1901{platform::Date(1901, 1, 1)};
+inline const AllRangeRule kAllEnd24MonthsAhead{platform::Date(), 24};
+
+/// reportRange with a screen's "All" rule.
+DateRange reportRange(ReportRange range, platform::Date today, DateRange current,
+                      const AllRangeRule& all);
 
 // --- the date picker ----------------------------------------------------------------------
 

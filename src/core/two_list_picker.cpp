@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/store/connection.h"
+#include "platform/store/database.h"
 #include "platform/store/value.h"
 
 namespace quorvane::core {
@@ -87,6 +89,21 @@ void TwoListPicker::acted() {
     m_acted = true;
 }
 
+void TwoListPicker::dropSelected(int64_t recno) {
+    // A work table has no deleted marks: the row goes, so the table holds exactly the
+    // selection (the reports read it in SQL). A stored table keeps it, off the list.
+    platform::Database& db = m_selectedTable->database();
+    if (!db.hasDeletedMarks()) {
+        auto st = db.connection().prepare("DELETE FROM " +
+                                          db.qualified(m_selectedTable->physicalName()) +
+                                          " WHERE _recno = ?");
+        st->bind(1, Value(recno));
+        st->step();
+        return;
+    }
+    m_dropped.insert(recno);
+}
+
 Record TwoListPicker::copyOf(const Record& row) {
     Record copy(m_selectedTable->schema());
     for (const platform::FieldDef& field : row.schema().fields()) {
@@ -143,7 +160,7 @@ void TwoListPicker::moveAll() {
     acted();
     m_movedOut.clear();
     for (const PickerLine& line : m_selected) {
-        m_dropped.insert(line.recno);
+        dropSelected(line.recno);
     }
     std::vector<Record> rows;
     for (m_availableTable->goTop(); !m_availableTable->eof(); m_availableTable->skip()) {
@@ -170,7 +187,7 @@ void TwoListPicker::removeOne() {
     if (m_selectedTable->go(m_selected[static_cast<std::size_t>(index)].recno)) {
         const std::string key = textOf(m_selectedTable->record(), m_setup.matchField);
         const std::string line = textOf(m_selectedTable->record(), kDescline);
-        m_dropped.insert(m_selectedTable->recno());
+        dropSelected(m_selectedTable->recno());
         // The row it came from is the moved one with the same key and line: a key may have
         // several available rows (a ZIP code of two cities), and only the moved one returns.
         for (m_availableTable->goTop(); !m_availableTable->eof(); m_availableTable->skip()) {
@@ -199,7 +216,7 @@ void TwoListPicker::giveBackByKey(const std::vector<int64_t>& selectedRecnos) {
             continue;
         }
         const Record row = m_selectedTable->record();
-        m_dropped.insert(recno);
+        dropSelected(recno);
         const std::string key = textOf(row, m_setup.matchField);
         if (auto found = byKey.find(key); found != byKey.end()) {
             m_movedOut.erase(found->second);
@@ -230,7 +247,7 @@ void TwoListPicker::removeAll() {
     }
     m_movedOut.clear();
     for (const PickerLine& line : m_selected) {
-        m_dropped.insert(line.recno);
+        dropSelected(line.recno);
     }
     reload();
     m_selectedCurrent = -1;

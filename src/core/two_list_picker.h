@@ -37,8 +37,9 @@ struct PickerLine {
 
 /// The two-list picker over two work tables with a `descline` column: the rows available
 /// and the rows selected. Moving a row copies it into the selected table and takes it off
-/// the available list; removing a selected row drops it and gives its available row back.
-/// Work tables keep no deleted marks, so the picker keeps which rows are off each list;
+/// the available list; removing a selected row drops it (deletes it from a work table, so the
+/// selected table holds exactly the selection) and gives its available row back. The picker
+/// keeps which available rows are off their list;
 /// it lives as long as its tables, so a second showing finds the lists as the first left
 /// them. The caller reads the result through selectedRows().
 class TwoListPicker {
@@ -92,6 +93,8 @@ private:
     /// Gives back, by key, the available rows of the selected rows named (removeOne() and
     /// removeAll() with `returnsByKey`).
     void giveBackByKey(const std::vector<int64_t>& selectedRecnos);
+    /// Takes a row off the selected list: deleted from a work table, hidden in a stored one.
+    void dropSelected(int64_t recno);
     void reload();
     void acted();
 

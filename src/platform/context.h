@@ -7,6 +7,7 @@
 
 #include "platform/crypto/card_vault.h"
 #include "platform/net/desktop_mail.h"
+#include "platform/report/chart_data.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_service.h"
 #include "platform/store/date.h"
@@ -74,6 +75,9 @@ public:
     /// The forms' host; until one is set, a host that has no view for any form.
     Screens& screens() { return m_screens != nullptr ? *m_screens : m_noScreens; }
     void setScreens(Screens* screens) { m_screens = screens; }
+    /// The window report graphs are shown in; nullptr until one is set (no graph is shown).
+    ChartViewer* charts() const { return m_charts; }
+    void setCharts(ChartViewer* charts) { m_charts = charts; }
     /// The report and label layouts the subsystems registered.
     ReportCatalog& reportLayouts() { return m_reportLayouts; }
     const ReportCatalog& reportLayouts() const { return m_reportLayouts; }
@@ -94,6 +98,7 @@ private:
     const Clock& m_clock;
     ReportService* m_reports = nullptr;
     MailHandler* m_mailHandler = nullptr;
+    ChartViewer* m_charts = nullptr;
     Screens* m_screens = nullptr;
     NoScreens m_noScreens;
     ReportCatalog m_reportLayouts;

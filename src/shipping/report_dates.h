@@ -15,9 +15,16 @@ namespace quorvane::shipping {
 class ReportDates {
 public:
     ReportDates(core::Session& session, core::ReportRange range, platform::Date allBegin)
-        : m_session(session), m_allBegin(allBegin) {
+        : ReportDates(session, range, core::AllRangeRule{allBegin}) {}
+    /// The dates of a screen whose "All" row follows `all`.
+    ReportDates(core::Session& session, core::ReportRange range, const core::AllRangeRule& all)
+        : m_session(session), m_all(all) {
         choose(range);
     }
+    /// The dates as given, under the range's name (no rule applied).
+    ReportDates(core::Session& session, core::ReportRange range, const core::AllRangeRule& all,
+                platform::Date begin, platform::Date end)
+        : m_session(session), m_all(all), m_begin(begin), m_end(end), m_range(range) {}
 
     platform::Date begin() const { return m_begin; }
     platform::Date end() const { return m_end; }
@@ -26,7 +33,7 @@ public:
     void choose(core::ReportRange range) {
         m_range = range;
         const core::DateRange dates =
-            core::reportRange(range, m_session.clock().today(), {m_begin, m_end}, m_allBegin);
+            core::reportRange(range, m_session.clock().today(), {m_begin, m_end}, m_all);
         m_begin = dates.begin;
         m_end = dates.end;
     }
@@ -37,6 +44,12 @@ public:
     void setEnd(platform::Date date) {
         m_end = date;
         m_range = core::ReportRange::Custom;
+    }
+    /// Both dates set by a run's own rule (an archive pass filling empty dates); the range
+    /// keeps its name.
+    void fill(platform::Date begin, platform::Date end) {
+        m_begin = begin;
+        m_end = end;
     }
     /// "Start Date" / "End Date": the date picker on the date.
     void pickBegin() {
@@ -50,7 +63,7 @@ public:
 
 private:
     core::Session& m_session;
-    platform::Date m_allBegin;
+    core::AllRangeRule m_all;
     platform::Date m_begin;
     platform::Date m_end;
     core::ReportRange m_range = core::ReportRange::Today;

@@ -40,6 +40,16 @@ inline QString dateText(platform::Date date) {
     return date.isEmpty() ? QString() : platform::qtText(date.toMdy());
 }
 
+/// The rows of a model's range list: its own (a screen with an extra row) or the fifteen.
+template <class Model>
+std::vector<ReportRange> rangeRowsOf(const Model& model) {
+    if constexpr (requires { model.rangeRows(); }) {
+        return model.rangeRows();
+    } else {
+        return std::vector<ReportRange>(kReportRanges.begin(), kReportRanges.end());
+    }
+}
+
 /// Adds the range controls in one row; the model's commands run through `command`.
 template <class Model, class Command>
 ReportRangeControls addRangeRow(QWidget* form, QBoxLayout& layout, Model& model, Command command) {
@@ -49,7 +59,8 @@ ReportRangeControls addRangeRow(QWidget* form, QBoxLayout& layout, Model& model,
     caption->setObjectName("lblSetDateRange");
     auto* range = new QComboBox(form);
     range->setObjectName("cboDateRange");
-    for (ReportRange each : kReportRanges) {
+    const std::vector<ReportRange> rows = rangeRowsOf(model);
+    for (ReportRange each : rows) {
         range->addItem(QString::fromLatin1(reportRangeCaption(each)));
     }
     made.range = range;
@@ -64,9 +75,8 @@ ReportRangeControls addRangeRow(QWidget* form, QBoxLayout& layout, Model& model,
         row->addWidget(widget);
     }
     layout.addLayout(row);
-    QObject::connect(range, &QComboBox::activated, form, [&model, command](int index) {
-        command(
-            [&model, index] { model.chooseRange(kReportRanges.at(static_cast<size_t>(index))); });
+    QObject::connect(range, &QComboBox::activated, form, [&model, command, rows](int index) {
+        command([&model, index, rows] { model.chooseRange(rows.at(static_cast<size_t>(index))); });
     });
     QLineEdit* begin = made.begin;
     QLineEdit* end = made.end;
@@ -95,8 +105,9 @@ void showRange(const ReportRangeControls& controls, const Model& model) {
     const QSignalBlocker blockRange(controls.range);
     controls.begin->setText(dateText(model.begdate()));
     controls.end->setText(dateText(model.enddate()));
-    for (size_t i = 0; i < kReportRanges.size(); ++i) {
-        if (kReportRanges[i] == model.range()) {
+    const std::vector<ReportRange> rows = rangeRowsOf(model);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] == model.range()) {
             controls.range->setCurrentIndex(static_cast<int>(i));
         }
     }

@@ -23,6 +23,28 @@ std::string Dialect::likeCondition(std::string_view column) const {
     return std::string(column) + " LIKE ? ESCAPE '\\'";
 }
 
+namespace {
+
+std::string powerOfTen(int decimals) {
+    std::string out = "1";
+    out.append(static_cast<size_t>(decimals < 0 ? 0 : decimals), '0');
+    return out;
+}
+
+}  // namespace
+
+std::string Dialect::scaledInteger(std::string_view number, int decimals) const {
+    return "CAST((" + std::string(number) + ") * " + powerOfTen(decimals) + " AS BIGINT)";
+}
+
+std::string Dialect::integerOf(std::string_view wholeNumber) const {
+    return "CAST(" + std::string(wholeNumber) + " AS BIGINT)";
+}
+
+std::string Dialect::fromScaledInteger(std::string_view units, int decimals) const {
+    return "((" + std::string(units) + ") / " + powerOfTen(decimals) + ".0)";
+}
+
 std::string likePattern(std::string_view text, LikeMatch match) {
     std::string pattern;
     pattern.reserve(text.size() + 2);

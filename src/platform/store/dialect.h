@@ -138,6 +138,16 @@ public:
     /// The date `days` (a whole-number SQL expression, 0 or more) after the date `date`
     /// (a non-empty date expression), as a value a date column takes.
     virtual std::string datePlusDays(std::string_view date, std::string_view days) const = 0;
+    /// A stored number with `decimals` decimals (a money column, say) as the exact whole
+    /// number of its 10^-decimals units, a 64-bit integer expression: the engine's exact
+    /// decimal multiplied out, or a binary approximation rounded to the nearest whole number.
+    virtual std::string scaledInteger(std::string_view number, int decimals) const;
+    /// A whole-number expression (an integer SUM, say) as a 64-bit integer, so that a
+    /// division of two of them truncates toward zero on both engines.
+    virtual std::string integerOf(std::string_view wholeNumber) const;
+    /// A 64-bit integer count of 10^-decimals units as a number a column with `decimals`
+    /// decimals takes.
+    virtual std::string fromScaledInteger(std::string_view units, int decimals) const;
 };
 
 /// How a LIKE pattern matches its text.

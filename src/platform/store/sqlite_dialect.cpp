@@ -145,4 +145,10 @@ std::string SqliteDialect::datePlusDays(std::string_view date, std::string_view 
            " AS TEXT) || ' days')";
 }
 
+std::string SqliteDialect::scaledInteger(std::string_view number, int decimals) const {
+    std::string scale = "1";
+    scale.append(static_cast<size_t>(decimals < 0 ? 0 : decimals), '0');
+    return "CAST(ROUND((" + std::string(number) + ") * " + scale + ") AS INTEGER)";
+}
+
 }  // namespace quorvane::platform

@@ -28,6 +28,9 @@ public:
     std::string createTableSuffix() const override;
     std::string reindexSql(std::string_view qualifiedTable) const override;
     std::string positionOf(std::string_view haystack, std::string_view needle) const override;
+    /// REAL holds a binary approximation: multiplied out and rounded to the nearest whole
+    /// number (within a unit of the exact figure, so the rounding is exact).
+    std::string scaledInteger(std::string_view number, int decimals) const override;
     std::string isoDateText(std::string_view column) const override;
     std::string datePlusDays(std::string_view date, std::string_view days) const override;
     int firstReadRows() const override { return 1; }

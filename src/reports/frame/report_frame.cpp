@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/report_services.h"
+#include "core/folders.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/user_login.h"
@@ -13,6 +14,7 @@
 #include "maintenance/archive_years.h"
 #include "platform/report/report_service.h"
 #include "platform/store/schema.h"
+#include "platform/store/store_error.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
@@ -66,25 +68,73 @@ ReportScreen::ReportScreen(core::Session& session, core::ReportRange opening, Da
                            bool exportBox)
     : m_session(session),
       m_dates(session, opening, allBegin),
+      m_rangeRows(core::reportRangeRows(core::ReportRangeExtra::None)),
       m_hasExportBox(exportBox),
       m_exporttoexcel(exportBox && core::userRpttoxls(session)) {}
 
+namespace {
+
+/// The dates a launcher-style screen opens on: its own range, or the session's.
+shipping::ReportDates openingDates(core::Session& session, const FrameDates& dates) {
+    if (dates.opening) {
+        return shipping::ReportDates(session, *dates.opening, dates.all);
+    }
+    const Value* name = session.memvar(kSessionDaterange);
+    const std::optional<core::ReportRange> range =
+        name != nullptr && name->isText() ? core::reportRangeFromCaption(platform::alltrim(name->text()))
+                                          : std::nullopt;
+    const Value* end = session.memvar(kSessionEnddate);
+    const Date today = session.clock().today();
+    const core::ReportRange shown = range.value_or(core::ReportRange::Today);
+    core::DateRange made = core::reportRange(shown, today, {Date(), today}, dates.all);
+    if (shown == core::ReportRange::Custom) {
+        made.begin = Date();
+    }
+    if (range && end != nullptr && end->isDate()) {
+        made.end = end->date();
+    }
+    return shipping::ReportDates(session, shown, dates.all, made.begin, made.end);
+}
+
+}  // namespace
+
+ReportScreen::ReportScreen(core::Session& session, const FrameDates& dates, bool exportBox)
+    : m_session(session),
+      m_dates(openingDates(session, dates)),
+      m_rangeRows(core::reportRangeRows(dates.extra)),
+      m_sharesDates(true),
+      m_hasExportBox(exportBox),
+      m_exporttoexcel(exportBox && core::userRpttoxls(session)) {
+    shareDates();
+}
+
+void ReportScreen::shareDates() {
+    if (!m_sharesDates) {
+        return;
+    }
+    m_session.setMemvar(kSessionDaterange, Value(std::string(core::reportRangeCaption(range()))));
+    m_session.setMemvar(kSessionEnddate, Value(enddate()));
+}
+
 void ReportScreen::chooseRange(core::ReportRange range) {
     m_dates.choose(range);
+    shareDates();
 }
 
 void ReportScreen::setBegdate(Date date) {
     m_dates.setBegin(date);
+    shareDates();
 }
 
 void ReportScreen::setEnddate(Date date) {
     m_dates.setEnd(date);
+    shareDates();
 }
 
 bool ReportScreen::typeBegdate(std::string_view text) {
     const std::optional<Date> date = typedDate(text);
     if (date) {
-        m_dates.setBegin(*date);
+        setBegdate(*date);
     }
     return date.has_value();
 }
@@ -92,17 +142,23 @@ bool ReportScreen::typeBegdate(std::string_view text) {
 bool ReportScreen::typeEnddate(std::string_view text) {
     const std::optional<Date> date = typedDate(text);
     if (date) {
-        m_dates.setEnd(*date);
+        setEnddate(*date);
     }
     return date.has_value();
 }
 
 void ReportScreen::pickBegdate() {
-    guarded([this] { m_dates.pickBegin(); });
+    guarded([this] {
+        m_dates.pickBegin();
+        shareDates();
+    });
 }
 
 void ReportScreen::pickEnddate() {
-    guarded([this] { m_dates.pickEnd(); });
+    guarded([this] {
+        m_dates.pickEnd();
+        shareDates();
+    });
 }
 
 void ReportScreen::setExporttoexcel(bool on) {
@@ -139,6 +195,7 @@ void ReportScreen::keepDates(Date begin, Date end) {
     if (end != m_dates.end()) {
         m_dates.setEnd(end);
     }
+    shareDates();
 }
 
 void ReportScreen::runreport(Output output) {
@@ -162,14 +219,47 @@ void ReportScreen::runreport(Output output) {
                     platform::KeptPlace kept(*rows);
                     rows->goTop();
                     produceFile(*run, *rows);
+                } else if (output == Output::Graph) {
+                    if (run->graph) {
+                        platform::KeptPlace kept(*rows);
+                        (void)l_Display_Graph(m_session, *rows, *run->graph, begdate(),
+                                              enddate());
+                    }
                 } else {
-                    printRows(output, *run, *rows);
+                    if (run->summaryOnly) {
+                        markSummary(*rows);
+                    }
+                    const bool replaced = run->replacesPrinting && [&] {
+                        platform::KeptPlace kept(*rows);
+                        rows->goTop();
+                        return run->replacesPrinting(output, *rows);
+                    }();
+                    if (!replaced) {
+                        printRows(output, *run, *rows);
+                    }
                 }
                 offerExport(*run, *rows);
             }
         }
         afterReport();
     });
+}
+
+void ReportScreen::markSummary(Table& rows) {
+    if (rows.schema().field("summdet") == nullptr) {
+        return;
+    }
+    platform::Database& work = m_session.store().work();
+    auto st = work.connection().prepare("UPDATE " + work.qualified(rows.physicalName()) +
+                                        " SET summdet = ?");
+    st->bind(1, Value(std::string("SUMMARY")));
+    st->step();
+}
+
+Table& ReportScreen::fillWorkTable(const ReportDeclaration& declaration) {
+    Table& rows = runDeclaration(m_session, declaration, m_dates);
+    shareDates();
+    return rows;
 }
 
 void ReportScreen::printRows(Output output, const ReportRun& run, Table& rows) {
@@ -186,9 +276,37 @@ void ReportScreen::printRows(Output output, const ReportRun& run, Table& rows) {
     request.values.try_emplace("begdate", Value(m_dates.begin()));
     request.values.try_emplace("enddate", Value(m_dates.end()));
     request.summaryOnly = run.summaryOnly;
-    request.output = output == Output::Print ? platform::ReportRequest::Output::PrintDialog
-                                             : platform::ReportRequest::Output::PreviewPrintDialog;
+    request.output = output != Output::Print ? platform::ReportRequest::Output::PreviewPrintDialog
+                     : run.printWithoutDialog ? platform::ReportRequest::Output::PrintDefault
+                                              : platform::ReportRequest::Output::PrintDialog;
     (void)reports->run(request);
+}
+
+namespace {
+
+/// A column a spreadsheet copy never holds: the card vault's (the masked number stays).
+bool isVaultColumn(std::string_view name) {
+    return name.ends_with("_enc") || name.ends_with("_hmac");
+}
+
+}  // namespace
+
+std::vector<std::string> ReportScreen::exportedColumns(const ReportRun& run, const Table& rows) {
+    std::vector<std::string> columns;
+    if (run.exportColumns.empty()) {
+        for (const platform::FieldDef& field : rows.schema().fields()) {
+            if (!isVaultColumn(field.name) && field.name != kOrdinalColumn) {
+                columns.push_back(field.name);
+            }
+        }
+    } else {
+        for (const std::string& column : run.exportColumns) {
+            if (!isVaultColumn(platform::lower(column))) {
+                columns.push_back(column);
+            }
+        }
+    }
+    return columns;
 }
 
 void ReportScreen::offerExport(const ReportRun& run, Table& rows) {
@@ -210,13 +328,14 @@ void ReportScreen::offerExport(const ReportRun& run, Table& rows) {
     }
     Table* copied = &rows;
     std::string madeAlias;
+    const std::vector<std::string> columns = exportedColumns(run, rows);
     if (run.exportRows) {
         copied = &run.exportRows(m_session);
         madeAlias = copied->alias();
-    } else if (!run.exportColumns.empty()) {
+    } else if (!run.exportColumns.empty() || columns.size() != rows.schema().fields().size()) {
         platform::TableDef def{.name = std::string(kFrameExportRows),
                                .database = platform::DatabaseKind::Work};
-        for (const std::string& column : run.exportColumns) {
+        for (const std::string& column : columns) {
             def.fields.push_back(core::fieldOf(rows, column));
         }
         (void)m_session.closeArea(kFrameExportRows);
@@ -229,7 +348,7 @@ void ReportScreen::offerExport(const ReportRun& run, Table& rows) {
         platform::KeptPlace kept(rows);
         for (rows.goTop(); !rows.eof(); rows.skip()) {
             platform::Record row(copied->schema());
-            for (const std::string& column : run.exportColumns) {
+            for (const std::string& column : columns) {
                 row.set(column, rows.get(column));
             }
             out.push_back(std::move(row));
@@ -250,6 +369,46 @@ void ReportScreen::offerExport(const ReportRun& run, Table& rows) {
 
 // --- archived years ------------------------------------------------------------------------
 
+namespace {
+
+/// One archived year's tables as forEachArchiveYear opened them.
+struct YearTables {
+    std::unique_ptr<Table> ohist;
+    std::unique_ptr<Table> ihist;
+    std::unique_ptr<Table> phist;
+
+    bool complete(const ArchiveYearSpan& span) const {
+        return ohist != nullptr && (!span.withItems || ihist != nullptr) &&
+               (!span.withPayments || phist != nullptr);
+    }
+    /// The first table asked for that is missing.
+    std::string missing(const ArchiveYearSpan& span) const {
+        if (ohist == nullptr) {
+            return "orders";
+        }
+        if (span.withItems && ihist == nullptr) {
+            return "items";
+        }
+        return "payments";
+    }
+};
+
+core::RecoveryAction recoverYear(core::Session& session, const maintenance::ArchiveYear& year,
+                                 const std::string& table) {
+    const platform::StoreError error(platform::StoreErrorCode::FileNotFound,
+                                     "File '" + core::joinFolder(year.folder, table + ".dbf") +
+                                         "' does not exist.");
+    core::OpenRequest request;
+    request.name = table;
+    request.folder = year.folder;
+    request.mode = core::ModeClause::SHARED;
+    request.alias = table == "orders" ? "OHIST" : table == "items" ? "IHIST" : "PHIST";
+    request.program = "LOADARCHDATA";
+    return core::OPDBFErrorHandler(session, error, request);
+}
+
+}  // namespace
+
 ArchiveYearSpan archiveSpan(Date begin, Date end, bool withItems) {
     return ArchiveYearSpan{.fromYear = begin.isEmpty() ? 0 : begin.year(),
                            .toYear = end.isEmpty() ? 0 : end.year(),
@@ -269,16 +428,33 @@ bool forEachArchiveYear(core::Session& session, const ArchiveYearSpan& span,
             (span.toYear != 0 && year.year > span.toYear)) {
             continue;
         }
-        std::unique_ptr<Table> ohist = core::openApart(session, year.folder, "orders", "ohist");
-        if (ohist == nullptr) {
+        const auto open = [&] {
+            YearTables made;
+            made.ohist = core::openApart(session, year.folder, "orders", "ohist");
+            if (span.withItems) {
+                made.ihist = core::openApart(session, year.folder, "items", "ihist");
+            }
+            if (span.withPayments) {
+                made.phist = core::openApart(session, year.folder, "payments", "phist");
+            }
+            return made;
+        };
+        YearTables tables = open();
+        if (!tables.complete(span) && span.openerRecovery) {
+            // The opener's recovery, once for the year: a Retry opens again, anything
+            // else (but ending the session) passes the year over.
+            if (recoverYear(session, year, tables.missing(span)) == core::RecoveryAction::Retry) {
+                tables = open();
+            }
+        }
+        if (!tables.complete(span)) {
             continue;
         }
-        std::unique_ptr<Table> ihist;
-        if (span.withItems) {
-            ihist = core::openApart(session, year.folder, "items", "ihist");
-        }
-        ArchiveYearTables tables{.year = year.year, .ohist = *ohist, .ihist = ihist.get()};
-        each(tables);
+        ArchiveYearTables opened{.year = year.year,
+                                 .ohist = *tables.ohist,
+                                 .ihist = tables.ihist.get(),
+                                 .phist = tables.phist.get()};
+        each(opened);
     }
     return true;
 }

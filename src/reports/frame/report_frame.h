@@ -12,6 +12,8 @@
 #include "platform/store/date.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
+#include "reports/frame/report_declaration.h"
+#include "reports/frame/report_graph.h"
 #include "shipping/report_dates.h"
 
 namespace quorvane::core {
@@ -29,6 +31,14 @@ namespace quorvane::reports::frame {
 inline constexpr std::string_view kFrameRangeCaption = "Set Date Range";
 inline constexpr std::string_view kFrameExportCaption = "Export Report to Excel?";
 inline constexpr std::string_view kFrameNoRows = "No matching records found.";
+/// The message of the sales and marketing reports' empty selection.
+inline constexpr std::string_view kNoMatchingData = "No matching data found.";
+inline constexpr std::string_view kLoadingData = "Loading Data...";
+inline constexpr std::string_view kLoadingArchivedData = "Loading Archived Data ...";
+/// The session values every launcher-style report screen shares: the range's name and the
+/// end date the last screen left.
+inline constexpr std::string_view kSessionDaterange = "daterange";
+inline constexpr std::string_view kSessionEnddate = "enddate";
 inline constexpr std::string_view kFrameExportQuestion = "Export report contents to Excel?";
 inline constexpr std::string_view kFrameExportPrompt = "Export to:";
 inline constexpr std::string_view kFrameNoBeginDate =
@@ -38,6 +48,7 @@ inline constexpr std::string_view kFrameNoEndDate =
 inline constexpr std::string_view kFrameDateTip = "Set date range for report";
 inline constexpr std::string_view kFramePreviewTip = "Display report";
 inline constexpr std::string_view kFramePrintTip = "Print report";
+inline constexpr std::string_view kFrameGraphTip = "Display graph";
 /// The work table the chosen columns of a spreadsheet copy are gathered in.
 inline constexpr std::string_view kFrameExportRows = "temporary_summary";
 
@@ -52,6 +63,11 @@ inline const platform::Date kAllFromEmpty{};
 
 // --- one run -------------------------------------------------------------------------------
 
+/// What a run produces: Preview and Print run the layout; File runs the screen's
+/// produceFile() instead (a screen's own output, such as a delimited file); Graph draws the
+/// run's graph (l_Display_Graph).
+enum class ReportOutput { Preview, Print, File, Graph };
+
 /// What a report hands the frame after building its work table: how to print it and how to
 /// offer its spreadsheet copy.
 struct ReportRun {
@@ -62,12 +78,15 @@ struct ReportRun {
     std::string layout;
     /// Named values for the layout; `begdate` and `enddate` are added unless given.
     std::map<std::string, platform::Value> values;
+    /// Summary mode (`detsumm` 2): the layout prints its group and total bands only, and a
+    /// work table with a `summdet` column first gets 'SUMMARY' in it on every row.
     bool summaryOnly = false;
-    /// The message of an empty selection.
+    /// The message of an empty selection (kNoMatchingData for the sales reports).
     std::string noRowsText = std::string(kFrameNoRows);
     /// The name the save dialog proposes (passed through exportFileName()).
     std::string exportFile;
-    /// The columns copied, in order, into `temporary_summary`; empty: every column.
+    /// The columns copied, in order, into `temporary_summary`; empty: every column. The card
+    /// vault's columns (`*_enc`, `*_hmac`) are never copied: a card number shows masked only.
     std::vector<std::string> exportColumns;
     /// Builds the table copied instead (computed columns); returns it open in a work area,
     /// which the frame closes after the copy. Takes precedence over exportColumns.
@@ -77,10 +96,29 @@ struct ReportRun {
     std::function<void(platform::Table& rows)> exportStep;
     /// Other work areas the frame closes with the rows.
     std::vector<std::string> alsoClose;
+    /// Print goes to the default printer without the printer dialog.
+    bool printWithoutDialog = false;
+    /// The graph of Output::Graph; a run without one draws nothing for Graph.
+    std::optional<GraphDeclaration> graph;
+    /// Runs in place of the layout for Preview and Print (a custom-code hook that took the
+    /// printing over); true when it did, and the spreadsheet offer follows.
+    std::function<bool(ReportOutput output, platform::Table& rows)> replacesPrinting;
 };
 
 /// Where a screen puts the focus after a refused run.
 enum class FrameFocus { Stay, BeginDate, EndDate };
+
+/// How a screen's dates open and what its range list holds.
+struct FrameDates {
+    /// The range the launcher sets, both dates from it; nullopt: the range name and the end
+    /// date the last report screen of the session left (the begin from that range's rule, or
+    /// kept empty for "Custom"), "Today" when none ran yet.
+    std::optional<core::ReportRange> opening;
+    /// The "All" row of this screen.
+    core::AllRangeRule all;
+    /// The extra row after "All", if any.
+    core::ReportRangeExtra extra = core::ReportRangeExtra::None;
+};
 
 /// The report-screen frame: a begin and an end date with their picker buttons and the
 /// fifteen-name range list, the "Export Report to Excel?" box kept in the user's `logins`
@@ -88,9 +126,7 @@ enum class FrameFocus { Stay, BeginDate, EndDate };
 /// buildReport(); runreport() does the rest of the common run.
 class ReportScreen : public platform::ScreenModel {
 public:
-    /// Preview and Print run the layout; File runs the screen's produceFile() instead (a
-    /// screen's own output, such as a delimited file).
-    enum class Output { Preview, Print, File };
+    using Output = ReportOutput;
 
     // The dates. Choosing a range sets both dates; typing or picking a date makes the range
     // "Custom"; "All" runs from the begin the screen gave.
@@ -123,6 +159,10 @@ public:
     /// user's `rpttoxls` (read afresh) is set, and the run's work areas closed however it
     /// ends.
     void runreport(Output output);
+    /// Graph: runreport(Output::Graph).
+    void graph() { runreport(Output::Graph); }
+    /// The rows of the range list, in order.
+    const std::vector<core::ReportRange>& rangeRows() const { return m_rangeRows; }
     /// Exit: closes the screen.
     virtual void exit() { close(); }
 
@@ -136,6 +176,17 @@ protected:
     /// from the user's `rpttoxls` unless `exportBox` is false.
     ReportScreen(core::Session& session, core::ReportRange opening, platform::Date allBegin,
                  bool exportBox = true);
+    /// The frame of a launcher-style screen: dates as `dates` says; the range name and the
+    /// end date are the session's (kSessionDaterange, kSessionEnddate), written back on every
+    /// change, while the begin date is the screen's own.
+    ReportScreen(core::Session& session, const FrameDates& dates, bool exportBox = true);
+
+    /// Runs a report declaration (see report_declaration.h) with this screen's dates: the
+    /// work table made anew and opened in the work area of its name, the live pass, its
+    /// post-processing, the archive pass ("Loading Archived Data ..."; an empty begin becomes
+    /// 1 January 1980 and an empty end today, written back to the screen), the final
+    /// post-processing and the debug copy. Returns the work table on its order, at its top.
+    platform::Table& fillWorkTable(const ReportDeclaration& declaration);
 
     /// Builds the report's work table (open in a work area) and says how to print it.
     /// nullopt stops the run: the report showed its message (requireBegdate() and
@@ -162,9 +213,17 @@ protected:
 private:
     void printRows(Output output, const ReportRun& run, platform::Table& rows);
     void offerExport(const ReportRun& run, platform::Table& rows);
+    void shareDates();
+    void markSummary(platform::Table& rows);
+    /// The columns of a spreadsheet copy: the run's (every column when it names none), never
+    /// the card vault's nor the ordinal.
+    static std::vector<std::string> exportedColumns(const ReportRun& run,
+                                                    const platform::Table& rows);
 
     core::Session& m_session;
     shipping::ReportDates m_dates;
+    std::vector<core::ReportRange> m_rangeRows;
+    bool m_sharesDates = false;
     bool m_hasExportBox = true;
     bool m_exporttoexcel = false;
     int64_t m_lastRows = 0;
@@ -180,6 +239,8 @@ struct ArchiveYearTables {
     int year = 0;
     platform::Table& ohist;
     platform::Table* ihist = nullptr;
+    /// The year's `payments` as `phist`, when asked for.
+    platform::Table* phist = nullptr;
 };
 
 /// Which archived years a report reads: `fromYear` through `toYear`, both included; 0 for
@@ -188,6 +249,10 @@ struct ArchiveYearSpan {
     int fromYear = 0;
     int toYear = 0;
     bool withItems = false;
+    bool withPayments = false;
+    /// A year whose tables are missing goes once through the table opener's recovery (the
+    /// file-error box) before it is passed over; false passes it over silently.
+    bool openerRecovery = false;
 };
 
 /// The years of a report's begin and end dates (an empty date leaves that side open).
@@ -195,9 +260,10 @@ struct ArchiveYearSpan {
                                           bool withItems = false);
 
 /// Runs `each` over every archived year of `ordrhist` within `span`, newest year first,
-/// with the year's tables open (closed again after each year; a year whose folder has no
-/// `orders` is passed over). Without `ordrhist` shows "ERROR -111: Unable to open table
-/// ORDRHIST" and returns false, so the report goes on with its live rows; true otherwise.
+/// with the year's tables open (closed again after each year). A year whose tables are
+/// missing is passed over (after the opener's recovery with `openerRecovery`). Without `ordrhist` shows "ERROR -111: Unable to open
+/// table ORDRHIST" and returns false, so the report goes on with its live rows; true
+/// otherwise.
 bool forEachArchiveYear(core::Session& session, const ArchiveYearSpan& span,
                         const std::function<void(ArchiveYearTables&)>& each);
 

@@ -49,7 +49,15 @@ ReportFrameWidget::ReportFrameWidget(ReportScreen& model, Command command, const
     m_exit = buttons.exit;
     m_preview->setToolTip(qtText(kFramePreviewTip));
     m_print->setToolTip(qtText(kFramePrintTip));
-    platform::addButtonRow(*layout, {m_preview, m_print, m_exit});
+    if (options.graph) {
+        m_graph = platform::button(this, "cmdGraph", QStringLiteral("Graph"));
+        m_graph->setToolTip(qtText(kFrameGraphTip));
+        platform::addButtonRow(*layout, {m_preview, m_print, m_graph, m_exit});
+        connect(m_graph, &QPushButton::clicked, this,
+                [this, command] { command([this] { m_model.graph(); }); });
+    } else {
+        platform::addButtonRow(*layout, {m_preview, m_print, m_exit});
+    }
 
     connect(m_export, &QCheckBox::clicked, this,
             [this, command](bool on) { command([this, on] { m_model.setExporttoexcel(on); }); });

@@ -30,6 +30,8 @@ public:
         std::string_view heading;
         /// False for a screen without dates: the range row is left out.
         bool dates = true;
+        /// A Graph picture button `cmdGraph` after Print (runreport with Graph).
+        bool graph = false;
     };
 
     ReportFrameWidget(ReportScreen& model, Command command, const Options& options,
@@ -45,6 +47,8 @@ public:
     QCheckBox* exportBox() { return m_export; }
     QPushButton* previewButton() { return m_preview; }
     QPushButton* printButton() { return m_print; }
+    /// nullptr without Options::graph.
+    QPushButton* graphButton() { return m_graph; }
     QPushButton* exitButton() { return m_exit; }
 
 private:
@@ -54,6 +58,7 @@ private:
     QCheckBox* m_export = nullptr;
     QPushButton* m_preview = nullptr;
     QPushButton* m_print = nullptr;
+    QPushButton* m_graph = nullptr;
     QPushButton* m_exit = nullptr;
 };
 

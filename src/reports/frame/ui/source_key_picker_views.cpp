@@ -14,6 +14,7 @@
 
 #include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
+#include "reports/frame/ui/frame_picker_views.h"
 
 namespace quorvane::reports::frame {
 
@@ -150,6 +151,8 @@ void SelskeysView::refresh() {
 
 void registerReportFrameViews(platform::QtScreens& screens) {
     screens.addView<Selskeys, SelskeysView>();
+    screens.addView<SelectSkus, SelectSkusView>();
+    screens.addView<Chartype, ChartypeView>();
 }
 
 }  // namespace quorvane::reports::frame

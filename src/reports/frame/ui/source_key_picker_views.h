@@ -29,7 +29,8 @@ private:
     bool m_filling = false;
 };
 
-/// Registers the views of the shared report pieces (the source-key picker).
+/// Registers the views of the shared report pieces: the source-key and SKU pickers and the
+/// graph-type window.
 void registerReportFrameViews(platform::QtScreens& screens);
 
 }  // namespace quorvane::reports::frame
