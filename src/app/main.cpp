@@ -128,6 +128,7 @@
 #include "shipping/ui/shipping_views.h"
 #include "reports/reports_modules.h"
 #include "reports/sales/report_layouts.h"
+#include "reports/operations/report_layouts.h"
 #include "reports/ui/reports_views.h"
 #include "platform/report/qt/chart_view.h"
 
@@ -222,6 +223,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     receivables::registerReceivablesLayouts(context.reportLayouts());
     exports::registerExportsLayouts(context.reportLayouts());
     reports::sales::registerSalesLayouts(context.reportLayouts());
+    reports::operations::registerOperationsLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

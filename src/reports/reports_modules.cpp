@@ -5,6 +5,8 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "reports/frame/sku_picker.h"
+#include "reports/operations/dashboard.h"
+#include "reports/operations/dashboard_orders_details.h"
 
 namespace quorvane::reports {
 
@@ -14,6 +16,13 @@ void registerReportsModules(core::Modules& modules) {
         frame::select_skus(session);
     });
     // The report screens, one line each.
+    modules.add("dashboard", [](core::Session& session, const std::vector<platform::Value>&) {
+        operations::dashboard(session);
+    });
+    modules.add("Dashboard_Orders_details",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    operations::Dashboard_Orders_details(session);
+                });
 }
 
 }  // namespace quorvane::reports

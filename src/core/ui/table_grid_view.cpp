@@ -74,8 +74,8 @@ void TableGridView::refresh() {
     m_table->setColumnCount(static_cast<int>(fields.size()));
     m_table->setRowCount(static_cast<int>(m_grid.rowCount()));
     QStringList headers;
-    for (const std::string& field : fields) {
-        headers << qtText(field);
+    for (size_t column = 0; column < fields.size(); ++column) {
+        headers << qtText(m_grid.caption(column));
     }
     m_table->setHorizontalHeaderLabels(headers);
     for (size_t column = 0; column < fields.size(); ++column) {
