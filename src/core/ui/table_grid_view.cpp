@@ -57,15 +57,22 @@ TableGridView::TableGridView(TableGrid& model, QWidget* parent)
     }
     resize(760, 420);
 
-    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (m_refreshing) {
-            return;
-        }
-        (void)m_grid.edit(static_cast<size_t>(item->row()), static_cast<size_t>(item->column()),
-                          stdText(item->text()));
-        afterCommand();
-    });
+    connectCellEdits(*this, *m_table, m_grid, m_refreshing);
     refresh();
+}
+
+void connectCellEdits(platform::FormView& view, QTableWidget& table, TableGrid& grid,
+                      const bool& refreshing) {
+    QObject::connect(&table, &QTableWidget::itemChanged, &view,
+                     [&view, &grid, &refreshing](QTableWidgetItem* item) {
+                         if (refreshing) {
+                             return;
+                         }
+                         (void)grid.edit(static_cast<size_t>(item->row()),
+                                         static_cast<size_t>(item->column()),
+                                         stdText(item->text()));
+                         view.afterCommand();
+                     });
 }
 
 void TableGridView::refresh() {

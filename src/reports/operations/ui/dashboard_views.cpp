@@ -26,7 +26,6 @@
 namespace quorvane::reports::operations {
 
 using platform::qtText;
-using platform::stdText;
 
 namespace {
 
@@ -351,14 +350,7 @@ DashboardOrdersDetailsView::DashboardOrdersDetailsView(DashboardOrdersDetails& m
     layout->addLayout(buttons);
     resize(1000, 480);
 
-    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (m_refreshing) {
-            return;
-        }
-        (void)m_grid.edit(static_cast<size_t>(item->row()), static_cast<size_t>(item->column()),
-                          stdText(item->text()));
-        afterCommand();
-    });
+    core::connectCellEdits(*this, *m_table, m_grid, m_refreshing);
     refresh();
 }
 
