@@ -24,6 +24,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "data_set_plan.h"
+#include "maintenance/new_data_set.h"
 #include "platform/context.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
@@ -126,6 +127,9 @@ private:
           m_customers(customers) {}
 
     void fill(core::Session& s, platform::Database& db) override {
+        (void)maintenance::createInstallationTables(s.store().installation(), 0,
+                                                    m_clock.now());
+        (void)maintenance::createWorkstationTables(s.store().workstation(), 0);
         generateCustomers(db, m_customers);
         // The generated orders name source keys and salespersons the data set does not list:
         // one row each, so the panels join them.
@@ -144,6 +148,7 @@ private:
             appendRow(s.store().installation(), "logins",
                       {{"sales_id", Value(id)}, {"salesname", Value("Salesperson " + id)}});
         }
+        setFirstRow(db, "datacfg", {});
         appendRow(db, "dashboard_cfg",
                   {{"inc_sales", Value(true)}, {"inc_ytd", Value(true)}, {"sales_gph", Value(true)},
                    {"inc_s_by_s", Value(true)}, {"s_sprn_gph", Value(true)},
@@ -183,6 +188,10 @@ void benchRaw(benchmark::State& state, OperationsReportsBench& bench) {
 }
 
 void printSummary(OperationsReportsBench& bench) {
+    if (!bench.storeSeconds) {
+        fmt::print("operations_reports_bench {}: the dashboard said: {}\n", bench.name(),
+                   bench.uiOutput());
+    }
     bench::printScaledSize("operations_reports_bench", bench.name(), bench.customers(),
                            kFullCustomers, "customers", "QUORVANE_BENCH_CUSTOMERS");
     bench::printRatio("operations_reports_bench", bench.name() + " dashboard refresh",
