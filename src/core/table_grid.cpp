@@ -82,6 +82,7 @@ bool TableGrid::maskedColumn(size_t column) const {
 
 void TableGrid::readRows() {
     m_fields.clear();
+    m_captions.clear();
     m_fieldIndex.clear();
     m_recnos.clear();
     m_rows.clear();
@@ -90,12 +91,24 @@ void TableGrid::readRows() {
         return;
     }
     const auto& fields = table->schema().fields();
-    for (size_t i = 0; i < fields.size(); ++i) {
+    const auto show = [&](size_t i, const std::string& caption) {
         if (m_rules.hideSafeForms && isSafeFormColumn(fields[i].name)) {
-            continue;
+            return;
         }
         m_fields.push_back(fields[i].name);
+        m_captions.push_back(caption);
         m_fieldIndex.push_back(i);
+    };
+    if (m_rules.columns.empty()) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            show(i, fields[i].name);
+        }
+    } else {
+        for (const TableGridColumn& column : m_rules.columns) {
+            if (const int i = table->schema().fieldIndex(column.field); i >= 0) {
+                show(static_cast<size_t>(i), column.caption);
+            }
+        }
     }
     const Table::Position start = table->position();
     for (table->goTop(); !table->eof(); table->skip()) {
@@ -124,6 +137,11 @@ std::string gridCellText(const Value& value) {
         return platform::rtrim(value.text());
     }
     return value.display();
+}
+
+const std::string& TableGrid::caption(size_t column) const {
+    static const std::string kNone;
+    return column < m_captions.size() ? m_captions[column] : kNone;
 }
 
 std::string TableGrid::cell(size_t row, size_t column) const {

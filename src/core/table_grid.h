@@ -33,6 +33,12 @@ struct TableGridTexts {
 /// "_hmac", "_first6" or "_last4".
 [[nodiscard]] bool isSafeFormColumn(std::string_view field);
 
+/// A column of a grid that shows chosen fields: the field and the caption over it.
+struct TableGridColumn {
+    std::string field;
+    std::string caption;
+};
+
 /// What a grid does beyond showing and writing every field: the safe-form columns it leaves
 /// out, the secret fields it shows masked (their typed text goes to the caller's `write`
 /// instead of into the table), and whether numbers must fit their fields' widths.
@@ -52,6 +58,9 @@ struct TableGridRules {
     /// Shows the rows only (a browse window "NOEDIT NOMENU"): no cell can be written, and
     /// F10 closes the grid.
     bool readOnly = false;
+    /// The columns shown, in this order, under their captions; empty shows every field
+    /// under its name. A field the table lacks is left out.
+    std::vector<TableGridColumn> columns;
 };
 
 /// The status text of a read-only grid.
@@ -77,6 +86,8 @@ public:
     void setRules(TableGridRules rules);
     /// The field names shown, in table order.
     const std::vector<std::string>& fields() const { return m_fields; }
+    /// The caption over a column shown: its field's name unless the rules give one.
+    [[nodiscard]] const std::string& caption(size_t column) const;
     size_t rowCount() const { return m_recnos.size(); }
     /// True when the grid only shows its rows (TableGridRules::readOnly).
     [[nodiscard]] bool readOnly() const { return m_rules.readOnly; }
@@ -105,6 +116,7 @@ private:
     TableGridTexts m_texts;
     TableGridRules m_rules{.hideSafeForms = false};
     std::vector<std::string> m_fields;
+    std::vector<std::string> m_captions;
     std::vector<size_t> m_fieldIndex;  // table field index of each column shown
     std::vector<int64_t> m_recnos;
     std::vector<std::vector<platform::Value>> m_rows;

@@ -5,6 +5,8 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "reports/frame/sku_picker.h"
+#include "reports/operations/dashboard.h"
+#include "reports/operations/dashboard_orders_details.h"
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/soundscan.h"
@@ -45,6 +47,13 @@ void registerReportsModules(core::Modules& modules) {
     modules.add("prodrevw", [](core::Session& session, const std::vector<platform::Value>&) {
         sales::prodrevw(session);
     });
+    modules.add("dashboard", [](core::Session& session, const std::vector<platform::Value>&) {
+        operations::dashboard(session);
+    });
+    modules.add("Dashboard_Orders_details",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    operations::Dashboard_Orders_details(session);
+                });
 }
 
 }  // namespace quorvane::reports

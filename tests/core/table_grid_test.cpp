@@ -60,6 +60,21 @@ TEST_P(TableGridRulesTest, WithoutRulesEveryFieldShowsAndNumbersAreStoredAsTyped
     EXPECT_EQ(stored(1, "qty"), Value(12345));
 }
 
+TEST_P(TableGridRulesTest, ChosenColumnsShowInTheirOrderUnderTheirCaptions) {
+    TableGrid grid(session(), "vaulted_browse", "vaulted");
+    EXPECT_EQ(grid.caption(0), "name");
+    grid.setRules({.hideSafeForms = true,
+                   .columns = {{"price", "Unit Price"}, {"missing", "Gone"},
+                               {"card_last4", "Last Four"}, {"name", "Name"}}});
+    EXPECT_EQ(grid.fields(), (std::vector<std::string>{"price", "name"}));
+    EXPECT_EQ(grid.caption(0), "Unit Price");
+    EXPECT_EQ(grid.caption(1), "Name");
+    EXPECT_EQ(grid.caption(2), "");
+    EXPECT_EQ(grid.cell(1, 1), "second");
+    EXPECT_TRUE(grid.edit(0, 0, "4.25"));
+    EXPECT_EQ(stored(1, "price"), Value(platform::Decimal::parseOrThrow("4.25")));
+}
+
 TEST_P(TableGridRulesTest, HidesSafeFormsMasksSecretsAndHandsTypedSecretsToTheHook) {
     std::vector<std::string> written;
     TableGrid grid(session(), "vaulted_browse", "vaulted");

@@ -57,15 +57,22 @@ TableGridView::TableGridView(TableGrid& model, QWidget* parent)
     }
     resize(760, 420);
 
-    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (m_refreshing) {
-            return;
-        }
-        (void)m_grid.edit(static_cast<size_t>(item->row()), static_cast<size_t>(item->column()),
-                          stdText(item->text()));
-        afterCommand();
-    });
+    connectCellEdits(*this, *m_table, m_grid, m_refreshing);
     refresh();
+}
+
+void connectCellEdits(platform::FormView& view, QTableWidget& table, TableGrid& grid,
+                      const bool& refreshing) {
+    QObject::connect(&table, &QTableWidget::itemChanged, &view,
+                     [&view, &grid, &refreshing](QTableWidgetItem* item) {
+                         if (refreshing) {
+                             return;
+                         }
+                         (void)grid.edit(static_cast<size_t>(item->row()),
+                                         static_cast<size_t>(item->column()),
+                                         stdText(item->text()));
+                         view.afterCommand();
+                     });
 }
 
 void TableGridView::refresh() {
@@ -74,8 +81,8 @@ void TableGridView::refresh() {
     m_table->setColumnCount(static_cast<int>(fields.size()));
     m_table->setRowCount(static_cast<int>(m_grid.rowCount()));
     QStringList headers;
-    for (const std::string& field : fields) {
-        headers << qtText(field);
+    for (size_t column = 0; column < fields.size(); ++column) {
+        headers << qtText(m_grid.caption(column));
     }
     m_table->setHorizontalHeaderLabels(headers);
     for (size_t column = 0; column < fields.size(); ++column) {

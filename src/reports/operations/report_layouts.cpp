@@ -1,5 +1,7 @@
 #include "reports/operations/report_layouts.h"
 
+#include "platform/report/report_layout.h"
+#include "reports/operations/dashboard_orders_details.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/soundscan.h"
 
@@ -9,6 +11,8 @@ void registerOperationsLayouts(platform::ReportCatalog& catalog) {
     // One line per report unit.
     registerSoundScanLayouts(catalog);
     registerItemsSoldAnalysisLayouts(catalog);
+    // Each operations report adds its layouts here, one line each.
+    catalog.add(dashboardOrderReportLayout());
 }
 
 }  // namespace quorvane::reports::operations

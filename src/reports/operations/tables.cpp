@@ -1,7 +1,6 @@
 #include "reports/operations/tables.h"
 
 #include "core/tables.h"
-#include "import/tables.h"
 #include "inventory/tables.h"
 #include "order_entry/tables.h"
 #include "purchasing/tables.h"
@@ -10,7 +9,6 @@
 namespace quorvane::reports::operations {
 
 using platform::DatabaseKind;
-using platform::SettingsRow;
 using platform::TableDef;
 
 namespace {
@@ -235,8 +233,8 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
                 {"inc_items", 'L', 1, 0},
                 {"items_gph", 'L', 1, 0},
             },
+        // The dashboard adds its one row, every flag on, when the table has none.
         .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
     });
     registry.add(TableDef{
         .name = "skus_sold",
@@ -275,10 +273,26 @@ void registerOrderReportTables(platform::SchemaRegistry& registry) {
                 {"advert", "advert"},
             },
     });
-    registry.add(platform::fromLayout(order_entry::ordersLayout(),
-                                      {.name = "Pending_orders", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(import::impTempOrdsLayout(),
-                                      {.name = "Report_table", .database = DatabaseKind::Work}));
+    // Every field of the pending orders, filled by one selection and read by order number.
+    registry.add(TableDef{
+        .name = "Pending_orders",
+        .database = DatabaseKind::Work,
+        .fields = order_entry::ordersFields(),
+        .tags = {{"ordernum", "ordernum"}},
+    });
+    // The orders listed with their customers' names, read in order-number order only.
+    registry.add(TableDef{
+        .name = "Report_table",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+            },
+        }),
+        .tags = {{"ordernum", "ordernum"}},
+    });
     registry.add(TableDef{
         .name = "rptOrders",
         .database = DatabaseKind::Work,
@@ -334,7 +348,7 @@ std::vector<platform::FieldDef> yearOrderFields() {
     return std::vector<platform::FieldDef>{
         {"ordernum", 'N', 11, 0}, {"sales_id", 'C', 3, 0},   {"advert", 'C', 9, 0},
         {"odr_date", 'D', 8, 0},  {"odr_total", 'N', 12, 2}, {"subtotal", 'N', 12, 2},
-        {"shipping", 'N', 12, 2}, {"tax", 'C', 9, 0},        {"odr_status", 'C', 1, 0},
+        {"shipping", 'N', 12, 2}, {"tax", 'N', 12, 2},       {"odr_status", 'C', 1, 0},
         {"odr_type", 'C', 1, 0},  {"completed", 'L', 1, 0},  {"fxshipdate", 'D', 8, 0},
     };
 }
@@ -347,9 +361,9 @@ void registerSalesSummaryTables(platform::SchemaRegistry& registry) {
             {
                 {"sales_id", 'C', 3, 0},
                 {"salesname", 'C', 50, 0},
-                {"mtd_notdy", 'C', 50, 0},
+                {"mtd_notdy", 'N', 12, 2},
                 {"mtd_sales", 'N', 12, 2},
-                {"noordsmtd", 'C', 50, 0},
+                {"noordsmtd", 'N', 6, 0},
                 {"tdy_sales", 'N', 11, 2},
                 {"noordstdy", 'N', 6, 0},
             },

@@ -1,6 +1,7 @@
 #include "reports/ui/reports_views.h"
 
 #include "reports/frame/ui/source_key_picker_views.h"
+#include "reports/operations/ui/dashboard_views.h"
 #include "reports/sales/ui/mop_report_views.h"
 #include "reports/sales/ui/prodrevw_view.h"
 #include "reports/sales/ui/salbyprs_view.h"
@@ -19,6 +20,7 @@ void registerReportsViews(platform::QtScreens& screens) {
     sales::registerSalbyprsView(screens);
     sales::registerSalesprdView(screens);
     sales::registerProdrevwView(screens);
+    operations::registerDashboardViews(screens);
 }
 
 }  // namespace quorvane::reports

@@ -124,10 +124,13 @@ void addPie(QChart& chart, const ChartSpec& chartSpec) {
         for (size_t i = 0; i < s.values.size(); ++i) {
             const QString label = qtText(chartSpec.categories[i]) + QStringLiteral(": ") +
                                   qtText(s.values[i].toString(2));
-            QPieSlice* slice = series->append(label, s.values[i].toDouble());
+            // A slice cannot be smaller than nothing: a negative amount (a day of refunds)
+            // keeps its label and takes no room.
+            QPieSlice* slice = series->append(label, std::max(0.0, s.values[i].toDouble()));
             slice->setLabelVisible(true);
             slice->setLabelFont(unshaped(slice->labelFont()));
-            if (QColor color = chartColor(s.colors[i]); color.isValid()) {
+            if (QColor color = i < s.colors.size() ? chartColor(s.colors[i]) : QColor();
+                color.isValid()) {
                 slice->setColor(color);
             }
         }
