@@ -7,6 +7,7 @@
 #include "reports/frame/sku_picker.h"
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
+#include "reports/operations/month_end.h"
 #include "reports/operations/soundscan.h"
 
 namespace quorvane::reports {
@@ -23,6 +24,8 @@ void registerReportsModules(core::Modules& modules) {
     operations::registerSoundScanModules(modules);
     // Items Sold Month-to-Month.
     operations::registerItemsSoldAnalysisModules(modules);
+    // Month End (client 34).
+    operations::registerMonthEndModules(modules);
 }
 
 }  // namespace quorvane::reports
