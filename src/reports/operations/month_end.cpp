@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "core/modules.h"
 #include "core/session.h"
 #include "core/two_list_picker.h"
@@ -160,6 +161,7 @@ struct MonthEndScreen::Totals {
 
 MonthEndScreen::MonthEndScreen(core::Session& session)
     : ReportScreen(session, core::ReportRange::MonthToDate, frame::kAllFromEmpty, false),
+      m_showsTitle(!config::rowLogical(session, "cfg", "notitles")),
       m_picker(frame::BuildSKeyPickTables(session)) {}
 
 MonthEndScreen::~MonthEndScreen() { closeWorkTables(); }

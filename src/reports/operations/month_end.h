@@ -52,6 +52,8 @@ public:
     void setReportOn(MonthEndReport report, bool on) { m_reports[static_cast<int>(report)] = on; }
     bool income() const { return m_income; }
     void setIncome(bool on) { m_income = on; }
+    /// False while the installation's `cfg.notitles` is set: the window has no title bar.
+    bool showsTitle() const { return m_showsTitle; }
 
 protected:
     std::optional<frame::ReportRun> buildReport(Output output) override;
@@ -68,6 +70,7 @@ private:
     bool m_allKeys = true;
     bool m_reports[5] = {true, true, true, true, true};
     bool m_income = true;
+    bool m_showsTitle = true;
     std::unique_ptr<core::TwoListPicker> m_picker;
 };
 

@@ -170,7 +170,7 @@ void ItemsSoldAnalysisView::refresh() {
 
 MonthEndView::MonthEndView(MonthEndScreen& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
-    platform::frameWithoutCloseBox(*this);
+    platform::frameWithoutCloseBox(*this, model.showsTitle());
     m_frame = addFrame(*this, model, "Month End Reports", true,
                        [this](const std::function<void()>& run) { command(run); });
     m_frame->body()->addWidget(new QLabel(QStringLiteral("Settled Date"), this));
