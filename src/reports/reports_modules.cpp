@@ -9,6 +9,7 @@
 #include "reports/operations/dashboard_orders_details.h"
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
+#include "reports/operations/month_end.h"
 #include "reports/operations/soundscan.h"
 #include "reports/sales/dailyrep.h"
 #include "reports/sales/prodrevw.h"
@@ -54,6 +55,8 @@ void registerReportsModules(core::Modules& modules) {
                 [](core::Session& session, const std::vector<platform::Value>&) {
                     operations::Dashboard_Orders_details(session);
                 });
+    // Month End (client 34).
+    operations::registerMonthEndModules(modules);
 }
 
 }  // namespace quorvane::reports

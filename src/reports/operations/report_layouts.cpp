@@ -3,6 +3,7 @@
 #include "platform/report/report_layout.h"
 #include "reports/operations/dashboard_orders_details.h"
 #include "reports/operations/items_sold_analysis.h"
+#include "reports/operations/month_end.h"
 #include "reports/operations/soundscan.h"
 
 namespace quorvane::reports::operations {
@@ -13,6 +14,7 @@ void registerOperationsLayouts(platform::ReportCatalog& catalog) {
     registerItemsSoldAnalysisLayouts(catalog);
     // Each operations report adds its layouts here, one line each.
     catalog.add(dashboardOrderReportLayout());
+    registerMonthEndLayouts(catalog);
 }
 
 }  // namespace quorvane::reports::operations

@@ -302,7 +302,7 @@ void registerOrderReportTables(platform::SchemaRegistry& registry) {
                 {"cardtype", 'C', 16, 0},
                 {"odr_type", 'C', 1, 0},
                 {"mopdesc", 'C', 25, 0},
-                {"amount", 'C', 20, 0},
+                {"amount", 'N', 12, 2},
                 {"orders", 'N', 10, 0},
             },
     });
@@ -312,7 +312,7 @@ void registerOrderReportTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"shipping", 'N', 12, 2},
-                {"tax", 'C', 9, 0},
+                {"tax", 'N', 12, 2},
                 {"discount", 'N', 10, 2},
                 {"taxstate", 'C', 2, 0},
                 {"mop", 'C', 1, 0},
@@ -325,7 +325,7 @@ void registerOrderReportTables(platform::SchemaRegistry& registry) {
             {
                 {"ordernum", 'N', 11, 0},
                 {"shipping", 'N', 12, 2},
-                {"tax", 'C', 9, 0},
+                {"tax", 'N', 12, 2},
                 {"odr_disc", 'N', 12, 2},
                 {"taxstate", 'C', 2, 0},
                 {"mop", 'C', 1, 0},
@@ -470,7 +470,7 @@ void registerItemReportTables(platform::SchemaRegistry& registry) {
             {
                 {"item", 'C', 18, 0},
                 {"qty", 'N', 10, 0},
-                {"price", 'L', 1, 0},
+                {"price", 'N', 9, 2},
                 {"sku", 'C', 18, 0},
                 {"upc", 'C', 18, 0},
                 {"possku", 'C', 18, 0},
