@@ -62,8 +62,10 @@ TEST_P(GlReportViewsTest, TheReportModuleOpensTheFormAndPreviewRunsTheSummary) {
         QTest::mouseClick(&child<QRadioButton>(view, "optDateBasis1"), Qt::LeftButton);
         emit range.activated(0);  // "All": from the empty date to today
         child<QCheckBox>(view, "chkRunDifferences").click();
+        ui().expectYesNo("Export to an Excel file?", false);
         ui().expectYesNo(" Run 'differences' report?", false);
         QTest::mouseClick(&child<QPushButton>(view, "cmdPreview"), Qt::LeftButton);
+        ui().expectYesNo("Export to an Excel file?", false);
         ui().expectYesNo(" Run 'differences' report?", false);
         QTest::mouseClick(&child<QPushButton>(view, "cmdPrint"), Qt::LeftButton);
         QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);

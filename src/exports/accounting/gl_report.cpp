@@ -98,7 +98,8 @@ std::optional<reports::frame::ReportRun> GlReport::buildReport(Output) {
         request.values = {{"begdate", Value(begdate())}, {"enddate", Value(enddate())}};
         request.summaryOnly = true;
         request.output = platform::ReportRequest::Output::PreviewPrintDialog;
-        (void)core::reportOverRows(session(), std::move(request), rows, {});
+        (void)core::reportOverRows(session(), std::move(request), rows,
+                                   glReportRows(includeNoValue));
         return true;
     };
     return out;
