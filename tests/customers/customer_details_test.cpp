@@ -166,6 +166,12 @@ TEST_P(CustomerDetailsTest, TheCardBoxShowsTheMaskedNumberAndKeepsItUnlessRetype
         }
         for (int i = 0; i < screen->edit().copy.size(); ++i) {
             const Value& v = screen->edit().copy.at(i);
+            // The vault's own columns hold the sealed number and its keyed hash, whose hex
+            // digits may spell "2222" by chance.
+            const std::string& name =
+                screen->edit().copy.schema().fields().at(static_cast<size_t>(i)).name;
+            if (name.ends_with("_enc") || name.ends_with("_hmac"))
+                continue;
             EXPECT_FALSE(v.isText() && v.text().find("2222") != std::string::npos &&
                          v.text().find('*') == std::string::npos)
                 << "no clear digits in the copy";
