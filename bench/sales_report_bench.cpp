@@ -369,12 +369,8 @@ void benchRaw(benchmark::State& state, SalesReportBench& bench) {
 
 void printSummary(SalesReportBench& bench) {
     const int64_t customers = customerCount();
-    if (customers != kFullCustomers) {
-        fmt::print(
-            "sales_report_bench {}: scaled down to {} customers (full size {}, set "
-            "QUORVANE_BENCH_SALES_CUSTOMERS={} for it)\n",
-            bench.name(), customers, kFullCustomers, kFullCustomers);
-    }
+    bench::printScaledSize("sales_report_bench", bench.name(), customers, kFullCustomers,
+                           "customers", "QUORVANE_BENCH_SALES_CUSTOMERS");
     fmt::print("sales_report_bench {}: {} customers generated, the year {} archived; made in "
                "{:.1f} s\n",
                bench.name(), customers, bench.archivedYear, bench.fillSeconds);
