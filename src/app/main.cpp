@@ -130,6 +130,8 @@
 #include "reports/operations/report_layouts.h"
 #include "reports/sales/report_layouts.h"
 #include "reports/ui/reports_views.h"
+#include "maintenance/maintenance_modules.h"
+#include "maintenance/ui/maintenance_views.h"
 #include "platform/report/qt/chart_view.h"
 
 using namespace quorvane;
@@ -199,6 +201,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     import::registerImportViews(screens);
     quorvane::importers::registerWizardViews(screens);
     reports::registerReportsViews(screens);
+    maintenance::registerMaintenanceViews(screens);
     platform::SystemClock clock;
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
@@ -224,6 +227,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     exports::registerExportsLayouts(context.reportLayouts());
     reports::sales::registerSalesLayouts(context.reportLayouts());
     reports::operations::registerOperationsLayouts(context.reportLayouts());
+    maintenance::registerMaintenanceLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
@@ -307,6 +311,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     quorvane::importers::registerWizardModules(session.modules);
     quorvane::importers::donnelley::registerDonnelleyModule(session.modules);
     reports::registerReportsModules(session.modules);
+    maintenance::registerMaintenanceModules(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;

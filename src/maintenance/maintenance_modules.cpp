@@ -1,0 +1,17 @@
+#include "maintenance/maintenance_modules.h"
+
+#include "platform/report/report_layout.h"
+
+namespace quorvane::maintenance {
+
+void registerMaintenanceModules(core::Modules& modules) {
+    // One line per unit.
+    (void)modules;
+}
+
+void registerMaintenanceLayouts(platform::ReportCatalog& catalog) {
+    // One line per unit.
+    (void)catalog;
+}
+
+}  // namespace quorvane::maintenance
