@@ -130,6 +130,7 @@
 #include "reports/operations/report_layouts.h"
 #include "reports/sales/report_layouts.h"
 #include "reports/ui/reports_views.h"
+#include "maintenance/data_dictionary.h"
 #include "maintenance/maintenance_modules.h"
 #include "maintenance/ui/maintenance_views.h"
 #include "platform/report/qt/chart_view.h"
@@ -148,7 +149,15 @@ int fail(bool interactive, const std::string& text) {
     return 1;
 }
 
-int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& commandLine) {
+/// What the maintainer asked of the program instead of a session: the dictionary builder,
+/// over the registry or over a reference data set's tables.
+struct MaintainerRun {
+    bool updateDictionary = false;
+    std::string referenceDataSet;
+};
+
+int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& commandLine,
+               const MaintainerRun& maintainer) {
     platform::SchemaRegistry registry;
     app::registerAllTables(registry);
     // The month clubs' ship files take their columns' widths from the carrier log tables.
@@ -312,6 +321,13 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     quorvane::importers::donnelley::registerDonnelleyModule(session.modules);
     reports::registerReportsModules(session.modules);
     maintenance::registerMaintenanceModules(session.modules);
+    if (maintainer.updateDictionary) {
+        const int done = maintainer.referenceDataSet.empty()
+                             ? maintenance::update_data_dictionary(session)
+                             : maintenance::update_data_dictionary(session,
+                                                                   maintainer.referenceDataSet);
+        return done == 0 ? 0 : 1;
+    }
     window.show();
     app::mainline(session, commandLine);
     return 0;
@@ -332,6 +348,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption untilLoginOption(
         "until-login", "Start up to the login window, then exit (a benchmark of the start).");
     parser.addOption(untilLoginOption);
+    const QCommandLineOption dictionaryOption(
+        "update-data-dictionary",
+        "Fill the data dictionary from the program's table declarations, then exit.");
+    parser.addOption(dictionaryOption);
+    const QCommandLineOption referenceOption(
+        "reference-data-set",
+        "With --update-data-dictionary: read the tables of this data set (data/<code>), then "
+        "the installation's and the workstation's, instead of the declarations.",
+        "folder");
+    parser.addOption(referenceOption);
     parser.addPositionalArgument("user", "Login ID to remember for the login (optional).");
     parser.addPositionalArgument("password", "Its password; \"*\" for none (optional).");
     parser.addPositionalArgument("debug", "\"ON\" for debug mode (optional).");
@@ -344,7 +370,9 @@ int main(int argc, char** argv) {
     const bool smoke = parser.isSet(smokeOption);
     const bool interactive = !smoke && QGuiApplication::platformName() != "offscreen";
     try {
-        return runProgram(smoke, parser.isSet(untilLoginOption), commandLine);
+        MaintainerRun maintainer{parser.isSet(dictionaryOption),
+                                 parser.value(referenceOption).toStdString()};
+        return runProgram(smoke, parser.isSet(untilLoginOption), commandLine, maintainer);
     } catch (const core::SessionEnd& end) {
         // The orderly close is the normal way out; an immediate end has shown its own
         // message already, so it only leaves its reason on the error output.

@@ -1,9 +1,12 @@
 #include "maintenance/data_dictionary.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include "platform/store/database.h"
+#include "platform/store/dialect.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
 #include "platform/store/transaction.h"
@@ -225,6 +228,64 @@ DictionaryCounts fillDataDictionary(Table& structures, Table& indexes,
     return counts;
 }
 
+namespace {
+
+/// A stored table as its database holds it: the registry's fields that are there with the
+/// types the catalog gives them, and the registry's tags whose indexes are there.
+TableSchema liveSchema(const platform::Database& db, const TableSchema& schema) {
+    platform::TableDef def;
+    def.name = schema.name();
+    def.database = schema.database();
+    const platform::Dialect& dialect = db.connection().dialect();
+    for (const platform::LiveColumn& column : db.liveColumnTypes(schema)) {
+        const platform::FieldDef* declared = schema.field(column.name);
+        if (declared == nullptr) {
+            continue;  // the store's own columns: record number, deleted mark, tag keys
+        }
+        platform::FieldDef live = dialect.liveField(column.sqlType, *declared);
+        live.name = declared->name;
+        def.fields.push_back(std::move(live));
+    }
+    std::vector<std::string> indexes = db.liveIndexes(schema);
+    std::string physical = db.physicalName(schema);
+    for (const platform::CompiledTag& tag : schema.tags()) {
+        std::string index = physical + "__" + platform::lower(tag.def.name);
+        if (std::find(indexes.begin(), indexes.end(), index) != indexes.end()) {
+            def.tags.push_back(tag.def);
+        }
+    }
+    return TableSchema(std::move(def));
+}
+
+}  // namespace
+
+DictionaryCounts fillDataDictionaryFromTables(
+    Table& structures, Table& indexes, const std::vector<platform::Database*>& sources,
+    platform::DateTime now, const std::function<void(const std::string&)>& working) {
+    DictionaryCounts counts;
+    std::string structuresOrder = structures.order();
+    std::string indexesOrder = indexes.order();
+    if (!structures.setOrder("TAB_FIELD") || !indexes.setOrder("TAB_INDEX")) {
+        throw std::logic_error("the data dictionary lacks its tags TAB_FIELD and TAB_INDEX");
+    }
+    for (platform::Database* db : sources) {
+        for (const TableSchema* schema : db->presentTables(db->registry().tables(db->kind()))) {
+            std::string tableName = dictionaryTableName(*schema);
+            if (working) {
+                working(tableName);
+            }
+            // Rows are looked for one by one: a table met again in a later database is
+            // brought up to that one's definition, never listed twice.
+            TableSchema live = liveSchema(*db, *schema);
+            addFields(structures, live, tableName, db->folder(), now, nullptr, counts);
+            addTags(indexes, live, tableName, db->folder(), now, nullptr, counts);
+        }
+    }
+    (void)structures.setOrder(structuresOrder);
+    (void)indexes.setOrder(indexesOrder);
+    return counts;
+}
+
 bool refreshDataDictionary(platform::Database& installation, platform::DateTime now,
                            bool onlyWhenIncomplete) {
     const platform::SchemaRegistry& registry = installation.registry();
@@ -255,7 +316,13 @@ bool refreshDataDictionary(platform::Database& installation, platform::DateTime 
     return counts != DictionaryCounts{};
 }
 
-int update_data_dictionary(core::Session& session) {
+namespace {
+
+/// The builder's run over the open dictionary: the emptying question, then `fill` in one
+/// transaction with the transient message of each table, then the closing message.
+int runBuilder(core::Session& session,
+               const std::function<void(Table&, Table&,
+                                        const std::function<void(const std::string&)>&)>& fill) {
     platform::Store& store = session.store();
     const TableSchema* structuresSchema = store.registry().find("table_structures");
     const TableSchema* indexesSchema = store.registry().find("table_indexes");
@@ -287,13 +354,39 @@ int update_data_dictionary(core::Session& session) {
     {
         platform::WaitNotice wait(ui);
         platform::Transaction tx(db.connection());
-        (void)fillDataDictionary(
-            *structures, *indexes, store.registry(), session.clock().now(),
-            [&wait](const std::string& table) { wait.show(" Working on table: " + table); });
+        fill(*structures, *indexes,
+             [&wait](const std::string& table) { wait.show(" Working on table: " + table); });
         tx.commit();
     }
     ui.message("Data Dictionary Update has been completed.");
     return 0;
+}
+
+}  // namespace
+
+int update_data_dictionary(core::Session& session, std::string_view referenceFolder) {
+    platform::Store& store = session.store();
+    platform::Database* reference =
+        referenceFolder.empty() ? nullptr : store.resolveFolder(referenceFolder);
+    if (reference == nullptr || reference->kind() != DatabaseKind::DataSet) {
+        session.ui().message("Master Data directory is empty or invalid.  Please select a new one.");
+        session.ui().message("Program Aborted.");
+        return -1;
+    }
+    std::string code = std::filesystem::path(reference->folder()).filename().string();
+    std::vector<platform::Database*> sources{reference, &store.recnos(code), &store.installation(),
+                                             &store.workstation()};
+    return runBuilder(session, [&](Table& structures, Table& indexes, const auto& working) {
+        (void)fillDataDictionaryFromTables(structures, indexes, sources, session.clock().now(),
+                                           working);
+    });
+}
+
+int update_data_dictionary(core::Session& session) {
+    return runBuilder(session, [&](Table& structures, Table& indexes, const auto& working) {
+        (void)fillDataDictionary(structures, indexes, session.store().registry(),
+                                 session.clock().now(), working);
+    });
 }
 
 }  // namespace quorvane::maintenance

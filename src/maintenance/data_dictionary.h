@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/session.h"
 #include "platform/store/database.h"
@@ -37,6 +39,15 @@ DictionaryCounts fillDataDictionary(platform::Table& structures, platform::Table
                                     platform::DateTime now,
                                     const std::function<void(const std::string&)>& working = {});
 
+/// As fillDataDictionary, but from the stored tables of `sources` as their databases hold
+/// them (the columns' live types and the tags whose indexes are there), in the order given:
+/// a table found in two of them is one set of rows, the later database's definition
+/// winning where they differ. `location` is each database's folder.
+DictionaryCounts fillDataDictionaryFromTables(
+    platform::Table& structures, platform::Table& indexes,
+    const std::vector<platform::Database*>& sources, platform::DateTime now,
+    const std::function<void(const std::string&)>& working = {});
+
 /// Fills the installation's dictionary from the registry (fillDataDictionary in a
 /// transaction of its own), so the structure check and the index rebuild read the
 /// definitions this program declares. With `onlyWhenIncomplete`, only when the dictionary
@@ -50,5 +61,10 @@ bool refreshDataDictionary(platform::Database& installation, platform::DateTime 
 /// `table_indexes` from the schema registry, after asking whether to empty them first.
 /// Returns 0; -1 with a message when the dictionary cannot be opened exclusively.
 [[nodiscard]] int update_data_dictionary(core::Session& session);
+/// The builder reading a reference installation instead of the registry: the stored tables
+/// of the data set `referenceFolder` ("data/<code>") and its next numbers, then the
+/// installation's, then the workstation's (fillDataDictionaryFromTables). -1 with "Master Data directory is empty or
+/// invalid." when the folder is no data set of the store.
+[[nodiscard]] int update_data_dictionary(core::Session& session, std::string_view referenceFolder);
 
 }  // namespace quorvane::maintenance

@@ -1,17 +1,18 @@
 #include "maintenance/maintenance_modules.h"
 
+#include "maintenance/structure_update.h"
 #include "platform/report/report_layout.h"
 
 namespace quorvane::maintenance {
 
 void registerMaintenanceModules(core::Modules& modules) {
     // One line per unit.
-    (void)modules;
+    registerStructureUpdateModules(modules);
 }
 
 void registerMaintenanceLayouts(platform::ReportCatalog& catalog) {
     // One line per unit.
-    (void)catalog;
+    registerStructureUpdateLayouts(catalog);
 }
 
 }  // namespace quorvane::maintenance

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/table_open.h"
+#include "maintenance/structure_update.h"
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
 #include "platform/store/store.h"
@@ -210,7 +211,8 @@ void compareTags(const Table& table, const std::vector<DictionaryTag>& tags,
 
 /// The support login's look at one table's change rows: copied into `copyName`, offered
 /// with the question and shown through the viewer on Yes.
-void offerChanges(Session& session, Table& changes, const std::string& copyName,
+/// True when the table has change rows.
+bool offerChanges(Session& session, Table& changes, const std::string& copyName,
                   const std::string& tableName, const std::string& question,
                   const StructureChangesViewer& viewer) {
     // Both are work tables of the session's connection: the rows are copied in the database,
@@ -225,10 +227,14 @@ void offerChanges(Session& session, Table& changes, const std::string& copyName,
         "SELECT " + columns + " FROM " + changes.database().qualified(changes.physicalName()) +
             " WHERE table_name = ? ORDER BY _recno",
         {Value(tableName)}, copyName);
-    if (copy->count() > 0 && session.ui().yesno("Table: " + tableName + "\r" + question)) {
+    if (copy->count() == 0) {
+        return false;
+    }
+    if (session.ui().yesno("Table: " + tableName + "\r" + question)) {
         copy->goTop();
         viewer(session, *copy);
     }
+    return true;
 }
 
 std::string stemOf(const std::string& fileName) {
@@ -284,10 +290,13 @@ bool Evaluate_table_structure(Session& session, std::string_view pc_tablename,
 
     if (viewer && session.isSupportLogin() && session.login.debugmode &&
         !session.dataSet.gl_from_opendata) {
-        offerChanges(session, fieldChanges, "table_changes_temp", tableName,
-                     " structure is not current. View the changes? ", viewer);
-        offerChanges(session, indexChanges, "table_indexes_temp", tableName,
-                     " indexes is not current. View the changes? ", viewer);
+        bool fields = offerChanges(session, fieldChanges, "table_changes_temp", tableName,
+                                   " structure is not current. View the changes? ", viewer);
+        bool tags = offerChanges(session, indexChanges, "table_indexes_temp", tableName,
+                                 " indexes is not current. View the changes? ", viewer);
+        if (fields || tags) {
+            table_structures_create_program(session, tableName);
+        }
     }
     return true;
 }

@@ -1,11 +1,15 @@
 #include "maintenance/table_structure_check.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 
 #include "core/table_open.h"
 #include "maintenance/data_dictionary.h"
 #include "maintenance/maintenance_fixture.h"
+#include "maintenance/structure_update.h"
 #include "platform/store/store.h"
 
 namespace quorvane::testing {
@@ -415,6 +419,16 @@ TEST_P(StructureCheckTest, SupportLoginIsOfferedTheChangesOfTheTableJustCompared
     EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{{"CUST.DBF LASTNAME"}}));
     EXPECT_EQ(fieldChanges("APPLOG.DBF").size(), 1u);
     EXPECT_EQ(s().area("table_changes_temp"), nullptr);
+
+    // The table's own update program: its changed fields and those of every table compared
+    // before it, written as comments.
+    std::filesystem::path program = maintenance::updateProgramPath(s(), "CUST.DBF");
+    EXPECT_EQ(program.filename(), "modify_tables_CUST.DBF_.sql");
+    std::ifstream in(program, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("-- ALTER TABLE cust__all ALTER COLUMN lastname"), std::string::npos);
+    EXPECT_NE(text.find("-- ALTER TABLE applog__all ALTER COLUMN msg"), std::string::npos);
+    EXPECT_NE(text.find("Working on index: CUST.DBF - zipcode"), std::string::npos);
 }
 
 TEST_P(StructureCheckTest, FreshChangeTablesStartEmpty) {

@@ -1,10 +1,12 @@
 #include "maintenance/ui/maintenance_views.h"
 
+#include "maintenance/ui/structure_warning_view.h"
+
 namespace quorvane::maintenance {
 
 void registerMaintenanceViews(platform::QtScreens& screens) {
     // One line per unit.
-    (void)screens;
+    registerStructureWarningView(screens);
 }
 
 }  // namespace quorvane::maintenance
