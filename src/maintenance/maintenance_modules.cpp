@@ -1,5 +1,6 @@
 #include "maintenance/maintenance_modules.h"
 
+#include "maintenance/data_updates.h"
 #include "maintenance/structure_update.h"
 #include "platform/report/report_layout.h"
 
@@ -8,6 +9,7 @@ namespace quorvane::maintenance {
 void registerMaintenanceModules(core::Modules& modules) {
     // One line per unit.
     registerStructureUpdateModules(modules);
+    registerDataUpdateModules(modules);
 }
 
 void registerMaintenanceLayouts(platform::ReportCatalog& catalog) {

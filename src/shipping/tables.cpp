@@ -180,9 +180,12 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
         .createWhenMissing = true,
         .settingsRow = SettingsRow::BlankRow,
     });
+    // The ship zones of clients 85 and 86: the carrier of each five-character ZIP code.
     registry.add(TableDef{
         .name = "Ship_zones_by_zip",
         .database = DatabaseKind::DataSet,
+        .fields = {{"zipcode", 'C', 5, 0}, {"shipvia", 'N', 10, 0}},
+        .tags = {{"zipcode", "zipcode"}},
         .clientCode = 85,
     });
     registry.add(platform::fromLayout(shipinfoLayout(),

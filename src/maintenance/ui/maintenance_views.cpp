@@ -1,5 +1,6 @@
 #include "maintenance/ui/maintenance_views.h"
 
+#include "maintenance/ui/data_update_views.h"
 #include "maintenance/ui/structure_warning_view.h"
 
 namespace quorvane::maintenance {
@@ -7,6 +8,7 @@ namespace quorvane::maintenance {
 void registerMaintenanceViews(platform::QtScreens& screens) {
     // One line per unit.
     registerStructureWarningView(screens);
+    registerDataUpdateViews(screens);
 }
 
 }  // namespace quorvane::maintenance
