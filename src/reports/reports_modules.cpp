@@ -10,6 +10,8 @@
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
+#include "reports/operations/open_orders.h"
+#include "reports/operations/back_orders.h"
 #include "reports/operations/soundscan.h"
 #include "reports/sales/dailyrep.h"
 #include "reports/sales/prodrevw.h"
@@ -57,6 +59,9 @@ void registerReportsModules(core::Modules& modules) {
                 });
     // Month End (client 34).
     operations::registerMonthEndModules(modules);
+    // Open Orders and Back Orders.
+    operations::registerOpenOrdersModules(modules);
+    operations::registerBackOrdersModules(modules);
 }
 
 }  // namespace quorvane::reports
