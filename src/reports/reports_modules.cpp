@@ -10,7 +10,9 @@
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
+#include "reports/operations/returned_items.h"
 #include "reports/operations/soundscan.h"
+#include "reports/operations/zero_value.h"
 #include "reports/sales/dailyrep.h"
 #include "reports/sales/prodrevw.h"
 #include "reports/sales/profit_analysis_report.h"
@@ -57,6 +59,10 @@ void registerReportsModules(core::Modules& modules) {
                 });
     // Month End (client 34).
     operations::registerMonthEndModules(modules);
+    // Zero Value, Zero Value Reasons.
+    operations::registerZeroValueModules(modules);
+    // Returned Items.
+    operations::registerReturnedItemsModules(modules);
 }
 
 }  // namespace quorvane::reports

@@ -4,7 +4,9 @@
 #include "reports/operations/dashboard_orders_details.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
+#include "reports/operations/returned_items.h"
 #include "reports/operations/soundscan.h"
+#include "reports/operations/zero_value.h"
 
 namespace quorvane::reports::operations {
 
@@ -15,6 +17,8 @@ void registerOperationsLayouts(platform::ReportCatalog& catalog) {
     // Each operations report adds its layouts here, one line each.
     catalog.add(dashboardOrderReportLayout());
     registerMonthEndLayouts(catalog);
+    registerZeroValueLayouts(catalog);
+    registerReturnedItemsLayouts(catalog);
 }
 
 }  // namespace quorvane::reports::operations
