@@ -343,6 +343,9 @@ TEST_P(ZeroValueTest, TheReasonsByCase) {
     screen.preview();
     EXPECT_EQ(runs(), before);
     EXPECT_EQ(messages().back(), "No matching records found.");
+    // The dates set stay, with the range "Custom".
+    EXPECT_EQ(screen.range(), core::ReportRange::Custom);
+    EXPECT_EQ(screen.begdate(), Date(2021, 1, 1));
     finish();
 }
 
