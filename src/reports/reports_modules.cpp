@@ -5,14 +5,16 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "reports/frame/sku_picker.h"
+#include "reports/operations/back_orders.h"
 #include "reports/operations/dashboard.h"
 #include "reports/operations/dashboard_orders_details.h"
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
 #include "reports/operations/open_orders.h"
-#include "reports/operations/back_orders.h"
+#include "reports/operations/returned_items.h"
 #include "reports/operations/soundscan.h"
+#include "reports/operations/zero_value.h"
 #include "reports/sales/dailyrep.h"
 #include "reports/sales/prodrevw.h"
 #include "reports/sales/profit_analysis_report.h"
@@ -62,6 +64,10 @@ void registerReportsModules(core::Modules& modules) {
     // Open Orders and Back Orders.
     operations::registerOpenOrdersModules(modules);
     operations::registerBackOrdersModules(modules);
+    // Zero Value, Zero Value Reasons.
+    operations::registerZeroValueModules(modules);
+    // Returned Items.
+    operations::registerReturnedItemsModules(modules);
 }
 
 }  // namespace quorvane::reports

@@ -138,7 +138,7 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
 
     SelectionSource last = live;
     if (declaration.archive != ArchiveVisit::None) {
-        platform::WaitNotice wait(session.ui(), std::string(kLoadingArchivedData));
+        platform::WaitNotice wait(session.ui(), declaration.archiveWaitText);
         const Date begin = dates.begin().isEmpty() ? Date(1980, 1, 1) : dates.begin();
         const Date end = dates.end().isEmpty() ? session.clock().today() : dates.end();
         dates.fill(begin, end);

@@ -114,6 +114,8 @@ struct ReportDeclaration {
     std::string debugName;
     /// The transient message of the live pass (each report names its own).
     std::string waitText = "Loading Data...";
+    /// The transient message of the archive pass.
+    std::string archiveWaitText = "Loading Archived Data ...";
 };
 
 /// Runs a declaration over the dates of a screen (ReportScreen::fillWorkTable): see there.

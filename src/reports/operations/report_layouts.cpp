@@ -1,12 +1,14 @@
 #include "reports/operations/report_layouts.h"
 
 #include "platform/report/report_layout.h"
+#include "reports/operations/back_orders.h"
 #include "reports/operations/dashboard_orders_details.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
 #include "reports/operations/open_orders.h"
-#include "reports/operations/back_orders.h"
+#include "reports/operations/returned_items.h"
 #include "reports/operations/soundscan.h"
+#include "reports/operations/zero_value.h"
 
 namespace quorvane::reports::operations {
 
@@ -19,6 +21,8 @@ void registerOperationsLayouts(platform::ReportCatalog& catalog) {
     registerMonthEndLayouts(catalog);
     registerOpenOrdersLayouts(catalog);
     registerBackOrdersLayouts(catalog);
+    registerZeroValueLayouts(catalog);
+    registerReturnedItemsLayouts(catalog);
 }
 
 }  // namespace quorvane::reports::operations

@@ -77,7 +77,8 @@ platform::TableLayout rpInvRetLayout() {
                 {"RSqty", 'N', 10, 0},
                 {"RSbin", 'C', 50, 0},
                 {"DFqty", 'N', 6, 0},
-                {"DFbin", 'C', 12, 0},
+                // As wide as RSbin: a defective line's bin moves here from there.
+                {"DFbin", 'C', 50, 0},
             },
         .tags =
             {

@@ -29,6 +29,23 @@ void lookUpSourceKey(core::Session& session, std::string& key) {
     }
 }
 
+TypedKeyReportScreen::TypedKeyReportScreen(core::Session& session)
+    : frame::ReportScreen(
+          session,
+          frame::FrameDates{.opening = core::ReportRange::MonthToDate, .all = core::kAllBegin1980}) {}
+
+bool TypedKeyReportScreen::setSalesId(std::string_view typed) {
+    return typeUpper(m_salesId, typed, kSalesIdWidth);
+}
+
+bool TypedKeyReportScreen::setAdvert(std::string_view typed) {
+    return typeUpper(m_advert, typed, frame::kSourceKeyWidth);
+}
+
+void TypedKeyReportScreen::lookUpSourceKey() {
+    guarded([this] { sales::lookUpSourceKey(session(), m_advert); });
+}
+
 KeyedReportScreen::KeyedReportScreen(core::Session& session, bool exportBox)
     : frame::ReportScreen(
           session,

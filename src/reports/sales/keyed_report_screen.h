@@ -29,6 +29,30 @@ inline constexpr size_t kSalesIdWidth = 3;
 /// a key's width); Cancel leaves it as it was.
 void lookUpSourceKey(core::Session& session, std::string& key);
 
+/// A report screen with a typed sales ID and a typed source-key prefix: "Sales ID:" and the
+/// source-key box ("ALL" at start, "ALL" or blank for every key) with "Source Key:", the
+/// lookup. It opens on "Month To Date", "All" from 1 January 1980.
+class TypedKeyReportScreen : public frame::ReportScreen {
+public:
+    const std::string& salesId() const { return m_salesId; }
+    /// "Sales ID:": upper case; false, and nothing changed, past three characters.
+    [[nodiscard]] bool setSalesId(std::string_view typed);
+    /// The source-key box `advert`.
+    const std::string& advert() const { return m_advert; }
+    /// Typing into the box: upper case; false, and nothing changed, past nine characters.
+    [[nodiscard]] bool setAdvert(std::string_view typed);
+    /// "Source Key:": the source-key lookup; a key chosen there replaces the box, Cancel
+    /// keeps it.
+    void lookUpSourceKey();
+
+protected:
+    explicit TypedKeyReportScreen(core::Session& session);
+
+private:
+    std::string m_salesId;
+    std::string m_advert = std::string(kAllBanner);
+};
+
 /// The criteria the source-key report screens share beyond the frame's dates: "Sales ID:",
 /// "Only Orders Processed", "All Source Keys" with the source-key picker, and the banner
 /// `advert` each run sets ("ALL" or "ASSORTED"). The pick tables are built when the screen

@@ -22,22 +22,7 @@ namespace quorvane::reports::sales {
 
 using platform::Value;
 
-OuttmrpScreen::OuttmrpScreen(core::Session& session)
-    : frame::ReportScreen(
-          session,
-          frame::FrameDates{.opening = core::ReportRange::MonthToDate, .all = core::kAllBegin1980}) {}
-
-bool OuttmrpScreen::setSalesId(std::string_view typed) {
-    return typeUpper(m_salesId, typed, kSalesIdWidth);
-}
-
-bool OuttmrpScreen::setAdvert(std::string_view typed) {
-    return typeUpper(m_advert, typed, frame::kSourceKeyWidth);
-}
-
-void OuttmrpScreen::lookUpSourceKey() {
-    guarded([this] { sales::lookUpSourceKey(session(), m_advert); });
-}
+OuttmrpScreen::OuttmrpScreen(core::Session& session) : TypedKeyReportScreen(session) {}
 
 std::optional<frame::ReportRun> OuttmrpScreen::buildReport(Output) {
     core::Session& s = session();
@@ -47,7 +32,7 @@ std::optional<frame::ReportRun> OuttmrpScreen::buildReport(Output) {
     const std::string cust = core::sqlSource(core::storedTable(s, "cust"));
     const std::set<std::string> fromCustomer = {"firstname", "lastname", "phone", "state",
                                                 "gross"};
-    const std::string key = platform::rtrim(m_advert);
+    const std::string key = platform::rtrim(advert());
     platform::WaitNotice loading(s.ui(), std::string(frame::kLoadingData));
 
     frame::ReportDeclaration declaration;
@@ -65,7 +50,7 @@ std::optional<frame::ReportRun> OuttmrpScreen::buildReport(Output) {
         });
         frame::SqlConditions where;
         frame::addLiveOrderTest(where, "o");
-        frame::addSalesIdTest(where, dialect, "o.sales_id", m_salesId);
+        frame::addSalesIdTest(where, dialect, "o.sales_id", salesId());
         if (!key.empty() && key != kAllBanner) {
             frame::addPrefixTest(where, dialect, "o.advert", key);
         }
@@ -83,8 +68,8 @@ std::optional<frame::ReportRun> OuttmrpScreen::buildReport(Output) {
     run.rowsAlias = rows.alias();
     run.layout = std::string(kOuttmrpLayout);
     run.noRowsText = std::string(frame::kNoMatchingData);
-    run.values["sales_id"] = Value(m_salesId);
-    run.values["advert"] = Value(m_advert);
+    run.values["sales_id"] = Value(salesId());
+    run.values["advert"] = Value(advert());
     run.printWithoutDialog = true;
     run.exportFile = "Telemarketing.XLS";
     run.exportRows = [](core::Session& session) -> platform::Table& {

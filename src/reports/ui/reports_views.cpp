@@ -1,10 +1,12 @@
 #include "reports/ui/reports_views.h"
 
 #include "reports/frame/ui/source_key_picker_views.h"
-#include "reports/operations/ui/dashboard_views.h"
-#include "reports/operations/ui/operations_views.h"
-#include "reports/operations/ui/open_orders_views.h"
 #include "reports/operations/ui/back_orders_views.h"
+#include "reports/operations/ui/dashboard_views.h"
+#include "reports/operations/ui/open_orders_views.h"
+#include "reports/operations/ui/operations_views.h"
+#include "reports/operations/ui/returned_items_views.h"
+#include "reports/operations/ui/zero_value_views.h"
 #include "reports/sales/ui/mop_report_views.h"
 #include "reports/sales/ui/prodrevw_view.h"
 #include "reports/sales/ui/salbyprs_view.h"
@@ -27,6 +29,8 @@ void registerReportsViews(platform::QtScreens& screens) {
     operations::registerOperationsViews(screens);
     operations::registerOpenOrdersViews(screens);
     operations::registerBackOrdersViews(screens);
+    operations::registerZeroValueViews(screens);
+    operations::registerReturnedItemsViews(screens);
 }
 
 }  // namespace quorvane::reports

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
+#include "reports/frame/source_key_picker.h"
 
 namespace quorvane::reports::sales {
 
@@ -62,6 +63,48 @@ void KeyedCriteriaWidgets::refresh() {
     const QSignalBlocker blockKeys(m_allKeys);
     m_allKeys->setChecked(m_model.allskeys());
     m_selectKeys->setEnabled(m_model.selectKeysEnabled());
+}
+
+TypedKeyWidgets::TypedKeyWidgets(TypedKeyReportScreen& model,
+                                 frame::ReportFrameWidget::Command command, QWidget* parent)
+    : QWidget(parent), m_model(model) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* id = new QHBoxLayout;
+    id->addWidget(new QLabel(QStringLiteral("Sales ID:"), this));
+    m_salesId = new QLineEdit(this);
+    m_salesId->setObjectName("txtSalesId");
+    m_salesId->setMaxLength(static_cast<int>(kSalesIdWidth));
+    id->addWidget(m_salesId);
+    id->addStretch();
+    layout->addLayout(id);
+    auto* key = new QHBoxLayout;
+    QPushButton* lookUp = platform::button(this, "cmdSourceKey", QStringLiteral("Source Key:"));
+    m_advert = new QLineEdit(this);
+    m_advert->setObjectName("txtAdvert");
+    m_advert->setMaxLength(static_cast<int>(frame::kSourceKeyWidth));
+    key->addWidget(lookUp);
+    key->addWidget(m_advert);
+    key->addStretch();
+    layout->addLayout(key);
+    connect(m_salesId, &QLineEdit::textEdited, this, [this](const QString& text) {
+        (void)m_model.setSalesId(platform::stdText(text));
+        refresh();
+    });
+    connect(m_advert, &QLineEdit::textEdited, this, [this](const QString& text) {
+        (void)m_model.setAdvert(platform::stdText(text));
+        refresh();
+    });
+    connect(lookUp, &QPushButton::clicked, this, [this, command] {
+        command([this] { m_model.lookUpSourceKey(); });
+        m_advert->setFocus();
+    });
+    refresh();
+}
+
+void TypedKeyWidgets::refresh() {
+    platform::showText(*m_salesId, m_model.salesId());
+    platform::showText(*m_advert, m_model.advert());
 }
 
 }  // namespace quorvane::reports::sales

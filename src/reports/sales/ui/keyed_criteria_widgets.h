@@ -30,4 +30,21 @@ private:
     QPushButton* m_selectKeys = nullptr;
 };
 
+/// The typed criteria of a TypedKeyReportScreen on Qt, for a view to put into its frame's
+/// body: "Sales ID:" (`txtSalesId`), then the button "Source Key:" (`cmdSourceKey`) beside
+/// the key box (`txtAdvert`). Both boxes take upper case: the model's text is shown back
+/// after every key.
+class TypedKeyWidgets : public QWidget {
+public:
+    TypedKeyWidgets(TypedKeyReportScreen& model, frame::ReportFrameWidget::Command command,
+                    QWidget* parent);
+    /// Shows the model's sales ID and key.
+    void refresh();
+
+private:
+    TypedKeyReportScreen& m_model;
+    QLineEdit* m_salesId = nullptr;
+    QLineEdit* m_advert = nullptr;
+};
+
 }  // namespace quorvane::reports::sales

@@ -4,10 +4,9 @@
 #include "reports/frame/ui/report_frame_widget.h"
 #include "reports/sales/outtmrp.h"
 
-class QLineEdit;
-class QPushButton;
-
 namespace quorvane::reports::sales {
+
+class TypedKeyWidgets;
 
 /// "Outbound Telemarketing Report": the frame with "Sales ID:" (`txtSalesId`), the button
 /// "Source Key:" (`cmdSourceKey`) and the key field (`txtAdvert`).
@@ -17,11 +16,8 @@ public:
     void refresh() override;
 
 private:
-    OuttmrpScreen& m_model;
     frame::ReportFrameWidget* m_frame = nullptr;
-    QLineEdit* m_salesId = nullptr;
-    QLineEdit* m_advert = nullptr;
-    QPushButton* m_lookUp = nullptr;
+    TypedKeyWidgets* m_criteria = nullptr;
 };
 
 void registerOuttmrpView(platform::QtScreens& screens);
