@@ -1,5 +1,6 @@
 #include "reports/frame/report_declaration.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -56,13 +57,27 @@ std::string shownValue(const Value& value) {
     return platform::textOf(value);
 }
 
-/// The work table's layout with the ordinal column added.
-std::shared_ptr<const platform::TableSchema> workLayout(core::Session& session,
-                                                        const std::string& name) {
+/// The work table's layout with the ordinal column added. With `keyedTags` it keeps only
+/// those of the tags on expressions; its tags on one field are left to `fieldTags`, which
+/// orders by the field without keeping an index up through the inserts.
+std::shared_ptr<const platform::TableSchema> workLayout(
+    core::Session& session, const std::string& name,
+    const std::optional<std::vector<std::string>>& keyedTags,
+    std::vector<platform::TagDef>& fieldTags) {
     platform::TableDef def = session.store().registry().layout(name)->def();
     def.name = name;
     def.database = platform::DatabaseKind::Work;
     def.fields.push_back(platform::FieldDef{std::string(kOrdinalColumn), 'N', 12, 0});
+    if (keyedTags) {
+        const platform::TableSchema plain(def);
+        std::erase_if(def.tags, [&](const platform::TagDef& tag) {
+            if (plain.field(tag.expression) != nullptr) {
+                fieldTags.push_back(tag);
+                return true;
+            }
+            return std::ranges::find(*keyedTags, tag.name) == keyedTags->end();
+        });
+    }
     return std::make_shared<const platform::TableSchema>(std::move(def));
 }
 
@@ -76,9 +91,13 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
     const platform::Dialect& dialect = connection.dialect();
 
     (void)session.closeArea(declaration.workTable);
-    auto layout = workLayout(session, declaration.workTable);
+    std::vector<platform::TagDef> fieldTags;
+    auto layout = workLayout(session, declaration.workTable, declaration.keyedTags, fieldTags);
     Table& rows = session.addArea(
         platform::WorkTable::create(work, layout, declaration.workTable));
+    for (const platform::TagDef& tag : fieldTags) {
+        rows.addFieldTag(tag.name, tag.expression, tag.descending);
+    }
     rows.addFieldTag(kOrdinalTag, kOrdinalColumn, false);
     const std::string target = work.qualified(rows.physicalName());
 

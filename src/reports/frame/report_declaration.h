@@ -110,6 +110,11 @@ struct ReportDeclaration {
     std::string finalOrder;
     /// The tag the work table stands on after the run; "" for kOrdinalTag.
     std::string order;
+    /// The tags on expressions the work table is made with (their hidden key columns are
+    /// computed row by row after the passes): nullopt keeps every one. A report that reads
+    /// its rows only by the ordinal, its tags on one field and SQL names none, and its
+    /// inserts keep no index up but the ordinal's; a tag left out cannot order the table.
+    std::optional<std::vector<std::string>> keyedTags;
     /// The report name of the debug copy (lastsql.txt, debug mode only); "" for none.
     std::string debugName;
     /// The transient message of the live pass (each report names its own).

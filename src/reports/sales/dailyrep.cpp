@@ -82,6 +82,8 @@ std::optional<frame::ReportRun> Dailyrep::buildReport(Output output) {
     declaration.archive = mopArchiveVisit(usedates(), clientCode());
     declaration.withPayments = true;
     declaration.finalOrder = std::string(kFinalOrder);
+    // The rows are read in their final order and by SQL only: no tag on an expression.
+    declaration.keyedTags = std::vector<std::string>{};
     platform::Table& rows = fillWorkTable(declaration);
     countFigures(rows);
 
