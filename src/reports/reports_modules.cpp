@@ -7,9 +7,11 @@
 #include "reports/frame/sku_picker.h"
 #include "reports/operations/dashboard.h"
 #include "reports/operations/dashboard_orders_details.h"
+#include "reports/operations/error_log_report.h"
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
+#include "reports/operations/order_type_summary.h"
 #include "reports/operations/soundscan.h"
 #include "reports/sales/dailyrep.h"
 #include "reports/sales/prodrevw.h"
@@ -57,6 +59,10 @@ void registerReportsModules(core::Modules& modules) {
                 });
     // Month End (client 34).
     operations::registerMonthEndModules(modules);
+    // Order Type Summary.
+    operations::registerOrderTypeModules(modules);
+    // Error Log (the support login in debug mode).
+    operations::registerErrorLogModules(modules);
 }
 
 }  // namespace quorvane::reports
