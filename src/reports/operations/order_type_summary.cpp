@@ -131,25 +131,48 @@ OrderTypeSelections orderTypeSelections(const platform::Dialect& dialect,
                                         const std::string& ordersSql, const std::string& itemsSql,
                                         const std::string& skusSql,
                                         const std::string& skumastSql,
-                                        const std::string& useditemSql, Date begin, Date end) {
+                                        const std::vector<std::string>& keys, Date begin,
+                                        Date end) {
     frame::SqlConditions where;
-    where.add("o.advert IN (SELECT u.advert FROM " + useditemSql + " u)");
+    if (keys.empty()) {
+        where.add("1 = 0");
+    } else {
+        std::string marks;
+        std::vector<Value> values;
+        for (const std::string& key : keys) {
+            marks += marks.empty() ? "?" : ", ?";
+            values.emplace_back(key);
+        }
+        where.add("o.advert IN (" + marks + ")", std::move(values));
+    }
     frame::addDateTest(where, "o.odr_date", begin, end);
     where.add("o.odr_type <> 'E' AND o.odr_status <> 'E'");
+    // An engine of exact decimals sums the amounts and scales the sum; the other scales each
+    // amount to whole cents before summing, so both give the same cents.
+    const bool exact = dialect.exactDecimals();
+    const auto amount = [&](const std::string& expression, const char* name) {
+        return ", " + expression + " AS " + name;
+    };
+    const auto sum = [&](const char* name) {
+        const std::string summed = "COALESCE(SUM(q." + std::string(name) + "), 0)";
+        return ", " + (exact ? frame::cents(dialect, summed) : dialect.integerOf(summed));
+    };
+    const auto money = [&](const std::string& column) {
+        return exact ? column : frame::cents(dialect, column);
+    };
     OrderTypeSelections made;
-    made.orders = groupedSelection(
-        ", " + frame::cents(dialect, "o.shipping") + " AS ship, " +
-            frame::cents(dialect, "o.tax") + " AS tax",
-        " FROM " + ordersSql + " o", where,
-        ", COUNT(*), " + dialect.integerOf("COALESCE(SUM(q.ship), 0)") + ", " +
-            dialect.integerOf("COALESCE(SUM(q.tax), 0)"));
+    made.orders = groupedSelection(amount(money("o.shipping"), "ship") +
+                                       amount(money("o.tax"), "tax"),
+                                   " FROM " + ordersSql + " o", where, ", COUNT(*)" + sum("ship") +
+                                                                          sum("tax"));
     made.lines = groupedSelection(
-        ", " + dialect.integerOf("i.quanto") + " * " + frame::cents(dialect, "i.it_unlist") +
-            " AS merch",
+        amount(exact ? "i.quanto * i.it_unlist"
+                     : dialect.integerOf("i.quanto") + " * " + money("i.it_unlist"),
+               "merch"),
         " FROM " + ordersSql + " o JOIN " + itemsSql + " i ON i.ordernum = o.ordernum JOIN " +
             skusSql + " s ON s.item = i.item JOIN " + skumastSql +
             " m ON m.sku = s.sku AND NOT m.nonmerch",
-        where, ", " + dialect.integerOf("COALESCE(SUM(q.merch), 0)"));
+        where, sum("merch"));
     made.params.emplace_back(Date());
     made.params.insert(made.params.end(), where.params().begin(), where.params().end());
     return made;
@@ -257,14 +280,14 @@ std::map<std::string, OrderTypeTotals> OrderTypeScreen::gather() {
     core::Session& s = session();
     platform::Connection& connection = s.store().work().connection();
     const platform::Dialect& dialect = connection.dialect();
-    const std::string useditem = core::sqlSource(m_picker->selectedTable());
+    const std::vector<std::string> keys = chosenKeys();
     const std::string skus = core::sqlSource(core::storedTable(s, "skus"));
     const std::string skumast = core::sqlSource(core::storedTable(s, "skumast"));
     std::map<std::string, OrderTypeTotals> totals;
     const auto pass = [&](const std::string& orders, const std::string& items, bool lines,
                           Date begin, Date end) {
         const OrderTypeSelections sql =
-            orderTypeSelections(dialect, orders, items, skus, skumast, useditem, begin, end);
+            orderTypeSelections(dialect, orders, items, skus, skumast, keys, begin, end);
         addGroups(connection, lines ? sql.lines : sql.orders, sql.params, lines, totals);
     };
     const std::string liveOrders = core::sqlSource(core::storedTable(s, "orders"));

@@ -149,7 +149,7 @@ void registerOrderTypeModules(core::Modules& modules);
 void registerOrderTypeLayouts(platform::ReportCatalog& catalog);
 
 /// The two grouped selections of one pass over an order table and its lines (SQL sources),
-/// for the chosen keys of the work table `useditemSql` and the order dates `begin` to `end`
+/// for the chosen keys (bound values) and the order dates `begin` to `end`
 /// (an empty begin sets no lower bound): the orders' groups, then the merchandise lines'.
 struct OrderTypeSelections {
     std::string orders;
@@ -161,7 +161,7 @@ struct OrderTypeSelections {
                                                       const std::string& itemsSql,
                                                       const std::string& skusSql,
                                                       const std::string& skumastSql,
-                                                      const std::string& useditemSql,
+                                                      const std::vector<std::string>& keys,
                                                       platform::Date begin, platform::Date end);
 
 }  // namespace quorvane::reports::operations
