@@ -29,6 +29,12 @@ using platform::Value;
 
 namespace {
 
+/// The figure a layout totals.
+struct TotalField {
+    const char* column;
+    platform::Aggregate aggregate;
+};
+
 constexpr std::string_view kSelected = "temp_errorlog";
 constexpr std::string_view kHeader = "Error_header";
 
@@ -160,50 +166,45 @@ void registerErrorLogModules(core::Modules& modules) {
     });
 }
 
+namespace {
+
+/// A layout of the log's rows: the title, the columns, one group with its count or sum,
+/// and the same figure as the grand total.
+platform::ReportLayout logLayout(std::string_view name, std::string heading,
+                                 std::vector<platform::ReportColumn> columns,
+                                 const char* groupField, const char* caption, TotalField total) {
+    platform::ReportLayout layout;
+    layout.name = std::string(name);
+    layout.title = {platform::TextLine{.text = std::move(heading)},
+                    frame::datesTitleLine("Logged")};
+    layout.columns = std::move(columns);
+    platform::GroupLevel group;
+    group.field = groupField;
+    group.caption = caption;
+    group.totals = {{total.column, total.aggregate}};
+    layout.groups = {group};
+    layout.totals = {{total.column, total.aggregate}};
+    return layout;
+}
+
+}  // namespace
+
 void registerErrorLogLayouts(platform::ReportCatalog& catalog) {
     const auto column = platform::fieldColumn;
-    const auto titled = [](std::string heading) {
-        return std::vector<platform::TextLine>{
-            platform::TextLine{.text = std::move(heading)},
-            platform::TextLine{.compute = [](const platform::ReportValues& values) {
-                const auto date = [&values](const char* name) {
-                    const auto found = values.find(name);
-                    return found == values.end() || !found->second.isDate()
-                               ? std::string()
-                               : found->second.date().toMdy();
-                };
-                return "Logged " + date("begdate") + " - " + date("enddate");
-            }}};
-    };
-    platform::ReportLayout byProgram;
-    byProgram.name = std::string(kErrorLogByProgram);
-    byProgram.title = titled("Error Log Report - by Program and Line No.");
-    byProgram.columns = {column("Program", "er_prog", 150),   column("Procedure", "proc_prog", 100),
-                         column("Line", "er_lineno", 40),     column("Error", "er_number", 45),
-                         column("Message", "er_message", 170), column("Count", "num_errors", 45),
-                         column("Last", "last_date", 60),     column("Version", "last_ver", 60)};
-    platform::GroupLevel program;
-    program.field = "er_prog";
-    program.caption = "Program";
-    program.totals = {{"num_errors", platform::Aggregate::Sum}};
-    byProgram.groups = {program};
-    byProgram.totals = {{"num_errors", platform::Aggregate::Sum}};
-    catalog.add(std::move(byProgram));
-
-    platform::ReportLayout byNumber;
-    byNumber.name = std::string(kErrorLogByNumber);
-    byNumber.title = titled("Error Log Report - by Error No.");
-    byNumber.columns = {column("Error", "er_number", 45),   column("Message", "er_message", 170),
-                        column("Program", "er_prog", 150),  column("Procedure", "proc_prog", 100),
-                        column("Line", "er_lineno", 40),    column("Logged", "date_time", 110),
-                        column("Version", "er_version", 60), column("User", "er_lastid", 50)};
-    platform::GroupLevel number;
-    number.field = "er_number";
-    number.caption = "Error No.";
-    number.totals = {{"er_number", platform::Aggregate::Count}};
-    byNumber.groups = {number};
-    byNumber.totals = {{"er_number", platform::Aggregate::Count}};
-    catalog.add(std::move(byNumber));
+    catalog.add(logLayout(
+        kErrorLogByProgram, "Error Log Report - by Program and Line No.",
+        {column("Program", "er_prog", 150), column("Procedure", "proc_prog", 100),
+         column("Line", "er_lineno", 40), column("Error", "er_number", 45),
+         column("Message", "er_message", 170), column("Count", "num_errors", 45),
+         column("Last", "last_date", 60), column("Version", "last_ver", 60)},
+        "er_prog", "Program", {"num_errors", platform::Aggregate::Sum}));
+    catalog.add(logLayout(
+        kErrorLogByNumber, "Error Log Report - by Error No.",
+        {column("Error", "er_number", 45), column("Message", "er_message", 170),
+         column("Program", "er_prog", 150), column("Procedure", "proc_prog", 100),
+         column("Line", "er_lineno", 40), column("Logged", "date_time", 110),
+         column("Version", "er_version", 60), column("User", "er_lastid", 50)},
+        "er_number", "Error No.", {"er_number", platform::Aggregate::Count}));
 }
 
 }  // namespace quorvane::reports::operations

@@ -452,15 +452,7 @@ void registerOrderTypeLayouts(platform::ReportCatalog& catalog) {
     layout.name = std::string(kRows);
     layout.title = {
         platform::TextLine{.text = std::string(kOrderTypeTitle)},
-        platform::TextLine{.compute = [](const platform::ReportValues& values) {
-            const auto date = [&values](const char* name) {
-                const auto found = values.find(name);
-                return found == values.end() || !found->second.isDate()
-                           ? std::string()
-                           : found->second.date().toMdy();
-            };
-            return "Order Dates " + date("begdate") + " - " + date("enddate");
-        }}};
+        frame::datesTitleLine("Order Dates")};
     platform::ValueFormat amount;
     amount.thousands = true;
     amount.decimals = 0;
