@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "maintenance/archive_years.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_page.h"
 #include "platform/report/report_service.h"
@@ -325,6 +326,28 @@ TEST_P(OrderTypeTest, PickListsMoveByHighlightMatchAndRemoveAll) {
     screen.exit();
     EXPECT_TRUE(screen.closed());
     EXPECT_EQ(messages(), Rows{std::string(reports::operations::kOrderTypeNoMatch)});
+    finish();
+}
+
+TEST_P(OrderTypeTest, WithoutTheYearListEachLoaderSaysSoAndTheLiveOrdersCount) {
+    platform::Database& bare = fullDataSet("noyears", {"ordrhist"});
+    appendRow(bare, "adverts", {{"advert", Value("SP1")}, {"addesc", Value("Key SP1")}});
+    appendRow(bare, "orders",
+              {{"ordernum", Value(int64_t{4001})}, {"advert", Value("SP1")},
+               {"odr_type", Value("S")}, {"odr_status", Value("A")},
+               {"odr_date", Value(Date(2024, 2, 15))}, {"shipping", cash("5.00")}});
+    m_rig = &newDataSetSession("noyears");
+    core::Session& s = *m_rig->session;
+    s.login.lastid = "JOE";
+    OrderTypeScreen screen(s);
+    screen.setBegdate(Date(2024, 2, 1));
+    screen.setEnddate(Date(2024, 2, 29));
+    choose(screen, {"SP1"});
+    screen.print();
+    const std::string missing(maintenance::kOrdrhistMissingText);
+    EXPECT_EQ(messages(), (Rows{missing, missing}));
+    ASSERT_EQ(m_rig->reports.requests().size(), 1U);
+    EXPECT_EQ(reported(0).at(0), "SP1|Orders|1|0|5|0|1");
     finish();
 }
 
