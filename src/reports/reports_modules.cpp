@@ -8,10 +8,12 @@
 #include "reports/operations/back_orders.h"
 #include "reports/operations/dashboard.h"
 #include "reports/operations/dashboard_orders_details.h"
+#include "reports/operations/error_log_report.h"
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
 #include "reports/operations/open_orders.h"
+#include "reports/operations/order_type_summary.h"
 #include "reports/operations/returned_items.h"
 #include "reports/operations/soundscan.h"
 #include "reports/operations/zero_value.h"
@@ -68,6 +70,10 @@ void registerReportsModules(core::Modules& modules) {
     operations::registerZeroValueModules(modules);
     // Returned Items.
     operations::registerReturnedItemsModules(modules);
+    // Order Type Summary.
+    operations::registerOrderTypeModules(modules);
+    // Error Log (the support login in debug mode).
+    operations::registerErrorLogModules(modules);
 }
 
 }  // namespace quorvane::reports

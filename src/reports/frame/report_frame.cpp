@@ -211,6 +211,18 @@ bool ReportScreen::requireEnddate() {
     return false;
 }
 
+platform::TextLine datesTitleLine(std::string lead) {
+    return platform::TextLine{.compute = [lead = std::move(lead)](
+                                             const platform::ReportValues& values) {
+        const auto date = [&values](const char* name) {
+            const auto found = values.find(name);
+            return found == values.end() || !found->second.isDate() ? std::string()
+                                                                    : found->second.date().toMdy();
+        };
+        return lead + " " + date("begdate") + " - " + date("enddate");
+    }};
+}
+
 void ReportScreen::keepDates(Date begin, Date end) {
     // A date left as it stands keeps the range's name.
     if (begin != m_dates.begin()) {

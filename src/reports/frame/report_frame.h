@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/date_pickers.h"
+#include "platform/report/report_layout.h"
 #include "platform/store/date.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
@@ -60,6 +61,10 @@ inline const platform::Date kAllFromEmpty{};
 /// A default spreadsheet name as the save dialog proposes it: the writer makes .xlsx, so a
 /// name ending ".XLS" (any case) ends ".xlsx" instead; any other name is kept.
 [[nodiscard]] std::string exportFileName(std::string_view name);
+
+/// A title line of a report layout: `lead`, a blank, and the run's `begdate` and `enddate`
+/// as "MM/DD/YYYY - MM/DD/YYYY" (a date not handed stays empty).
+[[nodiscard]] platform::TextLine datesTitleLine(std::string lead);
 
 // --- one run -------------------------------------------------------------------------------
 

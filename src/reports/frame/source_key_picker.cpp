@@ -1,5 +1,6 @@
 #include "reports/frame/source_key_picker.h"
 
+#include <functional>
 #include <utility>
 
 #include "core/session.h"
@@ -36,9 +37,11 @@ std::string sourceKeyLine(std::string_view advert, std::string_view addesc, Date
            (admaildate.isEmpty() ? std::string("  /  /    ") : admaildate.toMdy());
 }
 
-std::unique_ptr<core::TwoListPicker> BuildSKeyPickTables(core::Session& session,
-                                                         bool commissionOnly,
-                                                         bool professionalOnly) {
+namespace {
+
+/// The pick tables over the `adverts` rows that `keep` takes.
+std::unique_ptr<core::TwoListPicker> pickTables(core::Session& session,
+                                                const std::function<bool(Table&)>& keep) {
     platform::Store& store = session.store();
     auto allitems =
         platform::WorkTable::create(store.work(), store.registry().layout(kAllitems), kAllitems);
@@ -48,11 +51,7 @@ std::unique_ptr<core::TwoListPicker> BuildSKeyPickTables(core::Session& session,
     if (std::unique_ptr<Table> adverts =
             core::openDataSetApart(session, "adverts", "_skeys", "advert")) {
         for (adverts->goTop(); !adverts->eof(); adverts->skip()) {
-            const platform::Decimal rate = platform::decimalOf(adverts->get("comm_rate"));
-            if (commissionOnly && rate.isZero()) {
-                continue;
-            }
-            if (platform::logicalOf(adverts->get("pro")) != professionalOnly) {
+            if (!keep(*adverts)) {
                 continue;
             }
             const std::string advert = platform::textOf(adverts->get("advert"));
@@ -62,7 +61,7 @@ std::unique_ptr<core::TwoListPicker> BuildSKeyPickTables(core::Session& session,
             row.set("advert", Value(advert));
             row.set("addesc", Value(addesc));
             row.set("admaildate", Value(mailed));
-            row.set("comm_rate", Value(rate));
+            row.set("comm_rate", Value(platform::decimalOf(adverts->get("comm_rate"))));
             row.set("descline", Value(sourceKeyLine(advert, addesc, mailed)));
             rows.push_back(std::move(row));
         }
@@ -71,6 +70,23 @@ std::unique_ptr<core::TwoListPicker> BuildSKeyPickTables(core::Session& session,
     return std::make_unique<core::TwoListPicker>(
         std::move(allitems), std::move(useditem),
         core::TwoListPickerSetup{.order = "advert", .matchField = "advert"});
+}
+
+}  // namespace
+
+std::unique_ptr<core::TwoListPicker> BuildSKeyPickTables(core::Session& session,
+                                                         bool commissionOnly,
+                                                         bool professionalOnly) {
+    return pickTables(session, [&](Table& adverts) {
+        if (commissionOnly && platform::decimalOf(adverts.get("comm_rate")).isZero()) {
+            return false;
+        }
+        return platform::logicalOf(adverts.get("pro")) == professionalOnly;
+    });
+}
+
+std::unique_ptr<core::TwoListPicker> BuildEverySKeyPickTables(core::Session& session) {
+    return pickTables(session, [](Table&) { return true; });
 }
 
 std::vector<std::string> chosenSourceKeys(core::TwoListPicker& picker) {

@@ -36,6 +36,10 @@ inline constexpr size_t kSourceKeyWidth = 9;
 [[nodiscard]] std::unique_ptr<core::TwoListPicker> BuildSKeyPickTables(
     core::Session& session, bool commissionOnly = false, bool professionalOnly = false);
 
+/// The same pick tables over every source key of `adverts`, whatever its kind or rate.
+[[nodiscard]] std::unique_ptr<core::TwoListPicker> BuildEverySKeyPickTables(
+    core::Session& session);
+
 /// The keys chosen in the picker's `useditem` (rows not taken off the list), trimmed, in
 /// list order.
 [[nodiscard]] std::vector<std::string> chosenSourceKeys(core::TwoListPicker& picker);

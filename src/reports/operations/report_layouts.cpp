@@ -3,9 +3,11 @@
 #include "platform/report/report_layout.h"
 #include "reports/operations/back_orders.h"
 #include "reports/operations/dashboard_orders_details.h"
+#include "reports/operations/error_log_report.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
 #include "reports/operations/open_orders.h"
+#include "reports/operations/order_type_summary.h"
 #include "reports/operations/returned_items.h"
 #include "reports/operations/soundscan.h"
 #include "reports/operations/zero_value.h"
@@ -23,6 +25,8 @@ void registerOperationsLayouts(platform::ReportCatalog& catalog) {
     registerBackOrdersLayouts(catalog);
     registerZeroValueLayouts(catalog);
     registerReturnedItemsLayouts(catalog);
+    registerOrderTypeLayouts(catalog);
+    registerErrorLogLayouts(catalog);
 }
 
 }  // namespace quorvane::reports::operations

@@ -3,8 +3,10 @@
 #include "reports/frame/ui/source_key_picker_views.h"
 #include "reports/operations/ui/back_orders_views.h"
 #include "reports/operations/ui/dashboard_views.h"
+#include "reports/operations/ui/error_log_report_views.h"
 #include "reports/operations/ui/open_orders_views.h"
 #include "reports/operations/ui/operations_views.h"
+#include "reports/operations/ui/order_type_summary_views.h"
 #include "reports/operations/ui/returned_items_views.h"
 #include "reports/operations/ui/zero_value_views.h"
 #include "reports/sales/ui/mop_report_views.h"
@@ -31,6 +33,8 @@ void registerReportsViews(platform::QtScreens& screens) {
     operations::registerBackOrdersViews(screens);
     operations::registerZeroValueViews(screens);
     operations::registerReturnedItemsViews(screens);
+    operations::registerOrderTypeViews(screens);
+    operations::registerErrorLogViews(screens);
 }
 
 }  // namespace quorvane::reports
