@@ -1,5 +1,6 @@
 #include "maintenance/maintenance_modules.h"
 
+#include "maintenance/access_copy.h"
 #include "platform/report/report_layout.h"
 
 namespace quorvane::maintenance {
@@ -7,6 +8,7 @@ namespace quorvane::maintenance {
 void registerMaintenanceModules(core::Modules& modules) {
     // One line per unit.
     (void)modules;
+    registerAccessCopyModules(modules);
 }
 
 void registerMaintenanceLayouts(platform::ReportCatalog& catalog) {

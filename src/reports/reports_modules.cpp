@@ -7,9 +7,11 @@
 #include "reports/frame/sku_picker.h"
 #include "reports/operations/dashboard.h"
 #include "reports/operations/dashboard_orders_details.h"
+#include "reports/operations/inventory_cost.h"
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
+#include "reports/operations/reorder_report.h"
 #include "reports/operations/soundscan.h"
 #include "reports/sales/dailyrep.h"
 #include "reports/sales/prodrevw.h"
@@ -57,6 +59,9 @@ void registerReportsModules(core::Modules& modules) {
                 });
     // Month End (client 34).
     operations::registerMonthEndModules(modules);
+    // Inventory Cost, Re-Order.
+    operations::registerInventoryCostModules(modules);
+    operations::registerReOrderModules(modules);
 }
 
 }  // namespace quorvane::reports

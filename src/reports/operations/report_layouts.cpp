@@ -2,8 +2,10 @@
 
 #include "platform/report/report_layout.h"
 #include "reports/operations/dashboard_orders_details.h"
+#include "reports/operations/inventory_cost.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
+#include "reports/operations/reorder_report.h"
 #include "reports/operations/soundscan.h"
 
 namespace quorvane::reports::operations {
@@ -15,6 +17,8 @@ void registerOperationsLayouts(platform::ReportCatalog& catalog) {
     // Each operations report adds its layouts here, one line each.
     catalog.add(dashboardOrderReportLayout());
     registerMonthEndLayouts(catalog);
+    registerInventoryCostLayouts(catalog);
+    registerReOrderLayouts(catalog);
 }
 
 }  // namespace quorvane::reports::operations

@@ -2,7 +2,9 @@
 
 #include "reports/frame/ui/source_key_picker_views.h"
 #include "reports/operations/ui/dashboard_views.h"
+#include "reports/operations/ui/inventory_cost_views.h"
 #include "reports/operations/ui/operations_views.h"
+#include "reports/operations/ui/reorder_report_views.h"
 #include "reports/sales/ui/mop_report_views.h"
 #include "reports/sales/ui/prodrevw_view.h"
 #include "reports/sales/ui/salbyprs_view.h"
@@ -23,6 +25,8 @@ void registerReportsViews(platform::QtScreens& screens) {
     sales::registerProdrevwView(screens);
     operations::registerDashboardViews(screens);
     operations::registerOperationsViews(screens);
+    operations::registerInventoryCostViews(screens);
+    operations::registerReOrderViews(screens);
 }
 
 }  // namespace quorvane::reports
