@@ -135,6 +135,16 @@ std::optional<frame::ReportRun> InventoryCostScreen::buildReport(Output) {
     return run;
 }
 
+std::string InventoryCostScreen::pickedSkus(const std::string& shortName) {
+    if (m_allSkus) {
+        return {};
+    }
+    Table* used = session().area("useditem");
+    return used != nullptr ? " AND " + shortName + ".sku IN (SELECT u.sku FROM " +
+                                 core::sqlSource(*used) + " u)"
+                           : std::string(" AND 1 = 0");
+}
+
 void InventoryCostScreen::fillFromStock() {
     core::Session& s = session();
     Table& skumast = core::storedTable(s, "skumast");
@@ -145,12 +155,7 @@ void InventoryCostScreen::fillFromStock() {
                                  [&](const FieldDef& field) { return columnIfAny(skumast, "m", field); },
                                  params) +
                       " FROM " + core::sqlSource(skumast) + " m WHERE m.active";
-    if (!m_allSkus) {
-        Table* used = s.area("useditem");
-        sql += used != nullptr ? " AND m.sku IN (SELECT u.sku FROM " + core::sqlSource(*used) + " u)"
-                               : " AND 1 = 0";
-    }
-    sql += " ORDER BY m.sku";
+    sql += pickedSkus("m") + " ORDER BY m.sku";
     (void)s.closeArea(kInventoryCostRows);
     s.addArea(platform::WorkTable::fromQuery(s.store().work(), layout, sql, params));
 }
@@ -181,12 +186,7 @@ bool InventoryCostScreen::fillFromSnapshot() {
         " m ON m.sku = n.sku WHERE n.invshdate >= ? AND n.invshdate < ?";
     params.emplace_back(platform::DateTime(invdate(), 0, 0, 0));
     params.emplace_back(platform::DateTime(invdate().addDays(1), 0, 0, 0));
-    if (!m_allSkus) {
-        Table* used = s.area("useditem");
-        sql += used != nullptr ? " AND n.sku IN (SELECT u.sku FROM " + core::sqlSource(*used) + " u)"
-                               : " AND 1 = 0";
-    }
-    sql += " ORDER BY n.sku, n.invshnum";
+    sql += pickedSkus("n") + " ORDER BY n.sku, n.invshnum";
     (void)s.closeArea(kInventoryCostRows);
     Table& rows = s.addArea(platform::WorkTable::fromQuery(s.store().work(), layout, sql, params));
     if (rows.recordCount() == 0) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +82,9 @@ protected:
     std::optional<frame::ReportRun> buildReport(Output output) override;
 
 private:
+    /// The condition that keeps the picked SKUs (none with "All SKUs"; no row when the
+    /// picker left no table).
+    std::string pickedSkus(const std::string& shortName);
     bool fillFromSnapshot();
     void fillFromStock();
     void value();

@@ -11,7 +11,6 @@
 #include "maintenance/access_copy.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_service.h"
-#include "platform/report/spreadsheet.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
@@ -22,6 +21,7 @@
 #include "purchasing/vendor_pickers.h"
 #include "reports/frame/report_declaration.h"
 #include "reports/frame/report_sql.h"
+#include "reports/sales/tax_reports.h"
 
 namespace quorvane::reports::operations {
 
@@ -45,34 +45,6 @@ const std::vector<std::string>& exportColumns() {
 }
 
 }  // namespace
-
-bool writeRowsToXlsx(core::Session& session, Table& rows, const std::vector<std::string>& columns,
-                     const std::string& order, const std::filesystem::path& file) {
-    platform::TableDef def{.name = std::string(frame::kFrameExportRows),
-                           .database = platform::DatabaseKind::Work};
-    std::string select;
-    for (const std::string& column : columns) {
-        const platform::FieldDef& field = core::fieldOf(rows, column);
-        def.fields.push_back(field);
-        select += (select.empty() ? "" : ", ") + field.column();
-    }
-    platform::Database& work = session.store().work();
-    (void)session.closeArea(frame::kFrameExportRows);
-    Table& copied = session.addArea(platform::WorkTable::fromQuery(
-        work, std::make_shared<const platform::TableSchema>(std::move(def)),
-        "SELECT " + select + " FROM " + core::sqlSource(rows) +
-            " ORDER BY " + order,
-        {}));
-    platform::WaitNotice wait(session.ui(), std::string(core::kCopy2XlsWaitText));
-    const platform::SpreadsheetResult written =
-        platform::writeXlsx(copied, core::spreadsheetPath(session, file.string()));
-    wait.clear();
-    (void)session.closeArea(frame::kFrameExportRows);
-    if (!written.ok) {
-        session.ui().message(written.error);
-    }
-    return written.ok;
-}
 
 // --- the screen ----------------------------------------------------------------------------
 
@@ -133,8 +105,15 @@ void ReOrderScreen::fillStock() {
     for (std::string_view column : kStockColumns) {
         select += ", m." + std::string(column);
     }
+    // The counted lines' sums per SKU; a SKU without lines keeps 0 and 0.
+    const std::string lines = core::sqlSource(*s.area(kReOrderLines));
+    const auto sum = [&lines](const char* column) {
+        return "COALESCE((SELECT SUM(t." + std::string(column) + ") FROM " + lines +
+               " t WHERE t.sku = m.sku), 0)";
+    };
     std::vector<Value> params;
-    select += ", v.company, 0, 0 FROM " + core::sqlSource(core::storedTable(s, "skumast")) +
+    select += ", v.company, " + sum("bk_odr_qty") + ", " + sum("quanto") + " FROM " +
+              core::sqlSource(core::storedTable(s, "skumast")) +
               " m JOIN " + core::sqlSource(core::storedTable(s, "vendor")) +
               " v ON v.vendornum = m.vendornum WHERE " + stockConditions("m", params, true) +
               " ORDER BY v.company, m.sku";
@@ -240,7 +219,6 @@ std::optional<frame::ReportRun> ReOrderScreen::buildReport(Output) {
     (void)s.closeArea(kReOrderRows);
     (void)s.closeArea(kReOrderLines);
     platform::WaitNotice wait(s.ui(), std::string(frame::kLoadingData));
-    fillStock();
     countLines();
     // The archived years are read from 1980 to the end date, but the dates stay as the
     // user left them.
@@ -250,14 +228,8 @@ std::optional<frame::ReportRun> ReOrderScreen::buildReport(Output) {
             chooseRange(range);
         }
     }
-    platform::Database& work = s.store().work();
-    const std::string target = work.qualified(s.area(kReOrderRows)->physicalName());
-    const std::string lines = work.qualified(s.area(kReOrderLines)->physicalName());
-    work.connection().exec("UPDATE " + target + " AS w SET sumquanto = COALESCE((SELECT SUM(t.quanto) FROM " +
-                           lines + " t WHERE t.sku = w.sku), 0), sumbkqty = COALESCE((SELECT "
-                           "SUM(t.bk_odr_qty) FROM " + lines + " t WHERE t.sku = w.sku), 0)");
+    fillStock();
     Table& rows = *s.area(kReOrderRows);
-    rows.refresh();
     (void)rows.setOrder("main");
     rows.goTop();
     wait.clear();
@@ -302,9 +274,9 @@ bool ReOrderScreen::printAndExport(Output output, Table& rows,
             ui.saveFile(std::string(frame::kFrameExportPrompt),
                         frame::exportFileName(kReOrderExportFile), {{"XLS", "*.xlsx"}});
         if (file && !platform::alltrim(*file).empty()) {
+            // Every row goes to the .xlsx, in the stored vendor-then-SKU order.
             platform::KeptPlace kept(rows);
-            (void)writeRowsToXlsx(s, rows, exportColumns(), "vendor, sku",
-                                  platform::alltrim(*file));
+            (void)sales::writeColumns(s, rows, exportColumns(), *file);
         }
     }
     if (m_exportToAccess) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,13 +38,6 @@ inline constexpr std::string_view kReOrderAccessNoFolder =
 inline constexpr std::array<std::string_view, 4> kReOrderOrderTypes = {
     "All Authorized Orders", "All Sent to POS", "All Shipped (according to shipping company)",
     "All NOT Shipped"};
-
-/// Copies the columns of the rows of a report straight to an .xlsx file, every row, in the
-/// SQL `order` ("vendor, sku"); no count message. False after a message when the file
-/// cannot be written.
-bool writeRowsToXlsx(core::Session& session, platform::Table& rows,
-                     const std::vector<std::string>& columns, const std::string& order,
-                     const std::filesystem::path& file);
 
 /// The screen "Re-Order Report" (`reorder_report`): the active stock records at or below
 /// their re-order level, vendor by vendor, with the units sold and back-ordered over a

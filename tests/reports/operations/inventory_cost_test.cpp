@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #include "platform/store/table.h"
 #include "reports/frame/sku_picker.h"
 #include "reports/operations/operations_fixture.h"
+#include "support/gui_application.h"
+#include "support/outside_tools.h"
+#include "support/pdf_instead.h"
+#include "support/temp_dir.h"
 
 namespace quorvane::testing {
 namespace {
@@ -246,6 +251,30 @@ TEST_P(InventoryCostTest, WithoutTheSnapshotTableTheRunStops) {
     EXPECT_EQ(messages(), Rows{std::string(reports::operations::kInventoryCostNoSnapshotTable)});
     EXPECT_TRUE(m_rig->reports.requests().empty());
     finish();
+}
+
+TEST_P(InventoryCostTest, TheLayoutReadsBackFromThePdf) {
+    ensureGuiApplication();
+    core::Session& s = open();
+    reports::operations::registerInventoryCostLayouts(m_rig->context->reportLayouts());
+    TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "inventory_cost.pdf";
+    PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
+    m_rig->context->setReports(&service);
+    InventoryCostScreen screen(s);
+    screen.preview();
+    m_rig->context->setReports(&m_rig->reports);
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << m_rig->ui.lastMessage();
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    int status = 0;
+    const std::string text = pdfText(pdf, status);
+    ASSERT_EQ(status, 0);
+    // 10 x 2.40 + 20 x 2.70 + 5 x 1.25 = 84.25.
+    for (const char* expected : {"Inventory Cost Report", "Current inventory", "SKU-A", "Desc SKU-B",
+                                 "2.40", "24.00", "54.00", "84.25"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    EXPECT_EQ(text.find("SKU-K"), std::string::npos) << text;
 }
 
 QUORVANE_INSTANTIATE_ENGINES(InventoryCostTest);

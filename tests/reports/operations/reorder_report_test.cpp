@@ -18,7 +18,9 @@
 #include "platform/store/table.h"
 #include "purchasing/vendor_pickers.h"
 #include "reports/operations/operations_fixture.h"
+#include "support/gui_application.h"
 #include "support/outside_tools.h"
+#include "support/pdf_instead.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -306,6 +308,71 @@ TEST_P(ReOrderTest, WritesEverySpreadsheetRowAndTheAccessCopy) {
     screen.preview();
     EXPECT_FALSE(std::filesystem::exists(access));
     EXPECT_EQ(messages().back(), "Unable to create Access file.  You must select an export directory.");
+    finish();
+}
+
+TEST_P(ReOrderTest, TheLayoutReadsBackFromThePdf) {
+    ensureGuiApplication();
+    core::Session& s = open();
+    reports::operations::registerReOrderLayouts(m_rig->context->reportLayouts());
+    TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "reorder.pdf";
+    PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
+    m_rig->context->setReports(&service);
+    ReOrderScreen screen(s);
+    screen.setBegdate(Date(2024, 1, 1));
+    screen.preview();
+    m_rig->context->setReports(&m_rig->reports);
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << m_rig->ui.lastMessage();
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    int status = 0;
+    const std::string text = pdfText(pdf, status);
+    ASSERT_EQ(status, 0);
+    for (const char* expected :
+         {"Items to Re-Order", "Order Dates: 01/01/2024 - 03/05/2024", "All Authorized Orders",
+          "All Vendors", "Sort by Vendor, Master SKU", "Acme Goods", "Zeta Supply", "SKU-A",
+          "Desc SKU-C"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    // Acme Goods' group before Zeta Supply's.
+    EXPECT_LT(text.find("Acme Goods"), text.find("Zeta Supply")) << text;
+}
+
+TEST_P(ReOrderTest, TheSpreadsheetHoldsRowsPastTheOldSheetLimit) {
+    QUORVANE_REQUIRE_PYTHON();
+    {
+        auto skumast = data().open(store().registry().get("skumast"), "skumast_many");
+        std::vector<platform::Record> many;
+        for (int n = 0; n < 16'400; ++n) {
+            platform::Record row(skumast->schema());
+            row.set("sku", Value("MANY-" + std::to_string(100'000 + n)));
+            row.set("vendornum", Value(int64_t{2}));
+            row.set("reordlevel", Value(int64_t{1}));
+            row.set("active", Value(true));
+            many.push_back(std::move(row));
+        }
+        skumast->appendAll(many);
+    }
+    core::Session& s = open();
+    setRpttoxls(s, true);
+    TempDir folder;
+    const std::filesystem::path book = folder.path() / "Items to ReOrder.xlsx";
+    ReOrderScreen screen(s);
+    ui().expectYesNo("Export report contents to Excel?", true);
+    ui().expectSaveFile(book.string(), "Export to:");
+    screen.preview();
+    int status = 0;
+    // The header, 16,400 + 3 rows, no warning and no count message.
+    const std::string read = runCommand(
+        std::string(kPython) + " -c " +
+            shellQuoted("import sys,openpyxl\n"
+                        "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+                        "print(ws.max_row, ws.cell(ws.max_row, 1).value)\n") +
+            " " + shellQuoted(book.string()),
+        status);
+    EXPECT_EQ(read, "16404 SKU-A\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(messages(), Rows{});
     finish();
 }
 
