@@ -31,7 +31,8 @@ using platform::Value;
 
 namespace {
 
-/// The stock record's columns that both work tables take, as the report names them.
+/// The stock record's columns of `temp_reorder` after `sku`, in its field order; the counted
+/// lines take them too, but for the description.
 constexpr std::array<std::string_view, 10> kStockColumns = {
     "setsku", "upc", "vendornum", "onhand", "reserved", "onorder", "reorderqty", "reordlevel",
     "uncost", "defaultdsc"};

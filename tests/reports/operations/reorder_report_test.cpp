@@ -13,6 +13,7 @@
 
 #include "core/session.h"
 #include "platform/report/report_service.h"
+#include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -228,6 +229,21 @@ TEST_P(ReOrderTest, AllLeavesTheBeginDateEmptyAndReadsEveryYear) {
     EXPECT_EQ(screen.focus(), reports::frame::FrameFocus::EndDate);
     EXPECT_EQ(messages(), Rows{"Please enter an END date before previewing/printing."});
     EXPECT_TRUE(m_rig->reports.requests().empty());
+    finish();
+}
+
+TEST_P(ReOrderTest, WithoutOrdrhistTheLiveLinesCount) {
+    core::Session& s = open();
+    platform::Database& db = data();
+    const std::string table = db.qualified(db.physicalName(store().registry().get("ordrhist")));
+    db.connection().exec("DROP VIEW " + table);
+    db.connection().exec("DROP TABLE " + table + "__all");
+    ReOrderScreen screen(s);
+    screen.setBegdate(Date(2022, 1, 1));
+    screen.preview();
+    EXPECT_EQ(messages(), Rows{"ERROR -111: Unable to open table ORDRHIST"});
+    EXPECT_EQ(printed(), (Rows{"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|1|0",
+                               "Zeta Supply|SKU-A|9|4"}));
     finish();
 }
 
