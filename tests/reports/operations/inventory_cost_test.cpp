@@ -5,22 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/session.h"
 #include "platform/report/report_service.h"
-#include "platform/store/connection.h"
-#include "platform/store/database.h"
 #include "platform/store/decimal.h"
 #include "platform/store/table.h"
 #include "reports/frame/sku_picker.h"
 #include "reports/operations/operations_fixture.h"
-#include "support/gui_application.h"
-#include "support/outside_tools.h"
-#include "support/pdf_instead.h"
-#include "support/temp_dir.h"
+#include "reports/operations/report_pdf_support.h"
 
 namespace quorvane::testing {
 namespace {
@@ -241,10 +235,7 @@ TEST_P(InventoryCostTest, ValuesTheSnapshotOfTheInventoryDate) {
 TEST_P(InventoryCostTest, WithoutTheSnapshotTableTheRunStops) {
     core::Session& s = open();
     // Gone after the data set was opened (the opening makes it when missing).
-    platform::Database& db = data();
-    const std::string table = db.qualified(db.physicalName(store().registry().get("Inventory_SnapShot")));
-    db.connection().exec("DROP VIEW " + table);
-    db.connection().exec("DROP TABLE " + table + "__all");
+    dropDataSetTable(data(), store().registry().get("Inventory_SnapShot"));
     InventoryCostScreen screen(s);
     screen.setCurrentInventory(false);
     screen.preview();
@@ -254,21 +245,11 @@ TEST_P(InventoryCostTest, WithoutTheSnapshotTableTheRunStops) {
 }
 
 TEST_P(InventoryCostTest, TheLayoutReadsBackFromThePdf) {
-    ensureGuiApplication();
+    QUORVANE_REQUIRE_PDFTOTEXT();
     core::Session& s = open();
     reports::operations::registerInventoryCostLayouts(m_rig->context->reportLayouts());
-    TempDir dir;
-    const std::filesystem::path pdf = dir.path() / "inventory_cost.pdf";
-    PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
-    m_rig->context->setReports(&service);
     InventoryCostScreen screen(s);
-    screen.preview();
-    m_rig->context->setReports(&m_rig->reports);
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << m_rig->ui.lastMessage();
-    QUORVANE_REQUIRE_PDFTOTEXT();
-    int status = 0;
-    const std::string text = pdfText(pdf, status);
-    ASSERT_EQ(status, 0);
+    const std::string text = reportPdfText(*m_rig, [&] { screen.preview(); });
     // 10 x 2.40 + 20 x 2.70 + 5 x 1.25 = 84.25.
     for (const char* expected : {"Inventory Cost Report", "Current inventory", "SKU-A", "Desc SKU-B",
                                  "2.40", "24.00", "54.00", "84.25"}) {

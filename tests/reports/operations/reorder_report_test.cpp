@@ -13,15 +13,13 @@
 
 #include "core/session.h"
 #include "platform/report/report_service.h"
-#include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "purchasing/vendor_pickers.h"
 #include "reports/operations/operations_fixture.h"
-#include "support/gui_application.h"
+#include "reports/operations/report_pdf_support.h"
 #include "support/outside_tools.h"
-#include "support/pdf_instead.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -234,10 +232,7 @@ TEST_P(ReOrderTest, AllLeavesTheBeginDateEmptyAndReadsEveryYear) {
 
 TEST_P(ReOrderTest, WithoutOrdrhistTheLiveLinesCount) {
     core::Session& s = open();
-    platform::Database& db = data();
-    const std::string table = db.qualified(db.physicalName(store().registry().get("ordrhist")));
-    db.connection().exec("DROP VIEW " + table);
-    db.connection().exec("DROP TABLE " + table + "__all");
+    dropDataSetTable(data(), store().registry().get("ordrhist"));
     ReOrderScreen screen(s);
     screen.setBegdate(Date(2022, 1, 1));
     screen.preview();
@@ -328,22 +323,12 @@ TEST_P(ReOrderTest, WritesEverySpreadsheetRowAndTheAccessCopy) {
 }
 
 TEST_P(ReOrderTest, TheLayoutReadsBackFromThePdf) {
-    ensureGuiApplication();
+    QUORVANE_REQUIRE_PDFTOTEXT();
     core::Session& s = open();
     reports::operations::registerReOrderLayouts(m_rig->context->reportLayouts());
-    TempDir dir;
-    const std::filesystem::path pdf = dir.path() / "reorder.pdf";
-    PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
-    m_rig->context->setReports(&service);
     ReOrderScreen screen(s);
     screen.setBegdate(Date(2024, 1, 1));
-    screen.preview();
-    m_rig->context->setReports(&m_rig->reports);
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << m_rig->ui.lastMessage();
-    QUORVANE_REQUIRE_PDFTOTEXT();
-    int status = 0;
-    const std::string text = pdfText(pdf, status);
-    ASSERT_EQ(status, 0);
+    const std::string text = reportPdfText(*m_rig, [&] { screen.preview(); });
     for (const char* expected :
          {"Items to Re-Order", "Order Dates: 01/01/2024 - 03/05/2024", "All Authorized Orders",
           "All Vendors", "Sort by Vendor, Master SKU", "Acme Goods", "Zeta Supply", "SKU-A",
