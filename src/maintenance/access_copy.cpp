@@ -55,22 +55,22 @@ Value copiedValue(const FieldDef& field, const Value& value) {
         return Value(std::string(" "));
     }
     switch (field.type) {
-    case 'D':
-        return value.isDate() && !value.date().isEmpty() ? Value(value.date().toIso())
-                                                          : Value(std::string());
-    case 'T':
-        return value.isDateTime() && !value.dateTime().isEmpty()
-                   ? Value(value.dateTime().toIso())
-                   : Value(std::string());
-    case 'L':
-        return Value(int64_t{platform::logicalOf(value) ? 1 : 0});
-    case 'I':
-        return Value(platform::integerOf(value));
-    case 'N':
-    case 'Y':
-        return Value(platform::decimalOf(value));
-    default:
-        return Value(platform::textOf(value));
+        case 'D':
+            return value.isDate() && !value.date().isEmpty() ? Value(value.date().toIso())
+                                                             : Value(std::string());
+        case 'T':
+            return value.isDateTime() && !value.dateTime().isEmpty()
+                       ? Value(value.dateTime().toIso())
+                       : Value(std::string());
+        case 'L':
+            return Value(int64_t{platform::logicalOf(value) ? 1 : 0});
+        case 'I':
+            return Value(platform::integerOf(value));
+        case 'N':
+        case 'Y':
+            return Value(platform::decimalOf(value));
+        default:
+            return Value(platform::textOf(value));
     }
 }
 
@@ -139,23 +139,24 @@ void writeCopy(core::Session& session, platform::Table& source, const fs::path& 
 std::optional<std::string> accessColumnSql(const FieldDef& field) {
     const std::string name = quotedName(field.name);
     switch (field.type) {
-    case 'C':
-        return name + " TEXT CHECK (length(" + name + ") <= " + std::to_string(field.width) + ")";
-    case 'D':
-    case 'M':
-    case 'T':
-        return name + " TEXT";
-    case 'L':
-    case 'I':
-        return name + " INTEGER";
-    case 'N':
-        return name + " REAL";
-    case 'Y':
-        return name + " NUMERIC";
-    case 'G':
-        return name + " BLOB";
-    default:
-        return std::nullopt;
+        case 'C':
+            return name + " TEXT CHECK (length(" + name + ") <= " + std::to_string(field.width) +
+                   ")";
+        case 'D':
+        case 'M':
+        case 'T':
+            return name + " TEXT";
+        case 'L':
+        case 'I':
+            return name + " INTEGER";
+        case 'N':
+            return name + " REAL";
+        case 'Y':
+            return name + " NUMERIC";
+        case 'G':
+            return name + " BLOB";
+        default:
+            return std::nullopt;
     }
 }
 

@@ -187,8 +187,9 @@ TEST_P(AccessCopyTest, RefusalsWriteNothing) {
 }
 
 TEST(AccessCopyNames, RenamedNameCarriesDateAndTime) {
-    EXPECT_EQ(maintenance::accessRenamedName("Items_To_ReOrder", DateTime(Date(2005, 4, 14), 13, 5, 9)),
-              "Renamed_Items_To_ReOrder_20050414_13_05_09.db");
+    EXPECT_EQ(
+        maintenance::accessRenamedName("Items_To_ReOrder", DateTime(Date(2005, 4, 14), 13, 5, 9)),
+        "Renamed_Items_To_ReOrder_20050414_13_05_09.db");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(AccessCopyTest);

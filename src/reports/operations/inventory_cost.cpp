@@ -125,11 +125,10 @@ std::optional<frame::ReportRun> InventoryCostScreen::buildReport(Output) {
         request.values = values;
         request.output = platform::ReportRequest::Output::PreviewPrintDialog;
         const bool everyRow = m_includeZeroOnhand;
-        (void)core::reportOverRows(session(), request, rows,
-                                   [everyRow](const platform::Record& row) {
-                                       return everyRow ||
-                                              platform::integerOf(row.get("onhand")) > 0;
-                                   });
+        (void)core::reportOverRows(
+            session(), request, rows, [everyRow](const platform::Record& row) {
+                return everyRow || platform::integerOf(row.get("onhand")) > 0;
+            });
         return true;
     };
     return run;
@@ -150,11 +149,12 @@ void InventoryCostScreen::fillFromStock() {
     Table& skumast = core::storedTable(s, "skumast");
     const auto layout = s.store().registry().layout(kInventoryCostRows);
     std::vector<Value> params;
-    std::string sql = "SELECT " +
-                      selectList(*layout,
-                                 [&](const FieldDef& field) { return columnIfAny(skumast, "m", field); },
-                                 params) +
-                      " FROM " + core::sqlSource(skumast) + " m WHERE m.active";
+    std::string sql =
+        "SELECT " +
+        selectList(
+            *layout, [&](const FieldDef& field) { return columnIfAny(skumast, "m", field); },
+            params) +
+        " FROM " + core::sqlSource(skumast) + " m WHERE m.active";
     sql += pickedSkus("m") + " ORDER BY m.sku";
     (void)s.closeArea(kInventoryCostRows);
     s.addArea(platform::WorkTable::fromQuery(s.store().work(), layout, sql, params));
@@ -172,18 +172,18 @@ bool InventoryCostScreen::fillFromSnapshot() {
     Table& skumast = core::storedTable(s, "skumast");
     const auto layout = s.store().registry().layout(kInventoryCostRows);
     std::vector<Value> params;
-    std::string sql =
-        "SELECT " +
-        selectList(*layout,
-                   [&](const FieldDef& field) -> std::optional<std::string> {
-                       if (field.name == "defaultdsc") {
-                           return "m." + field.column();
-                       }
-                       return columnIfAny(snapshot, "n", field);
-                   },
-                   params) +
-        " FROM " + core::sqlSource(snapshot) + " n JOIN " + core::sqlSource(skumast) +
-        " m ON m.sku = n.sku WHERE n.invshdate >= ? AND n.invshdate < ?";
+    std::string sql = "SELECT " +
+                      selectList(
+                          *layout,
+                          [&](const FieldDef& field) -> std::optional<std::string> {
+                              if (field.name == "defaultdsc") {
+                                  return "m." + field.column();
+                              }
+                              return columnIfAny(snapshot, "n", field);
+                          },
+                          params) +
+                      " FROM " + core::sqlSource(snapshot) + " n JOIN " + core::sqlSource(skumast) +
+                      " m ON m.sku = n.sku WHERE n.invshdate >= ? AND n.invshdate < ?";
     params.emplace_back(platform::DateTime(invdate(), 0, 0, 0));
     params.emplace_back(platform::DateTime(invdate().addDays(1), 0, 0, 0));
     sql += pickedSkus("n") + " ORDER BY n.sku, n.invshnum";
@@ -211,7 +211,8 @@ void InventoryCostScreen::value() {
         " po ON po.po_number = pi.po_number JOIN " +
         core::sqlSource(core::storedTable(s, "skumast")) +
         " m ON m.sku = pi.item WHERE po.received > ? AND po.received <= ? AND m.active AND "
-        "pi.item IN (SELECT w.sku FROM " + core::sqlSource(rows) +
+        "pi.item IN (SELECT w.sku FROM " +
+        core::sqlSource(rows) +
         " w WHERE w.onhand > 0) ORDER BY pi.item, po.received DESC, po.po_number DESC, "
         "pi._recno");
     st->bindAll({Value(Date{}), Value(invdate())});
@@ -230,8 +231,7 @@ void InventoryCostScreen::value() {
         const std::string sku = platform::alltrim(platform::textOf(rows.get("sku")));
         working.show(std::string(kInventoryCostWorking) + sku);
         const auto found = receipts.find(sku);
-        const int64_t total =
-            found == receipts.end() ? 0 : onHandCostCents(onhand, found->second);
+        const int64_t total = found == receipts.end() ? 0 : onHandCostCents(onhand, found->second);
         // With a snapshot `uncost` is 0, so an unvalued row falls back to 0.00.
         const int64_t average =
             total > 0 ? (2 * total + onhand) / (2 * onhand) : cents(rows.get("uncost"));

@@ -34,14 +34,13 @@ namespace {
 /// The stock record's columns of `temp_reorder` after `sku`, in its field order; the counted
 /// lines take them too, but for the description.
 constexpr std::array<std::string_view, 10> kStockColumns = {
-    "setsku", "upc", "vendornum", "onhand", "reserved", "onorder", "reorderqty", "reordlevel",
-    "uncost", "defaultdsc"};
+    "setsku",  "upc",        "vendornum",  "onhand", "reserved",
+    "onorder", "reorderqty", "reordlevel", "uncost", "defaultdsc"};
 
 /// The columns of the spreadsheet, in order.
 const std::vector<std::string>& exportColumns() {
-    static const std::vector<std::string> columns = {"sku",       "defaultdsc", "onhand",
-                                                     "reserved",  "sumbkqty",   "sumquanto",
-                                                     "onorder",   "vendor"};
+    static const std::vector<std::string> columns = {
+        "sku", "defaultdsc", "onhand", "reserved", "sumbkqty", "sumquanto", "onorder", "vendor"};
     return columns;
 }
 
@@ -114,13 +113,14 @@ void ReOrderScreen::fillStock() {
     };
     std::vector<Value> params;
     select += ", v.company, " + sum("bk_odr_qty") + ", " + sum("quanto") + " FROM " +
-              core::sqlSource(core::storedTable(s, "skumast")) +
-              " m JOIN " + core::sqlSource(core::storedTable(s, "vendor")) +
+              core::sqlSource(core::storedTable(s, "skumast")) + " m JOIN " +
+              core::sqlSource(core::storedTable(s, "vendor")) +
               " v ON v.vendornum = m.vendornum WHERE " + stockConditions("m", params, true) +
               " ORDER BY v.company, m.sku";
     const auto layout = s.store().registry().layout(kReOrderRows);
     (void)s.closeArea(kReOrderRows);
-    Table& rows = s.addArea(platform::WorkTable::fromQuery(s.store().work(), layout, select, params));
+    Table& rows =
+        s.addArea(platform::WorkTable::fromQuery(s.store().work(), layout, select, params));
     (void)rows.setOrder("main");
 }
 
@@ -244,7 +244,8 @@ std::optional<frame::ReportRun> ReOrderScreen::buildReport(Output) {
     run.values["vd_begdate"] = Value(m_runBegin);
     run.values["vd_enddate"] = Value(m_runEnd);
     run.values["vc_order_type_banner"] = Value(m_typeOfOrders);
-    run.values["vc_vendor_banner"] = Value(std::string(m_allVendors ? "All Vendors" : "Various Vendors"));
+    run.values["vc_vendor_banner"] =
+        Value(std::string(m_allVendors ? "All Vendors" : "Various Vendors"));
     run.values["vc_sort_banner"] = Value(std::string("Sort by Vendor, Master SKU"));
     run.replacesPrinting = [this, values = run.values](Output output, Table& rows) {
         return printAndExport(output, rows, values);
@@ -262,8 +263,9 @@ bool ReOrderScreen::printAndExport(Output output, Table& rows,
         request.values = values;
         request.values["begdate"] = Value(m_runBegin);
         request.values["enddate"] = Value(m_runEnd);
-        request.output = output == Output::Print ? platform::ReportRequest::Output::PrintDialog
-                                                 : platform::ReportRequest::Output::PreviewPrintDialog;
+        request.output = output == Output::Print
+                             ? platform::ReportRequest::Output::PrintDialog
+                             : platform::ReportRequest::Output::PreviewPrintDialog;
         platform::KeptPlace kept(rows);
         rows.goTop();
         (void)reports->run(request);
@@ -306,9 +308,8 @@ void ReOrder_Report(core::Session& session) {
 }
 
 void registerReOrderModules(core::Modules& modules) {
-    modules.add("ReOrder_Report", [](core::Session& session, const std::vector<Value>&) {
-        ReOrder_Report(session);
-    });
+    modules.add("ReOrder_Report",
+                [](core::Session& session, const std::vector<Value>&) { ReOrder_Report(session); });
 }
 
 void registerReOrderLayouts(platform::ReportCatalog& catalog) {
@@ -323,21 +324,25 @@ void registerReOrderLayouts(platform::ReportCatalog& catalog) {
     };
     platform::ReportLayout layout;
     layout.name = std::string(kReOrderLayout);
-    layout.title = {
-        platform::TextLine{.text = "Items to Re-Order"},
-        platform::TextLine{.compute =
-                               [text](const platform::ReportValues& values) {
-                                   return "Order Dates: " + text(values, "vd_begdate") + " - " +
-                                          text(values, "vd_enddate") + "   " +
-                                          text(values, "vc_order_type_banner");
-                               }},
-        platform::TextLine{.compute = [text](const platform::ReportValues& values) {
-            return text(values, "vc_vendor_banner") + "   " + text(values, "vc_sort_banner");
-        }}};
-    layout.columns = {column("SKU", "sku", 100),           column("Description", "defaultdsc", 160),
-                      column("On Hand", "onhand", 50),     column("Reserved", "reserved", 50),
-                      column("On Order", "onorder", 50),   column("Re-Order Lvl", "reordlevel", 55),
-                      column("Re-Order Qty", "reorderqty", 55), column("Back Ord", "sumbkqty", 50),
+    layout.title = {platform::TextLine{.text = "Items to Re-Order"},
+                    platform::TextLine{.compute =
+                                           [text](const platform::ReportValues& values) {
+                                               return "Order Dates: " + text(values, "vd_begdate") +
+                                                      " - " + text(values, "vd_enddate") + "   " +
+                                                      text(values, "vc_order_type_banner");
+                                           }},
+                    platform::TextLine{.compute = [text](const platform::ReportValues& values) {
+                        return text(values, "vc_vendor_banner") + "   " +
+                               text(values, "vc_sort_banner");
+                    }}};
+    layout.columns = {column("SKU", "sku", 100),
+                      column("Description", "defaultdsc", 160),
+                      column("On Hand", "onhand", 50),
+                      column("Reserved", "reserved", 50),
+                      column("On Order", "onorder", 50),
+                      column("Re-Order Lvl", "reordlevel", 55),
+                      column("Re-Order Qty", "reorderqty", 55),
+                      column("Back Ord", "sumbkqty", 50),
                       column("Qty Sold", "sumquanto", 50)};
     platform::GroupLevel vendor;
     vendor.field = "vendor";

@@ -61,8 +61,10 @@ protected:
         setSku("SKU-M", 5, "1.25", true);
         setSku("SKU-K", 0, "4.00", true);
         appendRow(db, "skumast",
-                  {{"sku", Value("SKU-X")}, {"defaultdsc", Value("Desc SKU-X")},
-                   {"onhand", Value(int64_t{4})}, {"uncost", money("6.00")},
+                  {{"sku", Value("SKU-X")},
+                   {"defaultdsc", Value("Desc SKU-X")},
+                   {"onhand", Value(int64_t{4})},
+                   {"uncost", money("6.00")},
                    {"active", Value(false)}});
         // Purchase orders: number, receipt date; then their lines.
         for (const auto& [po, received] : std::vector<std::pair<int64_t, Date>>{
@@ -88,8 +90,10 @@ protected:
                                                    {5, "SKU-A", 100, "50.00"},
                                                    {1, "SKU-X", 4, "7.00"}}) {
             appendRow(db, "poitems",
-                      {{"po_number", Value(l.po)}, {"item", Value(l.item)},
-                       {"qtyrec", Value(l.qtyrec)}, {"cost", money(l.cost)}});
+                      {{"po_number", Value(l.po)},
+                       {"item", Value(l.item)},
+                       {"qtyrec", Value(l.qtyrec)},
+                       {"cost", money(l.cost)}});
         }
     }
 
@@ -106,8 +110,10 @@ protected:
 
     void addSnapshot(const DateTime& when, const char* sku, int64_t onhand) {
         appendRow(data(), "Inventory_SnapShot",
-                  {{"invshnum", Value(int64_t{1})}, {"invshdate", Value(when)},
-                   {"sku", Value(sku)}, {"onhand", Value(onhand)}});
+                  {{"invshnum", Value(int64_t{1})},
+                   {"invshdate", Value(when)},
+                   {"sku", Value(sku)},
+                   {"onhand", Value(onhand)}});
     }
 
     /// The rows the last preview showed: sku|onhand|avg_ucost|uncost.
@@ -145,19 +151,28 @@ TEST_P(InventoryCostTest, ValuesTheCurrentStockNewestReceiptsFirst) {
         // SKU-A 6 x 2.00 + 4 x 3.00 = 24.00 / 10; SKU-B 12.00 + 24.00 + 6 x 3.00 = 54.00 /
         // 20; SKU-M's only receipt before the date cost nothing, the later one is not read:
         // its standard cost. The set SKU-K has nothing on hand; SKU-X is not active.
-        {"units on hand only", false, Date(2024, 3, 5),
+        {"units on hand only",
+         false,
+         Date(2024, 3, 5),
          {"SKU-A|10|2.40|1.50", "SKU-B|20|2.70|1.75", "SKU-M|5|1.25|1.25"}},
-        {"with the SKUs without inventory", true, Date(2024, 3, 5),
-         {"SKU-A|10|2.40|1.50", "SKU-B|20|2.70|1.75", "SKU-K|0|0.00|4.00",
-          "SKU-M|5|1.25|1.25"}},
+        {"with the SKUs without inventory",
+         true,
+         Date(2024, 3, 5),
+         {"SKU-A|10|2.40|1.50", "SKU-B|20|2.70|1.75", "SKU-K|0|0.00|4.00", "SKU-M|5|1.25|1.25"}},
         // Before the March receipt the oldest line covers all: 8 x 3.00 + 2 x 3.00.
-        {"receipts up to the inventory date", false, Date(2024, 2, 29),
+        {"receipts up to the inventory date",
+         false,
+         Date(2024, 2, 29),
          {"SKU-A|10|3.00|1.50", "SKU-B|20|3.00|1.75", "SKU-M|5|1.25|1.25"}},
         // Nothing received by then: the standard costs.
-        {"no receipt yet", false, Date(2024, 1, 31),
+        {"no receipt yet",
+         false,
+         Date(2024, 1, 31),
          {"SKU-A|10|1.50|1.50", "SKU-B|20|1.75|1.75", "SKU-M|5|1.25|1.25"}},
         // The March 10 receipt of 5 at 9.00 now covers SKU-M.
-        {"a later inventory date", false, Date(2024, 3, 10),
+        {"a later inventory date",
+         false,
+         Date(2024, 3, 10),
          {"SKU-A|10|2.40|1.50", "SKU-B|20|2.70|1.75", "SKU-M|5|9.00|1.25"}},
     };
     for (const Case& c : cases) {
@@ -251,8 +266,8 @@ TEST_P(InventoryCostTest, TheLayoutReadsBackFromThePdf) {
     InventoryCostScreen screen(s);
     const std::string text = reportPdfText(*m_rig, [&] { screen.preview(); });
     // 10 x 2.40 + 20 x 2.70 + 5 x 1.25 = 84.25.
-    for (const char* expected : {"Inventory Cost Report", "Current inventory", "SKU-A", "Desc SKU-B",
-                                 "2.40", "24.00", "54.00", "84.25"}) {
+    for (const char* expected : {"Inventory Cost Report", "Current inventory", "SKU-A",
+                                 "Desc SKU-B", "2.40", "24.00", "54.00", "84.25"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     EXPECT_EQ(text.find("SKU-K"), std::string::npos) << text;

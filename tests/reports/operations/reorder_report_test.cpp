@@ -35,20 +35,25 @@ protected:
     void SetUp() override {
         OperationsReportTest::SetUp();
         platform::Database& db = data();
-        appendRow(db, "vendor", {{"vendornum", Value(int64_t{1})}, {"company", Value("Zeta Supply")}});
-        appendRow(db, "vendor", {{"vendornum", Value(int64_t{2})}, {"company", Value("Acme Goods")}});
+        appendRow(db, "vendor",
+                  {{"vendornum", Value(int64_t{1})}, {"company", Value("Zeta Supply")}});
+        appendRow(db, "vendor",
+                  {{"vendornum", Value(int64_t{2})}, {"company", Value("Acme Goods")}});
         // sku, vendor, on hand, on order, re-order level, active.
-        setSku("SKU-A", 1, 5, 3, 8, true);   // 5 + 3 = 8: at its level
-        setSku("SKU-B", 2, 5, 3, 7, true);   // above its level
-        setSku("SKU-M", 2, 0, 0, 0, true);   // no level, nothing on hand
-        setSku("SKU-K", 1, 0, 0, 5, true);   // a set
+        setSku("SKU-A", 1, 5, 3, 8, true);  // 5 + 3 = 8: at its level
+        setSku("SKU-B", 2, 5, 3, 7, true);  // above its level
+        setSku("SKU-M", 2, 0, 0, 0, true);  // no level, nothing on hand
+        setSku("SKU-K", 1, 0, 0, 5, true);  // a set
         for (const auto& [sku, vendor, level, active] :
              std::vector<std::tuple<const char*, int64_t, int64_t, bool>>{
                  {"SKU-C", 2, 2, true}, {"SKU-X", 1, 10, false}, {"SKU-V", 99, 10, true}}) {
             appendRow(db, "skumast",
-                      {{"sku", Value(sku)}, {"defaultdsc", Value(std::string("Desc ") + sku)},
-                       {"vendornum", Value(vendor)}, {"onhand", Value(int64_t{1})},
-                       {"reordlevel", Value(level)}, {"active", Value(active)}});
+                      {{"sku", Value(sku)},
+                       {"defaultdsc", Value(std::string("Desc ") + sku)},
+                       {"vendornum", Value(vendor)},
+                       {"onhand", Value(int64_t{1})},
+                       {"reordlevel", Value(level)},
+                       {"active", Value(active)}});
         }
         // Payments: every order but 2005 has one.
         for (int64_t order : {2001, 2003, 2004, 2005, 2006, 2009, 2010}) {
@@ -58,21 +63,32 @@ protected:
             }
         }
         setOrder(2003, {{"senttopos", Value(Date(2024, 2, 20))}});
-        appendRow(db, "items", {{"ordernum", Value(int64_t{2006})}, {"item", Value("A100")},
-                                {"quanto", Value(int64_t{9})}});
+        appendRow(db, "items",
+                  {{"ordernum", Value(int64_t{2006})},
+                   {"item", Value("A100")},
+                   {"quanto", Value(int64_t{9})}});
         // A back order not shipped yet, with a line removed at the customer's request.
         appendRow(db, "orders",
-                  {{"ordernum", Value(int64_t{2012})}, {"custnum", Value(int64_t{1})},
-                   {"odr_type", Value("B")}, {"odr_status", Value("A")},
-                   {"odr_date", Value(Date(2024, 3, 2))}, {"paynum", Value(int64_t{512})}});
+                  {{"ordernum", Value(int64_t{2012})},
+                   {"custnum", Value(int64_t{1})},
+                   {"odr_type", Value("B")},
+                   {"odr_status", Value("A")},
+                   {"odr_date", Value(Date(2024, 3, 2))},
+                   {"paynum", Value(int64_t{512})}});
         appendRow(db, "payments", {{"paynum", Value(int64_t{512})}});
-        appendRow(db, "items", {{"ordernum", Value(int64_t{2012})}, {"item", Value("A100")},
-                                {"quanto", Value(int64_t{4})}});
-        appendRow(db, "items", {{"ordernum", Value(int64_t{2012})}, {"item", Value("A100")},
-                                {"quanto", Value(int64_t{7})}, {"it_status", Value("D")}});
+        appendRow(db, "items",
+                  {{"ordernum", Value(int64_t{2012})},
+                   {"item", Value("A100")},
+                   {"quanto", Value(int64_t{4})}});
+        appendRow(db, "items",
+                  {{"ordernum", Value(int64_t{2012})},
+                   {"item", Value("A100")},
+                   {"quanto", Value(int64_t{7})},
+                   {"it_status", Value("D")}});
         // 2023: 1901 with its archived payment; 1902's payment is only among the live ones.
         // 2022: 1801.
-        addYear(2023, {{1901, Date(2023, 6, 1), 901, 2, true}, {1902, Date(2023, 6, 2), 902, 5, false}});
+        addYear(2023,
+                {{1901, Date(2023, 6, 1), 901, 2, true}, {1902, Date(2023, 6, 2), 902, 5, false}});
         addYear(2022, {{1801, Date(2022, 5, 1), 801, 10, true}});
         appendRow(db, "payments", {{"paynum", Value(int64_t{902})}});
     }
@@ -93,11 +109,16 @@ protected:
         }
         for (const YearOrder& o : orders) {
             appendRow(db, "orders",
-                      {{"ordernum", Value(o.ordernum)}, {"custnum", Value(int64_t{1})},
-                       {"odr_type", Value("S")}, {"odr_status", Value("A")},
-                       {"odr_date", Value(o.date)}, {"paynum", Value(o.paynum)}});
-            appendRow(db, "items", {{"ordernum", Value(o.ordernum)}, {"item", Value("A100")},
-                                    {"quanto", Value(o.quanto)}});
+                      {{"ordernum", Value(o.ordernum)},
+                       {"custnum", Value(int64_t{1})},
+                       {"odr_type", Value("S")},
+                       {"odr_status", Value("A")},
+                       {"odr_date", Value(o.date)},
+                       {"paynum", Value(o.paynum)}});
+            appendRow(db, "items",
+                      {{"ordernum", Value(o.ordernum)},
+                       {"item", Value("A100")},
+                       {"quanto", Value(o.quanto)}});
             if (o.paid) {
                 appendRow(db, "payments", {{"paynum", Value(o.paynum)}});
             }
@@ -164,26 +185,62 @@ TEST_P(ReOrderTest, ListsTheSkusAtTheirLevelWithTheUnitsSold) {
     const std::vector<Case> cases = {
         // Nothing ordered today: every SKU at its level all the same. SKU-B is above its
         // level; the set, the inactive SKU and the one without a vendor never appear.
-        {"today", authorized, Date(2024, 3, 5), false, false,
+        {"today",
+         authorized,
+         Date(2024, 3, 5),
+         false,
+         false,
          {"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|0|0", "Zeta Supply|SKU-A|0|0"}},
         // SKU-A: 2001's 3, 2003's 3, the refund 2004's -2, 2010's 1 and the back order's 4;
         // 2005 has no payment, 2006 is cancelled, the 'D' line of 2012 is left out.
-        {"this year", authorized, year, false, false,
+        {"this year",
+         authorized,
+         year,
+         false,
+         false,
          {"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|1|0", "Zeta Supply|SKU-A|9|4"}},
-        {"without credits", authorized, year, true, false,
+        {"without credits",
+         authorized,
+         year,
+         true,
+         false,
          {"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|1|0", "Zeta Supply|SKU-A|11|4"}},
-        {"only re-order levels", authorized, year, false, true,
+        {"only re-order levels",
+         authorized,
+         year,
+         false,
+         true,
          {"Acme Goods|SKU-C|0|0", "Zeta Supply|SKU-A|9|4"}},
-        {"sent to POS", "All Sent to POS", year, false, false,
+        {"sent to POS",
+         "All Sent to POS",
+         year,
+         false,
+         false,
          {"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|0|0", "Zeta Supply|SKU-A|3|0"}},
-        {"shipped", "All Shipped (according to shipping company)", year, false, false,
+        {"shipped",
+         "All Shipped (according to shipping company)",
+         year,
+         false,
+         false,
          {"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|1|0", "Zeta Supply|SKU-A|5|0"}},
-        {"not shipped", "All NOT Shipped", year, false, false,
+        {"not shipped",
+         "All NOT Shipped",
+         year,
+         false,
+         false,
          {"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|0|0", "Zeta Supply|SKU-A|4|4"}},
         // The archived 2023 (1901 only: 1902's payment is not in its year) and 2022.
-        {"since 2022", authorized, Date(2022, 1, 1), false, false,
+        {"since 2022",
+         authorized,
+         Date(2022, 1, 1),
+         false,
+         false,
          {"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|1|0", "Zeta Supply|SKU-A|21|4"}},
-        {"2023 only", authorized, Date(2023, 1, 1), false, false,
+        {"2023 only",
+         authorized,
+         Date(2023, 1, 1),
+         false,
+         false,
          {"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|1|0", "Zeta Supply|SKU-A|11|4"}},
     };
     for (const Case& c : cases) {
@@ -204,7 +261,8 @@ TEST_P(ReOrderTest, ListsTheSkusAtTheirLevelWithTheUnitsSold) {
     EXPECT_EQ(shown.values.at("vc_vendor_banner"), Value("All Vendors"));
     EXPECT_EQ(shown.values.at("vc_sort_banner"), Value("Sort by Vendor, Master SKU"));
     screen.print();
-    EXPECT_EQ(m_rig->reports.requests().back().output, platform::ReportRequest::Output::PrintDialog);
+    EXPECT_EQ(m_rig->reports.requests().back().output,
+              platform::ReportRequest::Output::PrintDialog);
     finish();
 }
 
@@ -214,8 +272,8 @@ TEST_P(ReOrderTest, AllLeavesTheBeginDateEmptyAndReadsEveryYear) {
     screen.chooseRange(core::ReportRange::All);
     EXPECT_TRUE(screen.begdate().isEmpty());
     screen.preview();
-    EXPECT_EQ(printed(), (Rows{"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|1|0",
-                               "Zeta Supply|SKU-A|21|4"}));
+    EXPECT_EQ(printed(),
+              (Rows{"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|1|0", "Zeta Supply|SKU-A|21|4"}));
     EXPECT_TRUE(screen.begdate().isEmpty());
     EXPECT_EQ(screen.enddate(), Date(2024, 3, 5));
     EXPECT_EQ(screen.range(), core::ReportRange::All);
@@ -237,8 +295,8 @@ TEST_P(ReOrderTest, WithoutOrdrhistTheLiveLinesCount) {
     screen.setBegdate(Date(2022, 1, 1));
     screen.preview();
     EXPECT_EQ(messages(), Rows{"ERROR -111: Unable to open table ORDRHIST"});
-    EXPECT_EQ(printed(), (Rows{"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|1|0",
-                               "Zeta Supply|SKU-A|9|4"}));
+    EXPECT_EQ(printed(),
+              (Rows{"Acme Goods|SKU-C|0|0", "Acme Goods|SKU-M|1|0", "Zeta Supply|SKU-A|9|4"}));
     finish();
 }
 
@@ -288,9 +346,10 @@ TEST_P(ReOrderTest, WritesEverySpreadsheetRowAndTheAccessCopy) {
     int status = 0;
     const std::string sheet = runCommand(
         std::string(kPython) + " -c " +
-            shellQuoted("import sys,openpyxl\n"
-                        "for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True):\n"
-                        "    print('|'.join('' if v is None else str(v).strip() for v in r))\n") +
+            shellQuoted(
+                "import sys,openpyxl\n"
+                "for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True):\n"
+                "    print('|'.join('' if v is None else str(v).strip() for v in r))\n") +
             " " + shellQuoted(book.string()),
         status);
     EXPECT_EQ(status, 0);
@@ -318,7 +377,8 @@ TEST_P(ReOrderTest, WritesEverySpreadsheetRowAndTheAccessCopy) {
     ui().expectChooseFolder(std::nullopt);
     screen.preview();
     EXPECT_FALSE(std::filesystem::exists(access));
-    EXPECT_EQ(messages().back(), "Unable to create Access file.  You must select an export directory.");
+    EXPECT_EQ(messages().back(),
+              "Unable to create Access file.  You must select an export directory.");
     finish();
 }
 
@@ -364,13 +424,13 @@ TEST_P(ReOrderTest, TheSpreadsheetHoldsRowsPastTheOldSheetLimit) {
     screen.preview();
     int status = 0;
     // The header, 16,400 + 3 rows, no warning and no count message.
-    const std::string read = runCommand(
-        std::string(kPython) + " -c " +
-            shellQuoted("import sys,openpyxl\n"
-                        "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
-                        "print(ws.max_row, ws.cell(ws.max_row, 1).value)\n") +
-            " " + shellQuoted(book.string()),
-        status);
+    const std::string read =
+        runCommand(std::string(kPython) + " -c " +
+                       shellQuoted("import sys,openpyxl\n"
+                                   "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+                                   "print(ws.max_row, ws.cell(ws.max_row, 1).value)\n") +
+                       " " + shellQuoted(book.string()),
+                   status);
     EXPECT_EQ(read, "16404 SKU-A\n");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(messages(), Rows{});

@@ -39,7 +39,8 @@ TEST_P(OpsCostViewsTest, TheInventoryCostScreenKeyed) {
     FormSteps steps(m_screens);
     steps["inventory_cost_rep"] = [&](platform::FormView& view) {
         EXPECT_TRUE(view.windowTitle().isEmpty());
-        EXPECT_EQ(child<QLabel>(view, "lblHeading").text().toStdString(), "Inventory cost analysis");
+        EXPECT_EQ(child<QLabel>(view, "lblHeading").text().toStdString(),
+                  "Inventory cost analysis");
         EXPECT_FALSE(child<QCheckBox>(view, "chkExportToExcel").isVisibleTo(&view));
         EXPECT_TRUE(child<QCheckBox>(view, "chkAllSkus").isChecked());
         EXPECT_FALSE(child<QPushButton>(view, "cmdSelectSkus").isEnabled());

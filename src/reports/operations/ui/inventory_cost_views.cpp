@@ -40,8 +40,8 @@ InventoryCostView::InventoryCostView(InventoryCostScreen& model, QWidget* parent
     date->addWidget(m_setDate);
     date->addStretch();
     m_frame->body()->addLayout(date);
-    m_includeZero = platform::namedCheckBox(this, "chkIncludeZeroOnhand",
-                                            "Include SKUs with no inventory?");
+    m_includeZero =
+        platform::namedCheckBox(this, "chkIncludeZeroOnhand", "Include SKUs with no inventory?");
     m_frame->body()->addWidget(m_includeZero);
 
     connect(m_allSkus, &QCheckBox::clicked, this,
