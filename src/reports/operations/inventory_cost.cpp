@@ -111,27 +111,39 @@ std::optional<frame::ReportRun> InventoryCostScreen::buildReport(Output) {
     value();
     wait.clear();
 
+    std::map<std::string, Value> values;
+    values["invdate"] = Value(invdate());
+    values["inventory"] =
+        Value(std::string(m_currentInventory ? "Current inventory" : "Inventory of ") +
+              (m_currentInventory ? std::string() : invdate().toMdy()));
+    Table& rows = *s.area(kInventoryCostRows);
+    if (rows.recordCount() == 0) {
+        // No active SKU is no refusal: the report shows empty.
+        previewRows(rows, values);
+        (void)s.closeArea(kInventoryCostRows);
+        return std::nullopt;
+    }
     frame::ReportRun run;
     run.rowsAlias = std::string(kInventoryCostRows);
     run.layout = std::string(kInventoryCostLayout);
-    run.values["invdate"] = Value(invdate());
-    run.values["inventory"] =
-        Value(std::string(m_currentInventory ? "Current inventory" : "Inventory of ") +
-              (m_currentInventory ? std::string() : invdate().toMdy()));
+    run.values = values;
     // Print shows the preview too: printing is done from there, after the printer dialog.
-    run.replacesPrinting = [this, values = run.values](Output, Table& rows) {
-        platform::ReportRequest request;
-        request.layout = std::string(kInventoryCostLayout);
-        request.values = values;
-        request.output = platform::ReportRequest::Output::PreviewPrintDialog;
-        const bool everyRow = m_includeZeroOnhand;
-        (void)core::reportOverRows(
-            session(), request, rows, [everyRow](const platform::Record& row) {
-                return everyRow || platform::integerOf(row.get("onhand")) > 0;
-            });
+    run.replacesPrinting = [this, values](Output, Table& shown) {
+        previewRows(shown, values);
         return true;
     };
     return run;
+}
+
+void InventoryCostScreen::previewRows(Table& rows, const std::map<std::string, Value>& values) {
+    platform::ReportRequest request;
+    request.layout = std::string(kInventoryCostLayout);
+    request.values = values;
+    request.output = platform::ReportRequest::Output::PreviewPrintDialog;
+    const bool everyRow = m_includeZeroOnhand;
+    (void)core::reportOverRows(session(), request, rows, [everyRow](const platform::Record& row) {
+        return everyRow || platform::integerOf(row.get("onhand")) > 0;
+    });
 }
 
 std::string InventoryCostScreen::pickedSkus(const std::string& shortName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +87,9 @@ private:
     /// picker left no table).
     std::string pickedSkus(const std::string& shortName);
     bool fillFromSnapshot();
+    /// The preview of the layout over the rows ("Include SKUs with no inventory?" off: those
+    /// with units on hand only).
+    void previewRows(platform::Table& rows, const std::map<std::string, platform::Value>& values);
     void fillFromStock();
     void value();
 

@@ -54,12 +54,14 @@ TEST_P(OpsCostViewsTest, TheInventoryCostScreenKeyed) {
         EXPECT_TRUE(child<QPushButton>(view, "cmdSetDate").isEnabled());
         child<QCheckBox>(view, "chkCurrentInventory").click();
         child<QCheckBox>(view, "chkIncludeZeroOnhand").click();
-        // Every fixture SKU is inactive: an active-only selection has no row.
+        // Every fixture SKU is inactive: an empty report, no refusal.
         child<QPushButton>(view, "cmdPreview").click();
         child<QPushButton>(view, "cmdExit").click();
     };
     ASSERT_TRUE(s.modules.run(s, "inventory_cost_rep"));
-    EXPECT_EQ(messages(), Rows{"No matching records found."});
+    EXPECT_EQ(messages(), Rows{});
+    ASSERT_EQ(m_rig->reports.requests().size(), 1U);
+    EXPECT_TRUE(m_rig->reports.requests().at(0).records.empty());
 }
 
 TEST_P(OpsCostViewsTest, TheReOrderScreenKeyed) {
