@@ -12,6 +12,8 @@
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
 #include "reports/operations/reorder_report.h"
+#include "reports/operations/open_orders.h"
+#include "reports/operations/back_orders.h"
 #include "reports/operations/soundscan.h"
 #include "reports/sales/dailyrep.h"
 #include "reports/sales/prodrevw.h"
@@ -62,6 +64,9 @@ void registerReportsModules(core::Modules& modules) {
     // Inventory Cost, Re-Order.
     operations::registerInventoryCostModules(modules);
     operations::registerReOrderModules(modules);
+    // Open Orders and Back Orders.
+    operations::registerOpenOrdersModules(modules);
+    operations::registerBackOrdersModules(modules);
 }
 
 }  // namespace quorvane::reports

@@ -19,6 +19,7 @@
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
+#include "reports/frame/direct_spreadsheet.h"
 
 namespace quorvane::reports::frame {
 
@@ -77,7 +78,11 @@ namespace {
 /// The dates a launcher-style screen opens on: its own range, or the session's.
 shipping::ReportDates openingDates(core::Session& session, const FrameDates& dates) {
     if (dates.opening) {
-        return shipping::ReportDates(session, *dates.opening, dates.all);
+        shipping::ReportDates made(session, *dates.opening, dates.all);
+        if (dates.emptyBegin) {
+            return shipping::ReportDates(session, *dates.opening, dates.all, Date(), made.end());
+        }
+        return made;
     }
     const Value* name = session.memvar(kSessionDaterange);
     const std::optional<core::ReportRange> range =
@@ -92,6 +97,9 @@ shipping::ReportDates openingDates(core::Session& session, const FrameDates& dat
     }
     if (range && end != nullptr && end->isDate()) {
         made.end = end->date();
+    }
+    if (dates.emptyBegin) {
+        made.begin = Date();
     }
     return shipping::ReportDates(session, shown, dates.all, made.begin, made.end);
 }
@@ -149,6 +157,10 @@ bool ReportScreen::typeEnddate(std::string_view text) {
 
 void ReportScreen::pickBegdate() {
     guarded([this] {
+        if (m_pickerStyle == PickerStyle::Screen) {
+            setBegdate(pickedDate(begdate()));
+            return;
+        }
         m_dates.pickBegin();
         shareDates();
     });
@@ -156,9 +168,21 @@ void ReportScreen::pickBegdate() {
 
 void ReportScreen::pickEnddate() {
     guarded([this] {
+        if (m_pickerStyle == PickerStyle::Screen) {
+            setEnddate(pickedDate(enddate()));
+            return;
+        }
         m_dates.pickEnd();
         shareDates();
     });
+}
+
+Date ReportScreen::pickedDate(Date date) {
+    m_session.setMemvar("selectdate", Value(Date()));
+    const Date& shown = date;
+    core::dateselt(m_session, shown);
+    const Value* last = m_session.memvar("selectdate");
+    return last != nullptr && last->isDate() ? last->date() : Date();
 }
 
 void ReportScreen::setExporttoexcel(bool on) {
@@ -363,7 +387,11 @@ void ReportScreen::offerExport(const ReportRun& run, Table& rows) {
     const std::string selected = m_session.selected();
     m_session.select(copied->alias());
     copied->goTop();
-    (void)core::Copy2XLS(m_session, Value(*file));
+    if (run.directWrite) {
+        (void)writeDirectSpreadsheet(m_session, *copied, *file);
+    } else {
+        (void)core::Copy2XLS(m_session, Value(*file));
+    }
     m_session.select(selected);
 }
 

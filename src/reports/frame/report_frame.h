@@ -98,6 +98,9 @@ struct ReportRun {
     std::vector<std::string> alsoClose;
     /// Print goes to the default printer without the printer dialog.
     bool printWithoutDialog = false;
+    /// The copy is written straight to the file (writeDirectSpreadsheet): every row, no row
+    /// limit and no count message, in place of Copy2XLS.
+    bool directWrite = false;
     /// The graph of Output::Graph; a run without one draws nothing for Graph.
     std::optional<GraphDeclaration> graph;
     /// Runs in place of the layout for Preview and Print (a custom-code hook that took the
@@ -118,7 +121,15 @@ struct FrameDates {
     core::AllRangeRule all;
     /// The extra row after "All", if any.
     core::ReportRangeExtra extra = core::ReportRangeExtra::None;
+    /// The screen opens with an empty begin date under its opening range (the range's own
+    /// begin, such as "All"'s 1 January 1980, comes with a later choice of the range).
+    bool emptyBegin = false;
 };
+
+/// What "Start Date" and "End Date" take from the date picker: a launcher's criterion takes
+/// the picked date on OK and stays on Cancel; a screen's property takes the date the picker
+/// showed last (`selectdate`, cleared before the picker opens), on OK and on Cancel alike.
+enum class PickerStyle { Launcher, Screen };
 
 /// The report-screen frame: a begin and an end date with their picker buttons and the
 /// fifteen-name range list, the "Export Report to Excel?" box kept in the user's `logins`
@@ -140,9 +151,11 @@ public:
     /// changed, when it is no date.
     [[nodiscard]] bool typeBegdate(std::string_view text);
     [[nodiscard]] bool typeEnddate(std::string_view text);
-    /// "Start Date" / "End Date": the date picker (dateselt) on the date, then "Custom".
+    /// "Start Date" / "End Date": the date picker (dateselt) on the date, then "Custom";
+    /// the date taken as pickerStyle() says.
     void pickBegdate();
     void pickEnddate();
+    PickerStyle pickerStyle() const { return m_pickerStyle; }
 
     /// False for a screen without the export box (it is then never shown nor asked).
     bool hasExportBox() const { return m_hasExportBox; }
@@ -209,8 +222,12 @@ protected:
     void keepDates(platform::Date begin, platform::Date end);
 
     core::Session& session() { return m_session; }
+    /// A screen-style report takes the picker's last shown date (launcher style unless set).
+    void setPickerStyle(PickerStyle style) { m_pickerStyle = style; }
 
 private:
+    /// The date a "Start Date" / "End Date" pick leaves for `date`.
+    platform::Date pickedDate(platform::Date date);
     void printRows(Output output, const ReportRun& run, platform::Table& rows);
     void offerExport(const ReportRun& run, platform::Table& rows);
     void shareDates();
@@ -228,6 +245,7 @@ private:
     bool m_exporttoexcel = false;
     int64_t m_lastRows = 0;
     FrameFocus m_focus = FrameFocus::Stay;
+    PickerStyle m_pickerStyle = PickerStyle::Launcher;
 };
 
 // --- archived years ------------------------------------------------------------------------

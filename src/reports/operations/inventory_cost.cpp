@@ -84,7 +84,9 @@ int64_t onHandCostCents(int64_t onhand, const std::vector<ReceiptLine>& newestFi
 // --- the screen ----------------------------------------------------------------------------
 
 InventoryCostScreen::InventoryCostScreen(core::Session& session)
-    : ReportScreen(session, core::ReportRange::Today, frame::kAllFromEmpty, false) {}
+    : ReportScreen(session, core::ReportRange::Today, frame::kAllFromEmpty, false) {
+    setPickerStyle(frame::PickerStyle::Screen);
+}
 
 void InventoryCostScreen::setAllSkus(bool on) {
     m_allSkus = on;

@@ -19,6 +19,7 @@
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
 #include "purchasing/vendor_pickers.h"
+#include "reports/frame/direct_spreadsheet.h"
 #include "reports/frame/report_declaration.h"
 #include "reports/frame/report_sql.h"
 #include "reports/sales/tax_reports.h"
@@ -49,7 +50,9 @@ const std::vector<std::string>& exportColumns() {
 // --- the screen ----------------------------------------------------------------------------
 
 ReOrderScreen::ReOrderScreen(core::Session& session)
-    : ReportScreen(session, core::ReportRange::Today, frame::kAllFromEmpty, false) {}
+    : ReportScreen(session, core::ReportRange::Today, frame::kAllFromEmpty, false) {
+    setPickerStyle(frame::PickerStyle::Screen);
+}
 
 void ReOrderScreen::setTypeOfOrders(std::string_view caption) {
     for (std::string_view option : kReOrderOrderTypes) {
@@ -279,7 +282,9 @@ bool ReOrderScreen::printAndExport(Output output, Table& rows,
         if (file && !platform::alltrim(*file).empty()) {
             // Every row goes to the .xlsx, in the stored vendor-then-SKU order.
             platform::KeptPlace kept(rows);
-            (void)sales::writeColumns(s, rows, exportColumns(), *file);
+            Table& copy = sales::columnCopy(s, rows, exportColumns());
+            (void)frame::writeDirectSpreadsheet(s, copy, *file);
+            (void)s.closeArea(frame::kFrameExportRows);
         }
     }
     if (m_exportToAccess) {

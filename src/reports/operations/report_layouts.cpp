@@ -6,6 +6,8 @@
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
 #include "reports/operations/reorder_report.h"
+#include "reports/operations/open_orders.h"
+#include "reports/operations/back_orders.h"
 #include "reports/operations/soundscan.h"
 
 namespace quorvane::reports::operations {
@@ -19,6 +21,8 @@ void registerOperationsLayouts(platform::ReportCatalog& catalog) {
     registerMonthEndLayouts(catalog);
     registerInventoryCostLayouts(catalog);
     registerReOrderLayouts(catalog);
+    registerOpenOrdersLayouts(catalog);
+    registerBackOrdersLayouts(catalog);
 }
 
 }  // namespace quorvane::reports::operations

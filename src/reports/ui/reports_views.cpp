@@ -5,6 +5,8 @@
 #include "reports/operations/ui/inventory_cost_views.h"
 #include "reports/operations/ui/operations_views.h"
 #include "reports/operations/ui/reorder_report_views.h"
+#include "reports/operations/ui/open_orders_views.h"
+#include "reports/operations/ui/back_orders_views.h"
 #include "reports/sales/ui/mop_report_views.h"
 #include "reports/sales/ui/prodrevw_view.h"
 #include "reports/sales/ui/salbyprs_view.h"
@@ -27,6 +29,8 @@ void registerReportsViews(platform::QtScreens& screens) {
     operations::registerOperationsViews(screens);
     operations::registerInventoryCostViews(screens);
     operations::registerReOrderViews(screens);
+    operations::registerOpenOrdersViews(screens);
+    operations::registerBackOrdersViews(screens);
 }
 
 }  // namespace quorvane::reports

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/date_pickers.h"
 #include "core/session.h"
 #include "platform/report/report_service.h"
 #include "platform/store/decimal.h"
@@ -195,6 +196,25 @@ TEST_P(InventoryCostTest, PrintShowsThePreviewOfTheLayout) {
     EXPECT_EQ(shown.output, platform::ReportRequest::Output::PreviewPrintDialog);
     EXPECT_EQ(platform::textOf(shown.values.at("inventory")), "Current inventory");
     // No spreadsheet question, whatever the user's preference.
+    finish();
+}
+
+TEST_P(InventoryCostTest, SetDateTakesTheDateThePickerShowedLast) {
+    core::Session& s = open();
+    InventoryCostScreen screen(s);
+    screens().expectForm<core::DateseltForm>([](core::DateseltForm& picker) {
+        picker.setDate(Date(2024, 3, 1));
+        picker.ok();
+    });
+    screen.pickInvdate();
+    EXPECT_EQ(screen.invdate(), Date(2024, 3, 1));
+    // Cancel: the date the picker opened on.
+    screens().expectForm<core::DateseltForm>([](core::DateseltForm& picker) {
+        picker.setDate(Date(2024, 2, 1));
+        picker.cancel();
+    });
+    screen.pickInvdate();
+    EXPECT_EQ(screen.invdate(), Date(2024, 3, 1));
     finish();
 }
 
