@@ -13,9 +13,10 @@
 #include "platform/report/report_service.h"
 #include "platform/store/decimal.h"
 #include "platform/store/table.h"
+#include "printing/document_pdf.h"
 #include "reports/frame/sku_picker.h"
+#include "reports/operations/missing_table.h"
 #include "reports/operations/operations_fixture.h"
-#include "reports/operations/report_pdf_support.h"
 
 namespace quorvane::testing {
 namespace {
@@ -284,7 +285,7 @@ TEST_P(InventoryCostTest, TheLayoutReadsBackFromThePdf) {
     core::Session& s = open();
     reports::operations::registerInventoryCostLayouts(m_rig->context->reportLayouts());
     InventoryCostScreen screen(s);
-    const std::string text = reportPdfText(*m_rig, [&] { screen.preview(); });
+    const std::string text = printedPdfText(*m_rig, [&] { screen.preview(); });
     // 10 x 2.40 + 20 x 2.70 + 5 x 1.25 = 84.25.
     for (const char* expected : {"Inventory Cost Report", "Current inventory", "SKU-A",
                                  "Desc SKU-B", "2.40", "24.00", "54.00", "84.25"}) {

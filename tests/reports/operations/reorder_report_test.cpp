@@ -16,9 +16,10 @@
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
+#include "printing/document_pdf.h"
 #include "purchasing/vendor_pickers.h"
+#include "reports/operations/missing_table.h"
 #include "reports/operations/operations_fixture.h"
-#include "reports/operations/report_pdf_support.h"
 #include "support/outside_tools.h"
 #include "support/temp_dir.h"
 
@@ -388,15 +389,11 @@ TEST_P(ReOrderTest, TheLayoutReadsBackFromThePdf) {
     reports::operations::registerReOrderLayouts(m_rig->context->reportLayouts());
     ReOrderScreen screen(s);
     screen.setBegdate(Date(2024, 1, 1));
-    const std::string text = reportPdfText(*m_rig, [&] { screen.preview(); });
-    for (const char* expected :
-         {"Items to Re-Order", "Order Dates: 01/01/2024 - 03/05/2024", "All Authorized Orders",
-          "All Vendors", "Sort by Vendor, Master SKU", "Acme Goods", "Zeta Supply", "SKU-A",
-          "Desc SKU-C"}) {
-        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-    }
-    // Acme Goods' group before Zeta Supply's.
-    EXPECT_LT(text.find("Acme Goods"), text.find("Zeta Supply")) << text;
+    const std::string text = printedPdfText(*m_rig, [&] { screen.preview(); });
+    // The vendors' groups in company order, each with its SKUs.
+    expectInOrder(text, {"Items to Re-Order", "Order Dates: 01/01/2024 - 03/05/2024",
+                         "All Authorized Orders", "All Vendors", "Sort by Vendor, Master SKU",
+                         "Acme Goods", "Desc SKU-C", "SKU-M", "Zeta Supply", "SKU-A"});
 }
 
 TEST_P(ReOrderTest, TheSpreadsheetHoldsRowsPastTheOldSheetLimit) {
