@@ -1,5 +1,6 @@
 #include "maintenance/maintenance_modules.h"
 
+#include "maintenance/access_copy.h"
 #include "maintenance/data_updates.h"
 #include "maintenance/structure_update.h"
 #include "platform/report/report_layout.h"
@@ -10,6 +11,7 @@ void registerMaintenanceModules(core::Modules& modules) {
     // One line per unit.
     registerStructureUpdateModules(modules);
     registerDataUpdateModules(modules);
+    registerAccessCopyModules(modules);
 }
 
 void registerMaintenanceLayouts(platform::ReportCatalog& catalog) {

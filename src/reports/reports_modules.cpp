@@ -9,11 +9,13 @@
 #include "reports/operations/dashboard.h"
 #include "reports/operations/dashboard_orders_details.h"
 #include "reports/operations/error_log_report.h"
+#include "reports/operations/inventory_cost.h"
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
 #include "reports/operations/open_orders.h"
 #include "reports/operations/order_type_summary.h"
+#include "reports/operations/reorder_report.h"
 #include "reports/operations/returned_items.h"
 #include "reports/operations/soundscan.h"
 #include "reports/operations/zero_value.h"
@@ -63,6 +65,9 @@ void registerReportsModules(core::Modules& modules) {
                 });
     // Month End (client 34).
     operations::registerMonthEndModules(modules);
+    // Inventory Cost, Re-Order.
+    operations::registerInventoryCostModules(modules);
+    operations::registerReOrderModules(modules);
     // Open Orders and Back Orders.
     operations::registerOpenOrdersModules(modules);
     operations::registerBackOrdersModules(modules);

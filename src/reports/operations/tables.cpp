@@ -525,7 +525,7 @@ void registerItemReportTables(platform::SchemaRegistry& registry) {
                 {"reserved", 'N', 8, 0},
                 {"onorder", 'N', 8, 0},
                 {"reorderqty", 'N', 10, 0},
-                {"reordlevel", 'C', 50, 0},
+                {"reordlevel", 'N', 10, 0},
                 {"uncost", 'N', 12, 3},
                 {"vendor", 'C', 50, 0},
             },
@@ -543,6 +543,9 @@ void registerStockReportTables(platform::SchemaRegistry& registry) {
             inventory::skumastFields(),
             std::vector<platform::FieldDef>{
                 {"avg_ucost", 'N', 8, 2},
+                // The snapshot row's own fields, when a snapshot is valued.
+                {"invshnum", 'I', 4, 0},
+                {"invshdate", 'T', 8, 0},
             },
         }),
         .tags = inventory::skumastTags(),
@@ -630,7 +633,7 @@ void registerStockReportTables(platform::SchemaRegistry& registry) {
                 {"reserved", 'N', 8, 0},
                 {"onorder", 'N', 8, 0},
                 {"reorderqty", 'N', 10, 0},
-                {"reordlevel", 'C', 50, 0},
+                {"reordlevel", 'N', 10, 0},
                 {"uncost", 'N', 12, 3},
                 {"defaultdsc", 'C', 50, 0},
                 {"vendor", 'C', 50, 0},

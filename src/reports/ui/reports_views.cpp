@@ -4,9 +4,11 @@
 #include "reports/operations/ui/back_orders_views.h"
 #include "reports/operations/ui/dashboard_views.h"
 #include "reports/operations/ui/error_log_report_views.h"
+#include "reports/operations/ui/inventory_cost_views.h"
 #include "reports/operations/ui/open_orders_views.h"
 #include "reports/operations/ui/operations_views.h"
 #include "reports/operations/ui/order_type_summary_views.h"
+#include "reports/operations/ui/reorder_report_views.h"
 #include "reports/operations/ui/returned_items_views.h"
 #include "reports/operations/ui/zero_value_views.h"
 #include "reports/sales/ui/mop_report_views.h"
@@ -29,6 +31,8 @@ void registerReportsViews(platform::QtScreens& screens) {
     sales::registerProdrevwView(screens);
     operations::registerDashboardViews(screens);
     operations::registerOperationsViews(screens);
+    operations::registerInventoryCostViews(screens);
+    operations::registerReOrderViews(screens);
     operations::registerOpenOrdersViews(screens);
     operations::registerBackOrdersViews(screens);
     operations::registerZeroValueViews(screens);
