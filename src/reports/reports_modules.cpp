@@ -7,10 +7,12 @@
 #include "reports/frame/sku_picker.h"
 #include "reports/operations/dashboard.h"
 #include "reports/operations/dashboard_orders_details.h"
+#include "reports/operations/general_inventory.h"
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
 #include "reports/operations/soundscan.h"
+#include "reports/operations/warehouse_backorders.h"
 #include "reports/sales/dailyrep.h"
 #include "reports/sales/prodrevw.h"
 #include "reports/sales/profit_analysis_report.h"
@@ -57,6 +59,10 @@ void registerReportsModules(core::Modules& modules) {
                 });
     // Month End (client 34).
     operations::registerMonthEndModules(modules);
+    // Warehouse Back Orders and NLA Items.
+    operations::registerBatchLinesModules(modules);
+    // General Inventory.
+    operations::registerGeneralInventoryModules(modules);
 }
 
 }  // namespace quorvane::reports

@@ -2,9 +2,11 @@
 
 #include "platform/report/report_layout.h"
 #include "reports/operations/dashboard_orders_details.h"
+#include "reports/operations/general_inventory.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
 #include "reports/operations/soundscan.h"
+#include "reports/operations/warehouse_backorders.h"
 
 namespace quorvane::reports::operations {
 
@@ -15,6 +17,8 @@ void registerOperationsLayouts(platform::ReportCatalog& catalog) {
     // Each operations report adds its layouts here, one line each.
     catalog.add(dashboardOrderReportLayout());
     registerMonthEndLayouts(catalog);
+    registerBatchLinesLayouts(catalog);
+    registerGeneralInventoryLayouts(catalog);
 }
 
 }  // namespace quorvane::reports::operations

@@ -2,6 +2,7 @@
 
 #include "reports/frame/ui/source_key_picker_views.h"
 #include "reports/operations/ui/dashboard_views.h"
+#include "reports/operations/ui/inventory_report_views.h"
 #include "reports/operations/ui/operations_views.h"
 #include "reports/sales/ui/mop_report_views.h"
 #include "reports/sales/ui/prodrevw_view.h"
@@ -23,6 +24,7 @@ void registerReportsViews(platform::QtScreens& screens) {
     sales::registerProdrevwView(screens);
     operations::registerDashboardViews(screens);
     operations::registerOperationsViews(screens);
+    operations::registerInventoryReportViews(screens);
 }
 
 }  // namespace quorvane::reports
