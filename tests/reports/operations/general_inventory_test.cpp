@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "platform/store/table.h"
 #include "reports/frame/report_frame.h"
+#include "reports/operations/inventory_reports_support.h"
 #include "reports/operations/operations_fixture.h"
 #include "support/file_support.h"
 #include "support/outside_tools.h"
@@ -172,13 +173,7 @@ protected:
     /// The rows of the last layout: sku, on hand, reserved, on order, reorder level, the low
     /// flag and the seven sums.
     Rows printedRows() {
-        Rows out;
-        const auto& requests = m_rig->reports.requests();
-        if (requests.empty()) {
-            ADD_FAILURE() << "no layout ran";
-            return out;
-        }
-        for (const platform::Record& row : requests.back().records) {
+        return printedLines(m_rig->reports, [](const platform::Record& row) {
             std::string line = platform::rtrim(platform::textOf(row.get("sku")));
             for (const char* field : {"onhand", "reserved", "onorder", "reordlevel"}) {
                 line += "|" + std::to_string(platform::integerOf(row.get(field)));
@@ -188,9 +183,8 @@ protected:
                                       "xferqty", "phyvarqty"}) {
                 line += "|" + std::to_string(platform::integerOf(row.get(field)));
             }
-            out.push_back(line);
-        }
-        return out;
+            return line;
+        });
     }
 };
 

@@ -12,8 +12,14 @@
 #include <vector>
 
 #include "core/session.h"
+#include "platform/report/pdf_writer.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_service.h"
 #include "reports/operations/operations_fixture.h"
+#include "reports/operations/report_layouts.h"
+#include "support/outside_tools.h"
 #include "support/qt_support.h"
+#include "support/temp_dir.h"
 
 namespace quorvane::testing {
 namespace {
@@ -76,6 +82,74 @@ TEST_P(InventoryReportViewsTest, GeneralInventoryScreenKeyed) {
     };
     ASSERT_TRUE(s.modules.run(s, "rpInvGen"));
     EXPECT_EQ(messages(), Rows{"No items found in SKUMAST table."});
+}
+
+/// Lays every run out through the program's layouts and writes it as "<layout>.pdf" in a
+/// folder.
+class PdfFiles : public platform::ReportService {
+public:
+    PdfFiles(const platform::ReportCatalog& catalog, platform::Ui& ui, std::filesystem::path folder)
+        : m_layouts(catalog, ui), m_folder(std::move(folder)) {}
+    platform::ReportOutcome run(const platform::ReportRequest& request) override {
+        platform::ReportDocument document;
+        std::string error;
+        if (!m_layouts.build(request, document) ||
+            !platform::writePdf(document, (m_folder / (request.layout + ".pdf")).string(), error)) {
+            ADD_FAILURE() << request.layout << ": " << error;
+            return platform::ReportOutcome::Failed;
+        }
+        return platform::ReportOutcome::Done;
+    }
+
+private:
+    platform::PdfReportService m_layouts;
+    std::filesystem::path m_folder;
+};
+
+TEST_P(InventoryReportViewsTest, LayoutsPrintTheirRows) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    appendRow(data(), "miscbtch", {{"batchno", platform::Value(int64_t{601})},
+                                   {"batchdate", platform::Value(platform::Date(2024, 3, 5))},
+                                   {"nla", platform::Value(false)}});
+    appendRow(data(), "items", {{"ordernum", platform::Value(int64_t{2001})},
+                                {"item", platform::Value("A100")},
+                                {"quanto", platform::Value(int64_t{1})},
+                                {"it_batchno", platform::Value(int64_t{601})}});
+    appendRow(data(), "skumast", {{"sku", platform::Value("SKU-Z")},
+                                  {"defaultdsc", platform::Value("Zither strings")},
+                                  {"onhand", platform::Value(int64_t{2})},
+                                  {"active", platform::Value(true)}});
+    core::Session& s = open();
+    platform::ReportCatalog catalog;
+    reports::operations::registerOperationsLayouts(catalog);
+    TempDir folder;
+    PdfFiles pdf(catalog, ui(), folder.path());
+    m_rig->context->setReports(&pdf);
+    BatchLinesScreen warehouse(s, reports::operations::BatchLines::OutOfStock);
+    warehouse.setShowCompSku(true);
+    warehouse.preview();
+    ui().expectYesNo(std::string(reports::operations::kGenInvTextQuestion), false);
+    GeneralInventoryScreen inventory(s);
+    inventory.preview();
+    m_rig->context->setReports(&m_rig->reports);
+    const auto pageText = [&](const char* layout) {
+        int status = 0;
+        std::string text = pdfText(folder.path() / (std::string(layout) + ".pdf"), status);
+        EXPECT_EQ(status, 0) << layout;
+        return text;
+    };
+    const std::string warehbo = pageText("warehbo");
+    for (const char* shown : {"Warehouse Backorders Report", "Show Component SKUs", "A100", "SKU-A",
+                              "2001", "601", "03/05/2024"}) {
+        EXPECT_NE(warehbo.find(shown), std::string::npos) << shown << " in\n" << warehbo;
+    }
+    const std::string invgen = pageText("InvGen");
+    for (const char* shown : {"General Inventory Report", "From 03/05/2024 To 03/05/2024", "SKU-Z",
+                              "Zither strings"}) {
+        EXPECT_NE(invgen.find(shown), std::string::npos) << shown << " in\n" << invgen;
+    }
+    EXPECT_EQ(messages(), Rows{});
+    finish();
 }
 
 QUORVANE_INSTANTIATE_ENGINES(InventoryReportViewsTest);

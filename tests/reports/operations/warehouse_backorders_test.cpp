@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "platform/store/table.h"
 #include "reports/frame/report_frame.h"
+#include "reports/operations/inventory_reports_support.h"
 #include "reports/operations/operations_fixture.h"
 #include "support/outside_tools.h"
 #include "support/temp_dir.h"
@@ -119,22 +120,15 @@ protected:
     /// The rows handed to the last layout: item, shown order number, batch, batch date,
     /// description, line SKU and component.
     Rows printedRows(const char* prnt, const char* comp) {
-        Rows out;
-        const auto& requests = m_rig->reports.requests();
-        if (requests.empty()) {
-            ADD_FAILURE() << "no layout ran";
-            return out;
-        }
-        for (const platform::Record& row : requests.back().records) {
-            out.push_back(platform::rtrim(platform::textOf(row.get("item"))) + "|" +
-                          platform::textOf(row.get("dispbonum")) + "|" +
-                          std::to_string(platform::integerOf(row.get("batchno"))) + "|" +
-                          row.get("batchdate").date().toMdy() + "|" +
-                          platform::rtrim(platform::textOf(row.get("desc"))) + "|" +
-                          platform::rtrim(platform::textOf(row.get(prnt))) + "|" +
-                          platform::rtrim(platform::textOf(row.get(comp))));
-        }
-        return out;
+        return printedLines(m_rig->reports, [&](const platform::Record& row) {
+            return platform::rtrim(platform::textOf(row.get("item"))) + "|" +
+                   platform::textOf(row.get("dispbonum")) + "|" +
+                   std::to_string(platform::integerOf(row.get("batchno"))) + "|" +
+                   row.get("batchdate").date().toMdy() + "|" +
+                   platform::rtrim(platform::textOf(row.get("desc"))) + "|" +
+                   platform::rtrim(platform::textOf(row.get(prnt))) + "|" +
+                   platform::rtrim(platform::textOf(row.get(comp)));
+        });
     }
 };
 
@@ -244,22 +238,6 @@ TEST_P(BatchLinesTest, DatesRefusedAndNothingFound) {
     finish();
 }
 
-/// Every row of the first sheet of an .xlsx file, cells "|"-joined.
-constexpr const char* kSheetReader = R"(
-import sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1], read_only=True)
-def show(v):
-    if v is None:
-        return ""
-    if isinstance(v, float) and v == int(v):
-        return str(int(v))
-    if hasattr(v, "strftime"):
-        return v.strftime("%Y-%m-%d")
-    return str(v).rstrip()
-for r in book.worksheets[0].iter_rows(values_only=True):
-    print("|".join(show(c) for c in r))
-)";
-
 TEST_P(BatchLinesTest, SpreadsheetOfTheWarehouseRows) {
     QUORVANE_REQUIRE_PYTHON();
     core::Session& s = open();
@@ -272,14 +250,13 @@ TEST_P(BatchLinesTest, SpreadsheetOfTheWarehouseRows) {
     ui().expectYesNo(std::string(reports::frame::kFrameExportQuestion), true);
     ui().expectSaveFile(file.string(), "Export to:");
     screen.preview();
-    const std::optional<std::string> sheet = commandOutput(
-        std::string(kPython) + " -c " + shellQuoted(kSheetReader) + " " + shellQuoted(file.string()));
+    const std::optional<std::string> sheet = workbookText(file);
     ASSERT_TRUE(sheet.has_value());
     // The component column is not exported.
     EXPECT_EQ(*sheet,
               "item|oosprntsku|desc|dispbonum|batchno|batchdate\n"
-              "A100|SKU-A||1234567-02|502|2024-03-05\n"
-              "KIT1|SKU-K||      4004|502|2024-03-05\n");
+              "A100|SKU-A|-|1234567-02|502|2024-03-05\n"
+              "KIT1|SKU-K|-|      4004|502|2024-03-05\n");
     finish();
 }
 
