@@ -11,7 +11,6 @@
 #include "payments/payment_helpers.h"
 #include "platform/report/report_layout.h"
 #include "platform/store/table.h"
-#include "platform/ui/ui.h"
 #include "reports/frame/report_declaration.h"
 #include "reports/frame/report_sql.h"
 #include "reports/sales/report_outputs.h"
@@ -75,7 +74,6 @@ std::optional<frame::ReportRun> BatchLinesScreen::buildReport(Output) {
         return std::nullopt;
     }
     core::Session& s = session();
-    platform::WaitNotice gathering(s.ui(), std::string(kBatchLinesGathering));
     const std::string miscbtch = core::sqlSource(core::storedTable(s, "miscbtch"));
     const std::string skus = core::sqlSource(core::storedTable(s, "skus"));
     const std::string skumast = core::sqlSource(core::storedTable(s, "skumast"));
@@ -128,7 +126,6 @@ std::optional<frame::ReportRun> BatchLinesScreen::buildReport(Output) {
         return selection;
     };
     Table& rows = fillWorkTable(declaration);
-    gathering.clear();
     if (rows.count() > 0) {
         showOrderNumbers(rows);
     }
