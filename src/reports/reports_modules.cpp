@@ -9,6 +9,7 @@
 #include "reports/operations/dashboard.h"
 #include "reports/operations/dashboard_orders_details.h"
 #include "reports/operations/error_log_report.h"
+#include "reports/operations/general_inventory.h"
 #include "reports/operations/inventory_cost.h"
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
@@ -18,6 +19,7 @@
 #include "reports/operations/reorder_report.h"
 #include "reports/operations/returned_items.h"
 #include "reports/operations/soundscan.h"
+#include "reports/operations/warehouse_backorders.h"
 #include "reports/operations/zero_value.h"
 #include "reports/sales/dailyrep.h"
 #include "reports/sales/prodrevw.h"
@@ -79,6 +81,10 @@ void registerReportsModules(core::Modules& modules) {
     operations::registerOrderTypeModules(modules);
     // Error Log (the support login in debug mode).
     operations::registerErrorLogModules(modules);
+    // Warehouse Back Orders and NLA Items.
+    operations::registerBatchLinesModules(modules);
+    // General Inventory.
+    operations::registerGeneralInventoryModules(modules);
 }
 
 }  // namespace quorvane::reports

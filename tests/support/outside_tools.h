@@ -70,6 +70,29 @@ inline std::optional<std::string> commandOutput(const std::string& command) {
     return output;
 }
 
+/// Every row of the first sheet of a workbook as openpyxl reads it, cells "|"-joined and
+/// rows ended by a line feed (numbers without a trailing ".0", dates as YYYY-MM-DD, empty
+/// cells as "-", texts without trailing blanks); the file is handed over open, as openpyxl
+/// refuses an .XLS ending. nullopt, with a test failure, when the reader fails.
+inline std::optional<std::string> workbookText(const std::filesystem::path& file) {
+    static constexpr const char* kReader = R"(
+import sys, openpyxl
+book = openpyxl.load_workbook(open(sys.argv[1], "rb"), read_only=True)
+def show(v):
+    if v is None:
+        return "-"
+    if isinstance(v, float) and v == int(v):
+        return str(int(v))
+    if hasattr(v, "strftime"):
+        return v.strftime("%Y-%m-%d")
+    return str(v).rstrip()
+for r in book.worksheets[0].iter_rows(values_only=True):
+    print("|".join(show(c) for c in r))
+)";
+    return commandOutput(std::string(kPython) + " -c " + shellQuoted(kReader) + " " +
+                         shellQuoted(file.string()));
+}
+
 /// The PDF reader of poppler-utils, by which the tests read back the reports they print; in
 /// CI its absence is a failure.
 inline constexpr const char* kPdftotext = "/usr/bin/pdftotext";

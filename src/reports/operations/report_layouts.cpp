@@ -4,6 +4,7 @@
 #include "reports/operations/back_orders.h"
 #include "reports/operations/dashboard_orders_details.h"
 #include "reports/operations/error_log_report.h"
+#include "reports/operations/general_inventory.h"
 #include "reports/operations/inventory_cost.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
@@ -12,6 +13,7 @@
 #include "reports/operations/reorder_report.h"
 #include "reports/operations/returned_items.h"
 #include "reports/operations/soundscan.h"
+#include "reports/operations/warehouse_backorders.h"
 #include "reports/operations/zero_value.h"
 
 namespace quorvane::reports::operations {
@@ -31,6 +33,8 @@ void registerOperationsLayouts(platform::ReportCatalog& catalog) {
     registerReturnedItemsLayouts(catalog);
     registerOrderTypeLayouts(catalog);
     registerErrorLogLayouts(catalog);
+    registerBatchLinesLayouts(catalog);
+    registerGeneralInventoryLayouts(catalog);
 }
 
 }  // namespace quorvane::reports::operations

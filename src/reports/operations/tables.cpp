@@ -47,7 +47,7 @@ platform::TableLayout nlaitrepLayout() {
                 {"odr_type", 'C', 1, 0},
                 {"item", 'C', 18, 0},
                 {"batchdate", 'D', 8, 0},
-                {"batchno", 'C', 50, 0},
+                {"batchno", 'N', 10, 0},
                 {"desc", 'C', 50, 0},
                 {"dispbonum", 'C', 10, 0},
                 {"nlacompsku", 'C', 18, 0},
@@ -202,7 +202,7 @@ platform::TableLayout warehboLayout() {
                 {"odr_type", 'C', 1, 0},
                 {"item", 'C', 18, 0},
                 {"batchdate", 'D', 8, 0},
-                {"batchno", 'C', 50, 0},
+                {"batchno", 'N', 10, 0},
                 {"desc", 'C', 50, 0},
                 {"dispbonum", 'C', 10, 0},
                 {"ooscompsku", 'C', 18, 0},
@@ -580,7 +580,8 @@ void registerStockReportTables(platform::SchemaRegistry& registry) {
                 {"phyvarqty", 'N', 8, 0},
             },
         }),
-        .tags = inventory::skumastTags(),
+        // The report's and its files' order only.
+        .tags = {{"sku", "sku"}},
     });
     registry.add(platform::fromLayout(rpInvRetLayout(),
                                       {.name = "rpInvRet", .database = DatabaseKind::Work}));

@@ -5,6 +5,7 @@
 #include "reports/operations/ui/dashboard_views.h"
 #include "reports/operations/ui/error_log_report_views.h"
 #include "reports/operations/ui/inventory_cost_views.h"
+#include "reports/operations/ui/inventory_report_views.h"
 #include "reports/operations/ui/open_orders_views.h"
 #include "reports/operations/ui/operations_views.h"
 #include "reports/operations/ui/order_type_summary_views.h"
@@ -39,6 +40,7 @@ void registerReportsViews(platform::QtScreens& screens) {
     operations::registerReturnedItemsViews(screens);
     operations::registerOrderTypeViews(screens);
     operations::registerErrorLogViews(screens);
+    operations::registerInventoryReportViews(screens);
 }
 
 }  // namespace quorvane::reports
