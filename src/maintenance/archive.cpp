@@ -141,6 +141,8 @@ private:
 
     bool openExclusive();
     bool openShared();
+    /// One of the nine tables opened shared in its work area; false when refused.
+    bool openOneShared(std::string_view name);
     void prepareYear(int y);
     void moveYear(int y, Date from, Date to);
     bool moveOrder(const Candidate& candidate, int y);
@@ -177,8 +179,7 @@ bool ArchiveScreen::Run::openExclusive() {
                 core::closedbf(m_session, opened);
             }
             for (const std::string& again : wasOpen) {
-                (void)core::Opendbf(m_session, again, m_session.dataSet.datadir,
-                                    core::ModeClause::SHARED);
+                (void)openOneShared(again);
             }
             return false;
         }
@@ -191,13 +192,20 @@ bool ArchiveScreen::Run::openShared() {
         core::closedbf(m_session, name);
     }
     for (std::string_view name : kArchiveTables) {
-        try {
-            m_session.addArea(m_data.open(schema(name), std::string(name), platform::OpenMode::Shared));
-        } catch (const platform::StoreError&) {
+        if (!openOneShared(name)) {
             return false;
         }
     }
     return true;
+}
+
+bool ArchiveScreen::Run::openOneShared(std::string_view name) {
+    try {
+        m_session.addArea(m_data.open(schema(name), std::string(name), platform::OpenMode::Shared));
+        return true;
+    } catch (const platform::StoreError&) {
+        return false;
+    }
 }
 
 void ArchiveScreen::Run::prepareYear(int y) {
