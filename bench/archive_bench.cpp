@@ -4,8 +4,7 @@
 // selected, the rules applied, each order's rows copied by field name into the year's tables
 // and flagged in the live ones, the customer's totals kept, a commit per group of orders, the
 // nine live tables packed) against the engine's own C API doing the same per-order moves and
-// the same pack over the orders of 2022, in the same run. The two years hold different
-// numbers of orders, so the raw time is scaled to the run's count before the ratio is taken.
+// the same pack over as many orders of 2022, in the same run.
 // Nothing here asserts a time; the summary shows both figures and their ratio.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -65,7 +64,6 @@ public:
     int64_t customers() const { return m_customers; }
     int64_t storeOrders() const { return m_storeOrders; }
     int64_t rawOrders() const { return m_rawOrders; }
-    std::optional<double> rawRealSeconds;
 
     /// The archive run over one year, its questions answered, timed from the button.
     double archiveYear() {
@@ -177,7 +175,8 @@ public:
         }
     }
 
-    /// The same moves through the engine's own API over the other year.
+    /// The same moves through the engine's own API over as many orders of the other year as
+    /// the run moved (so both pack tables of the same size), then the same pack.
     double rawYear() {
         const auto start = Clock::now();
         RawEngine& r = *m_raw;
@@ -188,6 +187,9 @@ public:
         int pending = 0;
         std::vector<std::string> row;
         for (const std::vector<std::string>& c : r.rows(m_candidates, {})) {
+            if (moved == m_storeOrders) {
+                break;
+            }
             const int64_t ordernum = std::stoll(c.at(0));
             const int64_t backodrnum = std::stoll(c.at(2));
             const int64_t candidatePay = std::stoll(c.at(3));
@@ -288,27 +290,19 @@ void benchArchive(benchmark::State& state, ArchiveBench& bench) {
 void benchRaw(benchmark::State& state, ArchiveBench& bench) {
     bench::timedRun(
         state, [&] { bench.rawPrepare(); },
-        [&] {
-            const double seconds = bench.rawYear();
-            bench.rawRealSeconds = seconds;
-            // The raw time at the run's count of orders, so the ratio compares like with like.
-            return bench.rawOrders() > 0 ? seconds * static_cast<double>(bench.storeOrders()) /
-                                               static_cast<double>(bench.rawOrders())
-                                         : seconds;
-        },
-        bench.rawSeconds);
+        [&] { return bench.rawYear(); }, bench.rawSeconds);
 }
 
 void printSummary(ArchiveBench& bench) {
     bench::printScaledSize("archive_bench", bench.name(), bench.customers(), kFullCustomers,
                            "customers", "QUORVANE_BENCH_ARCHIVE_CUSTOMERS");
     bench::printRatio("archive_bench", bench.name() + " archive of one year", bench.storeSeconds,
-                      bench.rawSeconds, kGoalRatio, [&](double ours, double rawScaled) {
+                      bench.rawSeconds, kGoalRatio, [&](double ours, double rawSeconds) {
                           return fmt::format(
                               "{} orders of {} archived {:.3f} s, raw moves of {} orders of {} "
-                              "{:.3f} s ({:.3f} s at the run's count)",
+                              "and the same pack {:.3f} s",
                               bench.storeOrders(), kStoreYear, ours, bench.rawOrders(), kRawYear,
-                              bench.rawRealSeconds.value_or(0), rawScaled);
+                              rawSeconds);
                       });
 }
 
