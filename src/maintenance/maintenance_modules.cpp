@@ -8,6 +8,7 @@ namespace quorvane::maintenance {
 
 void registerMaintenanceModules(core::Modules& modules) {
     // One line per unit.
+    (void)modules;
     registerArchiveModule(modules);
 }
 

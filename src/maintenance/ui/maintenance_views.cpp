@@ -6,6 +6,7 @@ namespace quorvane::maintenance {
 
 void registerMaintenanceViews(platform::QtScreens& screens) {
     // One line per unit.
+    (void)screens;
     registerArchiveViews(screens);
 }
 
