@@ -1,6 +1,7 @@
 #include "maintenance/maintenance_modules.h"
 
 #include "maintenance/access_copy.h"
+#include "maintenance/archive.h"
 #include "maintenance/data_updates.h"
 #include "maintenance/structure_update.h"
 #include "platform/report/report_layout.h"
@@ -12,6 +13,7 @@ void registerMaintenanceModules(core::Modules& modules) {
     registerStructureUpdateModules(modules);
     registerDataUpdateModules(modules);
     registerAccessCopyModules(modules);
+    registerArchiveModule(modules);
 }
 
 void registerMaintenanceLayouts(platform::ReportCatalog& catalog) {

@@ -120,6 +120,10 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
                 {"ccbatchnum", 'N', 15, 0},
                 {"printed", 'L', 1, 0},
             },
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
     });
     registry.add(TableDef{
         .name = "psinfo",

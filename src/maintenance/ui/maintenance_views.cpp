@@ -1,5 +1,6 @@
 #include "maintenance/ui/maintenance_views.h"
 
+#include "maintenance/ui/archive_views.h"
 #include "maintenance/ui/data_update_views.h"
 #include "maintenance/ui/structure_warning_view.h"
 
@@ -9,6 +10,7 @@ void registerMaintenanceViews(platform::QtScreens& screens) {
     // One line per unit.
     registerStructureWarningView(screens);
     registerDataUpdateViews(screens);
+    registerArchiveViews(screens);
 }
 
 }  // namespace quorvane::maintenance

@@ -1,4 +1,5 @@
 #include "platform/store/database.h"
+#include "platform/store/view_sql.h"
 
 #include <algorithm>
 #include <optional>
@@ -195,8 +196,7 @@ void Database::createTable(const TableSchema& table) {
 }
 
 std::string Database::viewSql(const std::string& physical) const {
-    return "DROP VIEW IF EXISTS " + qualified(physical) + ";\nCREATE VIEW " + qualified(physical) +
-           " AS SELECT * FROM " + qualified(physical + "__all") + " WHERE NOT _deleted";
+    return undeletedViewSql(*this, physical);
 }
 
 std::vector<std::string> Database::indexSql(const TableSchema& table,

@@ -1,4 +1,5 @@
 #include "platform/store/pg_dialect.h"
+#include "platform/store/view_sql.h"
 
 #include <algorithm>
 #include <vector>
@@ -158,6 +159,24 @@ std::string PgDialect::tableExistsSql(const std::string& /*schema*/) const {
 std::string PgDialect::tableNamesSql(const std::string& /*schema*/) const {
     return cat({"SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relnamespace = ", kNamespace,
                 " AND c.relkind IN ('r', 'p', 'v')"});
+}
+
+std::string pgViewSource(std::string_view qualified, std::string_view /*bare*/) {
+    // The engine binds the view to the table itself when the view is made.
+    return std::string(qualified);
+}
+
+std::string pgViewsToRebuildSql(const std::string& /*schema*/) {
+    return cat({"SELECT left(t.relname, length(t.relname) - 5) FROM pg_catalog.pg_class t "
+                "WHERE t.relnamespace = ",
+                kNamespace,
+                " AND t.relkind IN ('r', 'p') AND t.relname LIKE '%\\_\\_all' "
+                "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_class v "
+                "JOIN pg_catalog.pg_rewrite r ON r.ev_class = v.oid "
+                "JOIN pg_catalog.pg_depend d ON d.classid = 'pg_catalog.pg_rewrite'::regclass "
+                "AND d.objid = r.oid AND d.refobjid = t.oid "
+                "WHERE v.relnamespace = t.relnamespace AND v.relkind = 'v' "
+                "AND v.relname = left(t.relname, length(t.relname) - 5)) ORDER BY t.relname"});
 }
 
 std::string PgDialect::indexNamesSql() const {

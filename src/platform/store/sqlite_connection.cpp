@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <source_location>
 #include <stdexcept>
 #include <string>
@@ -276,6 +278,52 @@ private:
     int64_t m_changes = 0;
 };
 
+
+/// The test for a view whose body names a schema: no view this store writes has a dot
+/// after " AS ".
+constexpr const char* kQualifiedView =
+    "type = 'view' AND instr(substr(sql, instr(upper(sql), ' AS ')), '.') > 0";
+
+/// Takes out of a database file's catalog every view whose body names a schema, so that the
+/// file can be attached under a name other than the one its views were written with (SQLite
+/// refuses the whole file otherwise). Only views go, which hold no rows; the caller makes
+/// them again. True when at least one was taken out.
+bool forgetQualifiedViews(const std::filesystem::path& file, std::chrono::milliseconds busy) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, static_cast<int>(busy.count()));
+    const auto run = [db](const std::string& sql) {
+        return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    int version = 0;
+    sqlite3_stmt* st = nullptr;
+    // The catalog can be read and written past the views that do not parse only while
+    // writable_schema is on.
+    bool ok = run("PRAGMA writable_schema = ON") &&
+              sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK &&
+              sqlite3_step(st) == SQLITE_ROW;
+    if (ok) {
+        version = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+    int removed = 0;
+    ok = ok && run("BEGIN IMMEDIATE") &&
+         run(std::string("DELETE FROM sqlite_schema WHERE ") + kQualifiedView);
+    if (ok) {
+        removed = sqlite3_changes(db);
+        // Every connection that reads the catalog again sees the views gone.
+        ok = run("PRAGMA schema_version = " + std::to_string(version + 1)) && run("COMMIT");
+    }
+    if (!ok) {
+        run("ROLLBACK");
+    }
+    run("PRAGMA writable_schema = OFF");
+    sqlite3_close(db);
+    return ok && removed > 0;
+}
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& file, SqliteOptions options)
@@ -394,7 +442,19 @@ void SqliteConnection::attach(const std::filesystem::path& file, std::string_vie
     }
     auto st = prepare("ATTACH DATABASE ? AS " + std::string(schema));
     st->bind(1, Value(file.string()));
-    st->step();
+    try {
+        st->step();
+    } catch (const StoreError& error) {
+        // A data set copied or restored under another name whose views were written with
+        // its old name: the views go and the store makes them again, unqualified.
+        const std::string text = error.what();
+        if (text.find("cannot reference objects in database") == std::string::npos ||
+            !forgetQualifiedViews(file, m_options.busyTimeout)) {
+            throw;
+        }
+        st->reset();
+        st->step();
+    }
     try {
         std::string prefix = "PRAGMA " + std::string(schema) + ".";
         if (m_options.wal) {

@@ -1,4 +1,5 @@
 #include "platform/store/sqlite_dialect.h"
+#include "platform/store/view_sql.h"
 
 namespace quorvane::platform {
 
@@ -78,6 +79,23 @@ std::string SqliteDialect::tableExistsSql(const std::string& schema) const {
 std::string SqliteDialect::tableNamesSql(const std::string& schema) const {
     return "SELECT name FROM \"" + schema +
            "\".sqlite_schema WHERE type IN ('table', 'view') AND ?1 = ?1";
+}
+
+std::string sqliteViewSource(std::string_view /*qualified*/, std::string_view bare) {
+    // A view's unqualified names are bound to the view's own database, so a data set copied
+    // or restored under another name reads its own tables; a qualified name stops the whole
+    // file from being attached under any other name.
+    return std::string(bare);
+}
+
+std::string sqliteViewsToRebuildSql(const std::string& schema) {
+    const std::string master = "\"" + schema + "\".sqlite_schema";
+    // A view written by this store names no schema: any dot after " AS " is a qualifier.
+    return "SELECT substr(t.name, 1, length(t.name) - 5) FROM " + master +
+           " t WHERE t.type = 'table' AND t.name LIKE '%\\_\\_all' ESCAPE '\\' AND ?1 = ?1 "
+           "AND NOT EXISTS (SELECT 1 FROM " + master +
+           " v WHERE v.type = 'view' AND v.name = substr(t.name, 1, length(t.name) - 5) AND "
+           "instr(substr(v.sql, instr(upper(v.sql), ' AS ')), '.') = 0) ORDER BY t.name";
 }
 
 std::string SqliteDialect::indexNamesSql() const {

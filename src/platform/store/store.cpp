@@ -1,4 +1,5 @@
 #include "platform/store/store.h"
+#include "platform/store/view_sql.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -165,6 +166,7 @@ Database* Store::dataSet(std::string_view code) {
     auto db = std::make_unique<Database>(*this, DatabaseKind::DataSet,
                                          normaliseFolder(dataSetFolder(c).string()), *m_main,
                                          schema, "", locks);
+    repairViews(*db);
     return m_dataSets.emplace(c, std::move(db)).first->second.get();
 }
 
