@@ -752,8 +752,11 @@ TEST_P(SkuAddUpdateModesTest, HeldWritesKeepOtherWritersOutOfBothItemTables) {
         auto locks = [&] {
             platform::OdbcResult result;
             EXPECT_TRUE(m_server->query(
+                // This test's own tables only: the server is shared with other tests.
                 "SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation WHERE "
-                "c.relname IN ('skumast', 'skus') AND l.mode = 'ShareRowExclusiveLock'",
+                "c.relname IN ('skumast', 'skus') AND l.mode = 'ShareRowExclusiveLock' AND "
+                "l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                "AND c.relnamespace = to_regnamespace(current_schema())",
                 {}, result, error))
                 << error;
             return result.rows.empty() || !result.rows[0][0] ? std::string("?")
