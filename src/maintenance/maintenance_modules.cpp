@@ -1,12 +1,16 @@
 #include "maintenance/maintenance_modules.h"
 
+#include "maintenance/file_maintenance.h"
+#include "maintenance/new_data_directory.h"
+
 #include "platform/report/report_layout.h"
 
 namespace quorvane::maintenance {
 
 void registerMaintenanceModules(core::Modules& modules) {
     // One line per unit.
-    (void)modules;
+    registerFileMaintenance(modules);
+    registerNewDataDirectory(modules);
 }
 
 void registerMaintenanceLayouts(platform::ReportCatalog& catalog) {
