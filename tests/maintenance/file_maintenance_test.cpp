@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,17 @@ TEST_P(FileMaintenanceTest, ARowStepsThroughItsActionsAndTheButtonsSetThemAll) {
         EXPECT_EQ(list.row(2).descline, tableListLine(TableListKind::FileMaintenance, list.row(2)));
     }
     EXPECT_EQ(list.row(1).action, "PACK") << "other rows keep theirs";
+
+    // The invisible button acts for the support login in debug mode only.
+    screen.supportCopy();
+    session().login.lastid = "QX";
+    screen.supportCopy();
+    session().login.debugmode = true;
+    ui().expectYesNo(std::string(kSupportCopyQuestion), true);
+    ui().expectChooseFolder(std::nullopt, "Copy Data To:");
+    screen.supportCopy();
+    EXPECT_EQ(ui().lastMessage(), "Cancel Pressed");
+    EXPECT_TRUE(ui().remainingExpectations().empty());
     struct SetAll {
         void (FileMaintenanceList::*button)();
         const char* action;
@@ -153,19 +165,6 @@ TEST_P(FileMaintenanceTest, ATableAnotherSessionHoldsIsSkippedAndTheRestRun) {
     EXPECT_EQ(storedRows("cust"), 3) << "the held table is left as it was";
 }
 
-TEST_P(FileMaintenanceTest, ATableTheCheckFoundDamagedIsNeverPacked) {
-    addCustomers(2);
-    deleteWhere(maindata(), "cust", "custnum", Value(1));
-    auto screen = listWithOnly("CUST.DBF");
-    state.damaged.insert("CUST.DBF");
-    ui().expectYesNo("Is everyone out of the application?", true);
-    screen->runNow();
-    EXPECT_EQ(shown(ShownKind::TimedNotice),
-              (std::vector<std::string>{"The table CUST.DBF is damaged and was not packed."}));
-    EXPECT_EQ(storedRows("cust"), 2);
-    EXPECT_EQ(ui().lastMessage(), kRunCompleteText);
-}
-
 struct LaterCase {
     const char* name;
     DateTime pressed;
@@ -239,14 +238,17 @@ TEST_P(FileMaintenanceTest, TheCheckLogsAFailureAndRepairsItByAReindex) {
         EXPECT_TRUE(state.damaged.empty());
         return;
     }
-    // An index whose stored definition no longer matches its entries.
-    const int64_t version = *outside.queryInt("PRAGMA " + schema + ".schema_version");
-    outside.exec("PRAGMA " + schema + ".writable_schema = ON");
-    outside.exec("UPDATE " + schema +
-                 ".sqlite_schema SET sql = replace(sql, '(custnum', '(lastname') "
-                 "WHERE name = 'cust__custnum'");
-    outside.exec("PRAGMA " + schema + ".schema_version = " + std::to_string(version + 1));
-    outside.exec("PRAGMA " + schema + ".writable_schema = OFF");
+    // Rewrites a stored definition behind the engine's back, as damage would leave it.
+    auto damage = [&](const std::string& object, const std::string& from, const std::string& to) {
+        const int64_t version = *outside.queryInt("PRAGMA " + schema + ".schema_version");
+        outside.exec("PRAGMA " + schema + ".writable_schema = ON");
+        outside.exec("UPDATE " + schema + ".sqlite_schema SET sql = replace(sql, '" + from +
+                     "', '" + to + "') WHERE name = '" + object + "'");
+        outside.exec("PRAGMA " + schema + ".schema_version = " + std::to_string(version + 1));
+        outside.exec("PRAGMA " + schema + ".writable_schema = OFF");
+    };
+    // An index whose definition no longer matches its entries.
+    damage("cust__custnum", "(custnum", "(lastname");
 
     screen->checkChosenTables();
     EXPECT_EQ(shown(ShownKind::TimedNotice), (std::vector<std::string>{std::string(kCheckingTablesText)}));
@@ -258,6 +260,21 @@ TEST_P(FileMaintenanceTest, TheCheckLogsAFailureAndRepairsItByAReindex) {
     ui().clear();
     screen->checkChosenTables();
     EXPECT_EQ(ui().lastMessage(), "No damaged tables were found.");
+
+    // Rows that break their table's own column types: no reindex mends that, so the table
+    // is reported and the run leaves it unpacked.
+    deleteWhere(maindata(), "cust", "custnum", Value(4));
+    damage("cust__all", "lastname TEXT", "lastname INTEGER");
+    ui().clear();
+    screen->checkChosenTables();
+    EXPECT_EQ(ui().lastMessage(), "CUST.DBF: damaged beyond a reindex; it will not be packed.");
+    EXPECT_EQ(state.damaged, (std::set<std::string>{"CUST.DBF"}));
+    EXPECT_EQ(column(maindata(), "errorlog", "tableinuse").size(), 2U);
+    ui().expectYesNo("Is everyone out of the application?", true);
+    screen->runNow();
+    EXPECT_EQ(shown(ShownKind::TimedNotice).back(),
+              "The table CUST.DBF is damaged and was not packed.");
+    EXPECT_EQ(storedRows("cust"), 4);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(FileMaintenanceTest);
