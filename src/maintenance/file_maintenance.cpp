@@ -8,6 +8,7 @@
 #include "core/report_services.h"
 #include "core/table_open.h"
 #include "platform/store/dialect.h"
+#include "platform/store/engine_progress.h"
 #include "platform/store/record.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
@@ -314,11 +315,24 @@ std::vector<TableCheck> checkTables(core::Session& session, TableList& list,
         return found;
     }
     ui.timedNotice(std::string(kCheckingTablesText), kSkippedNoticeTime);
+    long long total = 0;
+    for (const TableListRow& row : list.rows()) {
+        total += actionIs(row.action, "") ? 0 : 1;
+    }
+    std::unique_ptr<platform::Progress> progress = ui.progress("Check tables", total, false);
+    long long done = 0;
+    std::string line;
+    std::optional<platform::EngineProgress> ticking;
+    ticking.emplace(connection, [&] { (void)progress->update(done, line); });
     for (const TableListRow& row : list.rows()) {
         if (actionIs(row.action, "")) {
             continue;
         }
         const TableSchema& table = *row.file.table;
+        ++done;
+        line = "Table " + std::to_string(done) + " of " + std::to_string(total) + ": " +
+               row.file.tabname;
+        (void)progress->update(done, line);
         TableCheck check{row.file.tabname, TableHealth::Damaged, firstProblem(db, table)};
         if (check.problem.empty()) {
             continue;
@@ -341,6 +355,8 @@ std::vector<TableCheck> checkTables(core::Session& session, TableList& list,
         }
         found.push_back(std::move(check));
     }
+    ticking.reset();
+    progress.reset();
     ui.message(checkReport(found));
     return found;
 }
@@ -369,6 +385,10 @@ int filemt(core::Session& session, TableList& list, size_t current,
     platform::WaitNotice wait(ui);
     long long done = 0;
     bool packed = false;
+    std::string line;
+    // A large table's pack or index build keeps the display alive while it runs.
+    std::optional<platform::EngineProgress> ticking;
+    ticking.emplace(connection, [&] { (void)progress->update(done, line); });
     for (const TableListRow& row : list.rows()) {
         if (actionIs(row.action, "")) {
             continue;
@@ -392,9 +412,9 @@ int filemt(core::Session& session, TableList& list, size_t current,
                            kSkippedNoticeTime);
             continue;
         }
-        (void)progress->update(done, "Table " + std::to_string(done) + " of " +
-                                         std::to_string(total) + ": " + name + ", " +
-                                         core::withThousands(open->recordCount()) + " rows");
+        line = "Table " + std::to_string(done) + " of " + std::to_string(total) + ": " + name +
+               ", " + core::withThousands(open->recordCount()) + " rows";
+        (void)progress->update(done, line);
         if (pack) {
             wait.show("Packing the " + name + " file.");
             db.pack(table);
@@ -416,6 +436,7 @@ int filemt(core::Session& session, TableList& list, size_t current,
             ui.message(std::string("The data file could not be compacted: ") + error.what());
         }
     }
+    ticking.reset();
     wait.clear();
     progress.reset();
     ui.message(std::string(kRunCompleteText));
