@@ -444,8 +444,8 @@ int filemt(core::Session& session, TableList& list, size_t current,
 }
 
 int filemtdr(core::Session& session) {
-    // No data-dictionary toolkit exists here: every data set takes the plain path.
-    session.dataSet.gl_dictkit = false;
+    // No data-dictionary toolkit exists here (gl_dictkit is never set): every data set takes
+    // the plain path.
     FileMaintenanceState state;
     FileMaintenanceDirectory directory(session, state);
     session.screens().show(directory);
