@@ -152,8 +152,8 @@ FileMaintenanceList::FileMaintenanceList(core::Session& session, FileMaintenance
     if (m_state.filemtdir.empty()) {
         m_state.filemtdir = session.dataSet.datadir;
     }
-    m_list = TableList::build(session, m_state.filemtdir, TableListKind::FileMaintenance,
-                              kPackAction);
+    m_list =
+        TableList::build(session, m_state.filemtdir, TableListKind::FileMaintenance, kPackAction);
 }
 
 void FileMaintenanceList::setCurrent(size_t row) {

@@ -80,9 +80,8 @@ void NewDataDirectory::choose(size_t row) {
         if (!m_list || row >= m_list->size()) {
             return;
         }
-        m_list->setAction(row, actionIs(m_list->row(row).action, kEmptyAction)
-                                   ? kIncludeDataAction
-                                   : kEmptyAction);
+        m_list->setAction(row, actionIs(m_list->row(row).action, kEmptyAction) ? kIncludeDataAction
+                                                                               : kEmptyAction);
     });
 }
 

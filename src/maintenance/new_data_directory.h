@@ -20,11 +20,11 @@ inline constexpr std::string_view kIncludeDataAction = "Include Data";
 /// The reference tables a new data directory copies with their rows, in the order they are
 /// marked.
 inline constexpr std::array<std::string_view, 22> kReferenceTables{
-    "ADVERTS.DBF",  "CATALOGS.DBF", "CATGSKUS.DBF", "COUNTRY.DBF", "ITEMLOTS.DBF",
+    "ADVERTS.DBF",  "CATALOGS.DBF", "CATGSKUS.DBF", "COUNTRY.DBF",  "ITEMLOTS.DBF",
     "SALEDEPT.DBF", "SALESTAX.DBF", "SHIPMETH.DBF", "SHIPZONE.DBF", "SKUS.DBF",
-    "SOURCE.DBF",   "SUBDEPT.DBF",  "BOM.DBF",      "DATACFG.DBF",
-    "IMPORT_ORDERS_PROGRAMS.DBF",   "PMTMTHDS.DBF", "SKUMAST.DBF", "DEPT.DBF",
-    "EVENTS.DBF",   "EVDTFLDS.DBF", "EVOPTS.DBF",   "EVRULES.DBF",
+    "SOURCE.DBF",   "SUBDEPT.DBF",  "BOM.DBF",      "DATACFG.DBF",  "IMPORT_ORDERS_PROGRAMS.DBF",
+    "PMTMTHDS.DBF", "SKUMAST.DBF",  "DEPT.DBF",     "EVENTS.DBF",   "EVDTFLDS.DBF",
+    "EVOPTS.DBF",   "EVRULES.DBF",
 };
 
 inline constexpr std::string_view kDirectoryExistsText =

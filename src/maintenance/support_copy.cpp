@@ -43,9 +43,8 @@ void dropTable(Database& db, const TableSchema& table) {
 }
 
 std::string dataRoot(core::Session& session) {
-    return session.dataSet.dataroot.empty()
-               ? (session.store().config().home / "data").string()
-               : session.dataSet.dataroot;
+    return session.dataSet.dataroot.empty() ? (session.store().config().home / "data").string()
+                                            : session.dataSet.dataroot;
 }
 
 }  // namespace
@@ -75,10 +74,10 @@ int64_t copyRowsByName(Database& from, Database& to, const TableSchema& table) {
         // A settings table made new holds its blank row: the source's rows take its place.
         connection.exec("DELETE FROM " + storedTable(to, table));
         if (!targetColumns.empty()) {
-            auto insert = connection.prepare(
-                "INSERT INTO " + storedTable(to, table) + " (" + targetColumns + ") SELECT " +
-                sourceColumns + " FROM " + storedTable(from, table) +
-                " WHERE NOT _deleted ORDER BY _recno");
+            auto insert = connection.prepare("INSERT INTO " + storedTable(to, table) + " (" +
+                                             targetColumns + ") SELECT " + sourceColumns +
+                                             " FROM " + storedTable(from, table) +
+                                             " WHERE NOT _deleted ORDER BY _recno");
             (void)insert->step();
             copied = insert->changes();
         }
@@ -106,8 +105,8 @@ int copydata(core::Session& session, const TableList& list, const std::vector<si
     Database* source = chosenDataSet(session, *from);
     for (const auto& [db, folder] : {std::pair{target, *to}, std::pair{source, *from}}) {
         if (db == nullptr) {
-            ui.message("The folder " + platform::alltrim(folder) + " is not a data set in " +
-                       root + ".");
+            ui.message("The folder " + platform::alltrim(folder) + " is not a data set in " + root +
+                       ".");
             return 0;
         }
     }

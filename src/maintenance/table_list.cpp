@@ -180,8 +180,7 @@ std::unique_ptr<TableList> TableList::build(core::Session& session, std::string_
         return nullptr;
     }
     platform::Store& store = session.store();
-    auto table =
-        platform::WorkTable::create(store.work(), tableListLayout(store.registry(), kind));
+    auto table = platform::WorkTable::create(store.work(), tableListLayout(store.registry(), kind));
     auto list = std::make_unique<TableList>(*folder, kind, std::move(table));
     if (kind == TableListKind::FileMaintenance) {
         // By size, smallest first; tables of one size stay in name order.
@@ -223,8 +222,7 @@ size_t TableList::find(std::string_view tabname) const {
 
 void TableList::setAction(size_t index, std::string_view action) {
     TableListRow& row = m_rows.at(index);
-    row.action =
-        platform::cutToWidth(action, static_cast<size_t>(tableListWidths(m_kind).action));
+    row.action = platform::cutToWidth(action, static_cast<size_t>(tableListWidths(m_kind).action));
     row.descline = tableListLine(m_kind, row);
     write(index);
 }

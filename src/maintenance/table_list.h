@@ -44,10 +44,10 @@ struct TableListWidths {
 
 /// One stored table of a folder as the list shows it.
 struct TableFile {
-    std::string tabname;   // the dictionary name ("CUST.DBF")
-    int64_t tabsize = 0;   // bytes of the table and its indexes
+    std::string tabname;     // the dictionary name ("CUST.DBF")
+    int64_t tabsize = 0;     // bytes of the table and its indexes
     platform::Date tabdate;  // the database file's last change; empty where there is none
-    std::string tabtime;   // hh:mm:ss of that change; empty where there is none
+    std::string tabtime;     // hh:mm:ss of that change; empty where there is none
     std::string tabattr;
     const platform::TableSchema* table = nullptr;  // the registry's table
 };

@@ -115,7 +115,8 @@ TEST_P(FileMaintenanceTest, PackRemovesTheMarkedRowsAndKeepsTheOthersInOrder) {
     screen->runNow();
     EXPECT_EQ(column(maindata(), "cust", "custnum"), (std::vector<Value>{1, 3, 5}));
     EXPECT_EQ(storedRows("cust"), 3);
-    auto cust = maindata().open(store().registry().get("cust"), "cust_order", platform::OpenMode::Shared);
+    auto cust =
+        maindata().open(store().registry().get("cust"), "cust_order", platform::OpenMode::Shared);
     ASSERT_TRUE(cust->setOrder("lastname"));
     std::vector<int64_t> recnos;
     for (cust->goTop(); !cust->eof(); cust->skip()) {
@@ -160,7 +161,8 @@ TEST_P(FileMaintenanceTest, ATableAnotherSessionHoldsIsSkippedAndTheRestRun) {
               (std::vector<std::string>{"The table(s) could not be opened exclusively. Table "
                                         "CUST.DBF was not PACKed."}));
     EXPECT_EQ(ui().noticeTimes().back(), kSkippedNoticeTime);
-    EXPECT_EQ(shown(ShownKind::Wait), (std::vector<std::string>{"Re-Indexing the COUNTRY.DBF file."}));
+    EXPECT_EQ(shown(ShownKind::Wait),
+              (std::vector<std::string>{"Re-Indexing the COUNTRY.DBF file."}));
     EXPECT_EQ(ui().lastMessage(), kRunCompleteText);
     EXPECT_EQ(storedRows("cust"), 3) << "the held table is left as it was";
 }
@@ -251,7 +253,8 @@ TEST_P(FileMaintenanceTest, TheCheckLogsAFailureAndRepairsItByAReindex) {
     damage("cust__custnum", "(custnum", "(lastname");
 
     screen->checkChosenTables();
-    EXPECT_EQ(shown(ShownKind::TimedNotice), (std::vector<std::string>{std::string(kCheckingTablesText)}));
+    EXPECT_EQ(shown(ShownKind::TimedNotice),
+              (std::vector<std::string>{std::string(kCheckingTablesText)}));
     EXPECT_EQ(ui().lastMessage(), "CUST.DBF: damaged index, repaired by a reindex.");
     EXPECT_TRUE(state.damaged.empty());
     EXPECT_EQ(column(maindata(), "errorlog", "tableinuse"), (std::vector<Value>{"CUST.DBF"}));

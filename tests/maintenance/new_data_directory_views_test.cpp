@@ -52,7 +52,8 @@ TEST_P(NewDataDirectoryViewsTest, TheFilterNarrowsTheListAndCreateLeavesTheNewFo
         ui().expectYesNo(std::string(kCreateDirectoryQuestion), true);
         child<QPushButton>(view, "cmdCreate").click();
     };
-    EXPECT_TRUE(session().modules.run(session(), "newdir", {platform::Value(session().dataSet.dataroot)}));
+    EXPECT_TRUE(
+        session().modules.run(session(), "newdir", {platform::Value(session().dataSet.dataroot)}));
     EXPECT_TRUE(seen);
     ASSERT_NE(session().memvar("itemvalue"), nullptr);
     EXPECT_EQ(session().memvar("itemvalue")->text(), "data/copyset");

@@ -29,7 +29,9 @@ TEST_P(TableListWidthsTest, EachKindHasItsWidthsAndCutsItsActions) {
     registry.add(platform::TableDef{
         .name = "tblelist",
         .database = platform::DatabaseKind::Work,
-        .fields = {{"tabname", 'C', 1, 0}, {"tabsize", 'N', 1, 0}, {"action", 'C', 1, 0},
+        .fields = {{"tabname", 'C', 1, 0},
+                   {"tabsize", 'N', 1, 0},
+                   {"action", 'C', 1, 0},
                    {"descline", 'C', 1, 0}},
     });
     auto layout = tableListLayout(registry, c.kind);
@@ -47,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{"FileMaintenance", TableListKind::FileMaintenance, 50, 11, 10, 80, "Include Da"},
         WidthCase{"NewDataDirectory", TableListKind::NewDataDirectory, 100, 10, 15, 100,
                   "Include Data"},
-        WidthCase{"ReportingCopies", TableListKind::ReportingCopies, 80, 10, 10, 50,
-                  "Include Da"}),
+        WidthCase{"ReportingCopies", TableListKind::ReportingCopies, 80, 10, 10, 50, "Include Da"}),
     [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
 
 struct ActionCase {
@@ -59,10 +60,14 @@ struct ActionCase {
 
 TEST(TableListActions, TestsCompareTheBeginningAndBlankMeansEmpty) {
     const std::vector<ActionCase> cases = {
-        {"Include", "Include", true},       {"Include Da", "Include", true},
-        {"Include Data", "Include Data", true}, {"Include Da", "Include Data", false},
-        {"Empty", "Include", false},        {"", "", true},
-        {"PACK", "", false},                {"RE-INDEX", "RE-INDEX", true},
+        {"Include", "Include", true},
+        {"Include Da", "Include", true},
+        {"Include Data", "Include Data", true},
+        {"Include Da", "Include Data", false},
+        {"Empty", "Include", false},
+        {"", "", true},
+        {"PACK", "", false},
+        {"RE-INDEX", "RE-INDEX", true},
         {"PACK", "RE-INDEX", false},
     };
     for (const ActionCase& c : cases) {
@@ -137,23 +142,22 @@ TEST_P(TableListTest, AYearFolderListsItsOwnTablesAndAListReplacesTheLastOne) {
     platform::Database& y2003 = *store().yearFolder("maindata", 2003);
     y2003.createTable(store().registry().get("orders"));
     y2003.createTable(store().registry().get("items"));
-    auto whole = TableList::build(session(), "data/maindata", TableListKind::NewDataDirectory,
-                                  "Empty");
+    auto whole =
+        TableList::build(session(), "data/maindata", TableListKind::NewDataDirectory, "Empty");
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->find("Y2003__ORDERS.DBF"), std::string::npos);
-    auto year = TableList::build(session(), "data/maindata/2003",
-                                 TableListKind::NewDataDirectory, "Empty");
+    auto year =
+        TableList::build(session(), "data/maindata/2003", TableListKind::NewDataDirectory, "Empty");
     ASSERT_NE(year, nullptr);
     ASSERT_EQ(year->size(), 2U);
     EXPECT_EQ(year->row(0).file.tabname, "ITEMS.DBF");
     EXPECT_EQ(year->row(1).file.tabname, "ORDERS.DBF");
     EXPECT_EQ(year->table().count(), 2);
 
-    EXPECT_EQ(TableList::build(session(), "data/maindata/1999", TableListKind::FileMaintenance,
-                               "PACK"),
-              nullptr);
-    EXPECT_EQ(ui().lastMessage(),
-              "Error 700: No tables found in: data/maindata/1999 directory.");
+    EXPECT_EQ(
+        TableList::build(session(), "data/maindata/1999", TableListKind::FileMaintenance, "PACK"),
+        nullptr);
+    EXPECT_EQ(ui().lastMessage(), "Error 700: No tables found in: data/maindata/1999 directory.");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(TableListTest);

@@ -32,8 +32,8 @@ FileMaintenanceDirectoryView::FileMaintenanceDirectoryView(FileMaintenanceDirect
     layout->addWidget(new QLabel(QStringLiteral("Selected Directory:"), this));
     m_folder = platform::displayBox(this, "txtSelectedDirectory");
     layout->addWidget(m_folder);
-    QPushButton* current = platform::button(this, "cmdUseCurrent",
-                                            QStringLiteral("Use Current Data Directory"));
+    QPushButton* current =
+        platform::button(this, "cmdUseCurrent", QStringLiteral("Use Current Data Directory"));
     QPushButton* next = platform::button(this, "cmdContinue", QStringLiteral("Continue"),
                                          QStringLiteral("Go to Pack/Reindex screen"));
     QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,

@@ -42,7 +42,8 @@ NewDataDirectoryView::NewDataDirectoryView(NewDataDirectory& model, QWidget* par
     layout->addLayout(setRow);
 
     auto* rootRow = new QHBoxLayout;
-    QPushButton* root = platform::button(this, "cmdDataDirectory", QStringLiteral("Data Directory:"));
+    QPushButton* root =
+        platform::button(this, "cmdDataDirectory", QStringLiteral("Data Directory:"));
     m_root = platform::displayBox(this, "txtRootDir");
     m_name = new QLineEdit(this);
     m_name->setObjectName("txtNewDirName");

@@ -17,7 +17,8 @@ TEST_P(EngineProgressTest, TicksWhileAStatementRunsWhereTheEngineOffersIt) {
     Connection& connection = store().connection();
     int ticks = 0;
     {
-        EngineProgress progress(connection, [&] { ++ticks; }, 1000);
+        EngineProgress progress(
+            connection, [&] { ++ticks; }, 1000);
         EXPECT_EQ(connection.queryInt(kLongQuery), 200000);
     }
     if (engine() == Engine::Sqlite) {
