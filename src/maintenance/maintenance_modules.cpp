@@ -3,7 +3,10 @@
 #include "maintenance/access_copy.h"
 #include "maintenance/archive.h"
 #include "maintenance/data_updates.h"
+#include "maintenance/file_maintenance.h"
+#include "maintenance/new_data_directory.h"
 #include "maintenance/structure_update.h"
+
 #include "platform/report/report_layout.h"
 
 namespace quorvane::maintenance {
@@ -14,6 +17,8 @@ void registerMaintenanceModules(core::Modules& modules) {
     registerDataUpdateModules(modules);
     registerAccessCopyModules(modules);
     registerArchiveModule(modules);
+    registerFileMaintenance(modules);
+    registerNewDataDirectory(modules);
 }
 
 void registerMaintenanceLayouts(platform::ReportCatalog& catalog) {

@@ -2,6 +2,8 @@
 
 #include "maintenance/ui/archive_views.h"
 #include "maintenance/ui/data_update_views.h"
+#include "maintenance/ui/file_maintenance_views.h"
+#include "maintenance/ui/new_data_directory_views.h"
 #include "maintenance/ui/structure_warning_view.h"
 
 namespace quorvane::maintenance {
@@ -11,6 +13,8 @@ void registerMaintenanceViews(platform::QtScreens& screens) {
     registerStructureWarningView(screens);
     registerDataUpdateViews(screens);
     registerArchiveViews(screens);
+    registerFileMaintenanceViews(screens);
+    registerNewDataDirectoryViews(screens);
 }
 
 }  // namespace quorvane::maintenance
