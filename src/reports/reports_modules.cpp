@@ -10,6 +10,8 @@
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
+#include "reports/operations/on_hold_items.h"
+#include "reports/operations/order_details.h"
 #include "reports/operations/soundscan.h"
 #include "reports/sales/dailyrep.h"
 #include "reports/sales/prodrevw.h"
@@ -57,6 +59,9 @@ void registerReportsModules(core::Modules& modules) {
                 });
     // Month End (client 34).
     operations::registerMonthEndModules(modules);
+    // Order Details By Date, On Hold Items.
+    operations::registerOrderDetailsModules(modules);
+    operations::registerOnHoldItemsModules(modules);
 }
 
 }  // namespace quorvane::reports

@@ -4,6 +4,8 @@
 #include "reports/operations/dashboard_orders_details.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
+#include "reports/operations/on_hold_items.h"
+#include "reports/operations/order_details.h"
 #include "reports/operations/soundscan.h"
 
 namespace quorvane::reports::operations {
@@ -15,6 +17,8 @@ void registerOperationsLayouts(platform::ReportCatalog& catalog) {
     // Each operations report adds its layouts here, one line each.
     catalog.add(dashboardOrderReportLayout());
     registerMonthEndLayouts(catalog);
+    registerOrderDetailsLayouts(catalog);
+    registerOnHoldItemsLayouts(catalog);
 }
 
 }  // namespace quorvane::reports::operations

@@ -3,6 +3,8 @@
 #include "reports/frame/ui/source_key_picker_views.h"
 #include "reports/operations/ui/dashboard_views.h"
 #include "reports/operations/ui/operations_views.h"
+#include "reports/operations/ui/on_hold_items_views.h"
+#include "reports/operations/ui/order_details_views.h"
 #include "reports/sales/ui/mop_report_views.h"
 #include "reports/sales/ui/prodrevw_view.h"
 #include "reports/sales/ui/salbyprs_view.h"
@@ -23,6 +25,8 @@ void registerReportsViews(platform::QtScreens& screens) {
     sales::registerProdrevwView(screens);
     operations::registerDashboardViews(screens);
     operations::registerOperationsViews(screens);
+    operations::registerOrderDetailsViews(screens);
+    operations::registerOnHoldItemsViews(screens);
 }
 
 }  // namespace quorvane::reports
