@@ -235,15 +235,7 @@ void registerOnHoldItemsLayouts(platform::ReportCatalog& catalog) {
     layout.name = std::string(kOnHoldLayout);
     layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {platform::TextLine{.text = std::string(kOnHoldTitle)},
-                    platform::TextLine{.compute = [](const platform::ReportValues& values) {
-                        const auto date = [&values](const char* field) {
-                            const auto found = values.find(field);
-                            return found == values.end() || !found->second.isDate()
-                                       ? std::string()
-                                       : found->second.date().toMdy();
-                        };
-                        return "Hold Date " + date("begdate") + " - " + date("enddate");
-                    }}};
+                    platform::TextLine{.text = "Hold Date {begdate} - {enddate}"}};
     layout.columns = {column("Order #", "ordernum", 70),   column("Customer", "customer", 150),
                       column("Phone", "phone", 90),        column("Held Until", "holduntil", 62),
                       column("Reason", "holdreason", 150), column("Qty", "quanto", 40),

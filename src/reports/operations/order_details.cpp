@@ -200,15 +200,7 @@ platform::ReportLayout orderDetailsLayout(std::string_view name, bool byShipDate
     layout.name = std::string(name);
     layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {platform::TextLine{.text = std::string(kOrderDetailsTitle)},
-                    platform::TextLine{.compute = [](const platform::ReportValues& values) {
-                        const auto date = [&values](const char* field) {
-                            const auto found = values.find(field);
-                            return found == values.end() || !found->second.isDate()
-                                       ? std::string()
-                                       : found->second.date().toMdy();
-                        };
-                        return date("begdate") + " - " + date("enddate");
-                    }},
+                    platform::TextLine{.text = "{begdate} - {enddate}"},
                     platform::TextLine{.text = "{datesused}"}};
     platform::ReportColumn customer;
     customer.name = "customer";

@@ -20,6 +20,7 @@
 #include "platform/store/decimal.h"
 #include "platform/store/value.h"
 #include "reports/operations/operations_fixture.h"
+#include "support/gui_application.h"
 #include "support/outside_tools.h"
 #include "support/temp_dir.h"
 
@@ -270,6 +271,27 @@ TEST_P(OnHoldItemsTest, TheSpreadsheetCopiesOfTheSummaryAndTheLines) {
     EXPECT_EQ(rows[0],
               "item|desc|onhand|reserved|ordernum|customer|phone|quanto|holduntil|holdreason");
     EXPECT_EQ(rows[2], "A100|-|0|0|5002| Baker|-|3|2024-03-06|Call 5002");
+    finish();
+}
+
+TEST_P(OnHoldItemsTest, TheSummaryPrintsToPdfByItem) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    ensureGuiApplication();
+    core::Session& s = openWith(true);
+    reports::operations::registerOnHoldItemsLayouts(s.context().reportLayouts());
+    OnHoldItemsScreen screen(s);
+    TempDir folder;
+    const std::filesystem::path pdf = folder.path() / "held.pdf";
+    printToPdf(*m_rig, pdf, [&] { screen.preview(); });
+    int status = 0;
+    const std::string text = pdfText(pdf, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(text.find("On Hold Items Report"), std::string::npos) << text;
+    EXPECT_NE(text.find("Hold Date 03/05/2024 - 03/05/2034"), std::string::npos) << text;
+    EXPECT_NE(text.find("Total A100"), std::string::npos) << text;
+    EXPECT_NE(text.find("Total B200"), std::string::npos) << text;
+    // Summary: the lines themselves are not printed.
+    EXPECT_EQ(text.find("Call 5002"), std::string::npos) << text;
     finish();
 }
 

@@ -317,6 +317,7 @@ TEST_P(OrderDetailsTest, TheLayoutPrintsToPdf) {
     const std::string text = pdfText(pdf, status);
     ASSERT_EQ(status, 0);
     EXPECT_NE(text.find("Order Details By Date Report"), std::string::npos) << text;
+    EXPECT_NE(text.find("12/27/2023 - 01/05/2024"), std::string::npos) << text;
     EXPECT_NE(text.find("Report based on Order Date"), std::string::npos) << text;
     EXPECT_NE(text.find("Orders (not counting back orders): 4"), std::string::npos) << text;
     EXPECT_NE(text.find("Dana Evans"), std::string::npos) << text;
