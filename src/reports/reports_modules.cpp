@@ -14,7 +14,9 @@
 #include "reports/operations/items_sold.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
+#include "reports/operations/on_hold_items.h"
 #include "reports/operations/open_orders.h"
+#include "reports/operations/order_details.h"
 #include "reports/operations/order_type_summary.h"
 #include "reports/operations/reorder_report.h"
 #include "reports/operations/returned_items.h"
@@ -85,6 +87,9 @@ void registerReportsModules(core::Modules& modules) {
     operations::registerBatchLinesModules(modules);
     // General Inventory.
     operations::registerGeneralInventoryModules(modules);
+    // Order Details By Date, On Hold Items.
+    operations::registerOrderDetailsModules(modules);
+    operations::registerOnHoldItemsModules(modules);
 }
 
 }  // namespace quorvane::reports

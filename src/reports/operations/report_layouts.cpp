@@ -8,7 +8,9 @@
 #include "reports/operations/inventory_cost.h"
 #include "reports/operations/items_sold_analysis.h"
 #include "reports/operations/month_end.h"
+#include "reports/operations/on_hold_items.h"
 #include "reports/operations/open_orders.h"
+#include "reports/operations/order_details.h"
 #include "reports/operations/order_type_summary.h"
 #include "reports/operations/reorder_report.h"
 #include "reports/operations/returned_items.h"
@@ -35,6 +37,8 @@ void registerOperationsLayouts(platform::ReportCatalog& catalog) {
     registerErrorLogLayouts(catalog);
     registerBatchLinesLayouts(catalog);
     registerGeneralInventoryLayouts(catalog);
+    registerOrderDetailsLayouts(catalog);
+    registerOnHoldItemsLayouts(catalog);
 }
 
 }  // namespace quorvane::reports::operations

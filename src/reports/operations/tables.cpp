@@ -704,7 +704,7 @@ platform::TableLayout tmpitemsLayout() {
                 {"sumquanto", 'N', 8, 0}, {"itemtotal", 'N', 12, 2}, {"customer", 'C', 50, 0},
                 {"phone", 'C', 60, 0},    {"ordertyp", 'C', 20, 0},  {"senttopos", 'D', 8, 0},
                 {"processed", 'L', 1, 0}, {"advert", 'C', 9, 0},     {"odr_status", 'C', 1, 0},
-                {"sumbkqty", 'N', 8, 0},
+                {"sumbkqty", 'N', 8, 0},  {"holduntil", 'D', 8, 0},  {"holdreason", 'C', 150, 0},
             },
         }),
         .tags = platform::joinTags({

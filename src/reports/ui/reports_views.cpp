@@ -6,8 +6,10 @@
 #include "reports/operations/ui/error_log_report_views.h"
 #include "reports/operations/ui/inventory_cost_views.h"
 #include "reports/operations/ui/inventory_report_views.h"
+#include "reports/operations/ui/on_hold_items_views.h"
 #include "reports/operations/ui/open_orders_views.h"
 #include "reports/operations/ui/operations_views.h"
+#include "reports/operations/ui/order_details_views.h"
 #include "reports/operations/ui/order_type_summary_views.h"
 #include "reports/operations/ui/reorder_report_views.h"
 #include "reports/operations/ui/returned_items_views.h"
@@ -41,6 +43,8 @@ void registerReportsViews(platform::QtScreens& screens) {
     operations::registerOrderTypeViews(screens);
     operations::registerErrorLogViews(screens);
     operations::registerInventoryReportViews(screens);
+    operations::registerOrderDetailsViews(screens);
+    operations::registerOnHoldItemsViews(screens);
 }
 
 }  // namespace quorvane::reports
