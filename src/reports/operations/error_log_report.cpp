@@ -90,6 +90,7 @@ void fillHeader(Table& selected, Table& header) {
 
 ErrorLogScreen::ErrorLogScreen(core::Session& session)
     : ReportScreen(session, core::ReportRange::MonthToDate, frame::kAllFrom1980, false) {
+    setPickerStyle(frame::PickerStyle::Screen);
     (void)core::storedTable(session, "errorlog");
 }
 

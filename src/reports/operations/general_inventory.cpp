@@ -211,7 +211,9 @@ std::string generalInventoryText(Table& rows) {
 // --- the screen ----------------------------------------------------------------------------
 
 GeneralInventoryScreen::GeneralInventoryScreen(core::Session& session)
-    : ReportScreen(session, core::ReportRange::Today, frame::kAllFromEmpty) {}
+    : ReportScreen(session, core::ReportRange::Today, frame::kAllFromEmpty) {
+    setPickerStyle(frame::PickerStyle::Screen);
+}
 
 std::optional<frame::ReportRun> GeneralInventoryScreen::buildReport(Output) {
     m_fileText.reset();

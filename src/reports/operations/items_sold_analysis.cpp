@@ -48,6 +48,7 @@ const std::array<std::string_view, 12>& month_arr() {
 
 ItemsSoldAnalysisScreen::ItemsSoldAnalysisScreen(core::Session& session)
     : ReportScreen(session, core::ReportRange::Custom, frame::kAllFromEmpty, true) {
+    setPickerStyle(frame::PickerStyle::Screen);
     const Date today = session.clock().today();
     c_start_month = c_stop_month = std::string(month_arr()[static_cast<size_t>(today.month() - 1)]);
     n_start_year = n_stop_year = today.year();

@@ -162,7 +162,9 @@ struct MonthEndScreen::Totals {
 MonthEndScreen::MonthEndScreen(core::Session& session)
     : ReportScreen(session, core::ReportRange::MonthToDate, frame::kAllFromEmpty, false),
       m_showsTitle(!config::rowLogical(session, "cfg", "notitles")),
-      m_picker(frame::BuildSKeyPickTables(session)) {}
+      m_picker(frame::BuildSKeyPickTables(session)) {
+    setPickerStyle(frame::PickerStyle::Screen);
+}
 
 MonthEndScreen::~MonthEndScreen() { closeWorkTables(); }
 

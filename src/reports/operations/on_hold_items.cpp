@@ -66,6 +66,7 @@ const std::vector<std::string_view>& holdRangeCaptions() {
 
 OnHoldItemsScreen::OnHoldItemsScreen(core::Session& session)
     : frame::ReportScreen(session, core::ReportRange::Custom, Date()) {
+    setPickerStyle(frame::PickerStyle::Screen);
     chooseHoldRange(HoldRange::All);
 }
 
@@ -112,28 +113,14 @@ bool OnHoldItemsScreen::typeHoldEnddate(std::string_view text) {
     return true;
 }
 
-Date OnHoldItemsScreen::picked(Date shown) {
-    core::Session& s = session();
-    // Cleared first, so the picker always leaves a date: the one chosen, or the one shown.
-    s.setMemvar("selectdate", Value(Date()));
-    const Date& value = shown;
-    core::dateselt(s, value);
-    const Value* last = s.memvar("selectdate");
-    return last != nullptr && last->isDate() ? last->date() : Date();
-}
-
 void OnHoldItemsScreen::pickHoldBegdate() {
-    guarded([this] {
-        setBegdate(picked(begdate()));
-        m_holdRange = HoldRange::Custom;
-    });
+    pickBegdate();
+    m_holdRange = HoldRange::Custom;
 }
 
 void OnHoldItemsScreen::pickHoldEnddate() {
-    guarded([this] {
-        setEnddate(picked(enddate()));
-        m_holdRange = HoldRange::Custom;
-    });
+    pickEnddate();
+    m_holdRange = HoldRange::Custom;
 }
 
 bool OnHoldItemsScreen::setSalesId(std::string_view typed) {

@@ -74,8 +74,6 @@ protected:
     std::optional<frame::ReportRun> buildReport(Output output) override;
 
 private:
-    platform::Date picked(platform::Date shown);
-
     HoldRange m_holdRange = HoldRange::All;
     std::string m_salesId;
     bool m_sumonly = true;

@@ -86,7 +86,9 @@ std::string_view returnedItemsTitle(ReturnedItemsChoice choice) {
 }
 
 ReturnedItemsScreen::ReturnedItemsScreen(core::Session& session)
-    : frame::ReportScreen(session, core::ReportRange::Today, frame::kAllFromEmpty) {}
+    : frame::ReportScreen(session, core::ReportRange::Today, frame::kAllFromEmpty) {
+    setPickerStyle(frame::PickerStyle::Screen);
+}
 
 std::optional<frame::ReportRun> ReturnedItemsScreen::buildReport(Output) {
     if (!requireBegdate() || !requireEnddate()) {

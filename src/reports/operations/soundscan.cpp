@@ -92,6 +92,7 @@ std::optional<std::string> soundscanFileText(Table& summary, Date enddate) {
 SoundScanScreen::SoundScanScreen(core::Session& session)
     : ReportScreen(session, core::ReportRange::Custom, frame::kAllFromEmpty, false),
       m_picker(frame::BuildSKeyPickTables(session)) {
+    setPickerStyle(frame::PickerStyle::Screen);
     const core::DateRange week = soundscanWeek(session.clock().today());
     keepDates(week.begin, week.end);
     Table& datacfg = core::storedTable(session, "datacfg");

@@ -66,7 +66,9 @@ const BatchLinesNames& batchLinesNames(BatchLines kind) {
 }
 
 BatchLinesScreen::BatchLinesScreen(core::Session& session, BatchLines kind)
-    : ReportScreen(session, core::ReportRange::Today, frame::kAllFromEmpty), m_kind(kind) {}
+    : ReportScreen(session, core::ReportRange::Today, frame::kAllFromEmpty), m_kind(kind) {
+    setPickerStyle(frame::PickerStyle::Screen);
+}
 
 std::optional<frame::ReportRun> BatchLinesScreen::buildReport(Output) {
     const BatchLinesNames& n = names();
