@@ -46,16 +46,23 @@ protected:
 
     /// SKU-A: two catalog items, 10 open units (6 on its SKU, 4 on a catalog item), 20 on
     /// record. SKU-B: 15 open against 20. SKU-C: none open, 0 on record. SKU-D inactive.
+    /// SKU-E and SKU-F: 14 and 13 open against 20, a difference of 6 and of 7.
     void purchaseOrders() {
         stock("SKU-A", 20);
         stock("SKU-B", 20);
         stock("SKU-C", 0);
         stock("SKU-D", 9, {}, false);
+        stock("SKU-E", 20);
+        stock("SKU-F", 20);
         item("A1", "SKU-A");
         item("A2", "SKU-A");
         item("B1", "SKU-B");
         item("C1", "SKU-C");
         item("D1", "SKU-D");
+        item("E1", "SKU-E");
+        item("F1", "SKU-F");
+        line(1, "E1", 14, 0);
+        line(1, "F1", 13, 0);
         po(1, Date(2025, 5, 10));
         po(2, Date(2025, 6, 1));
         po(3, Date(2024, 4, 1), true);  // closed
@@ -73,7 +80,7 @@ protected:
 TEST_P(DataUpdatesTest, OnOrderEvaluationShowsDifferencesExportsLargeOnesAndUpdates) {
     purchaseOrders();
     core::Session& s = begin();
-    EXPECT_EQ(maintenance::evaluateOnOrder(s), 3) << "both rows of SKU-A and SKU-B's";
+    EXPECT_EQ(maintenance::evaluateOnOrder(s), 5) << "both rows of SKU-A, SKU-B's, E's and F's";
     platform::Table& rows = *s.area(maintenance::kActiveSkus);
     std::vector<std::string> seen;
     for (rows.goTop(); !rows.eof(); rows.skip()) {
@@ -81,9 +88,10 @@ TEST_P(DataUpdatesTest, OnOrderEvaluationShowsDifferencesExportsLargeOnesAndUpda
                        std::to_string(rows.get("onorder").integer()) + "/" +
                        std::to_string(rows.get("po_totals").integer()));
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"A1 20/10", "A2 20/10", "B1 20/15", "C1 0/0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"A1 20/10", "A2 20/10", "B1 20/15", "C1 0/0",
+                                               "E1 20/14", "F1 20/13"}));
 
-    // A difference of 10 is written, one of 5 is not.
+    // A difference of 7 or more is written; one of 6 or 5 is not.
     std::string file = maintenance::exportOnOrderIssues(s);
     ASSERT_FALSE(file.empty());
     QUORVANE_REQUIRE_PYTHON();
@@ -96,16 +104,16 @@ TEST_P(DataUpdatesTest, OnOrderEvaluationShowsDifferencesExportsLargeOnesAndUpda
                              shellQuoted(file),
                          status),
               "sku,item,defaultdsc,onorder,po_totals;SKU-A,A1,Desc SKU-A,20,10;"
-              "SKU-A,A2,Desc SKU-A,20,10\n");
+              "SKU-A,A2,Desc SKU-A,20,10;SKU-F,F1,Desc SKU-F,20,13\n");
 
     // A receipt posted after the evaluation counts as it stands at the update.
     data().connection().exec("UPDATE " +
                              data().qualified(data().physicalName(store().registry().get("poitems")) +
                                               "__all") +
                              " SET qtyrec = 5 WHERE item = 'B1' AND po_number = 1");
-    EXPECT_EQ(maintenance::updateOnOrder(s), 3);
+    EXPECT_EQ(maintenance::updateOnOrder(s), 5);
     EXPECT_EQ(stockRows(), (std::vector<std::string>{"SKU-A|10|", "SKU-B|10|", "SKU-C|0|",
-                                                     "SKU-D|9|"}));
+                                                     "SKU-D|9|", "SKU-E|14|", "SKU-F|13|"}));
 }
 
 TEST_P(DataUpdatesTest, OnOrderScreenAsksBeforeTheUpdateAndSaysWhenNothingDiffers) {
@@ -116,7 +124,7 @@ TEST_P(DataUpdatesTest, OnOrderScreenAsksBeforeTheUpdateAndSaysWhenNothingDiffer
         screens().expectForm<maintenance::OnOrderDifferences>(
             [](maintenance::OnOrderDifferences& grid) {
                 EXPECT_TRUE(grid.readOnly());
-                EXPECT_EQ(grid.rowCount(), 4u);
+                EXPECT_EQ(grid.rowCount(), 6u);
                 grid.exit();
             });
         screen.evaluate();

@@ -224,13 +224,8 @@ platform::TextLine datesTitleLine(std::string lead) {
 }
 
 void ReportScreen::keepDates(Date begin, Date end) {
-    // A date left as it stands keeps the range's name.
-    if (begin != m_dates.begin()) {
-        m_dates.setBegin(begin);
-    }
-    if (end != m_dates.end()) {
-        m_dates.setEnd(end);
-    }
+    // Dates a report's own rule sets: the range keeps its name.
+    m_dates.fill(begin, end);
     shareDates();
 }
 

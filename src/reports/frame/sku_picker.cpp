@@ -161,6 +161,10 @@ void SelectSkus::removeAllSkus() {
     m_selectedCurrent = static_cast<int>(m_selected.size()) - 1;
 }
 
+void SelectSkus::help(std::string_view module) {
+    guarded([this, module] { (void)m_session.modules.run(m_session, module); });
+}
+
 bool SelectSkus::useEnabled() const {
     return m_selected.empty() || !m_available.empty();
 }

@@ -53,6 +53,9 @@ public:
     void removeAllSkus();
     /// "Exit".
     void exit() { close(); }
+    /// A help entry of the picker's menu bar: the module of its name ("manual", "osmessod",
+    /// "about").
+    void help(std::string_view module);
 
     /// The three-state rule: nothing chosen: only "Use - >"; nothing left to choose: only the
     /// two removing buttons; otherwise all three.

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 #include "platform/store/date.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "reports/frame/report_frame.h"
+#include "reports/frame/sku_picker.h"
 #include "reports/frame/source_key_picker.h"
 #include "reports/frame/ui/source_key_picker_views.h"
 #include "support/installation_fixture.h"
@@ -127,6 +130,32 @@ TEST_P(ReportFrameViewsTest, TheFrameKeyed) {
     EXPECT_EQ(report.runs, 1);
     EXPECT_EQ(rig.ui.lastMessage(), "Please enter an END date before previewing/printing.");
     EXPECT_TRUE(platform::logicalOf(loginField("JOE", "rpttoxls")));
+}
+
+// The SKU picker keyed: the vendor screens' menu bar, a SKU moved, and File > Exit keeping
+// the choice.
+TEST_P(ReportFrameViewsTest, TheSkuPickerKeyedWithItsMenuBar) {
+    for (const char* sku : {"SKU-B", "SKU-A"}) {
+        appendRow(*store().dataSet("maindata"), "skumast",
+                  {{"sku", platform::Value(sku)}, {"defaultdsc", platform::Value("Desc")}});
+    }
+    testing::SessionRig& rig = newDataSetSession();
+    rig.context->setScreens(&m_screens);
+    core::Session& s = *rig.session;
+    testing::FormSteps steps(m_screens);
+    steps["select_skus"] = [&](platform::FormView& view) {
+        auto& bar = child<QMenuBar>(view, "vendor_genmenu");
+        ASSERT_GE(bar.actions().size(), 3);
+        EXPECT_EQ(bar.actions()[0]->text().toStdString(), "&File");
+        child<QPushButton>(view, "cmdUse").click();
+        QMenu* file = bar.actions()[0]->menu();
+        ASSERT_NE(file, nullptr);
+        file->actions()[0]->trigger();  // Exit
+    };
+    select_skus(s);
+    platform::Table* used = s.area("useditem");
+    ASSERT_NE(used, nullptr);
+    EXPECT_EQ(used->count(), 1);
 }
 
 // The source-key picker keyed: a double-click moves a key, the match box moves the keys of a

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
+#include "purchasing/ui/vendor_genmenu.h"
 
 namespace quorvane::reports::frame {
 
@@ -37,6 +38,10 @@ SelectSkusView::SelectSkusView(SelectSkus& model, QWidget* parent)
     // No caption and no close box: the heading names the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     auto* layout = new QVBoxLayout(this);
+    // The vendor screens' menu bar, as every picker of SKUs and vendors has it.
+    purchasing::vendor_genmenu(
+        *this, *layout, [this] { command([this] { m_model.exit(); }); },
+        [this](const char* module) { command([this, module] { m_model.help(module); }); });
     layout->addWidget(platform::headingLabel(this, qtText(kSelectSkusHeading)));
     auto* lists = new QHBoxLayout;
     m_available = skuList(this, "lstAvailable", "Double-click to add to selected list");
