@@ -2,6 +2,9 @@
 
 #include "maintenance/data_updates.h"
 #include "maintenance/structure_update.h"
+#include "maintenance/file_maintenance.h"
+#include "maintenance/new_data_directory.h"
+
 #include "platform/report/report_layout.h"
 
 namespace quorvane::maintenance {
@@ -10,6 +13,8 @@ void registerMaintenanceModules(core::Modules& modules) {
     // One line per unit.
     registerStructureUpdateModules(modules);
     registerDataUpdateModules(modules);
+    registerFileMaintenance(modules);
+    registerNewDataDirectory(modules);
 }
 
 void registerMaintenanceLayouts(platform::ReportCatalog& catalog) {

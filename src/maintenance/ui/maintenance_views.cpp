@@ -2,6 +2,8 @@
 
 #include "maintenance/ui/data_update_views.h"
 #include "maintenance/ui/structure_warning_view.h"
+#include "maintenance/ui/file_maintenance_views.h"
+#include "maintenance/ui/new_data_directory_views.h"
 
 namespace quorvane::maintenance {
 
@@ -9,6 +11,8 @@ void registerMaintenanceViews(platform::QtScreens& screens) {
     // One line per unit.
     registerStructureWarningView(screens);
     registerDataUpdateViews(screens);
+    registerFileMaintenanceViews(screens);
+    registerNewDataDirectoryViews(screens);
 }
 
 }  // namespace quorvane::maintenance

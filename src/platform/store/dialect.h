@@ -76,6 +76,31 @@ public:
     virtual bool splitsKeysetReads() const { return false; }
     /// Rebuilds the indexes of one table.
     virtual std::string reindexSql(std::string_view qualifiedTable) const = 0;
+    /// SQL giving, as one row, the bytes that stored table `?2` of schema `?1` takes with its
+    /// indexes; `schema` as for tableExistsSql.
+    virtual std::string tableBytesSql(const std::string& schema) const = 0;
+    /// Statements run on one table after file maintenance packed or reindexed it, outside
+    /// any transaction (statistics, index rebuilds the engine does itself); none where the
+    /// engine needs nothing.
+    virtual std::vector<std::string> tableUpkeepSql(std::string_view qualifiedTable) const {
+        (void)qualifiedTable;
+        return {};
+    }
+    /// A statement run once after file maintenance over schema `schema`, outside any
+    /// transaction, that gives the space of removed rows back (SQLite's VACUUM of the file);
+    /// empty where the per-table upkeep does it.
+    virtual std::string compactSchemaSql(std::string_view schema) const {
+        (void)schema;
+        return {};
+    }
+    /// SQL giving, as one row, the file that holds schema `?1` (the database file); empty
+    /// where the engine keeps no file of its own per schema.
+    virtual std::string databaseFileSql() const { return {}; }
+    /// SQL giving one row when the engine can check the stored structure of a table.
+    virtual std::string tableCheckAvailableSql() const { return "SELECT 1"; }
+    /// SQL checking stored table `?2` of schema `?1` and its indexes: rows of text, each a
+    /// problem found, or the one text "ok"; a check that fails outright raises an error.
+    virtual std::string tableCheckSql() const = 0;
     /// Appended to a SELECT inside a write transaction so the rows read stay locked until it
     /// ends, refusing at once (StoreError InUse) when another session holds them. Empty on
     /// SQLite, whose write transaction already excludes every other writer of the file.

@@ -252,6 +252,31 @@ std::string PgDialect::reindexSql(std::string_view qualifiedTable) const {
     return cat({"REINDEX TABLE ", qualifiedTable});
 }
 
+std::string PgDialect::tableBytesSql(const std::string& /*schema*/) const {
+    return "SELECT pg_catalog.pg_total_relation_size(c.oid) FROM pg_catalog.pg_class c "
+           "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+           "WHERE n.nspname = ?1 AND c.relname = ?2";
+}
+
+std::vector<std::string> PgDialect::tableUpkeepSql(std::string_view qualifiedTable) const {
+    return {cat({"VACUUM (ANALYZE) ", qualifiedTable}), reindexSql(qualifiedTable)};
+}
+
+std::string PgDialect::tableCheckAvailableSql() const {
+    return "SELECT 1 FROM pg_catalog.pg_extension WHERE extname = 'amcheck'";
+}
+
+std::string PgDialect::tableCheckSql() const {
+    // amcheck raises an error for a damaged index; each sound one gives "ok".
+    return "SELECT 'ok' FROM (SELECT bt_index_check(i.indexrelid)::text AS r "
+           "FROM pg_catalog.pg_index i "
+           "JOIN pg_catalog.pg_class c ON c.oid = i.indrelid "
+           "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+           "JOIN pg_catalog.pg_class ic ON ic.oid = i.indexrelid "
+           "JOIN pg_catalog.pg_am a ON a.oid = ic.relam "
+           "WHERE n.nspname = ?1 AND c.relname = ?2 AND a.amname = 'btree') AS checked";
+}
+
 bool PgDialect::truncatesWorkTable(int64_t rowsDeleted) const {
     // Some thousand dead rows cost a search less than the truncation does.
     return rowsDeleted >= 5000;

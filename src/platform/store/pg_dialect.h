@@ -28,6 +28,10 @@ public:
                                bool unique) const override;
     std::string createTableSuffix() const override;
     std::string reindexSql(std::string_view qualifiedTable) const override;
+    std::string tableBytesSql(const std::string& schema) const override;
+    std::string tableCheckSql() const override;
+    std::vector<std::string> tableUpkeepSql(std::string_view qualifiedTable) const override;
+    std::string tableCheckAvailableSql() const override;
     std::string positionOf(std::string_view haystack, std::string_view needle) const override;
     std::string isoDateText(std::string_view column) const override;
     std::string datePlusDays(std::string_view date, std::string_view days) const override;

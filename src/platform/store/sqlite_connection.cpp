@@ -355,6 +355,21 @@ Statement& SqliteConnection::cached(std::string_view sql) {
     return m_cache.get(*this, sql);
 }
 
+void SqliteConnection::setProgressHandler(int steps, std::function<void()> tick) {
+    m_progress = std::move(tick);
+    if (!m_progress) {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_progress_handler(
+        m_db, steps,
+        [](void* self) {
+            static_cast<SqliteConnection*>(self)->m_progress();
+            return 0;  // never interrupts the statement
+        },
+        this);
+}
+
 void SqliteConnection::setBusyTimeout(std::chrono::milliseconds timeout) {
     m_options.busyTimeout = timeout;
     sqlite3_busy_timeout(m_db, static_cast<int>(timeout.count()));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ public:
 
     /// Sets how long a writer waits for another session's lock from now on.
     void setBusyTimeout(std::chrono::milliseconds timeout);
+    /// Calls `tick` about every `steps` steps of the engine while a statement runs, from
+    /// the statement's own thread, until it is set again; an empty `tick` ends it.
+    void setProgressHandler(int steps, std::function<void()> tick);
 
     const std::filesystem::path& file() const { return m_file; }
     const SqliteOptions& options() const { return m_options; }
@@ -62,6 +66,7 @@ private:
     std::filesystem::path m_file;
     SqliteOptions m_options;
     sqlite3* m_db = nullptr;
+    std::function<void()> m_progress;
     StatementCache m_cache;
 };
 

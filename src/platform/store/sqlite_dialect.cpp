@@ -132,6 +132,25 @@ std::string SqliteDialect::reindexSql(std::string_view qualifiedTable) const {
     return cat({"REINDEX ", qualifiedTable});
 }
 
+std::string SqliteDialect::tableBytesSql(const std::string& schema) const {
+    // dbstat's aggregate form reads one row per b-tree, not one per page.
+    return "SELECT coalesce(sum(s.pgsize), 0) FROM dbstat(?1, 1) AS s WHERE s.name IN "
+           "(SELECT m.name FROM \"" +
+           schema + "\".sqlite_schema AS m WHERE m.tbl_name = ?2)";
+}
+
+std::string SqliteDialect::tableCheckSql() const {
+    return "SELECT * FROM pragma_integrity_check(?2, ?1)";
+}
+
+std::string SqliteDialect::databaseFileSql() const {
+    return "SELECT file FROM pragma_database_list WHERE name = ?1";
+}
+
+std::string SqliteDialect::compactSchemaSql(std::string_view schema) const {
+    return cat({"VACUUM ", schema});
+}
+
 std::string SqliteDialect::positionOf(std::string_view haystack, std::string_view needle) const {
     return "instr(" + std::string(haystack) + ", " + std::string(needle) + ")";
 }

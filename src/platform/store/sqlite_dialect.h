@@ -27,6 +27,10 @@ public:
                                bool unique) const override;
     std::string createTableSuffix() const override;
     std::string reindexSql(std::string_view qualifiedTable) const override;
+    std::string tableBytesSql(const std::string& schema) const override;
+    std::string tableCheckSql() const override;
+    std::string compactSchemaSql(std::string_view schema) const override;
+    std::string databaseFileSql() const override;
     std::string positionOf(std::string_view haystack, std::string_view needle) const override;
     /// REAL holds a binary approximation: multiplied out and rounded to the nearest whole
     /// number (within a unit of the exact figure, so the rounding is exact).
