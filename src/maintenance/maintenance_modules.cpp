@@ -4,6 +4,7 @@
 #include "maintenance/structure_update.h"
 #include "maintenance/file_maintenance.h"
 #include "maintenance/new_data_directory.h"
+#include "maintenance/reporting_copy.h"
 
 #include "platform/report/report_layout.h"
 
@@ -15,6 +16,7 @@ void registerMaintenanceModules(core::Modules& modules) {
     registerDataUpdateModules(modules);
     registerFileMaintenance(modules);
     registerNewDataDirectory(modules);
+    registerReportingCopy(modules);
 }
 
 void registerMaintenanceLayouts(platform::ReportCatalog& catalog) {

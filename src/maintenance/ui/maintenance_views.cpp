@@ -4,6 +4,7 @@
 #include "maintenance/ui/structure_warning_view.h"
 #include "maintenance/ui/file_maintenance_views.h"
 #include "maintenance/ui/new_data_directory_views.h"
+#include "maintenance/ui/reporting_copy_views.h"
 
 namespace quorvane::maintenance {
 
@@ -13,6 +14,7 @@ void registerMaintenanceViews(platform::QtScreens& screens) {
     registerDataUpdateViews(screens);
     registerFileMaintenanceViews(screens);
     registerNewDataDirectoryViews(screens);
+    registerReportingCopyViews(screens);
 }
 
 }  // namespace quorvane::maintenance
