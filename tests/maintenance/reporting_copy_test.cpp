@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -259,6 +260,20 @@ TEST_P(ReportingCopyTest, TargetsThatAreMissingOrTheStoresOwnFoldersAreRefusedUn
         EXPECT_EQ(after, before);
     }
     EXPECT_EQ(column(maindata(), "cust", "custnum"), (std::vector<Value>{1, 3}));
+}
+
+TEST_P(ReportingCopyTest, AFailedCopyLeavesTheEarlierFileWholeAndShowsTheEnginesMessage) {
+    auto list = TableList::build(session(), session().dataSet.datadir,
+                                 TableListKind::ReportingCopies, "Include");
+    ASSERT_NE(list, nullptr);
+    list->setAction(list->find("SKUS.DBF"), "Empty");
+    const std::string earlier = "not a database file";
+    std::ofstream(reports() / kReportingFile) << earlier;
+    EXPECT_EQ(copy_to_backup_for_odbc(session(), *list, false, reports().string()), -1);
+    EXPECT_NE(ui().lastMessage().find("not a database"), std::string::npos) << ui().lastMessage();
+    std::ifstream in(reports() / kReportingFile);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
+    EXPECT_TRUE(leftovers(reports()).empty()) << "no temporary file is left behind";
 }
 
 TEST_P(ReportingCopyTest, TheScreenTogglesFiltersAndAsksForItsFolder) {
