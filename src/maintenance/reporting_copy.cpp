@@ -353,41 +353,21 @@ CopyToBackup::CopyToBackup(core::Session& session) : m_session(session) {
 }
 
 std::vector<size_t> CopyToBackup::shownRows() const {
-    std::vector<size_t> rows;
-    if (!m_list) {
-        return rows;
-    }
-    for (size_t i = 0; i < m_list->size(); ++i) {
-        if (!m_includedOnly || actionIs(m_list->row(i).action, "Include")) {
-            rows.push_back(i);
-        }
-    }
-    return rows;
+    return m_list ? m_list->shownRows(m_includedOnly) : std::vector<size_t>();
 }
 
 void CopyToBackup::choose(size_t row) {
     guarded([&] {
-        if (!m_list || row >= m_list->size()) {
-            return;
-        }
-        m_list->setAction(row, actionIs(m_list->row(row).action, kEmptyAction)
-                                   ? kIncludeDataAction
-                                   : kEmptyAction);
-    });
-}
-
-void CopyToBackup::allFull() {
-    guarded([&] {
-        if (m_list) {
-            m_list->setAll(kIncludeDataAction);
+        if (m_list && row < m_list->size()) {
+            m_list->toggle(row, kEmptyAction, kIncludeDataAction);
         }
     });
 }
 
-void CopyToBackup::allEmpty() {
+void CopyToBackup::setAll(std::string_view action) {
     guarded([&] {
         if (m_list) {
-            m_list->setAll(kEmptyAction);
+            m_list->setAll(action);
         }
     });
 }

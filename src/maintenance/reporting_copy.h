@@ -66,8 +66,8 @@ public:
 
     /// Choosing a row: "Empty" becomes "Include Data", any other action "Empty".
     void choose(size_t row);
-    void allFull();
-    void allEmpty();
+    void allFull() { setAll("Include Data"); }
+    void allEmpty() { setAll("Empty"); }
 
     /// The folder shown: `datacfg.backupdir`.
     const std::string& backupDir() const { return m_backupDir; }
@@ -83,6 +83,7 @@ public:
     [[nodiscard]] std::string defaultFolder() const;
 
 private:
+    void setAll(std::string_view action);
     void storeBackupDir(std::string folder);
     void closeScreen();
 
