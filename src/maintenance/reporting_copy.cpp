@@ -274,6 +274,8 @@ int copyIntoFile(const TableList& list, bool reduced, const fs::path& folder,
             if (fs::exists(file, missing)) {
                 fs::copy_file(file, temporary, fs::copy_options::overwrite_existing);
             }
+            // A connection of its own: a write transaction on the store's connection would
+            // hold the write lock of every data set attached to it while a table is copied.
             auto copy = openReportingFile(temporary);
             CopyTarget target{*copy, "main", false};
             for (const TableListRow& row : list.rows()) {
