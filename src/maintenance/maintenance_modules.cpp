@@ -5,6 +5,7 @@
 #include "maintenance/data_updates.h"
 #include "maintenance/file_maintenance.h"
 #include "maintenance/new_data_directory.h"
+#include "maintenance/reporting_copy.h"
 #include "maintenance/structure_update.h"
 
 #include "platform/report/report_layout.h"
@@ -19,6 +20,7 @@ void registerMaintenanceModules(core::Modules& modules) {
     registerArchiveModule(modules);
     registerFileMaintenance(modules);
     registerNewDataDirectory(modules);
+    registerReportingCopy(modules);
 }
 
 void registerMaintenanceLayouts(platform::ReportCatalog& catalog) {

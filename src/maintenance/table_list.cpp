@@ -233,6 +233,21 @@ void TableList::setAll(std::string_view action) {
     }
 }
 
+void TableList::toggle(size_t index, std::string_view emptyAction,
+                       std::string_view includeAction) {
+    setAction(index, actionIs(m_rows.at(index).action, emptyAction) ? includeAction : emptyAction);
+}
+
+std::vector<size_t> TableList::shownRows(bool includedOnly) const {
+    std::vector<size_t> rows;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (!includedOnly || actionIs(m_rows[i].action, "Include")) {
+            rows.push_back(i);
+        }
+    }
+    return rows;
+}
+
 void TableList::write(size_t index) {
     const TableListRow& row = m_rows[index];
     if (m_table->go(row.recno)) {

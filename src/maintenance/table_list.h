@@ -88,6 +88,12 @@ public:
     void setAction(size_t index, std::string_view action);
     /// Sets every row's action and rebuilds every line.
     void setAll(std::string_view action);
+    /// Choosing a row of a copy list: `emptyAction` becomes `includeAction`, any other
+    /// action `emptyAction`.
+    void toggle(size_t index, std::string_view emptyAction, std::string_view includeAction);
+    /// The rows shown: every row, or with `includedOnly` those whose action begins with
+    /// "Include".
+    [[nodiscard]] std::vector<size_t> shownRows(bool includedOnly) const;
 
     platform::WorkTable& table() { return *m_table; }
 

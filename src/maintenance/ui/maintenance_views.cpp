@@ -4,6 +4,7 @@
 #include "maintenance/ui/data_update_views.h"
 #include "maintenance/ui/file_maintenance_views.h"
 #include "maintenance/ui/new_data_directory_views.h"
+#include "maintenance/ui/reporting_copy_views.h"
 #include "maintenance/ui/structure_warning_view.h"
 
 namespace quorvane::maintenance {
@@ -15,6 +16,7 @@ void registerMaintenanceViews(platform::QtScreens& screens) {
     registerArchiveViews(screens);
     registerFileMaintenanceViews(screens);
     registerNewDataDirectoryViews(screens);
+    registerReportingCopyViews(screens);
 }
 
 }  // namespace quorvane::maintenance

@@ -1,6 +1,8 @@
 #include "platform/store/database.h"
 #include "platform/store/view_sql.h"
 
+#include "platform/store/key_field.h"
+
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -47,6 +49,10 @@ std::shared_ptr<const TableSchema> unowned(const TableSchema& schema) {
 }
 
 }  // namespace
+
+FieldDef tagKeyField(const CompiledTag& tag) {
+    return keyField(tag);
+}
 
 Database::Database(Store& store, DatabaseKind kind, std::string folder, Connection& connection,
                    std::string schema, std::string tablePrefix, LockBackend* locks)
