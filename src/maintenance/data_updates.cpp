@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "core/folders.h"
 #include "core/modules.h"
+#include "core/report_services.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/user_login.h"
@@ -37,19 +38,6 @@ constexpr int kDeliveryClient = 86;
 
 std::string number10(int64_t n) {
     return platform::padLeft(std::to_string(n), 10);
-}
-
-/// A number in the picture "9,999,999".
-std::string withThousands(int64_t n) {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            out += ',';
-        }
-        out += digits[i];
-    }
-    return (n < 0 ? "-" : "") + out;
 }
 
 std::shared_ptr<const platform::TableSchema> unowned(const platform::TableSchema& schema) {
@@ -340,7 +328,7 @@ int64_t clearCards(Session& session, Database& db, const CardTable& card,
     }
     std::unique_ptr<Table> rows = db.open(schema, std::string(card.table) + "_cards");
     wait.show(std::string(card.progress) + number10(rows->recordCount()) + " of " +
-              withThousands(rows->recordCount()));
+              core::withThousands(rows->recordCount()));
     platform::Transaction tx(db.connection());
     int64_t changed = runCounting(
         db, "UPDATE " + db.qualified(db.physicalName(schema) + "__all") + " SET " + set + " WHERE " +

@@ -9,6 +9,8 @@
 #include "core/report_services.h"
 #include "core/session.h"
 #include "core/session_exit.h"
+#include "core/table_open.h"
+#include "maintenance/table_structure_check.h"
 #include "platform/files/atomic_file.h"
 #include "platform/report/report_layout.h"
 #include "platform/store/database.h"
@@ -85,11 +87,6 @@ platform::FieldDef fieldOf(const FieldChange& change) {
 
 std::string columnDefinition(const platform::Dialect& dialect, const platform::FieldDef& field) {
     return dialect.columnType(field) + " NOT NULL DEFAULT " + dialect.defaultLiteral(field);
-}
-
-std::string stemOf(const std::string& fileName) {
-    size_t dot = fileName.rfind('.');
-    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
 std::string rowText(const Table& table, std::string_view field) {
@@ -304,7 +301,7 @@ namespace {
 
 /// The data set's own database; throws when the session has none open.
 platform::Database& dataSetOf(Session& session) {
-    platform::Database* db = session.store().resolveFolder(session.dataSet.datadir);
+    platform::Database* db = core::folderDatabase(session, session.dataSet.datadir);
     if (db == nullptr) {
         throw std::runtime_error("the data set " + session.dataSet.datadir + " is not open");
     }
@@ -335,7 +332,7 @@ void table_structures_create_program(Session& session, std::string_view pc_table
                         : db.schemaName(),
     };
     auto schemaOf = [&store](const std::string& tableName) {
-        return store.registry().find(stemOf(platform::lower(tableName)));
+        return store.registry().find(dictionaryStem(platform::lower(tableName)));
     };
     auto resolve = [&](const std::string& tableName, const std::string& location) {
         const platform::TableSchema* schema = schemaOf(tableName);

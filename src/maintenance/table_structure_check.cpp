@@ -237,12 +237,12 @@ bool offerChanges(Session& session, Table& changes, const std::string& copyName,
     return true;
 }
 
-std::string stemOf(const std::string& fileName) {
+}  // namespace
+
+std::string dictionaryStem(const std::string& fileName) {
     size_t dot = fileName.rfind('.');
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
-
-}  // namespace
 
 void createStructureChangeTables(Session& session) {
     for (const char* name : {kFieldChanges, kIndexChanges}) {
@@ -267,7 +267,7 @@ bool Evaluate_table_structure(Session& session, std::string_view pc_tablename,
             indexes = &session.addArea(std::move(opened));
         }
     }
-    Table* table = session.area(stemOf(tableName));
+    Table* table = session.area(dictionaryStem(tableName));
     if (table == nullptr) {
         return true;
     }

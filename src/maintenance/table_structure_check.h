@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/session.h"
@@ -10,6 +11,9 @@ namespace quorvane::maintenance {
 
 /// Shows the support login the change rows of one table (a grid, in the screens).
 using StructureChangesViewer = std::function<void(core::Session&, platform::Table& changes)>;
+
+/// A dictionary name's stem: "CUST.DBF" gives "CUST".
+[[nodiscard]] std::string dictionaryStem(const std::string& fileName);
 
 /// Creates the work tables `Table_Changes_fields` and `Table_Changes_Indexes` empty in the
 /// session's work areas, replacing open ones (the data-set opening's fresh start).
