@@ -63,16 +63,7 @@ NewDataDirectory::NewDataDirectory(core::Session& session, std::string rootDir)
 }
 
 std::vector<size_t> NewDataDirectory::shownRows() const {
-    std::vector<size_t> rows;
-    if (!m_list) {
-        return rows;
-    }
-    for (size_t i = 0; i < m_list->size(); ++i) {
-        if (!m_includedOnly || actionIs(m_list->row(i).action, "Include")) {
-            rows.push_back(i);
-        }
-    }
-    return rows;
+    return m_list ? m_list->shownRows(m_includedOnly) : std::vector<size_t>();
 }
 
 void NewDataDirectory::choose(size_t row) {
@@ -80,8 +71,7 @@ void NewDataDirectory::choose(size_t row) {
         if (!m_list || row >= m_list->size()) {
             return;
         }
-        m_list->setAction(row, actionIs(m_list->row(row).action, kEmptyAction) ? kIncludeDataAction
-                                                                               : kEmptyAction);
+        m_list->toggle(row, kEmptyAction, kIncludeDataAction);
     });
 }
 
