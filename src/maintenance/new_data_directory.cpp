@@ -207,7 +207,8 @@ int newdata(core::Session& session, std::string_view newdatadir, const TableList
         return -1;
     }
     platform::Store& store = session.store();
-    if (platform::Database* existing = store.dataSet(code)) {
+    platform::Database* existing = store.dataSet(code);
+    if (existing != nullptr) {
         for (const char* table : {"cust", "orders"}) {
             const platform::TableSchema* schema = store.registry().find(table);
             if (schema != nullptr && existing->hasTable(*schema)) {
@@ -216,21 +217,36 @@ int newdata(core::Session& session, std::string_view newdatadir, const TableList
             }
         }
     }
+    // A data set made here and left half-filled by a failure is removed again, so the name
+    // can be used once the cause is mended; one that was there before is left as it was.
+    std::error_code error;
+    const bool madeHere =
+        existing == nullptr && !std::filesystem::exists(store.dataSetFolder(code), error);
     platform::Database& source = list.folder();
-    platform::Database& created = store.createDataSet(code);
-    platform::WaitNotice wait(ui, "Creating the tables of the new data set.");
-    const int total = tablesToCreate(created, session.startup.versioncode);
-    int done = 0;
-    (void)createDataSetTables(created, session.startup.versioncode,
-                              [&wait, &done, total] { wait.progress(++done, total); });
-    for (const TableListRow& row : list.rows()) {
-        wait.show(std::string(kWorkingOnTableText) + row.file.tabname);
-        if (actionIs(row.action, kEmptyAction)) {
-            continue;  // made empty, with its tags, above
+    try {
+        platform::Database& created = store.createDataSet(code);
+        platform::WaitNotice wait(ui, "Creating the tables of the new data set.");
+        const int total = tablesToCreate(created, session.startup.versioncode);
+        int done = 0;
+        (void)createDataSetTables(created, session.startup.versioncode,
+                                  [&wait, &done, total] { wait.progress(++done, total); });
+        for (const TableListRow& row : list.rows()) {
+            wait.show(std::string(kWorkingOnTableText) + row.file.tabname);
+            if (actionIs(row.action, kEmptyAction)) {
+                continue;  // made empty, with its tags, above
+            }
+            (void)copyRowsByName(source, created, *row.file.table);
         }
-        (void)copyRowsByName(source, created, *row.file.table);
+    } catch (...) {
+        if (madeHere) {
+            try {
+                store.dropDataSet(code);
+            } catch (const std::exception&) {
+                // The first failure is the one to report; the half-made set stays behind.
+            }
+        }
+        throw;
     }
-    wait.clear();
     ui.message(std::string(kFileCopyCompleteText));
     return 0;
 }

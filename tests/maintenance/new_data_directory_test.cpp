@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "maintenance/support_copy.h"
+#include "platform/store/store.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "maintenance/table_list_fixture.h"
 
@@ -147,6 +149,39 @@ TEST_P(NewDataDirectoryTest, NewdataRefusesNoFolderAndASetThatHoldsData) {
     EXPECT_EQ(ui().lastMessage(), kNoNewDataDirText);
     EXPECT_EQ(newdata(session(), "data/maindata", *list), -1);
     EXPECT_EQ(ui().lastMessage(), kNewDirectoryHoldsDataText);
+}
+
+TEST_P(NewDataDirectoryTest, AFailedCopyRemovesTheHalfMadeSetSoItsNameCanBeUsedAgain) {
+    // The source's customer rows are given one that no data set can hold: its stored table
+    // is remade without the store's NOT NULL columns, holding a row of no customer number.
+    const platform::TableSchema& cust = store().registry().get("cust");
+    platform::Connection& connection = maindata().connection();
+    const std::string stored = maindata().qualified(maindata().physicalName(cust) + "__all");
+    const std::string loose = maindata().physicalName(cust) + "_loose";
+    connection.exec("CREATE TABLE " + maindata().qualified(loose) + " AS SELECT * FROM " + stored);
+    connection.exec("DROP VIEW " + maindata().qualified(maindata().physicalName(cust)));
+    connection.exec("DROP TABLE " + stored);
+    connection.exec("ALTER TABLE " + maindata().qualified(loose) + " RENAME TO " +
+                    maindata().physicalName(cust) + "__all");
+    connection.exec("INSERT INTO " + stored + " (_recno, _deleted, " +
+                    cust.field("custnum")->column() + ") VALUES (99, FALSE, NULL)");
+    auto list = TableList::build(session(), session().dataSet.datadir,
+                                 TableListKind::NewDataDirectory, "Empty");
+    ASSERT_NE(list, nullptr);
+    const size_t custRow = list->find("CUST.DBF");
+    list->setAction(custRow, "Include Data");
+    const std::vector<std::string> before = dataRootEntries();
+
+    EXPECT_THROW((void)newdata(session(), "data/fresh", *list), platform::StoreError);
+    EXPECT_EQ(store().dataSet("fresh"), nullptr);
+    EXPECT_EQ(dataRootEntries(), before) << "the half-made folder is gone";
+
+    list->setAction(custRow, "Empty");
+    ASSERT_EQ(newdata(session(), "data/fresh", *list), 0);
+    platform::Database* made = store().dataSet("fresh");
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->hasTable(cust));
+    EXPECT_EQ(ui().lastMessage(), kFileCopyCompleteText);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(NewDataDirectoryTest);

@@ -192,6 +192,30 @@ Database& Store::createDataSet(std::string_view code) {
     return *db;
 }
 
+void Store::dropDataSet(std::string_view code) {
+    const std::string c = requireCode(code);
+    Database* db = dataSet(c);
+    if (db == nullptr) {
+        return;
+    }
+    const std::string schema = db->schemaName();
+    std::erase_if(m_years, [&c](const auto& year) { return year.first.starts_with(c + "/"); });
+    m_recnos.erase(c);
+    m_recnosConnections.erase(c);
+    m_dataSets.erase(c);
+    if (m_config.postgresUri.empty()) {
+        static_cast<SqliteConnection&>(*m_main).detach(schema);
+    } else {
+        m_main->exec("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+    }
+    std::error_code error;
+    fs::remove_all(dataSetFolder(c), error);
+    if (error) {
+        throw StoreError(StoreErrorCode::InvalidPath,
+                         "could not remove " + dataSetFolder(c).string() + ": " + error.message());
+    }
+}
+
 Database& Store::recnos(std::string_view code) {
     std::string c = requireCode(code);
     if (auto it = m_recnos.find(c); it != m_recnos.end()) {

@@ -59,6 +59,10 @@ public:
     Database* dataSet(std::string_view code);
     /// Creates an empty data set (database or schema and its next-number store).
     Database& createDataSet(std::string_view code);
+    /// Removes the data set `code` whole: its database or schema, its next numbers, its
+    /// archive years and its folder. Tables opened on it must be gone first. A data set
+    /// that does not exist leaves nothing to do.
+    void dropDataSet(std::string_view code);
     /// The data set's next-number database, on a connection of its own.
     Database& recnos(std::string_view code);
     /// An archive year of a data set: the data set's database with the prefix y<year>__.
