@@ -234,12 +234,6 @@ public:
                 throw std::runtime_error(m_generation->message);
             }
         }
-        if (m_engine == Engine::Postgres) {
-            // The statistics the server's autovacuum gathers after a load, so the plans are
-            // those of a data set in use.
-            db.connection().exec("ANALYZE " + db.qualified("cust__all"));
-            db.connection().exec("ANALYZE " + db.qualified("orders__all"));
-        }
         makeInstallation(*store);
         m_store = std::move(store);
         m_prepared = true;

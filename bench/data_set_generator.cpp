@@ -697,6 +697,16 @@ DataSetResult generateDataSet(platform::Database& dataSet, const DataSetOptions&
         result.written.payments = payments.written();
     }
 
+    // The statistics the server's autovacuum gathers a while after a load, so the first
+    // plans over the new rows are those of a data set in use, not of empty tables.
+    if (dataSet.connection().engine() == platform::Engine::Postgres) {
+        for (const std::string& table : generatedTables()) {
+            dataSet.connection().exec(
+                "ANALYZE " +
+                dataSet.qualified(dataSet.physicalName(dataSet.registry().get(table)) + "__all"));
+        }
+    }
+
     platform::Database& recnos = dataSet.store().recnos(dataSetCode(dataSet));
     raiseNextNumber(recnos, "cust", "custnum", n.firstCustnum - 1 + result.written.customers);
     raiseNextNumber(recnos, "orders", "ordernum", n.firstOrdernum - 1 + result.written.orders);
