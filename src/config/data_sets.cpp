@@ -190,14 +190,6 @@ bool isOwnNameNew(core::Session& session, std::string_view folder) {
     return platform::upper(folderOwnName(session, folder)) == "NEW";
 }
 
-/// A plain folder name: letters, digits and the underscore.
-bool isPlainName(std::string_view name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == '_';
-    });
-}
-
 /// A folder or file of this name in the data root, or a data set of the store by it.
 bool nameInUse(core::Session& session, std::string_view name) {
     const std::string code = platform::lower(platform::alltrim(name));
@@ -263,6 +255,13 @@ void createDataSetFromTemplate(core::Session& session, std::string_view name) {
 }
 
 }  // namespace
+
+bool isPlainName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
 
 // --- helpers ------------------------------------------------------------------------------
 

@@ -51,6 +51,9 @@ struct DataSetEntry {
 /// Data Set directory." and gives "".
 [[nodiscard]] std::string folderOwnName(core::Session& session, std::string_view path);
 
+/// A plain folder name: letters, digits and the underscore, at least one of them.
+[[nodiscard]] bool isPlainName(std::string_view name);
+
 /// Paints the main window in the colour of the login's data set (`datasets` row of
 /// `logins.dataset`, else of `datadir`): a colour that reads as 0 is first stored as
 /// "16711680"; sets `curdatasetbackcolor`. Without such a row the window turns the default

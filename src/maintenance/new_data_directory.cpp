@@ -3,26 +3,20 @@
 #include "maintenance/new_data_set.h"
 #include "maintenance/support_copy.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 
+#include "config/data_sets.h"
 #include "core/table_open.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui.h"
 
 namespace quorvane::maintenance {
 
+using config::isPlainName;
 using platform::Value;
 
 namespace {
-
-bool isPlainName(std::string_view name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == '_';
-    });
-}
 
 /// A data set of that code, or any folder or file of that name in the data root.
 bool folderExists(core::Session& session, const std::string& code) {

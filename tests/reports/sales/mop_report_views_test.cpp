@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "platform/report/chart_data.h"
 #include "platform/report/report_service.h"
 #include "platform/store/value.h"
 #include "reports/frame/ui/source_key_picker_views.h"
@@ -116,6 +117,41 @@ TEST_P(MopReportViewsTest, TheProfitAnalysisScreen) {
     // "Today" finds no line: nothing was laid out.
     EXPECT_TRUE(m_rig->reports.requests().empty());
     EXPECT_EQ(messages(), std::vector<std::string>{"No matching data found."});
+    finish();
+}
+
+// The Graph button: "Select Graph Type" answered with the bar picture, the chart drawn from
+// the same rows as Preview, then the spreadsheet offer, which follows the graph too.
+TEST_P(MopReportViewsTest, TheGraphButtonDrawsTheBarGraphThenOffersTheCopy) {
+    core::Session& s = open();
+    setRpttoxls(true);
+    m_rig->context->setScreens(&m_screens);
+    ui().expectYesNo("Export report contents to Excel?", false);
+    FormSteps steps(m_screens);
+    steps["dailyrep"] = [&](platform::FormView& view) {
+        auto& range = child<QComboBox>(view, "cboDateRange");
+        range.setCurrentIndex(0);  // "All"
+        emit range.activated(0);
+        child<QPushButton>(view, "cmdGraph").click();
+        child<QPushButton>(view, "cmdExit").click();
+    };
+    steps["chartype"] = [&](platform::FormView& view) {
+        EXPECT_EQ(view.windowTitle().toStdString(), "Select Graph Type");
+        child<QPushButton>(view, "cmdBarGraph").click();
+    };
+    ASSERT_TRUE(s.modules.run(s, "dailyrep"));
+    EXPECT_TRUE(m_rig->reports.requests().empty()) << "a graph runs no layout";
+    ASSERT_EQ(charts.charts().size(), 1U);
+    const platform::ChartSpec& chart = charts.charts()[0];
+    EXPECT_EQ(chart.kind, platform::ChartKind::Bar);
+    ASSERT_EQ(chart.series.size(), 1U);
+    std::vector<std::string> points;
+    for (size_t i = 0; i < chart.categories.size(); ++i) {
+        points.push_back(chart.categories[i] + " " + chart.series[0].values[i].toString(2));
+    }
+    EXPECT_EQ(points, (std::vector<std::string>{"Check 113.50", "Mail Order Credit 45.00",
+                                                "Credit Card 72.00"}));
+    EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{}) << "the offer was made";
     finish();
 }
 

@@ -18,6 +18,7 @@ namespace quorvane::testing {
 namespace {
 
 using platform::Date;
+using platform::Value;
 using reports::sales::Saltaxrp;
 using reports::sales::TaxBasis;
 using Numbers = std::vector<int64_t>;
@@ -98,6 +99,46 @@ TEST_P(SaltaxrpTest, DateOrderedTakesTheOrdersOwnPaymentMethodAndTheLayoutTotals
     EXPECT_EQ(bandTexts(0, platform::BandKind::Summary, "tax"), std::vector<std::string>{"9.60"});
     EXPECT_EQ(bandTexts(0, platform::BandKind::GroupFooter, "tax"),
               (std::vector<std::string>{"2.80", "6.00", "0.80"}));
+    finish();
+}
+
+TEST_P(SaltaxrpTest, AClientProgramOfHookThreeReplacesThePrintingAndTheOfferStillFollows) {
+    QUORVANE_REQUIRE_PYTHON();
+    core::Session& s = open();
+    s.startup.versioncode = 12;
+    appendRow(store().installation(), "custom_programs_map",
+              {{"clinum", Value(int64_t{12})},
+               {"custom_id", Value(int64_t{3})},
+               {"active", Value(true)},
+               {"progcall", Value("custom\\tax_print.prg")}});
+    std::vector<std::vector<std::string>> calls;
+    s.customPrograms.add(
+        12, 3, "tax_print",
+        [&calls](core::Session& session, const std::vector<Value>& arguments) {
+            std::vector<std::string> call;
+            for (const Value& a : arguments) {
+                call.push_back(a.text());
+            }
+            // The work table is there, filled, under its own alias.
+            const platform::Table* rows = session.area(std::string(reports::sales::kSaltaxrpRows));
+            call.push_back(rows == nullptr ? "no table" : std::to_string(rows->count()));
+            calls.push_back(call);
+        });
+    Saltaxrp report = screen(s);
+    report.setTaxmonthsonly(false);
+    report.setSummary(true);
+    report.print();
+    report.setSummary(false);
+    TempDir folder;
+    const std::filesystem::path file = folder.path() / "Sales Tax Report.xlsx";
+    report.setExportBox(true);
+    ui().expectYesNo("Export report contents to Excel?", true);
+    ui().expectSaveFile(file.string(), "Export to:");
+    report.preview();
+    EXPECT_EQ(calls, (std::vector<std::vector<std::string>>{{"PRINT", "Summary", "7"},
+                                                            {"PREVIEW", "Detail", "7"}}));
+    EXPECT_TRUE(m_rig->reports.requests().empty()) << "the program printed in the layout's place";
+    EXPECT_EQ(messages(), std::vector<std::string>{"7 records copied to " + file.string()});
     finish();
 }
 
