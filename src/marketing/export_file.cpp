@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -50,15 +50,30 @@ constexpr std::string_view kShipToFields[] = {"shcustnum", "shlastname", "shfirs
 constexpr std::string_view kClient61Fields[] = {"import_dt", "ordernum", "odr_total"};
 constexpr int kClientImportDates = 61;
 
-/// One line of an order as the export writes it.
+/// One line of an order as the export writes it: its text up to the due date, made once
+/// however many rows show it.
 struct ExportLine {
-    std::string item;
-    std::string desc;
-    int64_t quanto = 0;
-    Decimal price;
-    Decimal total;
+    std::string text;
     bool backorderd = false;
     Date due;
+};
+
+/// The lines of the orders read, each order's together in their natural order.
+struct ExportLines {
+    std::vector<ExportLine> lines;
+    /// Each order number and its first line in `lines`, in ascending order number.
+    std::vector<std::pair<int64_t, size_t>> starts;
+
+    std::span<const ExportLine> of(int64_t ordernum) const {
+        const auto it = std::lower_bound(
+            starts.begin(), starts.end(), ordernum,
+            [](const std::pair<int64_t, size_t>& start, int64_t n) { return start.first < n; });
+        if (it == starts.end() || it->first != ordernum) {
+            return {};
+        }
+        const size_t end = it + 1 == starts.end() ? lines.size() : (it + 1)->second;
+        return std::span<const ExportLine>(lines).subspan(it->second, end - it->second);
+    }
 };
 
 ValueKind kindOf(const FieldDef& field) {
@@ -91,9 +106,8 @@ Value columnAs(const platform::Statement& row, int column, const FieldDef& field
 
 /// The lines of the orders named, each order's in its natural order, with the item's
 /// description and its stock record's expected date.
-std::map<int64_t, std::vector<ExportLine>> orderLines(core::Session& session,
-                                                      const std::string& orderNumbersSql,
-                                                      const std::vector<Value>& params) {
+ExportLines orderLines(core::Session& session, const std::string& orderNumbersSql,
+                       const std::vector<Value>& params) {
     Table& items = core::storedTable(session, "items");
     Table& skus = core::storedTable(session, "skus");
     Table& skumast = core::storedTable(session, "skumast");
@@ -114,7 +128,7 @@ std::map<int64_t, std::vector<ExportLine>> orderLines(core::Session& session,
         " = " + core::columnOf(skus, "k", "sku") + " WHERE " +
         core::columnOf(items, "i", "ordernum") + " IN (" + orderNumbersSql + ") ORDER BY " +
         core::columnOf(items, "i", "ordernum") + ", i._recno, k._recno, m._recno";
-    std::map<int64_t, std::vector<ExportLine>> lines;
+    ExportLines lines;
     std::unique_ptr<platform::Statement> query = items.database().connection().prepare(sql);
     query->bindAll(params);
     int64_t lastLine = 0;
@@ -124,25 +138,28 @@ std::map<int64_t, std::vector<ExportLine>> orderLines(core::Session& session,
             continue;
         }
         lastLine = recno;
-        ExportLine line;
-        line.item = platform::rtrim(query->columnText(1));
-        line.quanto = query->columnInt(2);
-        line.price = platform::decimalOf(query->column(3, ValueKind::Number, 2));
-        line.total = platform::decimalOf(query->column(4, ValueKind::Number, 2));
-        line.backorderd = platform::logicalOf(query->column(5, ValueKind::Logical));
-        if (query->columnInt(6) != 0) {
-            line.desc = platform::rtrim(query->columnText(7));
+        const int64_t ordernum = query->columnInt(0);
+        if (lines.starts.empty() || lines.starts.back().first != ordernum) {
+            lines.starts.emplace_back(ordernum, lines.lines.size());
         }
+        ExportLine& line = lines.lines.emplace_back();
+        const std::string desc = query->columnInt(6) != 0 ? platform::rtrim(query->columnText(7))
+                                                           : std::string();
+        line.text = exportItemLine(platform::rtrim(query->columnText(1)), desc,
+                                   query->columnInt(2),
+                                   platform::decimalOf(query->column(3, ValueKind::Number, 2)),
+                                   platform::decimalOf(query->column(4, ValueKind::Number, 2)),
+                                   Date(), false);
+        line.backorderd = platform::logicalOf(query->column(5, ValueKind::Logical));
         if (query->columnInt(8) != 0) {
             const Value due = columnAs(*query, 9, expectdate);
             line.due = due.isDate() ? due.date() : Date();
         }
-        lines[query->columnInt(0)].push_back(std::move(line));
     }
     return lines;
 }
 
-std::string linesText(const std::vector<ExportLine>& lines, bool allLines, bool withDue) {
+std::string linesText(std::span<const ExportLine> lines, bool allLines, bool withDue) {
     std::string text;
     for (const ExportLine& line : lines) {
         if (!allLines && line.backorderd) {
@@ -151,8 +168,11 @@ std::string linesText(const std::vector<ExportLine>& lines, bool allLines, bool 
         if (!text.empty()) {
             text += '\r';
         }
-        text += exportItemLine(line.item, line.desc, line.quanto, line.price, line.total, line.due,
-                               withDue);
+        text += line.text;
+        if (withDue && !line.due.isEmpty()) {
+            text += "   DUE: ";
+            text += line.due.toMdy();
+        }
     }
     return text;
 }
@@ -179,12 +199,20 @@ std::vector<FieldDef> fileFields(core::Session& session, const platform::TableSc
 
 std::string exportItemLine(std::string_view item, std::string_view desc, int64_t quantity,
                            const Decimal& price, const Decimal& total, Date due, bool withDue) {
-    std::string line = std::string(item) + " " + std::string(desc) + " " +
-                       platform::padLeft(std::to_string(quantity), 10) + " x " +
-                       platform::padLeft(price.toString(2), 10) + " = " +
-                       platform::padLeft(total.toString(2), 10);
+    std::string line;
+    line.reserve(item.size() + desc.size() + 60);
+    line.append(item);
+    line += ' ';
+    line.append(desc);
+    line += ' ';
+    line += platform::padLeft(std::to_string(quantity), 10);
+    line += " x ";
+    line += platform::padLeft(price.toString(2), 10);
+    line += " = ";
+    line += platform::padLeft(total.toString(2), 10);
     if (withDue && !due.isEmpty()) {
-        line += "   DUE: " + due.toMdy();
+        line += "   DUE: ";
+        line += due.toMdy();
     }
     return line;
 }
@@ -263,20 +291,50 @@ int64_t forEachExportRow(core::Session& session,
         sCol("ordernum") + " > 0 UNION SELECT " + oCol("backodrnum") + " FROM " +
         core::sqlSource(orders) + " o JOIN " + s + " s ON " + oCol("ordernum") + " = " +
         sCol("ordernum") + " WHERE " + sCol("selected") + " = ? AND " + oCol("backodrnum") + " > 0";
-    const std::map<int64_t, std::vector<ExportLine>> lines =
-        orderLines(session, wanted, {Value("Yes"), Value("Yes")});
-    static const std::vector<ExportLine> kNoLines;
-    const auto linesOf = [&](int64_t ordernum) -> const std::vector<ExportLine>& {
-        const auto it = lines.find(ordernum);
-        return it == lines.end() ? kNoLines : it->second;
-    };
+    const ExportLines lines = orderLines(session, wanted, {Value("Yes"), Value("Yes")});
 
     const std::shared_ptr<const platform::TableSchema> expLayout =
         session.store().registry().layout(kExpTemp);
     const platform::TableSchema& layout = *expLayout;
+    const auto target = [&](std::string_view name) {
+        const int index = layout.fieldIndex(name);
+        if (index < 0) {
+            throw std::logic_error("ExpTemp has no field " + std::string(name));
+        }
+        return index;
+    };
+    // The columns after the four found flags, in the select's order, and the `ExpTemp` field
+    // each goes to (-1: read for the row's own use).
+    constexpr int kFirstValue = 6;
+    constexpr size_t kTypeAt = 1;
+    constexpr size_t kMethodAt = 9;
+    constexpr size_t kBillAt = kMethodAt + 3;
+    constexpr size_t kShipAt = kBillAt + std::size(kCustomerFields);
     const bool importDates = session.startup.versioncode == kClientImportDates;
+    std::vector<int> targets;
+    for (std::string_view name : orderFields) {
+        const bool shown = name != "shiptocust" && name != "backodrnum" &&
+                           (name != "import_dt" || importDates);
+        targets.push_back(shown ? target(name) : -1);
+    }
+    for (std::string_view name : {"shipco", "shipphone", "shipweb"}) {
+        targets.push_back(target(name));
+    }
+    for (std::string_view name : kCustomerFields) {
+        targets.push_back(target(name));
+    }
+    for (std::string_view name : kShipToFields) {
+        targets.push_back(target(name));
+    }
+    const int iteminfo = target("iteminfo");
+    const int bkodrinfo = target("bkodrinfo");
+    const auto valueAt = [&](const platform::Statement& row, size_t n) {
+        return columnAs(row, kFirstValue + static_cast<int>(n), *defs[n]);
+    };
+
     std::unique_ptr<platform::Statement> query = session.store().work().connection().prepare(sql);
     query->bind(1, Value("Yes"));
+    platform::Record row(layout);
     int64_t count = 0;
     bool any = false;
     int64_t lastOrder = 0;
@@ -294,69 +352,46 @@ int64_t forEachExportRow(core::Session& session,
         const bool billFound = query->columnInt(3) != 0;
         const bool shipFound = query->columnInt(4) != 0;
         const bool methodFound = query->columnInt(5) != 0;
-        int column = 6;
-        const auto next = [&]() {
-            const FieldDef& field = *defs[static_cast<size_t>(column - 6)];
-            return columnAs(*query, column++, field);
-        };
-        platform::Record row(layout);
-        if (ordernum > 0) {
-            if (!orderFound) {
-                ui.message(std::string(kMissingOrder) + std::to_string(ordernum));
-                continue;
-            }
-        }
-        std::map<std::string_view, Value> order;
-        for (std::string_view name : orderFields) {
-            order[name] = ordernum > 0 ? next() : (column++, Value());
-        }
-        std::vector<Value> method;
-        for (size_t i = 0; i < methodFields.size(); ++i) {
-            method.push_back(ordernum > 0 && methodFound ? next() : (column++, Value()));
+        if (ordernum > 0 && !orderFound) {
+            ui.message(std::string(kMissingOrder) + std::to_string(ordernum));
+            continue;
         }
         if (!billFound) {
             ui.message(std::string(kMissingBillTo) + std::to_string(custnum));
             continue;
         }
-        std::vector<Value> bill;
-        for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
-            bill.push_back(next());
-        }
-        const int64_t shiptocust =
-            ordernum > 0 ? platform::integerOf(order["shiptocust"]) : int64_t{0};
+        const int64_t shiptocust = ordernum > 0 ? platform::integerOf(valueAt(*query, 7)) : 0;
         if (shiptocust != 0 && !shipFound) {
             ui.message(std::string(kMissingShipTo) + std::to_string(shiptocust));
             continue;
         }
-        std::vector<Value> ship;
-        for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
-            ship.push_back(shiptocust != 0 ? next() : (column++, Value()));
-        }
-        if (shiptocust == 0) {
-            ship = bill;
-        }
-        for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
-            row.set(kCustomerFields[i], bill[i]);
-            row.set(kShipToFields[i], ship[i]);
+        row.clear();
+        for (size_t n = kBillAt; n < kShipAt; ++n) {
+            const Value bill = valueAt(*query, n);
+            row.setAt(targets[n], bill);
+            row.setAt(targets[n + std::size(kCustomerFields)],
+                      shiptocust != 0 ? valueAt(*query, n + std::size(kCustomerFields)) : bill);
         }
         if (ordernum > 0) {
-            for (std::string_view name :
-                 {"ordernum", "odr_type", "shiptrack", "fxshipdate", "shipvia", "odr_total"}) {
-                row.set(name, order[name]);
-            }
-            if (importDates) {
-                row.set("import_dt", order["import_dt"]);
+            bool backOrder = false;
+            for (size_t n = 0; n < kMethodAt; ++n) {
+                if (n == kTypeAt) {
+                    const Value type = valueAt(*query, n);
+                    backOrder = platform::rtrim(platform::textOf(type)) == "B";
+                    row.setAt(targets[n], type);
+                } else if (targets[n] >= 0) {
+                    row.setAt(targets[n], valueAt(*query, n));
+                }
             }
             if (methodFound) {
-                row.set("shipco", method[0]);
-                row.set("shipphone", method[1]);
-                row.set("shipweb", method[2]);
+                for (size_t n = kMethodAt; n < kBillAt; ++n) {
+                    row.setAt(targets[n], valueAt(*query, n));
+                }
             }
-            const bool backOrder = platform::rtrim(platform::textOf(order["odr_type"])) == "B";
-            row.set("iteminfo", Value(linesText(linesOf(ordernum), backOrder, false)));
-            const int64_t parent = platform::integerOf(order["backodrnum"]);
+            row.setAt(iteminfo, Value(linesText(lines.of(ordernum), backOrder, false)));
+            const int64_t parent = platform::integerOf(valueAt(*query, 8));
             if (!backOrder && parent > 0) {
-                row.set("bkodrinfo", Value(linesText(linesOf(parent), true, true)));
+                row.setAt(bkodrinfo, Value(linesText(lines.of(parent), true, true)));
             }
         }
         take(row);
