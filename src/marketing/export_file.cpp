@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -177,6 +178,54 @@ std::string linesText(std::span<const ExportLine> lines, bool allLines, bool wit
     return text;
 }
 
+/// Rows of a table found by a whole number: the values of some of their fields, the first
+/// row of each number (in record order) being the one a seek by the number's tag finds.
+class NumberedRows {
+public:
+    const std::vector<Value>* find(int64_t number) const {
+        const auto it = m_rows.find(number);
+        return it == m_rows.end() ? nullptr : &it->second;
+    }
+    void add(int64_t number, std::vector<Value> values) {
+        (void)m_rows.try_emplace(number, std::move(values));
+    }
+    bool has(int64_t number) const { return m_rows.contains(number); }
+
+private:
+    std::unordered_map<int64_t, std::vector<Value>> m_rows;
+};
+
+/// The rows of `table` (as "t") that `where` keeps, by their field `key`, with `fields`.
+template <size_t N>
+NumberedRows numberedRows(platform::Connection& connection, Table& table, std::string_view key,
+                          const std::string_view (&fields)[N], const std::string& where,
+                          const std::vector<Value>& params) {
+    std::string sql = "SELECT " + core::columnOf(table, "t", key);
+    std::vector<const FieldDef*> defs;
+    for (std::string_view name : fields) {
+        sql += ", " + core::columnOf(table, "t", name);
+        defs.push_back(&core::fieldOf(table, name));
+    }
+    sql += " FROM " + core::sqlSource(table) + " t" + where + " ORDER BY " +
+           core::columnOf(table, "t", key) + ", t._recno";
+    NumberedRows rows;
+    std::unique_ptr<platform::Statement> query = connection.prepare(sql);
+    query->bindAll(params);
+    while (query->step()) {
+        const int64_t number = query->columnInt(0);
+        if (rows.has(number)) {
+            continue;
+        }
+        std::vector<Value> values;
+        values.reserve(N);
+        for (size_t i = 0; i < N; ++i) {
+            values.push_back(columnAs(*query, static_cast<int>(i) + 1, *defs[i]));
+        }
+        rows.add(number, std::move(values));
+    }
+    return rows;
+}
+
 /// The fields the file carries under the session's client code, as `ExpTemp` declares them.
 std::vector<FieldDef> fileFields(core::Session& session, const platform::TableSchema& layout,
                                  EmailExportFormat format) {
@@ -245,45 +294,25 @@ int64_t forEachExportRow(core::Session& session,
     Table& orders = core::storedTable(session, "orders");
     Table& cust = core::storedTable(session, "cust");
     Table& shipmeth = core::storedTable(session, "shipmeth");
+    platform::Connection& connection = session.store().work().connection();
     const std::string s = core::sqlSource(*srchtemp);
     const auto sCol = [&](std::string_view field) { return core::columnOf(*srchtemp, "s", field); };
     const auto oCol = [&](std::string_view field) { return core::columnOf(orders, "o", field); };
+    const std::string selectedOrders = s + " s ON " + sCol("ordernum") + " > 0 AND " +
+                                       oCol("ordernum") + " = " + sCol("ordernum") + " WHERE " +
+                                       sCol("selected") + " = ?";
 
-    const std::vector<std::string_view> orderFields = {"ordernum",   "odr_type",   "shiptrack",
-                                                       "fxshipdate", "shipvia",    "odr_total",
-                                                       "import_dt",  "shiptocust", "backodrnum"};
-    const std::vector<std::string_view> methodFields = {"smname", "smphone", "smwebpage"};
-    std::string select = sCol("ordernum") + ", " + sCol("custnum") + ", CASE WHEN o._recno IS " +
-                         "NULL THEN 0 ELSE 1 END, CASE WHEN b._recno IS NULL THEN 0 ELSE 1 END, " +
-                         "CASE WHEN h._recno IS NULL THEN 0 ELSE 1 END, CASE WHEN m._recno IS " +
-                         "NULL THEN 0 ELSE 1 END";
-    std::vector<const FieldDef*> defs;
-    for (std::string_view name : orderFields) {
-        select += ", " + oCol(name);
-        defs.push_back(&core::fieldOf(orders, name));
-    }
-    for (std::string_view name : methodFields) {
-        select += ", " + core::columnOf(shipmeth, "m", name);
-        defs.push_back(&core::fieldOf(shipmeth, name));
-    }
-    for (const char* alias : {"b", "h"}) {
-        for (std::string_view name : kCustomerFields) {
-            select += ", " + core::columnOf(cust, alias, name);
-            defs.push_back(&core::fieldOf(cust, name));
-        }
-    }
-    // A key held by several rows joins each of them: the first (in record order) is the one
-    // a seek by the tag finds, and the repeats of a `srchtemp` row are passed over below.
-    const std::string sql =
-        "SELECT " + select + " FROM " + s + " s LEFT JOIN " + core::sqlSource(orders) + " o ON " +
-        sCol("ordernum") + " > 0 AND " + oCol("ordernum") + " = " + sCol("ordernum") +
-        " LEFT JOIN " + core::sqlSource(shipmeth) + " m ON " +
-        core::columnOf(shipmeth, "m", "smnum") + " = " + oCol("shipvia") + " LEFT JOIN " +
-        core::sqlSource(cust) + " b ON " + core::columnOf(cust, "b", "custnum") + " = " +
-        sCol("custnum") + " LEFT JOIN " + core::sqlSource(cust) + " h ON " + oCol("shiptocust") +
-        " <> 0 AND " + core::columnOf(cust, "h", "custnum") + " = " + oCol("shiptocust") +
-        " WHERE " + sCol("selected") + " = ? ORDER BY " + sCol("ordernum") + ", " +
-        sCol("custnum") + ", o._recno, b._recno, h._recno, m._recno";
+    // The customers of the rows (bill-to and ship-to) and the shipping methods are read once
+    // each, the first row of a number (in record order) being the one a seek by the tag finds.
+    const NumberedRows customers = numberedRows(
+        connection, cust, "custnum", kCustomerFields,
+        " WHERE " + core::columnOf(cust, "t", "custnum") + " IN (SELECT " + sCol("custnum") +
+            " FROM " + s + " s WHERE " + sCol("selected") + " = ? UNION SELECT " +
+            oCol("shiptocust") + " FROM " + core::sqlSource(orders) + " o JOIN " +
+            selectedOrders + " AND " + oCol("shiptocust") + " <> 0)",
+        {Value("Yes"), Value("Yes")});
+    constexpr std::string_view kMethodFields[] = {"smname", "smphone", "smwebpage"};
+    const NumberedRows methods = numberedRows(connection, shipmeth, "smnum", kMethodFields, "", {});
 
     // Each row's order (and for a non-back order its parent) lines, read in one pass.
     const std::string wanted =
@@ -303,36 +332,53 @@ int64_t forEachExportRow(core::Session& session,
         }
         return index;
     };
-    // The columns after the four found flags, in the select's order, and the `ExpTemp` field
-    // each goes to (-1: read for the row's own use).
-    constexpr int kFirstValue = 6;
-    constexpr size_t kTypeAt = 1;
-    constexpr size_t kMethodAt = 9;
-    constexpr size_t kBillAt = kMethodAt + 3;
-    constexpr size_t kShipAt = kBillAt + std::size(kCustomerFields);
     const bool importDates = session.startup.versioncode == kClientImportDates;
-    std::vector<int> targets;
-    for (std::string_view name : orderFields) {
+    // The order's fields, each with the `ExpTemp` field it fills (-1: read for the row's own
+    // use), then the shipping method's and the two customer blocks' fields.
+    constexpr std::string_view kOrderFields[] = {"ordernum",  "odr_type",   "shiptrack",
+                                                 "fxshipdate", "shipvia",   "odr_total",
+                                                 "import_dt",  "shiptocust", "backodrnum"};
+    constexpr size_t kTypeAt = 1;
+    constexpr size_t kShipviaAt = 4;
+    constexpr size_t kShipToAt = 7;
+    constexpr size_t kParentAt = 8;
+    std::string select = sCol("ordernum") + ", " + sCol("custnum") +
+                         ", CASE WHEN o._recno IS NULL THEN 0 ELSE 1 END";
+    std::vector<const FieldDef*> orderDefs;
+    std::vector<int> orderTargets;
+    for (std::string_view name : kOrderFields) {
+        select += ", " + oCol(name);
+        orderDefs.push_back(&core::fieldOf(orders, name));
         const bool shown = name != "shiptocust" && name != "backodrnum" &&
                            (name != "import_dt" || importDates);
-        targets.push_back(shown ? target(name) : -1);
+        orderTargets.push_back(shown ? target(name) : -1);
     }
+    std::vector<int> methodTargets;
     for (std::string_view name : {"shipco", "shipphone", "shipweb"}) {
-        targets.push_back(target(name));
+        methodTargets.push_back(target(name));
     }
-    for (std::string_view name : kCustomerFields) {
-        targets.push_back(target(name));
-    }
-    for (std::string_view name : kShipToFields) {
-        targets.push_back(target(name));
+    std::vector<int> billTargets;
+    std::vector<int> shipTargets;
+    for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
+        billTargets.push_back(target(kCustomerFields[i]));
+        shipTargets.push_back(target(kShipToFields[i]));
     }
     const int iteminfo = target("iteminfo");
     const int bkodrinfo = target("bkodrinfo");
-    const auto valueAt = [&](const platform::Statement& row, size_t n) {
-        return columnAs(row, kFirstValue + static_cast<int>(n), *defs[n]);
+    constexpr int kFirstOrderColumn = 3;
+    const auto orderValue = [&](const platform::Statement& row, size_t n) {
+        return columnAs(row, kFirstOrderColumn + static_cast<int>(n), *orderDefs[n]);
     };
 
-    std::unique_ptr<platform::Statement> query = session.store().work().connection().prepare(sql);
+    // An order number held by several orders joins each of them: the first (in record
+    // order) is the one a seek by the tag finds, and the repeats of a `srchtemp` row are
+    // passed over below.
+    const std::string sql = "SELECT " + select + " FROM " + s + " s LEFT JOIN " +
+                            core::sqlSource(orders) + " o ON " + sCol("ordernum") + " > 0 AND " +
+                            oCol("ordernum") + " = " + sCol("ordernum") + " WHERE " +
+                            sCol("selected") + " = ? ORDER BY " + sCol("ordernum") + ", " +
+                            sCol("custnum") + ", o._recno";
+    std::unique_ptr<platform::Statement> query = connection.prepare(sql);
     query->bind(1, Value("Yes"));
     platform::Record row(layout);
     int64_t count = 0;
@@ -348,48 +394,49 @@ int64_t forEachExportRow(core::Session& session,
         any = true;
         lastOrder = ordernum;
         lastCustomer = custnum;
-        const bool orderFound = query->columnInt(2) != 0;
-        const bool billFound = query->columnInt(3) != 0;
-        const bool shipFound = query->columnInt(4) != 0;
-        const bool methodFound = query->columnInt(5) != 0;
-        if (ordernum > 0 && !orderFound) {
+        if (ordernum > 0 && query->columnInt(2) == 0) {
             ui.message(std::string(kMissingOrder) + std::to_string(ordernum));
             continue;
         }
-        if (!billFound) {
+        const std::vector<Value>* bill = customers.find(custnum);
+        if (bill == nullptr) {
             ui.message(std::string(kMissingBillTo) + std::to_string(custnum));
             continue;
         }
-        const int64_t shiptocust = ordernum > 0 ? platform::integerOf(valueAt(*query, 7)) : 0;
-        if (shiptocust != 0 && !shipFound) {
+        const int64_t shiptocust =
+            ordernum > 0 ? platform::integerOf(orderValue(*query, kShipToAt)) : int64_t{0};
+        const std::vector<Value>* ship = shiptocust != 0 ? customers.find(shiptocust) : bill;
+        if (ship == nullptr) {
             ui.message(std::string(kMissingShipTo) + std::to_string(shiptocust));
             continue;
         }
         row.clear();
-        for (size_t n = kBillAt; n < kShipAt; ++n) {
-            const Value bill = valueAt(*query, n);
-            row.setAt(targets[n], bill);
-            row.setAt(targets[n + std::size(kCustomerFields)],
-                      shiptocust != 0 ? valueAt(*query, n + std::size(kCustomerFields)) : bill);
+        for (size_t i = 0; i < billTargets.size(); ++i) {
+            row.setAt(billTargets[i], (*bill)[i]);
+            row.setAt(shipTargets[i], (*ship)[i]);
         }
         if (ordernum > 0) {
             bool backOrder = false;
-            for (size_t n = 0; n < kMethodAt; ++n) {
-                if (n == kTypeAt) {
-                    const Value type = valueAt(*query, n);
-                    backOrder = platform::rtrim(platform::textOf(type)) == "B";
-                    row.setAt(targets[n], type);
-                } else if (targets[n] >= 0) {
-                    row.setAt(targets[n], valueAt(*query, n));
+            const std::vector<Value>* method = nullptr;
+            for (size_t n = 0; n < orderTargets.size(); ++n) {
+                if (orderTargets[n] < 0) {
+                    continue;
                 }
+                const Value value = orderValue(*query, n);
+                if (n == kTypeAt) {
+                    backOrder = platform::rtrim(platform::textOf(value)) == "B";
+                } else if (n == kShipviaAt) {
+                    method = methods.find(platform::integerOf(value));
+                }
+                row.setAt(orderTargets[n], value);
             }
-            if (methodFound) {
-                for (size_t n = kMethodAt; n < kBillAt; ++n) {
-                    row.setAt(targets[n], valueAt(*query, n));
+            if (method != nullptr) {
+                for (size_t i = 0; i < methodTargets.size(); ++i) {
+                    row.setAt(methodTargets[i], (*method)[i]);
                 }
             }
             row.setAt(iteminfo, Value(linesText(lines.of(ordernum), backOrder, false)));
-            const int64_t parent = platform::integerOf(valueAt(*query, 8));
+            const int64_t parent = platform::integerOf(orderValue(*query, kParentAt));
             if (!backOrder && parent > 0) {
                 row.setAt(bkodrinfo, Value(linesText(lines.of(parent), true, true)));
             }
