@@ -105,57 +105,108 @@ Value columnAs(const platform::Statement& row, int column, const FieldDef& field
     return row.column(column, kindOf(field), field.decimals);
 }
 
+/// An item's description and its stock record's expected date, as a line shows them.
+struct ItemShown {
+    std::string desc;
+    Date due;
+};
+
+/// The items named, each by its first `skus` row (in record order, the one a seek by the tag
+/// finds) and that row's unit's first `skumast` row; an item without a row is left out.
+std::unordered_map<std::string, ItemShown> itemsShown(core::Session& session,
+                                                      const std::vector<std::string>& names) {
+    Table& skus = core::storedTable(session, "skus");
+    Table& skumast = core::storedTable(session, "skumast");
+    const FieldDef& expectdate = core::fieldOf(skumast, "expectdate");
+    const std::string head =
+        "SELECT " + core::columnOf(skus, "k", "item") + ", " + core::columnOf(skus, "k", "desc") +
+        ", CASE WHEN m._recno IS NULL THEN 0 ELSE 1 END, " +
+        core::columnOf(skumast, "m", "expectdate") + " FROM " + core::sqlSource(skus) +
+        " k LEFT JOIN " + core::sqlSource(skumast) + " m ON " +
+        core::columnOf(skumast, "m", "sku") + " = " + core::columnOf(skus, "k", "sku") +
+        " WHERE " + core::columnOf(skus, "k", "item") + " IN (";
+    const std::string tail = ") ORDER BY " + core::columnOf(skus, "k", "item") +
+                             ", k._recno, m._recno";
+    // The names go in bound lists of a bounded length, a statement for each list.
+    constexpr size_t kNamesPerQuery = 500;
+    std::unordered_map<std::string, ItemShown> shown;
+    for (size_t first = 0; first < names.size(); first += kNamesPerQuery) {
+        const size_t n = std::min(kNamesPerQuery, names.size() - first);
+        std::string sql = head;
+        for (size_t i = 0; i < n; ++i) {
+            sql += i == 0 ? "?" : ", ?";
+        }
+        sql += tail;
+        std::unique_ptr<platform::Statement> query = skus.database().connection().prepare(sql);
+        for (size_t i = 0; i < n; ++i) {
+            query->bind(static_cast<int>(i) + 1, Value(names[first + i]));
+        }
+        while (query->step()) {
+            const auto [it, added] = shown.try_emplace(query->columnText(0));
+            if (!added) {
+                continue;
+            }
+            it->second.desc = platform::rtrim(query->columnText(1));
+            if (query->columnInt(2) != 0) {
+                const Value due = columnAs(*query, 3, expectdate);
+                it->second.due = due.isDate() ? due.date() : Date();
+            }
+        }
+    }
+    return shown;
+}
+
 /// The lines of the orders named, each order's in its natural order, with the item's
 /// description and its stock record's expected date.
 ExportLines orderLines(core::Session& session, const std::string& orderNumbersSql,
                        const std::vector<Value>& params) {
     Table& items = core::storedTable(session, "items");
-    Table& skus = core::storedTable(session, "skus");
-    Table& skumast = core::storedTable(session, "skumast");
-    const FieldDef& expectdate = core::fieldOf(skumast, "expectdate");
-    // A line whose item has several item rows, or whose unit has several stock records,
-    // comes once for each pair: the first of each (in record order) is the one a seek by the
-    // tag finds, and the others are passed over below.
     const std::string sql =
         "SELECT " + core::columnOf(items, "i", "ordernum") + ", " +
         core::columnOf(items, "i", "item") + ", " + core::columnOf(items, "i", "quanto") + ", " +
         core::columnOf(items, "i", "it_unlist") + ", " + core::columnOf(items, "i", "it_total") +
-        ", " + core::columnOf(items, "i", "backorderd") + ", CASE WHEN k._recno IS NULL THEN 0 " +
-        "ELSE 1 END, " + core::columnOf(skus, "k", "desc") + ", CASE WHEN m._recno IS NULL " +
-        "THEN 0 ELSE 1 END, " + core::columnOf(skumast, "m", "expectdate") + ", i._recno FROM " +
-        core::sqlSource(items) + " i LEFT JOIN " + core::sqlSource(skus) + " k ON " +
-        core::columnOf(skus, "k", "item") + " = " + core::columnOf(items, "i", "item") +
-        " LEFT JOIN " + core::sqlSource(skumast) + " m ON " + core::columnOf(skumast, "m", "sku") +
-        " = " + core::columnOf(skus, "k", "sku") + " WHERE " +
-        core::columnOf(items, "i", "ordernum") + " IN (" + orderNumbersSql + ") ORDER BY " +
-        core::columnOf(items, "i", "ordernum") + ", i._recno, k._recno, m._recno";
+        ", " + core::columnOf(items, "i", "backorderd") + " FROM " + core::sqlSource(items) +
+        " i WHERE " + core::columnOf(items, "i", "ordernum") + " IN (" + orderNumbersSql +
+        ") ORDER BY " + core::columnOf(items, "i", "ordernum") + ", i._recno";
+    // The lines as read; their texts are made once their items' descriptions are known.
+    struct ReadLine {
+        std::string item;
+        int64_t quanto = 0;
+        Decimal price;
+        Decimal total;
+    };
+    std::vector<ReadLine> read;
+    std::unordered_map<std::string, size_t> itemNames;
     ExportLines lines;
     std::unique_ptr<platform::Statement> query = items.database().connection().prepare(sql);
     query->bindAll(params);
-    int64_t lastLine = 0;
     while (query->step()) {
-        const int64_t recno = query->columnInt(10);
-        if (recno == lastLine) {
-            continue;
-        }
-        lastLine = recno;
         const int64_t ordernum = query->columnInt(0);
         if (lines.starts.empty() || lines.starts.back().first != ordernum) {
             lines.starts.emplace_back(ordernum, lines.lines.size());
         }
-        ExportLine& line = lines.lines.emplace_back();
-        const std::string desc = query->columnInt(6) != 0 ? platform::rtrim(query->columnText(7))
-                                                           : std::string();
-        line.text = exportItemLine(platform::rtrim(query->columnText(1)), desc,
-                                   query->columnInt(2),
-                                   platform::decimalOf(query->column(3, ValueKind::Number, 2)),
-                                   platform::decimalOf(query->column(4, ValueKind::Number, 2)),
-                                   Date(), false);
-        line.backorderd = platform::logicalOf(query->column(5, ValueKind::Logical));
-        if (query->columnInt(8) != 0) {
-            const Value due = columnAs(*query, 9, expectdate);
-            line.due = due.isDate() ? due.date() : Date();
-        }
+        ReadLine& line = read.emplace_back();
+        line.item = query->columnText(1);
+        line.quanto = query->columnInt(2);
+        line.price = platform::decimalOf(query->column(3, ValueKind::Number, 2));
+        line.total = platform::decimalOf(query->column(4, ValueKind::Number, 2));
+        (void)itemNames.try_emplace(line.item, itemNames.size());
+        lines.lines.emplace_back().backorderd =
+            platform::logicalOf(query->column(5, ValueKind::Logical));
+    }
+    std::vector<std::string> names(itemNames.size());
+    for (const auto& [name, n] : itemNames) {
+        names[n] = name;
+    }
+    const std::unordered_map<std::string, ItemShown> shown = itemsShown(session, names);
+    static const ItemShown kNotFound;
+    for (size_t i = 0; i < read.size(); ++i) {
+        const auto it = shown.find(read[i].item);
+        const ItemShown& item = it == shown.end() ? kNotFound : it->second;
+        lines.lines[i].text = exportItemLine(platform::rtrim(read[i].item), item.desc,
+                                             read[i].quanto, read[i].price, read[i].total, Date(),
+                                             false);
+        lines.lines[i].due = item.due;
     }
     return lines;
 }
