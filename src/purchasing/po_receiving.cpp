@@ -143,8 +143,8 @@ struct StockState {
     std::string defaultdsc;
     std::string comments;  // bkodrcmts as it will stand
     bool commentsChanged = false;
-    int64_t onorderMove = 0;                      // the on-order change of the whole receipt
-    std::optional<platform::Date> expectdate;     // the expected date the receipt leaves
+    int64_t onorderMove = 0;                   // the on-order change of the whole receipt
+    std::optional<platform::Date> expectdate;  // the expected date the receipt leaves
 };
 
 /// The receipt's last write to a stock record, under the lock the save holds: its on-order
@@ -187,9 +187,9 @@ bool writeStockState(Session& session, Table& skumast, const std::string& sku,
     }
     params.emplace_back(state.recno);
     platform::Database& db = skumast.database();
-    platform::Statement& st = db.connection().cached(
-        "UPDATE " + db.qualified(skumast.physicalName() + "__all") + " SET " + set +
-        " WHERE _recno = ?");
+    platform::Statement& st =
+        db.connection().cached("UPDATE " + db.qualified(skumast.physicalName() + "__all") +
+                               " SET " + set + " WHERE _recno = ?");
     st.bindAll(params);
     st.step();
     const bool wrote = st.changes() == 1;
@@ -921,11 +921,10 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
             if (found == states.end()) {
                 throw ReceiptAbort{ReceiptSave::Failed, std::string(kReceiptNotSavedText)};
             }
-            found->second.expectdate =
-                settings.de_reqdte
-                    ? payments::Calculate_Next_Expect_date(session, Date(), line.item)
-                : average != 0 ? today.addDays(average)
-                               : required;
+            found->second.expectdate = settings.de_reqdte ? payments::Calculate_Next_Expect_date(
+                                                                session, Date(), line.item)
+                                       : average != 0 ? today.addDays(average)
+                                                      : required;
         }
         for (const auto& [sku, state] : states) {
             if (!writeStockState(session, skumast, sku, state)) {
