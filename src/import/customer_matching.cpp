@@ -349,13 +349,17 @@ std::optional<std::string> countryCode(core::Session& session, std::string_view 
     Table* country = core::dataSetTable(session, "country");
     if (country == nullptr)
         return std::nullopt;
-    std::unique_ptr<platform::Statement> statement = country->database().connection().prepare(
+    // Kept by the connection: every imported customer asks it again.
+    platform::Statement& statement = country->database().connection().cached(
         "SELECT c.countrycd FROM " + core::sqlSource(*country) +
         " c WHERE UPPER(TRIM(c.countrynm)) = ? ORDER BY c._recno");
-    statement->bind(1, Value(wanted));
-    if (!statement->step())
-        return std::nullopt;
-    return platform::alltrim(statement->columnText(0));
+    statement.reset();
+    statement.bind(1, Value(wanted));
+    std::optional<std::string> code;
+    if (statement.step())
+        code = platform::alltrim(statement.columnText(0));
+    statement.reset();
+    return code;
 }
 
 std::string importSalesId(const Record& row, const CustomerSettings& settings) {
