@@ -302,10 +302,8 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
     const int client = session.startup.versioncode;
 
     Table& orders = stepTable(session, "orders", "ordernum");
-    // The order step leaves the row it has just appended current; any other is sought.
-    const bool onOrder = !orders.eof() && orders.recno() > 0 && ordernum > 0 &&
-                         fieldWhole(orders.record(), "ordernum") == ordernum;
-    if (!onOrder && !seekOrder(orders, ordernum)) {
+    // The order step leaves the row it has just appended current.
+    if (!onOrder(orders, ordernum)) {
         return refuse(run, kAddItemsErrorText);
     }
     const int64_t orderRecno = orders.recno();
@@ -833,10 +831,7 @@ int addorderanditems(ImportRun& run) {
         return -1;
     }
     // The lines step leaves the order's row current, read afresh as it ends.
-    (void)orders.setOrder("ordernum");
-    const bool onOrder =
-        !orders.eof() && fieldWhole(orders.record(), "ordernum") == ordernum && ordernum > 0;
-    if (!onOrder && !seekOrder(orders, ordernum)) {
+    if (!onOrder(orders, ordernum)) {
         run.refusal = std::string(kAddItemsErrorText);
         return -1;
     }
@@ -881,7 +876,7 @@ int addorderanditems(ImportRun& run) {
         return -1;
     }
     for (const int64_t made : {run.savedOrder, run.savedBackOrder}) {
-        if (seekOrder(orders, made)) {
+        if (onOrder(orders, made)) {
             holdOrderAudit(run);
         }
     }
