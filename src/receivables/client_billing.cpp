@@ -166,9 +166,16 @@ std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& o
         return addressBlockSql([&](AddressField n) { return address(alias, n, target(names[n])); });
     };
     column["bill_addr"] = block("c", kCustFields);
-    column["ship_addr"] = "CASE WHEN " + o("shiptocust") + " > 0 THEN CASE WHEN t._recno IS " +
-                          "NULL THEN " + addressBlockSql(notFound) + " ELSE " +
-                          block("t", kShipFields) + " END ELSE " + block("c", kShipFields) + " END";
+    const std::string shipToOther = "CASE WHEN t._recno IS NULL THEN " +
+                                    addressBlockSql(notFound) + " ELSE " +
+                                    block("t", kShipFields) + " END";
+    // An order shipped to its own customer has the bill-to block as its ship-to block when
+    // no field of it is cut shorter there: the order's row then leaves the ship-to block
+    // empty (NULL) and the line takes the bill-to one, so that it is made once.
+    const std::string shipToOwn = block("c", kShipFields);
+    const bool ownIsBill = shipToOwn == column["bill_addr"];
+    column["ship_addr"] = "CASE WHEN " + o("shiptocust") + " > 0 THEN " + shipToOther +
+                          (ownIsBill ? "" : " ELSE " + shipToOwn) + " END";
     column["custnum"] = core::columnOf(with.cust, "c", "custnum");
     column["altcustnum"] = fitted(core::columnOf(with.cust, "c", "altcustnum"),
                                   width(with.cust, "altcustnum"), target("altcustnum"));
@@ -216,9 +223,14 @@ std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& o
         if (field.column() == odrDate || field.column() == ordernum) {
             continue;
         }
-        lineColumns += ", " + (isLineField(field.name) ? column.at(field.name) + " AS "
-                                                       : std::string("ob.")) +
-                       field.column();
+        if (isLineField(field.name)) {
+            lineColumns += ", " + column.at(field.name) + " AS " + field.column();
+        } else if (field.name == "ship_addr" && ownIsBill) {
+            lineColumns += ", COALESCE(ob." + field.column() + ", ob." +
+                           target("bill_addr").column() + ") AS " + field.column();
+        } else {
+            lineColumns += ", ob." + field.column();
+        }
     }
 
     std::string where = " WHERE " + o("odr_status") + " <> ?";
