@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,12 @@ public:
     /// abandons the copy and comes through.
     int64_t copyIn(std::string_view sql, const std::function<bool(std::string&)>& write,
                    int64_t* refusedLine = nullptr);
+
+    /// Runs a query with its `?` bound to `params` (sent as text, as a statement sends them;
+    /// no bytea values) and gives every row of its result at once, each column's text as
+    /// the server printed it, nullopt for NULL. For results of few rows.
+    std::vector<std::vector<std::optional<std::string>>> queryRows(
+        std::string_view sql, const std::vector<Value>& params);
 
 private:
     friend class PgStatement;
