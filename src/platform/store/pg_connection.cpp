@@ -848,6 +848,44 @@ int64_t PgConnection::copyIn(std::string_view sql, const std::function<bool(std:
     return tuplesOf(done.get());
 }
 
+std::vector<std::vector<std::optional<std::string>>> PgConnection::queryRows(
+    std::string_view sql, const std::vector<Value>& params) {
+    settle();
+    int count = 0;
+    const std::string serverSql = pgPlaceholders(sql, count);
+    std::vector<std::string> texts;
+    texts.reserve(params.size());
+    for (const Value& value : params) {
+        texts.push_back(textForm(value));
+    }
+    std::vector<const char*> values;
+    for (const std::string& text : texts) {
+        values.push_back(text.c_str());
+    }
+    Result result(PQexecParams(m_conn, serverSql.c_str(), static_cast<int>(values.size()),
+                               nullptr, values.data(), nullptr, nullptr, 0));
+    if (!succeeded(result.get())) {
+        throw errorFor(m_conn, result.get(), sql);
+    }
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    const int rowCount = PQntuples(result.get());
+    const int columnCount = PQnfields(result.get());
+    rows.reserve(static_cast<size_t>(rowCount));
+    for (int r = 0; r < rowCount; ++r) {
+        auto& row = rows.emplace_back();
+        row.reserve(static_cast<size_t>(columnCount));
+        for (int c = 0; c < columnCount; ++c) {
+            if (PQgetisnull(result.get(), r, c) != 0) {
+                row.emplace_back(std::nullopt);
+            } else {
+                row.emplace_back(std::string(PQgetvalue(result.get(), r, c),
+                                             static_cast<size_t>(PQgetlength(result.get(), r, c))));
+            }
+        }
+    }
+    return rows;
+}
+
 int PgConnection::backendPid() const {
     return PQbackendPID(m_conn);
 }

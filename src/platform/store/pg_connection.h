@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,12 @@ public:
     /// alive within one statement. `tick` must not use this connection. An empty `tick`
     /// turns it off.
     void setBusyTick(std::function<void()> tick, std::chrono::milliseconds every);
+
+    /// Runs a query with its `?` bound to `params` (sent as text, as a statement sends them;
+    /// no bytea values) and gives every row of its result at once, each column's text as
+    /// the server printed it, nullopt for NULL. For results of few rows.
+    std::vector<std::vector<std::optional<std::string>>> queryRows(
+        std::string_view sql, const std::vector<Value>& params);
 
 private:
     friend class PgStatement;
