@@ -191,12 +191,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuickBooksPayments,
                                            PaymentCase{"Mixed", {700, 701, 700}, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(QuickBooksIif, WideNumbersAreWrittenWholeAndLineBreaksBecomeBlanks) {
+TEST(QuickBooksIif, WideNumbersAreWrittenWholeAndLineBreaksAndTabsBecomeBlanks) {
     QbOrder o = orders()[0];
     o.odrTotal = money("12345678.90");
     o.tax = money("-1234567.30");
-    o.lines = {
-        {"A100", "Blue\r\nMug", 1000, money("11111.1111"), money("11111111.11"), {}, false, true}};
+    o.lines = {{"A100",
+                "Blue\r\nMug\tSet",
+                1000,
+                money("11111.1111"),
+                money("11111111.11"),
+                {},
+                false,
+                true}};
     o.collected = {};
     const std::string file = exports::buildQuickBooksIif(accounts(), {o}, true, Date(2026, 3, 12));
     const IifFile read = readIif(file);
@@ -204,7 +210,7 @@ TEST(QuickBooksIif, WideNumbersAreWrittenWholeAndLineBreaksBecomeBlanks) {
     EXPECT_EQ(read.rows[6].values.at("AMOUNT"), "12345678.90");
     EXPECT_EQ(read.rows[7].values.at("AMOUNT"), "-11111111.11");
     EXPECT_EQ(read.rows[7].values.at("QNTY"), "-1000");
-    EXPECT_EQ(read.rows[7].values.at("MEMO"), "Blue  Mug");
+    EXPECT_EQ(read.rows[7].values.at("MEMO"), "Blue  Mug Set");
     EXPECT_EQ(read.rows[8].values.at("AMOUNT"), "1234567.30");
 }
 

@@ -72,6 +72,16 @@ QbAddress address(const Padder& pad, const Record& c) {
     return a;
 }
 
+/// The position of a field in the rows of a table, looked up once for the many rows read.
+int fieldAt(const Table& table, std::string_view field) {
+    const int index = table.schema().fieldIndex(field);
+    if (index < 0) {
+        throw std::out_of_range("table " + table.schema().name() + " has no field " +
+                                std::string(field));
+    }
+    return index;
+}
+
 std::string fit(std::string text, size_t width, bool right) {
     if (text.size() >= width) {
         return text;
@@ -175,20 +185,26 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
         }
         return &it->second;
     };
-    std::vector<std::pair<Record, const Record*>> kept;
+    // By customer number and order number, the two read once an order.
+    struct Kept {
+        int64_t custnum;
+        int64_t ordernum;
+        Record* order;
+        const Record* customer;
+    };
+    std::vector<Kept> kept;
+    kept.reserve(picked.size());
     for (Record& o : picked) {
-        if (const Record* c = customer(platform::integerOf(o.get("custnum")))) {
-            kept.emplace_back(std::move(o), c);
+        const int64_t custnum = platform::integerOf(o.get("custnum"));
+        if (const Record* c = customer(custnum)) {
+            kept.push_back({custnum, platform::integerOf(o.get("ordernum")), &o, c});
         }
     }
-    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-        const int64_t ca = platform::integerOf(a.first.get("custnum"));
-        const int64_t cb = platform::integerOf(b.first.get("custnum"));
-        if (ca != cb) {
-            return ca < cb;
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+        if (a.custnum != b.custnum) {
+            return a.custnum < b.custnum;
         }
-        return platform::integerOf(a.first.get("ordernum")) <
-               platform::integerOf(b.first.get("ordernum"));
+        return a.ordernum < b.ordernum;
     });
 
     std::unique_ptr<Table> items = apart(session, "items", "ordernum");
@@ -218,32 +234,59 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
             paymentOf.emplace(paynum, std::move(p));
         }
     }
+    // A customer's address, padded once however many orders name it.
+    std::unordered_map<const Record*, QbAddress> addresses;
+    auto addressOf = [&](const Record* c) -> const QbAddress& {
+        auto it = addresses.find(c);
+        if (it == addresses.end()) {
+            it = addresses.emplace(c, address(custPad, *c)).first;
+        }
+        return it->second;
+    };
+    struct {
+        int odrType, odrDate, fxshipdate, odrTotal, odrDisc, shipping, tax, taxrate, taxstate,
+            processed, shiptocust, shipvia, paynum;
+    } const of{fieldAt(*orders, "odr_type"),   fieldAt(*orders, "odr_date"),
+               fieldAt(*orders, "fxshipdate"), fieldAt(*orders, "odr_total"),
+               fieldAt(*orders, "odr_disc"),   fieldAt(*orders, "shipping"),
+               fieldAt(*orders, "tax"),        fieldAt(*orders, "taxrate"),
+               fieldAt(*orders, "taxstate"),   fieldAt(*orders, "processed"),
+               fieldAt(*orders, "shiptocust"), fieldAt(*orders, "shipvia"),
+               fieldAt(*orders, "paynum")};
+    struct {
+        int item, quanto, itUnlist, itTotal, discount, dllrdisc, taxable;
+    } const lf{fieldAt(*items, "item"),      fieldAt(*items, "quanto"),
+               fieldAt(*items, "it_unlist"), fieldAt(*items, "it_total"),
+               fieldAt(*items, "discount"),  fieldAt(*items, "dllrdisc"),
+               fieldAt(*items, "taxable")};
     std::vector<QbCandidate> out;
     out.reserve(kept.size());
-    for (const auto& [o, c] : kept) {
+    for (const Kept& k : kept) {
+        const Record& o = *k.order;
+        const Record* c = k.customer;
         QbCandidate cand;
         QbOrder& q = cand.order;
         q.recno = o.recno();
-        q.ordernum = platform::integerOf(o.get("ordernum"));
-        q.custnum = platform::integerOf(o.get("custnum"));
-        const std::string type = platform::textOf(o.get("odr_type"));
+        q.ordernum = k.ordernum;
+        q.custnum = k.custnum;
+        const std::string type = platform::textOf(o.at(of.odrType));
         q.odrType = type.empty() ? 'S' : type[0];
-        q.odrDate = o.get("odr_date").isDate() ? o.get("odr_date").date() : Date();
-        q.fxshipdate = o.get("fxshipdate").isDate() ? o.get("fxshipdate").date() : Date();
-        q.odrTotal = platform::decimalOf(o.get("odr_total"));
-        q.odrDisc = platform::decimalOf(o.get("odr_disc"));
-        q.shipping = platform::decimalOf(o.get("shipping"));
-        q.tax = platform::decimalOf(o.get("tax"));
-        q.taxrate = platform::decimalOf(o.get("taxrate"));
-        q.taxstate = platform::textOf(o.get("taxstate"));
+        q.odrDate = o.at(of.odrDate).isDate() ? o.at(of.odrDate).date() : Date();
+        q.fxshipdate = o.at(of.fxshipdate).isDate() ? o.at(of.fxshipdate).date() : Date();
+        q.odrTotal = platform::decimalOf(o.at(of.odrTotal));
+        q.odrDisc = platform::decimalOf(o.at(of.odrDisc));
+        q.shipping = platform::decimalOf(o.at(of.shipping));
+        q.tax = platform::decimalOf(o.at(of.tax));
+        q.taxrate = platform::decimalOf(o.at(of.taxrate));
+        q.taxstate = platform::textOf(o.at(of.taxstate));
         q.termsdesc = orderPad(o, "termsdesc");
         q.salesId = orderPad(o, "sales_id");
-        q.processed = platform::logicalOf(o.get("processed"));
-        q.billTo = address(custPad, *c);
-        if (const Record* s = customer(platform::integerOf(o.get("shiptocust")))) {
-            q.shipTo = address(custPad, *s);
+        q.processed = platform::logicalOf(o.at(of.processed));
+        q.billTo = addressOf(c);
+        if (const Record* s = customer(platform::integerOf(o.at(of.shiptocust)))) {
+            q.shipTo = addressOf(s);
         }
-        const int64_t smnum = platform::integerOf(o.get("shipvia"));
+        const int64_t smnum = platform::integerOf(o.at(of.shipvia));
         auto sm = shipNames.find(smnum);
         if (sm == shipNames.end()) {
             std::string name = "~";
@@ -255,7 +298,7 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
         q.shipviaName = sm->second;
         auto addLine = [&](const Record& it) {
             QbLine line;
-            line.item = platform::textOf(it.get("item"));
+            line.item = platform::textOf(it.at(lf.item));
             auto d = descrips.find(line.item);
             if (d == descrips.end()) {
                 std::string text;
@@ -265,16 +308,17 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
                 d = descrips.emplace(line.item, text).first;
             }
             line.descrip = d->second;
-            line.quanto = platform::integerOf(it.get("quanto"));
-            line.itUnlist = platform::decimalOf(it.get("it_unlist"));
-            line.itTotal = platform::decimalOf(it.get("it_total"));
-            line.discount = platform::decimalOf(it.get("discount"));
-            line.dllrdisc = platform::logicalOf(it.get("dllrdisc"));
-            line.taxable = platform::logicalOf(it.get("taxable"));
+            line.quanto = platform::integerOf(it.at(lf.quanto));
+            line.itUnlist = platform::decimalOf(it.at(lf.itUnlist));
+            line.itTotal = platform::decimalOf(it.at(lf.itTotal));
+            line.discount = platform::decimalOf(it.at(lf.discount));
+            line.dllrdisc = platform::logicalOf(it.at(lf.dllrdisc));
+            line.taxable = platform::logicalOf(it.at(lf.taxable));
             q.lines.push_back(std::move(line));
         };
         if (bulk) {
             auto range = linesOf.equal_range(q.ordernum);
+            q.lines.reserve(static_cast<size_t>(std::distance(range.first, range.second)));
             for (auto it = range.first; it != range.second; ++it) {
                 addLine(*it->second);
             }
@@ -284,7 +328,7 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
                 items->skip();
             }
         }
-        q.paynum = platform::integerOf(o.get("paynum"));
+        q.paynum = platform::integerOf(o.at(of.paynum));
         const Record* payment = nullptr;
         if (q.paynum != 0) {
             if (bulk) {
@@ -302,8 +346,8 @@ std::vector<QbCandidate> selectQuickBooksOrders(core::Session& session, const Qb
             q.paynum = 0;
         }
         cand.orderlist =
-            qbOrderList(q.custnum, custPad(*c, "company"), platform::textOf(c->get("lastname")),
-                        custPad(*c, "firstname"), q.ordernum, q.odrDate, q.odrTotal);
+            qbOrderList(q.custnum, q.billTo.company, platform::textOf(c->get("lastname")),
+                        q.billTo.firstname, q.ordernum, q.odrDate, q.odrTotal);
         out.push_back(std::move(cand));
     }
     return out;

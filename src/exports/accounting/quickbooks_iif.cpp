@@ -51,8 +51,13 @@ public:
     Row& operator=(const Row&) = delete;
 
     Row& operator<<(std::string_view value) {
-        for (char ch : value) {
-            m_out += (ch == '\r' || ch == '\n' || ch == '\t') ? ' ' : ch;
+        const size_t start = m_out.size();
+        m_out += value;
+        for (auto ch = m_out.begin() + static_cast<std::ptrdiff_t>(start); ch != m_out.end();
+             ++ch) {
+            if (*ch == '\r' || *ch == '\n' || *ch == '\t') {
+                *ch = ' ';
+            }
         }
         m_out += '\t';
         return *this;
