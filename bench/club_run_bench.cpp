@@ -7,7 +7,8 @@
 // payment, reservations, customer totals, membership dates and the header's counts, one commit
 // per member, then the run summary. Against it the raw SQL of the same work with the same
 // commits: first the run's number and its header; then per member its share of the next
-// numbers the run drew, each under the lock of its `recnos` row and committed; then BEGIN; the
+// numbers the run drew, each field's share drawn at once (as the run draws its lines' numbers
+// in one block) under the lock of its `recnos` row and committed; then BEGIN; the
 // rows the run inserted for it (every stored column, as the run wrote them); per line the
 // reserved count of its stock record raised; the columns the run changed of the member's
 // customer and membership rows, and the header's counts; COMMIT. The run's summary work table
@@ -264,10 +265,16 @@ public:
                 updates[member].emplace_back(name, std::move(p));
             }
         }
-        std::vector<std::vector<const Draws*>> draws(count);
+        // Each member's share of each numbered field, drawn as the run drew it: a block at a
+        // time (the lines' numbers together), one commit per draw.
+        std::vector<std::vector<std::pair<const Draws*, int64_t>>> draws(count);
         for (const Draws& d : m_draws) {
-            for (int64_t j = 0; j < d.count; ++j) {
-                draws[static_cast<size_t>(j * members / d.count)].push_back(&d);
+            for (size_t i = 0; i < count; ++i) {
+                const int64_t share = d.count * static_cast<int64_t>(i + 1) / members -
+                                      d.count * static_cast<int64_t>(i) / members;
+                if (share > 0) {
+                    draws[i].emplace_back(&d, share);
+                }
             }
         }
         auto col = [&](const char* table, const char* name) {
@@ -313,11 +320,11 @@ public:
         }
         raw->commit();
         for (size_t i = 0; i < count; ++i) {
-            for (const Draws* d : draws[i]) {
+            for (const auto& [d, share] : draws[i]) {
                 const std::string highest = "highest_" + d->table + "_" + d->field;
                 const bool checked = registry().find(d->table) != nullptr &&
                                      registry().find(d->table)->field(d->field) != nullptr;
-                (void)numbers.draw(d->table.c_str(), d->field.c_str(), 1, raw.get(),
+                (void)numbers.draw(d->table.c_str(), d->field.c_str(), share, raw.get(),
                                    checked ? highest.c_str() : nullptr);
             }
             raw->begin();

@@ -10,7 +10,8 @@
 // Converting: the import engine over the staged rows (new customers, orders, lines, card
 // payments, reservations and catalog demand, one commit per order), against the raw SQL of the
 // same work with the same commits: per order its share of the next numbers the engine drew,
-// each under the lock of its `recnos` row and committed; then BEGIN; the rows the engine
+// each counter's share in one draw (as the engine draws a row's line numbers) under the lock
+// of its `recnos` row and committed; then BEGIN; the rows the engine
 // inserted for it (every stored column, as the engine wrote them); per line the reserved count
 // of its stock record and its catalog demand raised by an increment; the staged row's outcome;
 // COMMIT. The rows the engine inserted are taken out again before the raw side runs.
@@ -349,12 +350,19 @@ public:
                     "insert_" + table.name, rows[j]);
             }
         }
-        std::vector<std::vector<const Draws*>> draws(static_cast<size_t>(count));
+        // An order's share of a counter is drawn in one block, as the engine draws its lines'
+        // numbers: one draw (and one commit) per counter and order.
+        std::vector<std::vector<std::pair<const Draws*, int64_t>>> draws(
+            static_cast<size_t>(count));
         for (const Draws& d : m_draws) {
             for (int64_t j = 0; j < d.count; ++j) {
-                draws[static_cast<size_t>(
-                          share(static_cast<size_t>(j), static_cast<size_t>(d.count)))]
-                    .push_back(&d);
+                auto& blocks = draws[static_cast<size_t>(
+                    share(static_cast<size_t>(j), static_cast<size_t>(d.count)))];
+                if (!blocks.empty() && blocks.back().first == &d) {
+                    ++blocks.back().second;
+                } else {
+                    blocks.emplace_back(&d, 1);
+                }
             }
         }
         auto col = [&](const char* table, const char* field) {
@@ -408,11 +416,11 @@ public:
 
         const auto start = Clock::now();
         for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
-            for (const Draws* d : draws[i]) {
+            for (const auto& [d, block] : draws[i]) {
                 const std::string highest = "highest_" + d->table + "_" + d->field;
                 const bool checked = d->table != "orders" && registry().find(d->table) != nullptr &&
                                      registry().find(d->table)->field(d->field) != nullptr;
-                (void)numbers.draw(d->table.c_str(), d->field.c_str(), 1, raw.get(),
+                (void)numbers.draw(d->table.c_str(), d->field.c_str(), block, raw.get(),
                                    checked ? highest.c_str() : nullptr);
             }
             raw->begin();

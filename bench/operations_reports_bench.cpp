@@ -1,11 +1,10 @@
 // The operations reports on each engine over the generated data set of
-// QUORVANE_BENCH_CUSTOMERS customers (default 100,000; the full measure is 1,000,000): one
-// refresh of the sales dashboard (today's totals and costs, the salesperson panel with its
-// two counts, the source keys and items of the last three months, the pending orders, each
-// into its work table) against the raw grouped SELECTs of the same figures run through the
-// engine's own C API in the same run. "Today" is the last day the generated orders fall on.
-// Nothing here asserts a time; the summary shows both figures and their ratio against the
-// goal.
+// QUORVANE_BENCH_OPERATIONS_CUSTOMERS customers (default 100,000; the full measure is 1,000,000):
+// one refresh of the sales dashboard (today's totals and costs, the salesperson panel with its two
+// counts, the source keys and items of the last three months, the pending orders, each into its
+// work table) against the raw grouped SELECTs of the same figures run through the engine's own C
+// API in the same run. "Today" is the last day the generated orders fall on. Nothing here asserts a
+// time; the summary shows both figures and their ratio against the goal.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -50,7 +49,7 @@ public:
     OperationsReportsBench(Engine engine, std::string postgresUri)
         : OperationsReportsBench(engine, std::move(postgresUri),
                                  bench::countFromEnvironment("operations_reports_bench",
-                                                             "QUORVANE_BENCH_CUSTOMERS",
+                                                             "QUORVANE_BENCH_OPERATIONS_CUSTOMERS",
                                                              kDefaultCustomers)) {}
 
     int64_t customers() const { return m_customers; }
@@ -76,6 +75,11 @@ public:
         (void)session();
         if (m_raw == nullptr) {
             m_raw = raw();
+            if (engine() == Engine::Postgres) {
+                // The store's own connections plan without JIT; the raw side as well, so
+                // both run the same plans.
+                m_raw->exec("SET jit = off");
+            }
         }
     }
     /// The same figures as grouped SELECTs, every row of each read.
@@ -193,7 +197,7 @@ void printSummary(OperationsReportsBench& bench) {
                    bench.uiOutput());
     }
     bench::printScaledSize("operations_reports_bench", bench.name(), bench.customers(),
-                           kFullCustomers, "customers", "QUORVANE_BENCH_CUSTOMERS");
+                           kFullCustomers, "customers", "QUORVANE_BENCH_OPERATIONS_CUSTOMERS");
     bench::printRatio("operations_reports_bench", bench.name() + " dashboard refresh",
                       bench.storeSeconds, bench.rawSeconds, kGoalRatio,
                       [&](double ours, double rawSeconds) {

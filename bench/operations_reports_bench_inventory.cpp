@@ -1,11 +1,11 @@
-// General Inventory on each engine over the generated data set of QUORVANE_BENCH_CUSTOMERS
-// customers (default 100,000; the full measure is 1,000,000), every 50th SKU made a kit of
-// the next two and an adjustment of each kind for every tenth SKU: one run of all the sums
-// (the work table `rpInvGen` built by the report's selection and its text file made from
-// it, over the last three months of orders) against the raw SQL of the same grouped
-// selection through the engine's own C API in the same run. The cases register themselves
-// in the operations_reports_bench executable and print their own summary after the raw
-// side; nothing here asserts a time.
+// General Inventory on each engine over the generated data set of
+// QUORVANE_BENCH_OPERATIONS_CUSTOMERS customers (default 100,000; the full measure is 1,000,000),
+// every 50th SKU made a kit of the next two and an adjustment of each kind for every tenth SKU: one
+// run of all the sums (the work table `rpInvGen` built by the report's selection and its text file
+// made from it, over the last three months of orders) against the raw SQL of the same grouped
+// selection through the engine's own C API in the same run. The cases register themselves in the
+// operations_reports_bench executable and print their own summary after the raw side; nothing here
+// asserts a time.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -102,7 +102,8 @@ public:
     double ours() {
         const auto start = Clock::now();
         m_rows = m_screen->run();
-        return secondsSince(start);
+        const double sec = secondsSince(start);
+        return sec;
     }
 
     /// The same selection as one statement with its values written in as literals (dates
@@ -190,7 +191,7 @@ void printSummary(InventoryBench& bench) {
         fmt::print("{} {}: General Inventory said: {}\n", kBench, bench.name(), bench.uiOutput());
     }
     bench::printScaledSize(kBench, bench.name(), bench.customers(), kFullCustomers, "customers",
-                           "QUORVANE_BENCH_CUSTOMERS");
+                           "QUORVANE_BENCH_OPERATIONS_CUSTOMERS");
     bench::printRatio(kBench, bench.name() + " General Inventory (all sums)", bench.storeSeconds,
                       bench.rawSeconds, kGoalRatio, [&](double ours, double rawSeconds) {
                           return fmt::format(
@@ -210,7 +211,8 @@ struct EngineSlot {
         if (bench == nullptr) {
             bench = std::make_unique<InventoryBench>(
                 engine, uri,
-                bench::countFromEnvironment(kBench, "QUORVANE_BENCH_CUSTOMERS", kDefaultCustomers));
+                bench::countFromEnvironment(kBench, "QUORVANE_BENCH_OPERATIONS_CUSTOMERS",
+                                            kDefaultCustomers));
         }
         return *bench;
     }

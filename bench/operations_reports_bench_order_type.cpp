@@ -1,11 +1,11 @@
 // Order Type Summary in operations_reports_bench: on each engine, over a generated data set of
-// QUORVANE_BENCH_CUSTOMERS customers (default 100,000; the full measure is 1,000,000), one
-// Print of the report for 20 source keys over the last year of orders (the pick tables
-// chosen beforehand, untimed), against the raw grouped SELECTs of the same figures (the
-// orders' counts and charges, the merchandise lines') through the engine's own C API in the
-// same run. The cases register themselves with the executable's others; each engine's data
-// set is made when its first case runs and removed after its last, which prints both figures
-// and their ratio. Nothing here asserts a time.
+// QUORVANE_BENCH_OPERATIONS_CUSTOMERS customers (default 100,000; the full measure is 1,000,000),
+// one Print of the report for 20 source keys over the last year of orders (the pick tables chosen
+// beforehand, untimed), against the raw grouped SELECTs of the same figures (the orders' counts and
+// charges, the merchandise lines') through the engine's own C API in the same run. The cases
+// register themselves with the executable's others; each engine's data set is made when its first
+// case runs and removed after its last, which prints both figures and their ratio. Nothing here
+// asserts a time.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -92,6 +92,11 @@ public:
         (void)session();
         if (m_raw == nullptr) {
             m_raw = raw();
+            if (engine() == Engine::Postgres) {
+                // The store's own connections plan without JIT; the raw side as well, so
+                // both run the same plans.
+                m_raw->exec("SET jit = off");
+            }
         }
     }
     /// The same grouped selections, every row of each read.
@@ -188,14 +193,15 @@ OrderTypeBench& benchOn(Engine engine) {
         }
         bench = std::make_unique<OrderTypeBench>(
             engine, uri,
-            bench::countFromEnvironment(kBench, "QUORVANE_BENCH_CUSTOMERS", kDefaultCustomers));
+            bench::countFromEnvironment(kBench, "QUORVANE_BENCH_OPERATIONS_CUSTOMERS",
+                                        kDefaultCustomers));
     }
     return *bench;
 }
 
 void printSummary(OrderTypeBench& bench) {
     bench::printScaledSize(kBench, bench.name(), bench.customers(), kFullCustomers, "customers",
-                           "QUORVANE_BENCH_CUSTOMERS");
+                           "QUORVANE_BENCH_OPERATIONS_CUSTOMERS");
     bench::printRatio(kBench, bench.name() + " order type summary", bench.storeSeconds,
                       bench.rawSeconds, kGoalRatio, [&](double ours, double rawSeconds) {
                           return fmt::format(

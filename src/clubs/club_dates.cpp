@@ -160,10 +160,25 @@ std::optional<Date> storableNext(const platform::Record& club, Date base, const 
     return next;
 }
 
+/// Whether `clubs` stands on a live row of the membership.
+bool standsOn(const Table& clubs, int64_t ocnum) {
+    return !clubs.eof() && !clubs.bof() && !clubs.deleted() &&
+           platform::integerOf(clubs.get("ocnum")) == ocnum;
+}
+
 /// The `clubs` row of a membership, stood on and locked in the engine inside `tx`; false
 /// when there is none.
 bool lockMembership(Table& clubs, int64_t ocnum) {
-    if (!clubs.setOrder("ocnum") || !clubs.seek(Value(ocnum), platform::SeekMode::Exact)) {
+    if (!clubs.setOrder("ocnum")) {
+        return false;
+    }
+    // Standing on the membership already (a club run's member, whose row it holds): the row
+    // is read again under the lock by its record number alone, and sought only when it has
+    // gone or changed its number meanwhile.
+    if (standsOn(clubs, ocnum) && clubs.goLockingRow(clubs.recno()) && standsOn(clubs, ocnum)) {
+        return true;
+    }
+    if (!clubs.seek(Value(ocnum), platform::SeekMode::Exact)) {
         return false;
     }
     return clubs.goLockingRow(clubs.recno());
@@ -178,9 +193,11 @@ public:
         (void)m_table.setOrder(m_order);
         if (m_position.eof) {
             m_table.goTop();
-        } else {
+        } else if (m_position.bof || m_position.recno == 0 || m_table.eof() || m_table.bof() ||
+                   m_table.recno() != m_position.recno) {
             m_table.restore(m_position);
         }
+        // Still on the row it stood on: the row as last read or written is current.
     }
     KeptTablePlace(const KeptTablePlace&) = delete;
     KeptTablePlace& operator=(const KeptTablePlace&) = delete;

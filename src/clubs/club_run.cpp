@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "clubs/club_dates.h"
 #include "clubs/club_run_reports.h"
 #include "clubs/order_holds.h"
+#include "clubs/stored_keys.h"
 #include "config/order_sources.h"
 #include "config/settings.h"
 #include "core/audit_log.h"
@@ -229,6 +231,7 @@ private:
     // --- the steps before the members
     std::vector<Picked> pickedRows();
     int64_t LockCustRecs(std::vector<Picked>& picked);
+    bool lockAllCustomers(std::vector<Picked>& picked);
     void appendHeader(int64_t attempted);
     void releaseCustomer(const Picked& member);
     void releaseAll(const std::vector<Picked>& picked, size_t from);
@@ -244,6 +247,7 @@ private:
     int64_t CreateOrder(const Record& club, const Picked& picked);
     void AddItems(const Record& club, int64_t ordernum);
     LineStock stockTest(const std::string& item, int64_t quantity, int64_t ordernum);
+    void reservePending(int64_t ordernum);
     void orderTotals(const Record& club, int64_t ordernum);
     Decimal shippingCharge(int64_t ordernum);
     int64_t backOrderSplit(int64_t ordernum);
@@ -295,6 +299,11 @@ private:
     // The current member's order.
     bool m_hasBackOrdered = false;
     bool m_hasInStock = false;
+    bool m_orderCurrent = false;  // `orders` holds the order as its totals were written
+    // The order's lines' reservations, written together once its lines are in, and the
+    // counts they reserve by SKU.
+    std::vector<inventory::ReservedItem> m_pendingReserve;
+    std::map<std::string, int64_t> m_pendingBySku;
     std::string m_clearCard;  // the customer's card number, for this member's rows only
 };
 
@@ -326,7 +335,45 @@ std::vector<Picked> ClubRunner::pickedRows() {
     return picked;
 }
 
+bool ClubRunner::lockAllCustomers(std::vector<Picked>& picked) {
+    Table& cust = *m_cust;
+    platform::Database& db = cust.database();
+    if (db.lockBackend() == nullptr || picked.empty()) {
+        return false;
+    }
+    // Each customer's row as a seek on its number finds it, all of them in few statements.
+    std::vector<int64_t> custnums;
+    for (const Picked& member : picked) {
+        custnums.push_back(member.custnum);
+    }
+    std::map<int64_t, int64_t> rowOf;
+    for (const auto& [custnum, rows] : storedRowsByKey(m_s, "cust", "custnum", custnums, {})) {
+        rowOf[custnum] = platform::integerOf(rows.front()[0]);
+    }
+    std::vector<int64_t> recnos;
+    for (const Picked& member : picked) {
+        const auto found = rowOf.find(member.custnum);
+        if (found != rowOf.end()) {
+            recnos.push_back(found->second);
+        }
+    }
+    // All of them in one request; when one is refused none is kept and the customers are
+    // tried one by one.
+    if (!recnos.empty() &&
+        !db.locks().lockRecords(cust.lockTable(), recnos, platform::LockRetry{.attempts = 1})) {
+        return false;
+    }
+    for (Picked& member : picked) {
+        const auto found = rowOf.find(member.custnum);
+        member.custRecno = found != rowOf.end() ? found->second : 0;
+    }
+    return true;
+}
+
 int64_t ClubRunner::LockCustRecs(std::vector<Picked>& picked) {
+    if (lockAllCustomers(picked)) {
+        return 0;
+    }
     Table& cust = *m_cust;
     const Table::Position was = m_srch->position();
     int64_t unpicked = 0;
@@ -573,8 +620,11 @@ LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64
     if (platform::logicalOf(own[3])) {
         return found;  // not merchandise: never short, nothing reserved
     }
-    const auto available = [](const std::vector<Value>& row) {
-        return platform::decimalOf(row[4]) - platform::decimalOf(row[5]) -
+    // The order's earlier lines' reservations not yet written count as written.
+    const auto available = [&](const std::vector<Value>& row) {
+        const auto pending = m_pendingBySku.find(trimmed(row[8]));
+        const Decimal reserved(pending != m_pendingBySku.end() ? pending->second : 0);
+        return platform::decimalOf(row[4]) - platform::decimalOf(row[5]) - reserved -
                platform::decimalOf(row[6]);
     };
     const auto parts =
@@ -596,13 +646,37 @@ LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64
     // map rows or stock records goes the whole way, whose messages say so.
     const bool single = !m_s.sql.glsql && mapRows.size() == 1 && stockRows.size() == 1;
     const Value& setsku = own[7];
-    if (!(single ? inventory::moveReservedCount(m_s, platform::textOf(own[8]),
-                                                setsku.isLogical() && setsku.logical(), quantity,
-                                                "ADD", ordernum)
-                 : inventory::UpdateReservedCounts(m_s, item, quantity, "ADD", ordernum))) {
+    const bool kit = setsku.isLogical() && setsku.logical();
+    if (single) {
+        // Written with the order's other lines in one move once every line is in.
+        m_pendingReserve.push_back(
+            {.sku = platform::textOf(own[8]), .kit = kit, .quantity = quantity});
+        if (!kit) {
+            m_pendingBySku[trimmed(own[8])] += quantity;
+        } else {
+            for (const auto& part : parts) {
+                m_pendingBySku[trimmed(part[0])] += quantity * platform::integerOf(part[1]);
+            }
+        }
+        return found;
+    }
+    reservePending(ordernum);  // the moves stay in the lines' order
+    if (!inventory::UpdateReservedCounts(m_s, item, quantity, "ADD", ordernum)) {
         throw RunStop("");
     }
     return found;
+}
+
+void ClubRunner::reservePending(int64_t ordernum) {
+    if (m_pendingReserve.empty()) {
+        return;
+    }
+    const bool moved = inventory::moveReservedCounts(m_s, m_pendingReserve, "ADD", ordernum);
+    m_pendingReserve.clear();
+    m_pendingBySku.clear();
+    if (!moved) {
+        throw RunStop("");
+    }
 }
 
 void ClubRunner::AddItems(const Record& club, int64_t ordernum) {
@@ -667,6 +741,7 @@ void ClubRunner::AddItems(const Record& club, int64_t ordernum) {
             }
         }
     }
+    reservePending(ordernum);
     (void)o.go(orderRecno);
 }
 
@@ -696,7 +771,8 @@ Decimal ClubRunner::shippingCharge(int64_t ordernum) {
 
 void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
     Table& o = orders();
-    if (!o.setOrder("ordernum") || !o.seek(Value(ordernum), SeekMode::Exact)) {
+    // AddItems leaves the table on the order, read again after its lines.
+    if (!standOnOrder(ordernum)) {
         throw RunStop(std::string(kNoOrderNumberText));
     }
     Record order = o.record();
@@ -731,6 +807,7 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
     order.set("shipping", Value(shipping));
     (void)import::calcodrtotal(order);
     (void)standOnOrder(ordernum);
+    m_orderCurrent = true;
     o.replace({{"subtotal", order.get("subtotal")},
                {"taxstate", order.get("taxstate")},
                {"taxrate", order.get("taxrate")},
@@ -746,6 +823,7 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
 }
 
 int64_t ClubRunner::backOrderSplit(int64_t ordernum) {
+    m_orderCurrent = false;  // the split writes the order through tables of its own
     Table& o = orders();
     if (!o.setOrder("ordernum") || !o.seek(Value(ordernum), SeekMode::Exact)) {
         throw RunStop(std::string(kNoOrderNumberText));
@@ -774,7 +852,9 @@ int ClubRunner::AddPayment(const Record& club, int64_t ordernum) {
         return -1;
     }
     Table& o = orders();
-    if (!o.setOrder("ordernum") || !o.seek(Value(ordernum), SeekMode::Exact)) {
+    // The order as its totals were written, unless a back order was split off since.
+    if (!(m_orderCurrent ? standOnOrder(ordernum)
+                         : o.setOrder("ordernum") && o.seek(Value(ordernum), SeekMode::Exact))) {
         const std::string message =
             "ERROR: Order # " + numbered(ordernum) + " not found in the ORDERS table.";
         notice(message);
@@ -783,7 +863,10 @@ int ClubRunner::AddPayment(const Record& club, int64_t ordernum) {
     }
     const int64_t custnum = platform::integerOf(o.get("custnum"));
     Table& cust = *m_cust;
-    if (!cust.setOrder("custnum") || !cust.seek(Value(custnum), SeekMode::Exact)) {
+    // The member's customer is held locked for the run and was read for its order.
+    const bool onCustomer =
+        !cust.eof() && !cust.deleted() && platform::integerOf(cust.get("custnum")) == custnum;
+    if (!onCustomer && (!cust.setOrder("custnum") || !cust.seek(Value(custnum), SeekMode::Exact))) {
         const std::string message =
             "ERROR: Customer not found in CUST table!  Custnum = " + std::to_string(custnum);
         notice(message);
@@ -845,7 +928,7 @@ void ClubRunner::UpdateClubInfo(int64_t ordernum) {
 
 void ClubRunner::CalcCustTotals(const Picked& picked) {
     Table& cust = *m_cust;
-    if (!cust.go(picked.custRecno)) {
+    if ((cust.eof() || cust.recno() != picked.custRecno) && !cust.go(picked.custRecno)) {
         return;
     }
     customers::CustomerEdit edit = customers::blankCustomerEdit(m_s);
@@ -856,6 +939,9 @@ void ClubRunner::CalcCustTotals(const Picked& picked) {
 MemberOutcome ClubRunner::member(const Picked& picked) {
     m_hasBackOrdered = false;
     m_hasInStock = false;
+    m_orderCurrent = false;
+    m_pendingReserve.clear();
+    m_pendingBySku.clear();
     m_clearCard.clear();
     m_log.hold();
     // The membership's record lock is held from here until the member's work has committed:
@@ -900,7 +986,7 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     UpdateClubInfo(ordernum);
     CalcCustTotals(picked);
     (void)UpdateNextDueDate(m_s, picked.ocnum);
-    (void)Update_Last_Dates_And_Next_Due_Date(m_s, ordernum, false, false);
+    (void)Update_Last_Dates_And_Next_Due_Date(m_s, ordernum, picked.ocnum, false, false);
     tx.commit();
     m_clearCard.clear();
     m_log.flush();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clubs/month_club_support.h"
+#include "clubs/stored_keys.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
 #include "core/work_selections.h"
@@ -60,10 +61,10 @@ bool isLive(const Value& status) {
 
 /// `GetTaxState`: the customer's state without a ship-to, else the ship-to customer's
 /// (blank when that customer is missing).
-std::string taxStateOf(core::Session& s, const Record& membership, const Record& customer) {
+std::string taxStateOf(core::Session& s, const Record& membership, const Value& customerState) {
     const int64_t shipto = platform::integerOf(membership.get("ocshiptoct"));
     if (shipto == 0) {
-        return trimmed(customer.get("state"));
+        return trimmed(customerState);
     }
     const auto rows =
         order_entry::storedRows(s, "cust", {{"custnum", Value(shipto)}}, {"state"}, 1);
@@ -102,6 +103,8 @@ private:
     int64_t m_shipvia = 0;
     std::map<std::string, Decimal> m_rates;
     std::vector<OcValid::Line> m_lines;
+    std::vector<std::vector<Value>> m_monthItems;  // the month's lines as orders take them
+    bool m_monthItemsRead = false;
     std::vector<std::string> m_notices;
 };
 
@@ -140,10 +143,16 @@ std::vector<Member> OrderAdder::selectMembers() {
     }
     std::stable_sort(members.begin(), members.end(),
                      [](const Member& a, const Member& b) { return a.custnum < b.custnum; });
-    Table& cust = requiredTable(m_s, "cust", "custnum");
+    // The customers' states, looked up together.
+    std::vector<int64_t> custnums;
+    for (const Member& member : members) {
+        custnums.push_back(member.custnum);
+    }
+    const auto states = storedRowsByKey(m_s, "cust", "custnum", custnums, {"state"});
     for (Member& member : members) {
-        if (cust.seek(Value(member.custnum), SeekMode::Exact)) {
-            member.taxState = taxStateOf(m_s, member.membership, cust.record());
+        const auto found = states.find(member.custnum);
+        if (found != states.end()) {
+            member.taxState = taxStateOf(m_s, member.membership, found->second.front()[1]);
         }
     }
     return members;
@@ -290,13 +299,18 @@ void OrderAdder::MarkRedoOrds() {
 }
 
 void OrderAdder::AddItems(int64_t ordernum, std::vector<OcValid::Line>& lines) {
-    const auto rows =
-        order_entry::storedRows(m_s, "ocitems", {{"ocordernum", Value(m_month.ocordernum)}},
-                                {"ocitemnum", "item", "quanto", "it_unlist", "taxable"});
-    std::vector<std::vector<Value>> sorted = rows;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return platform::integerOf(a[0]) < platform::integerOf(b[0]);
-    });
+    // The month's lines are read once for the run: every member's order has the same ones.
+    if (!m_monthItemsRead) {
+        m_monthItems =
+            order_entry::storedRows(m_s, "ocitems", {{"ocordernum", Value(m_month.ocordernum)}},
+                                    {"ocitemnum", "item", "quanto", "it_unlist", "taxable"});
+        std::stable_sort(m_monthItems.begin(), m_monthItems.end(),
+                         [](const auto& a, const auto& b) {
+                             return platform::integerOf(a[0]) < platform::integerOf(b[0]);
+                         });
+        m_monthItemsRead = true;
+    }
+    const std::vector<std::vector<Value>>& sorted = m_monthItems;
     if (sorted.empty()) {
         return;
     }
@@ -399,19 +413,18 @@ void OrderAdder::AOrder(const Member& member, Table& cust) {
     order.set("taxstate", Value(taxState));
     order.set("taxrate", Value(rate));
     order.set("sendtoweb", Value(m_s.clock().now()));
-    const int64_t orderRecno = orders.append(order);
 
+    // The lines and the payment first, so the order goes in once, with its totals and its
+    // payment's number; all of it commits together with the member.
     std::vector<OcValid::Line> lines;
     AddItems(ordernum, lines);
     const OrderTotals totals = CalcOdrTotals(lines, rate, m_zero);
     const int64_t paynum = AddPayment(member, customer, clear);
-    if (!orders.go(orderRecno)) {
-        throw std::runtime_error("The new order " + std::to_string(ordernum) + " was not found.");
-    }
-    orders.replace({{"subtotal", Value(totals.subtotal)},
-                    {"tax", Value(totals.tax)},
-                    {"odr_total", Value(totals.total)},
-                    {"paynum", Value(paynum)}});
+    order.set("subtotal", Value(totals.subtotal));
+    order.set("tax", Value(totals.tax));
+    order.set("odr_total", Value(totals.total));
+    order.set("paynum", Value(paynum));
+    (void)orders.append(order);
 }
 
 bool OrderAdder::addCustomer(const std::vector<const Member*>& members) {

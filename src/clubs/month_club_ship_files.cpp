@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clubs/month_club_support.h"
+#include "clubs/stored_keys.h"
 #include "config/settings.h"
 #include "core/folders.h"
 #include "core/table_open.h"
@@ -153,7 +154,6 @@ private:
 std::vector<Shipment> ShipFiles::build() {
     const Date today = m_s.clock().today();
     Table& orders = requiredTable(m_s, "orders", "");
-    Table& cust = requiredTable(m_s, "cust", "custnum");
     std::vector<Shipment> rows;
     for (const Record& order :
          orders.readAll({{"ocordernum", platform::Comparison::Equal, Value(m_month.ocordernum)},
@@ -168,23 +168,33 @@ std::vector<Shipment> ShipFiles::build() {
         row.shiptocust = platform::integerOf(order.get("shiptocust"));
         row.ocnum = platform::integerOf(order.get("conclubnum"));
         row.giftmember = platform::logicalOf(order.get("giftmember"));
-        const auto address = [&row](const Record& c) {
-            row.shlastname = trimmed(c.get("lastname"));
-            row.shfirstname = trimmed(c.get("firstname"));
-            row.shcompany = trimmed(c.get("company"));
-            row.shaddr = trimmed(c.get("addr"));
-            row.shaddr2 = trimmed(c.get("addr2"));
-            row.shcity = trimmed(c.get("city"));
-            row.shstate = trimmed(c.get("state"));
-            row.shzipcode = trimmed(c.get("zipcode"));
-            row.shcountry = trimmed(c.get("country"));
-            row.shphone = trimmed(c.get("phone"));
-            row.shfax = trimmed(c.get("fax"));
-        };
-        if (cust.seek(Value(row.custnum), SeekMode::Exact)) {
-            address(cust.record());
-        }
         rows.push_back(std::move(row));
+    }
+    // The customers' addresses, looked up together.
+    std::vector<int64_t> custnums;
+    for (const Shipment& row : rows) {
+        custnums.push_back(row.custnum);
+    }
+    const auto customers = storedRowsByKey(m_s, "cust", "custnum", custnums,
+                                           {"lastname", "firstname", "company", "addr", "addr2",
+                                            "city", "state", "zipcode", "country", "phone", "fax"});
+    for (Shipment& row : rows) {
+        const auto found = customers.find(row.custnum);
+        if (found == customers.end()) {
+            continue;
+        }
+        const std::vector<Value>& c = found->second.front();  // its record number first
+        row.shlastname = trimmed(c[1]);
+        row.shfirstname = trimmed(c[2]);
+        row.shcompany = trimmed(c[3]);
+        row.shaddr = trimmed(c[4]);
+        row.shaddr2 = trimmed(c[5]);
+        row.shcity = trimmed(c[6]);
+        row.shstate = trimmed(c[7]);
+        row.shzipcode = trimmed(c[8]);
+        row.shcountry = trimmed(c[9]);
+        row.shphone = trimmed(c[10]);
+        row.shfax = trimmed(c[11]);
     }
     return rows;
 }
@@ -269,14 +279,11 @@ bool ShipFiles::writeGroups(const char* table, bool airborne, const fs::path& fo
         file.write(text);
         file.commit();
         dbf.commit();
-        // The group's code goes on its rows once its files are in place.
+        // The group's code goes on its rows once its files are in place, on all of them at
+        // once.
         platform::Transaction tx(log.database().connection());
         const std::string code = airborne ? group.abCode : group.upsCode;
-        for (int64_t recno : recnos) {
-            if (log.go(recno)) {
-                log.replace("groupfile", Value(code));
-            }
-        }
+        log.replaceRows(recnos, {{"groupfile", Value(code)}});
         tx.commit();
     }
     return true;
@@ -305,13 +312,32 @@ int ShipFiles::run() {
         }
     }
     Table& cust = requiredTable(m_s, "cust", "custnum");
+    // The orders' card-batch rows, the memberships' forced carriers and their orders, each
+    // looked up together (every row led by its record number).
+    std::vector<int64_t> ordernums;
+    std::vector<int64_t> ocnums;
+    for (const Shipment& row : rows) {
+        ordernums.push_back(row.ordernum);
+        ocnums.push_back(row.ocnum);
+    }
+    using KeyedRows = std::map<int64_t, std::vector<std::vector<Value>>>;
+    const KeyedRows cardsOf = storedRowsByKey(m_s, "ccbatch", "ordernum", ordernums, {"failed"});
+    const KeyedRows membersOf =
+        forceship.empty()
+            ? storedRowsByKey(m_s, "orvlcust", "ocnum", ocnums, {"forceabs", "forceups"})
+            : KeyedRows{};
+    const KeyedRows ordersOf = storedRowsByKey(m_s, "orders", "conclubnum", ocnums,
+                                               {"odr_status", "odr_type", "processed"});
+    const auto rowsOf = [](const KeyedRows& keyed, int64_t key) {
+        const auto found = keyed.find(key);
+        return found != keyed.end() ? found->second : std::vector<std::vector<Value>>{};
+    };
     for (Shipment& row : rows) {
-        const auto cards = order_entry::storedRows(m_s, "ccbatch",
-                                                   {{"ordernum", Value(row.ordernum)}}, {"failed"});
+        const auto cards = rowsOf(cardsOf, row.ordernum);
         // An order counts as accepted when one of its card-batch rows is not failed: a
         // reprocessed order keeps the failed row of its earlier batch beside the new one.
         row.failed = std::none_of(cards.begin(), cards.end(),
-                                  [](const auto& card) { return !platform::logicalOf(card[0]); });
+                                  [](const auto& card) { return !platform::logicalOf(card[1]); });
         if (row.shiptocust > 0) {
             if (cust.seek(Value(row.shiptocust), SeekMode::Exact)) {
                 const Record c = cust.record();
@@ -332,22 +358,19 @@ int ShipFiles::run() {
             }
         }
         if (forceship.empty()) {
-            const auto member = order_entry::storedRows(
-                m_s, "orvlcust", {{"ocnum", Value(row.ocnum)}}, {"forceabs", "forceups"}, 1);
+            const auto member = rowsOf(membersOf, row.ocnum);
             if (!member.empty()) {
-                if (platform::logicalOf(member[0][0])) {
+                if (platform::logicalOf(member[0][1])) {
                     row.forceabs = true;
-                } else if (platform::logicalOf(member[0][1])) {
+                } else if (platform::logicalOf(member[0][2])) {
                     row.forceups = true;
                 }
             }
         }
         int64_t processed = 0;
-        for (const auto& order :
-             order_entry::storedRows(m_s, "orders", {{"conclubnum", Value(row.ocnum)}},
-                                     {"odr_status", "odr_type", "processed"})) {
-            if (platform::upper(trimmed(order[0])) == "A" &&
-                platform::upper(trimmed(order[1])) == "S" && platform::logicalOf(order[2])) {
+        for (const auto& order : rowsOf(ordersOf, row.ocnum)) {
+            if (platform::upper(trimmed(order[1])) == "A" &&
+                platform::upper(trimmed(order[2])) == "S" && platform::logicalOf(order[3])) {
                 ++processed;
             }
         }

@@ -396,7 +396,9 @@ void registerClubOrderTables(platform::SchemaRegistry& registry) {
                 {"overnight", 'L', 1, 0},
             },
         }),
-        .tags = customers::custTags(),
+        // The run summary is read in customer order only: the customer table's other keys
+        // would each be worked out row by row for nothing.
+        .tags = {{"custnum", "custnum"}},
     });
     registry.add(TableDef{
         .name = "tmpclubitm",

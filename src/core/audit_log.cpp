@@ -160,10 +160,12 @@ std::string auditLogName(Session& session, std::string_view kind) {
         return {};
     }
     std::string code;
-    if (Field_Exsists(session, "datacfg", "data_code")) {
-        if (Table* datacfg = session.area("datacfg"); datacfg != nullptr && !datacfg->eof()) {
-            code = platform::alltrim(datacfg->get("data_code").display());
-        }
+    // A row read from the stored table holds every field of its layout, so a layout with the
+    // field needs no look at the table's live columns (asked for at every line logged).
+    if (Table* datacfg = session.area("datacfg"); datacfg != nullptr && !datacfg->eof() &&
+                                                  (datacfg->record().has("data_code") ||
+                                                   Field_Exsists(session, "datacfg", "data_code"))) {
+        code = platform::alltrim(datacfg->get("data_code").display());
     }
     platform::Date today = session.clock().today();
     std::string name = code.empty() ? std::string() : safeNamePart(code) + "__";

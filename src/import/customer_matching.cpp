@@ -349,13 +349,17 @@ std::optional<std::string> countryCode(core::Session& session, std::string_view 
     Table* country = core::dataSetTable(session, "country");
     if (country == nullptr)
         return std::nullopt;
-    std::unique_ptr<platform::Statement> statement = country->database().connection().prepare(
+    // Kept by the connection: every imported customer asks it again.
+    platform::Statement& statement = country->database().connection().cached(
         "SELECT c.countrycd FROM " + core::sqlSource(*country) +
         " c WHERE UPPER(TRIM(c.countrynm)) = ? ORDER BY c._recno");
-    statement->bind(1, Value(wanted));
-    if (!statement->step())
-        return std::nullopt;
-    return platform::alltrim(statement->columnText(0));
+    statement.reset();
+    statement.bind(1, Value(wanted));
+    std::optional<std::string> code;
+    if (statement.step())
+        code = platform::alltrim(statement.columnText(0));
+    statement.reset();
+    return code;
 }
 
 std::string importSalesId(const Record& row, const CustomerSettings& settings) {
@@ -545,6 +549,18 @@ int addcust(ImportRun& run) {
     const Date rowDate = row.get("date").date();
     const bool storeSource = beginsWith(platform::upper(run.sourceCode), "STORE");
     Table& cust = custArea(session);
+    const bool repClubOrder = beginsWith(platform::upper(text(row, "callreason")), "REP CLUB ORDER");
+    // An order customer's gross, order count and last order date take the order; every
+    // customer the row touches is revised today.
+    const auto orderFigures = [&](Record& customer) {
+        if (text(customer, "custtype") == "O") {
+            customer.set("gross", Value(platform::decimalOf(customer.get("gross")) +
+                                        platform::decimalOf(row.get("total"))));
+            customer.set("ord_freq", Value(platform::integerOf(customer.get("ord_freq")) + 1));
+            customer.set("lastodate", Value(rowDate));
+        }
+        customer.set("revdate", Value(today));
+    };
 
     int64_t custnum = 0;
     bool made = false;
@@ -666,24 +682,31 @@ int addcust(ImportRun& run) {
         fresh.set("business", Value(settings.versioncode == 33 &&
                                     beginsWith(platform::upper(text(row, "user1")), "B")));
         fresh.set("cp_type_no", Value(int64_t{1}));
+        if (!repClubOrder) {
+            // The order's figures go in with the row: the new row needs no writes after it.
+            orderFigures(fresh);
+        }
         (void)cust.append(fresh);
         ++run.counts.newCustomers;
         made = true;
     }
-    if (!seekCustomer(cust, custnum)) {
+    // The row just appended is the table's current row, as written.
+    if (!made && !seekCustomer(cust, custnum)) {
         run.refusal = std::string(kCouldNotAddCustomer);
         return -1;
     }
 
-    if (!beginsWith(platform::upper(text(row, "callreason")), "REP CLUB ORDER")) {
-        std::vector<std::pair<std::string, Value>> dates;
-        if (text(cust.record(), "custtype") == "O") {
-            cust.add({{"gross", Value(platform::decimalOf(row.get("total")))},
-                      {"ord_freq", Value(int64_t{1})}});
-            dates.emplace_back("lastodate", Value(rowDate));
+    if (!repClubOrder) {
+        if (!made) {
+            std::vector<std::pair<std::string, Value>> dates;
+            if (text(cust.record(), "custtype") == "O") {
+                cust.add({{"gross", Value(platform::decimalOf(row.get("total")))},
+                          {"ord_freq", Value(int64_t{1})}});
+                dates.emplace_back("lastodate", Value(rowDate));
+            }
+            dates.emplace_back("revdate", Value(today));
+            cust.replace(dates);
         }
-        dates.emplace_back("revdate", Value(today));
-        cust.replace(dates);
         if (!beginsWith(platform::upper(run.sourceCode), "YAHOO")) {
             if (const std::string comment = messageComment(row); !comment.empty()) {
                 Table* custcmts = core::dataSetTable(session, "custcmts");

@@ -333,7 +333,9 @@ void EngineRun::putBack(bool done, const RunCounts& before, int64_t rowFirst, in
         row.set("imp_npend", Value(now.pendingOrders - before.pendingOrders));
         row.set("imp_nclub", Value(now.newClubs - before.newClubs));
     }
-    if (!m_orders.go(m_recno)) {
+    // The steps may have moved the staging table; the row is written whole from `row`, so
+    // the table still on it needs no second read.
+    if ((m_orders.eof() || m_orders.recno() != m_recno) && !m_orders.go(m_recno)) {
         throw std::runtime_error("The staged order row " + std::to_string(m_recno) +
                                  " is no longer there.");
     }

@@ -54,6 +54,15 @@ bool seekOrder(Table& orders, int64_t ordernum) {
     return ordernum > 0 && orders.seek(Value(ordernum), platform::SeekMode::Exact);
 }
 
+bool onOrder(Table& orders, int64_t ordernum) {
+    (void)orders.setOrder("ordernum");
+    if (ordernum > 0 && !orders.eof() && orders.recno() > 0 &&
+        platform::integerOf(orders.get("ordernum")) == ordernum) {
+        return true;
+    }
+    return seekOrder(orders, ordernum);
+}
+
 Value processValue(core::Session& session, std::string_view field) {
     return config::rowValue(session, "import_orders_programs", field);
 }

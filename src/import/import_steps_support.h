@@ -31,6 +31,9 @@ void setIfPresent(platform::Record& row, std::string_view field, const platform:
                                          std::string_view tag);
 /// Positions `orders` on order `ordernum`; false when there is none.
 [[nodiscard]] bool seekOrder(platform::Table& orders, int64_t ordernum);
+/// seekOrder, without a read when `orders` stands on that order already: the steps' last
+/// read or write of the row (a write brings the row back as stored) left it current.
+[[nodiscard]] bool onOrder(platform::Table& orders, int64_t ordernum);
 
 /// A field of the run's process row (`import_orders_programs`, current row).
 [[nodiscard]] platform::Value processValue(core::Session& session, std::string_view field);

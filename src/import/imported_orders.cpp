@@ -286,8 +286,10 @@ int refuse(ImportRun& run, std::string_view message) {
     return -1;
 }
 
-/// The lines of the current staged row for order `ordernum` (the current row of `orders`).
-int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
+/// The lines of the current staged row for order `ordernum` (the current row of `orders`),
+/// `lines` being the row's staged lines as stagedLines() reads them.
+int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
+             const std::vector<Record>& lines) {
     core::Session& session = run.session;
     const Record& staged = *run.row;
     const bool existing = usesExistingNumbers(session);
@@ -300,7 +302,8 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
     const int client = session.startup.versioncode;
 
     Table& orders = stepTable(session, "orders", "ordernum");
-    if (!seekOrder(orders, ordernum)) {
+    // The order step leaves the row it has just appended current.
+    if (!onOrder(orders, ordernum)) {
         return refuse(run, kAddItemsErrorText);
     }
     const int64_t orderRecno = orders.recno();
@@ -308,7 +311,6 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
     const std::string advert = fieldText(orders.record(), "advert");
     Table& items = stepTable(session, "items", "itemnum");
 
-    const std::vector<Record> lines = stagedLines(session, fieldWhole(staged, "ordernum"));
     int64_t needed = 0;
     for (const Record& line : lines) {
         if (!existing || fieldWhole(line, "itemnum") <= 0) {
@@ -751,7 +753,8 @@ Decimal lineTotal(const Record& line, char orderType) {
 
 int additems(ImportRun& run, int64_t ordernum) {
     LinesOutcome outcome;
-    return addLines(run, ordernum, outcome);
+    return addLines(run, ordernum, outcome,
+                    stagedLines(run.session, fieldWhole(*run.row, "ordernum")));
 }
 
 int addorderanditems(ImportRun& run) {
@@ -785,7 +788,8 @@ int addorderanditems(ImportRun& run) {
         ordernum = stagedNumber;
     }
     // A line that would reserve nothing or a negative count refuses the whole row.
-    for (const Record& line : stagedLines(session, stagedNumber)) {
+    const std::vector<Record> rowLines = stagedLines(session, stagedNumber);
+    for (const Record& line : rowLines) {
         if (stagedQuantity(line, store || existing) <= 0) {
             const std::string item = fieldText(line, store || existing ? "item" : "sku");
             run.refusal = std::string(kLineQuantityText) + item + ".";
@@ -823,14 +827,11 @@ int addorderanditems(ImportRun& run) {
     ++run.counts.newOrders;
 
     LinesOutcome lines;
-    if (addLines(run, ordernum, lines) < 0) {
+    if (addLines(run, ordernum, lines, rowLines) < 0) {
         return -1;
     }
     // The lines step leaves the order's row current, read afresh as it ends.
-    (void)orders.setOrder("ordernum");
-    const bool onOrder =
-        !orders.eof() && fieldWhole(orders.record(), "ordernum") == ordernum && ordernum > 0;
-    if (!onOrder && !seekOrder(orders, ordernum)) {
+    if (!onOrder(orders, ordernum)) {
         run.refusal = std::string(kAddItemsErrorText);
         return -1;
     }
@@ -875,7 +876,7 @@ int addorderanditems(ImportRun& run) {
         return -1;
     }
     for (const int64_t made : {run.savedOrder, run.savedBackOrder}) {
-        if (seekOrder(orders, made)) {
+        if (onOrder(orders, made)) {
             holdOrderAudit(run);
         }
     }

@@ -182,7 +182,7 @@ int addpayment(ImportRun& run, int64_t ordernum) {
         return 0;
     }
     Table& orders = stepTable(session, "orders", "ordernum");
-    if (!seekOrder(orders, ordernum)) {
+    if (!onOrder(orders, ordernum)) {
         run.note(kPaymentOrderMissingText);
         run.refusal = std::string(kPaymentOrderMissingText);
         return -1;
@@ -306,7 +306,7 @@ int addpayment(ImportRun& run, int64_t ordernum) {
             put(orderFields, "processed", Value(true));
         }
     }
-    (void)seekOrder(orders, ordernum);
+    (void)onOrder(orders, ordernum);
     orders.replace(orderFields);
     if (!shortText.empty()) {
         // An order a certificate does not cover must not ship unpaid.

@@ -366,43 +366,50 @@ bool UpdateReservedCounts(Session& session, std::string_view item, int64_t quant
     return moveReservedCount(session, sku, kit, quantity, mode, ordernum);
 }
 
-bool moveReservedCount(Session& session, const std::string& sku, bool kit, int64_t quantity,
-                       std::string_view mode, int64_t ordernum) {
-    constexpr const char* kName = "UPDATERESERVEDCOUNTS";
-    if (mode != "ADD" && mode != "SUB" && mode != "UPD") {
-        return true;
-    }
+namespace {
+
+constexpr const char* kReservedName = "UPDATERESERVEDCOUNTS";
+
+/// The reserved-count move's frame: its counter, mode, floor, order and procedure.
+StockMove reservedMove(std::string_view mode, int64_t ordernum) {
     StockMove move;
     move.counter = StockCounter::Reserved;
     move.mode = std::string(mode);
     move.floorAtZero = true;
     move.ordernum = ordernum;
-    move.procedure = kName;
+    move.procedure = kReservedName;
+    return move;
+}
+
+/// The legs of one item's reserved-count move: its own stock record, or its kit's
+/// components (and for "UPD" the kit's own record first).
+void addReservedLegs(Session& session, const std::string& sku, bool kit, int64_t quantity,
+                     std::string_view mode, std::vector<StockLeg>& legs) {
     const std::string failure =
-        std::string("Unable to update reserved counts for this SKU record. ") + kName + " Line: ";
+        std::string("Unable to update reserved counts for this SKU record. ") + kReservedName +
+        " Line: ";
     const std::string floored =
         "Update Reserve Proc. Adjustment would have made reserved count negative.";
     if (!kit) {
-        move.legs.push_back(
-            {.sku = sku,
-             .quantity = quantity,
-             .comment = mode == "UPD" ? "Update Reserve Proc." : "Update Reserve Proc. ",
-             .flooredComment = floored,
-             .failureText = failure + str10(179)});
-        return moveStock(session, move);
+        legs.push_back({.sku = sku,
+                        .quantity = quantity,
+                        .comment = mode == "UPD" ? "Update Reserve Proc." : "Update Reserve Proc. ",
+                        .flooredComment = floored,
+                        .failureText = failure + str10(179)});
+        return;
     }
     if (mode == "UPD") {
-        move.legs.push_back({.sku = sku,
-                             .quantity = 0,
-                             .comment = "Update Reserve proc - Parent set sku set to 0.",
-                             .failureText = failure + str10(52),
-                             .failureAsNotice = true});
+        legs.push_back({.sku = sku,
+                        .quantity = 0,
+                        .comment = "Update Reserve proc - Parent set sku set to 0.",
+                        .failureText = failure + str10(52),
+                        .failureAsNotice = true});
     }
     const std::string comment = mode == "ADD"   ? " Update Reserve proc"
                                 : mode == "SUB" ? " Update Reserve proc "
                                                 : "Update Reserve Proc ";
     for (const auto& [component, units] : kitRows(session, sku)) {
-        move.legs.push_back(
+        legs.push_back(
             {.sku = component,
              .quantity = quantity * units,
              .component = true,
@@ -411,6 +418,33 @@ bool moveReservedCount(Session& session, const std::string& sku, bool kit, int64
              .failureText = failure + str10(120),
              .missingText = " Error 3434!  Could not update SKU reserve numbers. SKU not found: " +
                             component});
+    }
+}
+
+bool reservedModeMoves(std::string_view mode) {
+    return mode == "ADD" || mode == "SUB" || mode == "UPD";
+}
+
+}  // namespace
+
+bool moveReservedCount(Session& session, const std::string& sku, bool kit, int64_t quantity,
+                       std::string_view mode, int64_t ordernum) {
+    if (!reservedModeMoves(mode)) {
+        return true;
+    }
+    StockMove move = reservedMove(mode, ordernum);
+    addReservedLegs(session, sku, kit, quantity, mode, move.legs);
+    return moveStock(session, move);
+}
+
+bool moveReservedCounts(Session& session, const std::vector<ReservedItem>& items,
+                        std::string_view mode, int64_t ordernum) {
+    if (!reservedModeMoves(mode) || items.empty()) {
+        return true;
+    }
+    StockMove move = reservedMove(mode, ordernum);
+    for (const ReservedItem& item : items) {
+        addReservedLegs(session, item.sku, item.kit, item.quantity, mode, move.legs);
     }
     return moveStock(session, move);
 }

@@ -92,15 +92,18 @@ std::string firstStockSql(const Sources& src) {
     }
     const platform::TableSchema& s = src.skus->schema();
     const platform::TableSchema& m = src.skumast->schema();
-    return "(SELECT si.item, si.sku, si.descr, mi.unlist, mi.uncost, mi.root FROM (SELECT s." +
-           col(s, "item") + " AS item, s." + col(s, "sku") + " AS sku, s." + col(s, "desc") +
-           " AS descr, ROW_NUMBER() OVER (PARTITION BY s." + col(s, "item") +
-           " ORDER BY s._recno) AS rn FROM " + core::sqlSource(*src.skus) +
-           " s) si JOIN (SELECT m." + col(m, "sku") + " AS sku, m." + col(m, "unlist") +
-           " AS unlist, m." + col(m, "uncost") + " AS uncost, m." + col(m, "sc_rootsku") +
-           " AS root, ROW_NUMBER() OVER (PARTITION BY m." + col(m, "sku") +
-           " ORDER BY m._recno) AS rn FROM " + core::sqlSource(*src.skumast) +
-           " m) mi ON mi.sku = si.sku AND mi.rn = 1 WHERE si.rn = 1)";
+    // Each key's first row is the one with the lowest record number: the items' found in a
+    // grouped read and the stock records' by a seek of their SKU, rather than by rankings
+    // filtered to their first rank, which a planner takes for a handful of rows and joins
+    // each against the whole of the other.
+    return "(SELECT s." + col(s, "item") + " AS item, s." + col(s, "sku") + " AS sku, s." +
+           col(s, "desc") + " AS descr, m." + col(m, "unlist") + " AS unlist, m." +
+           col(m, "uncost") + " AS uncost, m." + col(m, "sc_rootsku") + " AS root FROM " +
+           core::sqlSource(*src.skus) + " s JOIN " + core::sqlSource(*src.skumast) + " m ON m." +
+           col(m, "sku") + " = s." + col(s, "sku") + " AND m._recno = (SELECT MIN(f._recno) FROM " +
+           core::sqlSource(*src.skumast) + " f WHERE f." + col(m, "sku") + " = s." +
+           col(s, "sku") + ") WHERE s._recno IN (SELECT MIN(_recno) FROM " +
+           core::sqlSource(*src.skus) + " GROUP BY " + col(s, "item") + "))";
 }
 
 /// One grouped read of the lines of a pair of `orders`/`items` tables placed under one

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
+#include <span>
+#include <unordered_map>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -50,15 +51,30 @@ constexpr std::string_view kShipToFields[] = {"shcustnum", "shlastname", "shfirs
 constexpr std::string_view kClient61Fields[] = {"import_dt", "ordernum", "odr_total"};
 constexpr int kClientImportDates = 61;
 
-/// One line of an order as the export writes it.
+/// One line of an order as the export writes it: its text up to the due date, made once
+/// however many rows show it.
 struct ExportLine {
-    std::string item;
-    std::string desc;
-    int64_t quanto = 0;
-    Decimal price;
-    Decimal total;
+    std::string text;
     bool backorderd = false;
     Date due;
+};
+
+/// The lines of the orders read, each order's together in their natural order.
+struct ExportLines {
+    std::vector<ExportLine> lines;
+    /// Each order number and its first line in `lines`, in ascending order number.
+    std::vector<std::pair<int64_t, size_t>> starts;
+
+    std::span<const ExportLine> of(int64_t ordernum) const {
+        const auto it = std::lower_bound(
+            starts.begin(), starts.end(), ordernum,
+            [](const std::pair<int64_t, size_t>& start, int64_t n) { return start.first < n; });
+        if (it == starts.end() || it->first != ordernum) {
+            return {};
+        }
+        const size_t end = it + 1 == starts.end() ? lines.size() : (it + 1)->second;
+        return std::span<const ExportLine>(lines).subspan(it->second, end - it->second);
+    }
 };
 
 ValueKind kindOf(const FieldDef& field) {
@@ -89,60 +105,113 @@ Value columnAs(const platform::Statement& row, int column, const FieldDef& field
     return row.column(column, kindOf(field), field.decimals);
 }
 
-/// The lines of the orders named, each order's in its natural order, with the item's
-/// description and its stock record's expected date.
-std::map<int64_t, std::vector<ExportLine>> orderLines(core::Session& session,
-                                                      const std::string& orderNumbersSql,
-                                                      const std::vector<Value>& params) {
-    Table& items = core::storedTable(session, "items");
+/// An item's description and its stock record's expected date, as a line shows them.
+struct ItemShown {
+    std::string desc;
+    Date due;
+};
+
+/// The items named, each by its first `skus` row (in record order, the one a seek by the tag
+/// finds) and that row's unit's first `skumast` row; an item without a row is left out.
+std::unordered_map<std::string, ItemShown> itemsShown(core::Session& session,
+                                                      const std::vector<std::string>& names) {
     Table& skus = core::storedTable(session, "skus");
     Table& skumast = core::storedTable(session, "skumast");
     const FieldDef& expectdate = core::fieldOf(skumast, "expectdate");
-    // A line whose item has several item rows, or whose unit has several stock records,
-    // comes once for each pair: the first of each (in record order) is the one a seek by the
-    // tag finds, and the others are passed over below.
+    const std::string head =
+        "SELECT " + core::columnOf(skus, "k", "item") + ", " + core::columnOf(skus, "k", "desc") +
+        ", CASE WHEN m._recno IS NULL THEN 0 ELSE 1 END, " +
+        core::columnOf(skumast, "m", "expectdate") + " FROM " + core::sqlSource(skus) +
+        " k LEFT JOIN " + core::sqlSource(skumast) + " m ON " +
+        core::columnOf(skumast, "m", "sku") + " = " + core::columnOf(skus, "k", "sku") +
+        " WHERE " + core::columnOf(skus, "k", "item") + " IN (";
+    const std::string tail = ") ORDER BY " + core::columnOf(skus, "k", "item") +
+                             ", k._recno, m._recno";
+    // The names go in bound lists of a bounded length, a statement for each list.
+    constexpr size_t kNamesPerQuery = 500;
+    std::unordered_map<std::string, ItemShown> shown;
+    for (size_t first = 0; first < names.size(); first += kNamesPerQuery) {
+        const size_t n = std::min(kNamesPerQuery, names.size() - first);
+        std::string sql = head;
+        for (size_t i = 0; i < n; ++i) {
+            sql += i == 0 ? "?" : ", ?";
+        }
+        sql += tail;
+        std::unique_ptr<platform::Statement> query = skus.database().connection().prepare(sql);
+        for (size_t i = 0; i < n; ++i) {
+            query->bind(static_cast<int>(i) + 1, Value(names[first + i]));
+        }
+        while (query->step()) {
+            const auto [it, added] = shown.try_emplace(query->columnText(0));
+            if (!added) {
+                continue;
+            }
+            it->second.desc = platform::rtrim(query->columnText(1));
+            if (query->columnInt(2) != 0) {
+                const Value due = columnAs(*query, 3, expectdate);
+                it->second.due = due.isDate() ? due.date() : Date();
+            }
+        }
+    }
+    return shown;
+}
+
+/// The lines of the orders named, each order's in its natural order, with the item's
+/// description and its stock record's expected date.
+ExportLines orderLines(core::Session& session, const std::string& orderNumbersSql,
+                       const std::vector<Value>& params) {
+    Table& items = core::storedTable(session, "items");
     const std::string sql =
         "SELECT " + core::columnOf(items, "i", "ordernum") + ", " +
         core::columnOf(items, "i", "item") + ", " + core::columnOf(items, "i", "quanto") + ", " +
         core::columnOf(items, "i", "it_unlist") + ", " + core::columnOf(items, "i", "it_total") +
-        ", " + core::columnOf(items, "i", "backorderd") + ", CASE WHEN k._recno IS NULL THEN 0 " +
-        "ELSE 1 END, " + core::columnOf(skus, "k", "desc") + ", CASE WHEN m._recno IS NULL " +
-        "THEN 0 ELSE 1 END, " + core::columnOf(skumast, "m", "expectdate") + ", i._recno FROM " +
-        core::sqlSource(items) + " i LEFT JOIN " + core::sqlSource(skus) + " k ON " +
-        core::columnOf(skus, "k", "item") + " = " + core::columnOf(items, "i", "item") +
-        " LEFT JOIN " + core::sqlSource(skumast) + " m ON " + core::columnOf(skumast, "m", "sku") +
-        " = " + core::columnOf(skus, "k", "sku") + " WHERE " +
-        core::columnOf(items, "i", "ordernum") + " IN (" + orderNumbersSql + ") ORDER BY " +
-        core::columnOf(items, "i", "ordernum") + ", i._recno, k._recno, m._recno";
-    std::map<int64_t, std::vector<ExportLine>> lines;
+        ", " + core::columnOf(items, "i", "backorderd") + " FROM " + core::sqlSource(items) +
+        " i WHERE " + core::columnOf(items, "i", "ordernum") + " IN (" + orderNumbersSql +
+        ") ORDER BY " + core::columnOf(items, "i", "ordernum") + ", i._recno";
+    // The lines as read; their texts are made once their items' descriptions are known.
+    struct ReadLine {
+        std::string item;
+        int64_t quanto = 0;
+        Decimal price;
+        Decimal total;
+    };
+    std::vector<ReadLine> read;
+    std::unordered_map<std::string, size_t> itemNames;
+    ExportLines lines;
     std::unique_ptr<platform::Statement> query = items.database().connection().prepare(sql);
     query->bindAll(params);
-    int64_t lastLine = 0;
     while (query->step()) {
-        const int64_t recno = query->columnInt(10);
-        if (recno == lastLine) {
-            continue;
+        const int64_t ordernum = query->columnInt(0);
+        if (lines.starts.empty() || lines.starts.back().first != ordernum) {
+            lines.starts.emplace_back(ordernum, lines.lines.size());
         }
-        lastLine = recno;
-        ExportLine line;
-        line.item = platform::rtrim(query->columnText(1));
+        ReadLine& line = read.emplace_back();
+        line.item = query->columnText(1);
         line.quanto = query->columnInt(2);
         line.price = platform::decimalOf(query->column(3, ValueKind::Number, 2));
         line.total = platform::decimalOf(query->column(4, ValueKind::Number, 2));
-        line.backorderd = platform::logicalOf(query->column(5, ValueKind::Logical));
-        if (query->columnInt(6) != 0) {
-            line.desc = platform::rtrim(query->columnText(7));
-        }
-        if (query->columnInt(8) != 0) {
-            const Value due = columnAs(*query, 9, expectdate);
-            line.due = due.isDate() ? due.date() : Date();
-        }
-        lines[query->columnInt(0)].push_back(std::move(line));
+        (void)itemNames.try_emplace(line.item, itemNames.size());
+        lines.lines.emplace_back().backorderd =
+            platform::logicalOf(query->column(5, ValueKind::Logical));
+    }
+    std::vector<std::string> names(itemNames.size());
+    for (const auto& [name, n] : itemNames) {
+        names[n] = name;
+    }
+    const std::unordered_map<std::string, ItemShown> shown = itemsShown(session, names);
+    static const ItemShown kNotFound;
+    for (size_t i = 0; i < read.size(); ++i) {
+        const auto it = shown.find(read[i].item);
+        const ItemShown& item = it == shown.end() ? kNotFound : it->second;
+        lines.lines[i].text = exportItemLine(platform::rtrim(read[i].item), item.desc,
+                                             read[i].quanto, read[i].price, read[i].total, Date(),
+                                             false);
+        lines.lines[i].due = item.due;
     }
     return lines;
 }
 
-std::string linesText(const std::vector<ExportLine>& lines, bool allLines, bool withDue) {
+std::string linesText(std::span<const ExportLine> lines, bool allLines, bool withDue) {
     std::string text;
     for (const ExportLine& line : lines) {
         if (!allLines && line.backorderd) {
@@ -151,10 +220,61 @@ std::string linesText(const std::vector<ExportLine>& lines, bool allLines, bool 
         if (!text.empty()) {
             text += '\r';
         }
-        text += exportItemLine(line.item, line.desc, line.quanto, line.price, line.total, line.due,
-                               withDue);
+        text += line.text;
+        if (withDue && !line.due.isEmpty()) {
+            text += "   DUE: ";
+            text += line.due.toMdy();
+        }
     }
     return text;
+}
+
+/// Rows of a table found by a whole number: the values of some of their fields, the first
+/// row of each number (in record order) being the one a seek by the number's tag finds.
+class NumberedRows {
+public:
+    const std::vector<Value>* find(int64_t number) const {
+        const auto it = m_rows.find(number);
+        return it == m_rows.end() ? nullptr : &it->second;
+    }
+    void add(int64_t number, std::vector<Value> values) {
+        (void)m_rows.try_emplace(number, std::move(values));
+    }
+    bool has(int64_t number) const { return m_rows.contains(number); }
+
+private:
+    std::unordered_map<int64_t, std::vector<Value>> m_rows;
+};
+
+/// The rows of `table` (as "t") that `where` keeps, by their field `key`, with `fields`.
+template <size_t N>
+NumberedRows numberedRows(platform::Connection& connection, Table& table, std::string_view key,
+                          const std::string_view (&fields)[N], const std::string& where,
+                          const std::vector<Value>& params) {
+    std::string sql = "SELECT " + core::columnOf(table, "t", key);
+    std::vector<const FieldDef*> defs;
+    for (std::string_view name : fields) {
+        sql += ", " + core::columnOf(table, "t", name);
+        defs.push_back(&core::fieldOf(table, name));
+    }
+    sql += " FROM " + core::sqlSource(table) + " t" + where + " ORDER BY " +
+           core::columnOf(table, "t", key) + ", t._recno";
+    NumberedRows rows;
+    std::unique_ptr<platform::Statement> query = connection.prepare(sql);
+    query->bindAll(params);
+    while (query->step()) {
+        const int64_t number = query->columnInt(0);
+        if (rows.has(number)) {
+            continue;
+        }
+        std::vector<Value> values;
+        values.reserve(N);
+        for (size_t i = 0; i < N; ++i) {
+            values.push_back(columnAs(*query, static_cast<int>(i) + 1, *defs[i]));
+        }
+        rows.add(number, std::move(values));
+    }
+    return rows;
 }
 
 /// The fields the file carries under the session's client code, as `ExpTemp` declares them.
@@ -179,12 +299,20 @@ std::vector<FieldDef> fileFields(core::Session& session, const platform::TableSc
 
 std::string exportItemLine(std::string_view item, std::string_view desc, int64_t quantity,
                            const Decimal& price, const Decimal& total, Date due, bool withDue) {
-    std::string line = std::string(item) + " " + std::string(desc) + " " +
-                       platform::padLeft(std::to_string(quantity), 10) + " x " +
-                       platform::padLeft(price.toString(2), 10) + " = " +
-                       platform::padLeft(total.toString(2), 10);
+    std::string line;
+    line.reserve(item.size() + desc.size() + 60);
+    line.append(item);
+    line += ' ';
+    line.append(desc);
+    line += ' ';
+    line += platform::padLeft(std::to_string(quantity), 10);
+    line += " x ";
+    line += platform::padLeft(price.toString(2), 10);
+    line += " = ";
+    line += platform::padLeft(total.toString(2), 10);
     if (withDue && !due.isEmpty()) {
-        line += "   DUE: " + due.toMdy();
+        line += "   DUE: ";
+        line += due.toMdy();
     }
     return line;
 }
@@ -217,45 +345,25 @@ int64_t forEachExportRow(core::Session& session,
     Table& orders = core::storedTable(session, "orders");
     Table& cust = core::storedTable(session, "cust");
     Table& shipmeth = core::storedTable(session, "shipmeth");
+    platform::Connection& connection = session.store().work().connection();
     const std::string s = core::sqlSource(*srchtemp);
     const auto sCol = [&](std::string_view field) { return core::columnOf(*srchtemp, "s", field); };
     const auto oCol = [&](std::string_view field) { return core::columnOf(orders, "o", field); };
+    const std::string selectedOrders = s + " s ON " + sCol("ordernum") + " > 0 AND " +
+                                       oCol("ordernum") + " = " + sCol("ordernum") + " WHERE " +
+                                       sCol("selected") + " = ?";
 
-    const std::vector<std::string_view> orderFields = {"ordernum",   "odr_type",   "shiptrack",
-                                                       "fxshipdate", "shipvia",    "odr_total",
-                                                       "import_dt",  "shiptocust", "backodrnum"};
-    const std::vector<std::string_view> methodFields = {"smname", "smphone", "smwebpage"};
-    std::string select = sCol("ordernum") + ", " + sCol("custnum") + ", CASE WHEN o._recno IS " +
-                         "NULL THEN 0 ELSE 1 END, CASE WHEN b._recno IS NULL THEN 0 ELSE 1 END, " +
-                         "CASE WHEN h._recno IS NULL THEN 0 ELSE 1 END, CASE WHEN m._recno IS " +
-                         "NULL THEN 0 ELSE 1 END";
-    std::vector<const FieldDef*> defs;
-    for (std::string_view name : orderFields) {
-        select += ", " + oCol(name);
-        defs.push_back(&core::fieldOf(orders, name));
-    }
-    for (std::string_view name : methodFields) {
-        select += ", " + core::columnOf(shipmeth, "m", name);
-        defs.push_back(&core::fieldOf(shipmeth, name));
-    }
-    for (const char* alias : {"b", "h"}) {
-        for (std::string_view name : kCustomerFields) {
-            select += ", " + core::columnOf(cust, alias, name);
-            defs.push_back(&core::fieldOf(cust, name));
-        }
-    }
-    // A key held by several rows joins each of them: the first (in record order) is the one
-    // a seek by the tag finds, and the repeats of a `srchtemp` row are passed over below.
-    const std::string sql =
-        "SELECT " + select + " FROM " + s + " s LEFT JOIN " + core::sqlSource(orders) + " o ON " +
-        sCol("ordernum") + " > 0 AND " + oCol("ordernum") + " = " + sCol("ordernum") +
-        " LEFT JOIN " + core::sqlSource(shipmeth) + " m ON " +
-        core::columnOf(shipmeth, "m", "smnum") + " = " + oCol("shipvia") + " LEFT JOIN " +
-        core::sqlSource(cust) + " b ON " + core::columnOf(cust, "b", "custnum") + " = " +
-        sCol("custnum") + " LEFT JOIN " + core::sqlSource(cust) + " h ON " + oCol("shiptocust") +
-        " <> 0 AND " + core::columnOf(cust, "h", "custnum") + " = " + oCol("shiptocust") +
-        " WHERE " + sCol("selected") + " = ? ORDER BY " + sCol("ordernum") + ", " +
-        sCol("custnum") + ", o._recno, b._recno, h._recno, m._recno";
+    // The customers of the rows (bill-to and ship-to) and the shipping methods are read once
+    // each, the first row of a number (in record order) being the one a seek by the tag finds.
+    const NumberedRows customers = numberedRows(
+        connection, cust, "custnum", kCustomerFields,
+        " WHERE " + core::columnOf(cust, "t", "custnum") + " IN (SELECT " + sCol("custnum") +
+            " FROM " + s + " s WHERE " + sCol("selected") + " = ? UNION SELECT " +
+            oCol("shiptocust") + " FROM " + core::sqlSource(orders) + " o JOIN " +
+            selectedOrders + " AND " + oCol("shiptocust") + " <> 0)",
+        {Value("Yes"), Value("Yes")});
+    constexpr std::string_view kMethodFields[] = {"smname", "smphone", "smwebpage"};
+    const NumberedRows methods = numberedRows(connection, shipmeth, "smnum", kMethodFields, "", {});
 
     // Each row's order (and for a non-back order its parent) lines, read in one pass.
     const std::string wanted =
@@ -263,20 +371,67 @@ int64_t forEachExportRow(core::Session& session,
         sCol("ordernum") + " > 0 UNION SELECT " + oCol("backodrnum") + " FROM " +
         core::sqlSource(orders) + " o JOIN " + s + " s ON " + oCol("ordernum") + " = " +
         sCol("ordernum") + " WHERE " + sCol("selected") + " = ? AND " + oCol("backodrnum") + " > 0";
-    const std::map<int64_t, std::vector<ExportLine>> lines =
-        orderLines(session, wanted, {Value("Yes"), Value("Yes")});
-    static const std::vector<ExportLine> kNoLines;
-    const auto linesOf = [&](int64_t ordernum) -> const std::vector<ExportLine>& {
-        const auto it = lines.find(ordernum);
-        return it == lines.end() ? kNoLines : it->second;
-    };
+    const ExportLines lines = orderLines(session, wanted, {Value("Yes"), Value("Yes")});
 
     const std::shared_ptr<const platform::TableSchema> expLayout =
         session.store().registry().layout(kExpTemp);
     const platform::TableSchema& layout = *expLayout;
+    const auto target = [&](std::string_view name) {
+        const int index = layout.fieldIndex(name);
+        if (index < 0) {
+            throw std::logic_error("ExpTemp has no field " + std::string(name));
+        }
+        return index;
+    };
     const bool importDates = session.startup.versioncode == kClientImportDates;
-    std::unique_ptr<platform::Statement> query = session.store().work().connection().prepare(sql);
+    // The order's fields, each with the `ExpTemp` field it fills (-1: read for the row's own
+    // use), then the shipping method's and the two customer blocks' fields.
+    constexpr std::string_view kOrderFields[] = {"ordernum",  "odr_type",   "shiptrack",
+                                                 "fxshipdate", "shipvia",   "odr_total",
+                                                 "import_dt",  "shiptocust", "backodrnum"};
+    constexpr size_t kTypeAt = 1;
+    constexpr size_t kShipviaAt = 4;
+    constexpr size_t kShipToAt = 7;
+    constexpr size_t kParentAt = 8;
+    std::string select = sCol("ordernum") + ", " + sCol("custnum") +
+                         ", CASE WHEN o._recno IS NULL THEN 0 ELSE 1 END";
+    std::vector<const FieldDef*> orderDefs;
+    std::vector<int> orderTargets;
+    for (std::string_view name : kOrderFields) {
+        select += ", " + oCol(name);
+        orderDefs.push_back(&core::fieldOf(orders, name));
+        const bool shown = name != "shiptocust" && name != "backodrnum" &&
+                           (name != "import_dt" || importDates);
+        orderTargets.push_back(shown ? target(name) : -1);
+    }
+    std::vector<int> methodTargets;
+    for (std::string_view name : {"shipco", "shipphone", "shipweb"}) {
+        methodTargets.push_back(target(name));
+    }
+    std::vector<int> billTargets;
+    std::vector<int> shipTargets;
+    for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
+        billTargets.push_back(target(kCustomerFields[i]));
+        shipTargets.push_back(target(kShipToFields[i]));
+    }
+    const int iteminfo = target("iteminfo");
+    const int bkodrinfo = target("bkodrinfo");
+    constexpr int kFirstOrderColumn = 3;
+    const auto orderValue = [&](const platform::Statement& row, size_t n) {
+        return columnAs(row, kFirstOrderColumn + static_cast<int>(n), *orderDefs[n]);
+    };
+
+    // An order number held by several orders joins each of them: the first (in record
+    // order) is the one a seek by the tag finds, and the repeats of a `srchtemp` row are
+    // passed over below.
+    const std::string sql = "SELECT " + select + " FROM " + s + " s LEFT JOIN " +
+                            core::sqlSource(orders) + " o ON " + sCol("ordernum") + " > 0 AND " +
+                            oCol("ordernum") + " = " + sCol("ordernum") + " WHERE " +
+                            sCol("selected") + " = ? ORDER BY " + sCol("ordernum") + ", " +
+                            sCol("custnum") + ", o._recno";
+    std::unique_ptr<platform::Statement> query = connection.prepare(sql);
     query->bind(1, Value("Yes"));
+    platform::Record row(layout);
     int64_t count = 0;
     bool any = false;
     int64_t lastOrder = 0;
@@ -290,73 +445,51 @@ int64_t forEachExportRow(core::Session& session,
         any = true;
         lastOrder = ordernum;
         lastCustomer = custnum;
-        const bool orderFound = query->columnInt(2) != 0;
-        const bool billFound = query->columnInt(3) != 0;
-        const bool shipFound = query->columnInt(4) != 0;
-        const bool methodFound = query->columnInt(5) != 0;
-        int column = 6;
-        const auto next = [&]() {
-            const FieldDef& field = *defs[static_cast<size_t>(column - 6)];
-            return columnAs(*query, column++, field);
-        };
-        platform::Record row(layout);
-        if (ordernum > 0) {
-            if (!orderFound) {
-                ui.message(std::string(kMissingOrder) + std::to_string(ordernum));
-                continue;
-            }
+        if (ordernum > 0 && query->columnInt(2) == 0) {
+            ui.message(std::string(kMissingOrder) + std::to_string(ordernum));
+            continue;
         }
-        std::map<std::string_view, Value> order;
-        for (std::string_view name : orderFields) {
-            order[name] = ordernum > 0 ? next() : (column++, Value());
-        }
-        std::vector<Value> method;
-        for (size_t i = 0; i < methodFields.size(); ++i) {
-            method.push_back(ordernum > 0 && methodFound ? next() : (column++, Value()));
-        }
-        if (!billFound) {
+        const std::vector<Value>* bill = customers.find(custnum);
+        if (bill == nullptr) {
             ui.message(std::string(kMissingBillTo) + std::to_string(custnum));
             continue;
         }
-        std::vector<Value> bill;
-        for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
-            bill.push_back(next());
-        }
         const int64_t shiptocust =
-            ordernum > 0 ? platform::integerOf(order["shiptocust"]) : int64_t{0};
-        if (shiptocust != 0 && !shipFound) {
+            ordernum > 0 ? platform::integerOf(orderValue(*query, kShipToAt)) : int64_t{0};
+        const std::vector<Value>* ship = shiptocust != 0 ? customers.find(shiptocust) : bill;
+        if (ship == nullptr) {
             ui.message(std::string(kMissingShipTo) + std::to_string(shiptocust));
             continue;
         }
-        std::vector<Value> ship;
-        for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
-            ship.push_back(shiptocust != 0 ? next() : (column++, Value()));
-        }
-        if (shiptocust == 0) {
-            ship = bill;
-        }
-        for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
-            row.set(kCustomerFields[i], bill[i]);
-            row.set(kShipToFields[i], ship[i]);
+        row.clear();
+        for (size_t i = 0; i < billTargets.size(); ++i) {
+            row.setAt(billTargets[i], (*bill)[i]);
+            row.setAt(shipTargets[i], (*ship)[i]);
         }
         if (ordernum > 0) {
-            for (std::string_view name :
-                 {"ordernum", "odr_type", "shiptrack", "fxshipdate", "shipvia", "odr_total"}) {
-                row.set(name, order[name]);
+            bool backOrder = false;
+            const std::vector<Value>* method = nullptr;
+            for (size_t n = 0; n < orderTargets.size(); ++n) {
+                if (orderTargets[n] < 0) {
+                    continue;
+                }
+                const Value value = orderValue(*query, n);
+                if (n == kTypeAt) {
+                    backOrder = platform::rtrim(platform::textOf(value)) == "B";
+                } else if (n == kShipviaAt) {
+                    method = methods.find(platform::integerOf(value));
+                }
+                row.setAt(orderTargets[n], value);
             }
-            if (importDates) {
-                row.set("import_dt", order["import_dt"]);
+            if (method != nullptr) {
+                for (size_t i = 0; i < methodTargets.size(); ++i) {
+                    row.setAt(methodTargets[i], (*method)[i]);
+                }
             }
-            if (methodFound) {
-                row.set("shipco", method[0]);
-                row.set("shipphone", method[1]);
-                row.set("shipweb", method[2]);
-            }
-            const bool backOrder = platform::rtrim(platform::textOf(order["odr_type"])) == "B";
-            row.set("iteminfo", Value(linesText(linesOf(ordernum), backOrder, false)));
-            const int64_t parent = platform::integerOf(order["backodrnum"]);
+            row.setAt(iteminfo, Value(linesText(lines.of(ordernum), backOrder, false)));
+            const int64_t parent = platform::integerOf(orderValue(*query, kParentAt));
             if (!backOrder && parent > 0) {
-                row.set("bkodrinfo", Value(linesText(linesOf(parent), true, true)));
+                row.setAt(bkodrinfo, Value(linesText(lines.of(parent), true, true)));
             }
         }
         take(row);

@@ -650,13 +650,13 @@ MarkingResult markRunRows(core::Session& session, const NewBatchMarks& marks,
     for (const RunRow& row : claimed) {
         lowest = std::min(lowest, row.entry.ordernum);
         highest = std::max(highest, row.entry.ordernum);
-        if (orders->go(row.orderRecno)) {
-            orders->replace({
-                {"psbatchnum", Value(marks.psbatchnum)},
-                {"psgroup", Value(std::string(1, row.entry.group))},
-                {"psbatchseq", Value(sequence[row.entry.ordernum])},
-            });
-        }
+        // The marks are all the batch key reads: each row takes them without being read.
+        orders->replaceRows({row.orderRecno},
+                            {
+                                {"psbatchnum", Value(marks.psbatchnum)},
+                                {"psgroup", Value(std::string(1, row.entry.group))},
+                                {"psbatchseq", Value(sequence[row.entry.ordernum])},
+                            });
     }
 
     const platform::DateTime now = session.clock().now();

@@ -537,6 +537,19 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
     // transaction, whose savepoints the orders' own commits are; it is committed before the
     // order that may send the job is handed over, so none stays open while the job prints.
     std::optional<platform::Transaction> jobWrites;
+    // The lines' ship-alone groups are written for the job's orders together, just before
+    // the job's transaction commits.
+    struct HoldGroups {
+        detail::HeldGroupWrites& writes;
+        ~HoldGroups() {
+            writes.held = false;
+            writes.groups.clear();
+        }
+    } holdGroups{session.part<detail::HeldGroupWrites>()};
+    // Not while a custom program builds lines or prints an order: it may read them.
+    holdGroups.writes.held = !session.customPrograms.serves(client, kBuildLinesHook) &&
+                             !session.customPrograms.serves(client, kPrintOrderHook);
+    holdGroups.writes.groups.clear();
     size_t readUntil = 0;
     for (size_t at = 0; at < candidates.size(); ++at) {
         const BatchCandidate& candidate = candidates[at];
@@ -659,6 +672,7 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         prepared.stamps = psPrintStamps(session, stampMode);
         if (context.emit) {
             if (!context.jobRoom || context.jobRoom() <= 1) {
+                detail::writeHeldGroups(session);
                 jobWrites->commit();
                 jobWrites.reset();
             }
@@ -669,6 +683,7 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         }
     }
     if (jobWrites) {
+        detail::writeHeldGroups(session);
         jobWrites->commit();
     }
     return 0;

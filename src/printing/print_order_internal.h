@@ -2,9 +2,11 @@
 
 // Work-table helpers shared by the files of one order's printing.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/store/date.h"
@@ -41,6 +43,18 @@ void sortLines(platform::WorkTable& itemp, bool byLotItem);
 [[nodiscard]] int updateItemLotTable(core::Session& session, const platform::Record& order,
                                      std::string_view mode, bool& gwbannerflag, bool byLotItem,
                                      std::vector<platform::Record>* written = nullptr);
+
+/// The ship-alone groups the orders of a print job gave their lines, written together
+/// (writeHeldGroups) inside the job's transaction before it commits, instead of order by
+/// order: the line number and the group, in the order they were given. Only while `held`.
+struct HeldGroupWrites {
+    bool held = false;
+    std::vector<std::pair<int64_t, int64_t>> groups;
+};
+
+/// Writes the groups HeldGroupWrites holds to the lines (a line that already has its group
+/// is not written) and forgets them.
+void writeHeldGroups(core::Session& session);
 
 /// The values of an order's last document once its print job laid it out: the next order's
 /// values, whose names are mostly the same, take its entries instead of making new ones.

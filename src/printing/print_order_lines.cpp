@@ -131,6 +131,8 @@ std::vector<Record> orderLines(core::Session& session, Table& items, int64_t ord
     if (std::optional<std::vector<Record>> read = session.part<JobReads>().takeLines(ordernum)) {
         lines = std::move(*read);
     } else {
+        // What the store gives shows the groups the job gave lines so far.
+        detail::writeHeldGroups(session);
         for (bool found = items.seek(Value(ordernum), SeekMode::Exact);
              found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
              items.skip()) {
@@ -350,6 +352,56 @@ std::string keyList(std::vector<Value>& values) {
         list += ", ?";
     }
     return list;
+}
+
+void writeHeldGroups(core::Session& session) {
+    HeldGroupWrites& held = session.part<HeldGroupWrites>();
+    if (held.groups.empty()) {
+        return;
+    }
+    const std::vector<std::pair<int64_t, int64_t>> groups = std::move(held.groups);
+    held.groups.clear();
+    core::ApartTable lines = core::dataSetApart(session, "items", "_sagroup", "itemnum");
+    if (lines == nullptr) {
+        return;
+    }
+    // Read inside the job's transaction, the groups held are the rows' own until it ends;
+    // a few hundred lines a query.
+    constexpr size_t kLinesPerRead = 256;
+    std::map<int64_t, HeldGroup> stored;
+    for (size_t from = 0; from < groups.size(); from += kLinesPerRead) {
+        const auto end = groups.begin() + static_cast<std::ptrdiff_t>(
+                                              std::min(groups.size(), from + kLinesPerRead));
+        stored.merge(heldGroups(
+            *lines, std::vector<std::pair<int64_t, int64_t>>(
+                        groups.begin() + static_cast<std::ptrdiff_t>(from), end)));
+    }
+    // Each line ends with the last group given it; the rows of one group are written
+    // together.
+    std::map<int64_t, int64_t> last;  // row -> group
+    for (const auto& [itemnum, group] : groups) {
+        if (const auto line = stored.find(itemnum); line != stored.end()) {
+            last[line->second.recno] = group;
+        }
+    }
+    std::map<int64_t, int64_t> first;  // row -> group held
+    for (const auto& [itemnum, line] : stored) {
+        first[line.recno] = line.group;
+    }
+    std::map<int64_t, std::vector<int64_t>> rowsOfGroup;
+    for (const auto& [recno, group] : last) {
+        if (first[recno] != group) {
+            rowsOfGroup[group].push_back(recno);
+        }
+    }
+    if (rowsOfGroup.empty()) {
+        return;
+    }
+    platform::Transaction transaction(lines->database().connection());
+    for (const auto& [group, recnos] : rowsOfGroup) {
+        lines->replaceRows(recnos, {{"sa_group", Value(group)}});
+    }
+    transaction.commit();
 }
 
 void rewrite(platform::WorkTable& table, const std::vector<Record>& rows) {
@@ -666,7 +718,10 @@ int detail::updateItemLotTable(core::Session& session, const Record& order, std:
     detail::rewrite(*itemp, rows);
 
     // Ship-alone groups stay with the lines, so a reprint shows the same groups.
-    if (!groupsWritten.empty()) {
+    if (detail::HeldGroupWrites& held = session.part<detail::HeldGroupWrites>();
+        held.held && !groupsWritten.empty()) {
+        held.groups.insert(held.groups.end(), groupsWritten.begin(), groupsWritten.end());
+    } else if (!groupsWritten.empty()) {
         core::ApartTable lines = core::dataSetApart(session, "items", "_sagroup", "itemnum");
         if (lines != nullptr) {
             platform::Connection& connection = lines->database().connection();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -142,7 +143,59 @@ struct StockState {
     std::string defaultdsc;
     std::string comments;  // bkodrcmts as it will stand
     bool commentsChanged = false;
+    int64_t onorderMove = 0;                   // the on-order change of the whole receipt
+    std::optional<platform::Date> expectdate;  // the expected date the receipt leaves
 };
+
+/// The receipt's last write to a stock record, under the lock the save holds: its on-order
+/// change (after the stock move's fault hook), its comments when changed and its expected
+/// date, in one statement; in SQL mode through the calls that write each. False when the
+/// record is gone.
+bool writeStockState(Session& session, Table& skumast, const std::string& sku,
+                     const StockState& state) {
+    if (session.sql.glsql) {
+        if (state.onorderMove != 0 &&
+            !moveOnOrder(session, sku, state.onorderMove, OnOrderFloor::None)) {
+            return false;
+        }
+        if (state.commentsChanged && !setBackOrderComments(session, sku, state.comments)) {
+            return false;
+        }
+        return !state.expectdate || setExpectDate(session, sku, *state.expectdate);
+    }
+    const auto column = [&](const char* field) { return skumast.schema().field(field)->column(); };
+    std::string set;
+    std::vector<Value> params;
+    const auto add = [&](const std::string& assignment, Value value) {
+        set += (set.empty() ? "" : ", ") + assignment;
+        params.push_back(std::move(value));
+    };
+    if (state.onorderMove != 0) {
+        if (const auto& beforeLeg = session.part<inventory::StockMoveState>().beforeLeg) {
+            beforeLeg(sku);
+        }
+        add(column("onorder") + " = " + column("onorder") + " + ?", Value(state.onorderMove));
+    }
+    if (state.commentsChanged) {
+        add(column("bkodrcmts") + " = ?", Value(state.comments));
+    }
+    if (state.expectdate) {
+        add(column("expectdate") + " = ?", Value(*state.expectdate));
+    }
+    if (set.empty()) {
+        return true;
+    }
+    params.emplace_back(state.recno);
+    platform::Database& db = skumast.database();
+    platform::Statement& st =
+        db.connection().cached("UPDATE " + db.qualified(skumast.physicalName() + "__all") +
+                               " SET " + set + " WHERE _recno = ?");
+    st.bindAll(params);
+    st.step();
+    const bool wrote = st.changes() == 1;
+    st.reset();
+    return wrote;
+}
 
 /// One write of the receipt, in the order the save makes them.
 struct Step {
@@ -810,35 +863,35 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
             }
         }
 
+        // The on-hand counts as one move of the primitive (its log rows in the order of the
+        // steps); the on-order changes are summed per stock record and written with its
+        // comments and expected date at the end.
+        inventory::StockMove onHand;
+        onHand.counter = inventory::StockCounter::OnHand;
+        onHand.mode = "ADD";
+        onHand.floorAtZero = false;
+        onHand.invAdj = true;
+        onHand.procedure = "RECEIVE_PURCHASE_ORDER";
+        onHand.lockAttempts = kReceiptStockLockAttempts;
         for (const Step& step : steps) {
             switch (step.kind) {
                 case Step::Kind::OnOrder:
-                    if (!moveOnOrder(session, step.sku, step.quantity, OnOrderFloor::None)) {
-                        throw ReceiptAbort{ReceiptSave::Failed, std::string(kReceiptNotSavedText)};
-                    }
+                    states.at(step.sku).onorderMove += step.quantity;
                     break;
-                case Step::Kind::OnHand: {
-                    inventory::StockMove move;
-                    move.counter = inventory::StockCounter::OnHand;
-                    move.mode = "ADD";
-                    move.floorAtZero = false;
-                    move.invAdj = true;
-                    move.procedure = "RECEIVE_PURCHASE_ORDER";
-                    move.lockAttempts = kReceiptStockLockAttempts;
-                    move.legs.push_back({.sku = step.sku,
-                                         .quantity = step.quantity,
-                                         .comment = receiptComment(po_number)});
-                    if (!inventory::moveStock(session, move)) {
-                        throw ReceiptAbort{ReceiptSave::Failed, std::string(kReceiptNotSavedText)};
-                    }
+                case Step::Kind::OnHand:
+                    onHand.legs.push_back({.sku = step.sku,
+                                           .quantity = step.quantity,
+                                           .comment = receiptComment(po_number)});
                     break;
-                }
                 case Step::Kind::Adjustment:
                     if (writePoAdjustment(session, step.adjustment, nextAdjustment++) < 0) {
                         throw ReceiptAbort{ReceiptSave::Failed, std::string(kReceiptNotSavedText)};
                     }
                     break;
             }
+        }
+        if (!onHand.legs.empty() && !inventory::moveStock(session, onHand)) {
+            throw ReceiptAbort{ReceiptSave::Failed, std::string(kReceiptNotSavedText)};
         }
         for (const StoredLine& line : lines) {
             std::vector<std::pair<std::string, Value>> fields;
@@ -858,24 +911,28 @@ ReceiptSaveResult saveReceipt(Session& session, Receipt& receipt) {
                 poitems.replace(fields);
             }
         }
-        for (const auto& [sku, state] : states) {
-            if (state.commentsChanged && !setBackOrderComments(session, sku, state.comments)) {
-                throw ReceiptAbort{ReceiptSave::Failed, std::string(kReceiptNotSavedText)};
-            }
-        }
         // Expected dates once the lines are closed as the receipt leaves them.
         for (const StoredLine& line : lines) {
             const LineStockRecord* record = stock.of(line.item);
             if (record == nullptr) {
                 continue;
             }
-            const Date expected = settings.de_reqdte ? payments::Calculate_Next_Expect_date(
-                                                           session, Date(), line.item)
-                                  : average != 0 ? today.addDays(average)
-                                                 : required;
-            if (!setExpectDate(session, record->sku, expected)) {
+            const auto found = states.find(record->sku);
+            if (found == states.end()) {
                 throw ReceiptAbort{ReceiptSave::Failed, std::string(kReceiptNotSavedText)};
             }
+            found->second.expectdate = settings.de_reqdte ? payments::Calculate_Next_Expect_date(
+                                                                session, Date(), line.item)
+                                       : average != 0 ? today.addDays(average)
+                                                      : required;
+        }
+        for (const auto& [sku, state] : states) {
+            if (!writeStockState(session, skumast, sku, state)) {
+                throw ReceiptAbort{ReceiptSave::Failed, std::string(kReceiptNotSavedText)};
+            }
+        }
+        if (!skumast.eof()) {
+            skumast.refresh();
         }
         transaction.commit();
     } catch (const ReceiptAbort& abort) {

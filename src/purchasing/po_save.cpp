@@ -350,17 +350,7 @@ PoSaveResult saveNew(Session& session, const Tables& t, const PoSaveInput& input
             numbers[i] = po_itemnum;
             storedLines.push_back({&line, lineStockRecord(session, line.item)});
         }
-        std::vector<OnOrderMove> moves;
-        for (const Stored& s : storedLines) {
-            if (s.stock) {
-                moves.push_back({s.stock->sku, s.line->qtyord});
-            }
-        }
-        std::string refused;
-        if (!moveOnOrders(session, moves, OnOrderFloor::None, &refused)) {
-            throw Refused(std::string(kStockLockedText) + refused + ".");
-        }
-        std::vector<OrderNote> notes;
+        std::vector<OrderNote> ordered;
         for (const Stored& s : storedLines) {
             if (!s.stock) {
                 continue;
@@ -374,10 +364,11 @@ PoSaveResult saveNew(Session& session, const Tables& t, const PoSaveInput& input
                 expect = payments::Calculate_Next_Expect_date(session, input.header.required,
                                                               s.stock->item);
             }
-            notes.push_back({s.stock->sku, s.stock->stockRecno, expect});
+            ordered.push_back({s.stock->sku, s.stock->stockRecno, expect, s.line->qtyord});
         }
-        if (!addOrderNotes(session, po_number, notes)) {
-            throw Refused(std::string(kStockLockedText) + notes.front().sku + ".");
+        std::string refused;
+        if (!orderStock(session, po_number, ordered, refused)) {
+            throw Refused(std::string(kStockLockedText) + refused + ".");
         }
         for (const Stored& s : storedLines) {
             effects.adjust(s.line->item, s.stock, s.line->qtyord,

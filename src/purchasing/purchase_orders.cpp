@@ -1,8 +1,10 @@
 #include "purchasing/purchase_orders.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "inventory/stock_counters.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
+#include "platform/store/lock_manager.h"
+#include "platform/store/record_grants.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
 #include "platform/store/store_error.h"
@@ -445,6 +449,63 @@ bool addOrderNote(Session& session, std::string_view sku, int64_t po_number,
     });
 }
 
+namespace {
+
+/// One write per stock record under locks the caller holds: the note joined in storage to
+/// the comments as stored now (so they need no read first), the expected date when given,
+/// and with `moving` the on-order count raised by `qtyord`, after the stock move's fault
+/// hook. False when a row is gone; with `moving` that is thrown, as the stock move does.
+bool writeOrderNotes(Session& session, Table& skumast, int64_t po_number,
+                     const std::vector<OrderNote>& notes, bool moving) {
+    platform::Database& db = skumast.database();
+    const std::string comments = column(skumast, "bkodrcmts");
+    std::string set = comments + " = CASE WHEN trim(" + comments + ") = '' THEN ? ELSE trim(" +
+                      comments + ") || ? END";
+    if (moving) {
+        const std::string onorder = column(skumast, "onorder");
+        set = onorder + " = " + onorder + " + ?, " + set;
+    }
+    const std::string update =
+        "UPDATE " + db.qualified(skumast.physicalName() + "__all") + " SET " + set;
+    platform::Statement& withDate = db.connection().cached(
+        update + ", " + column(skumast, "expectdate") + " = ? WHERE _recno = ?");
+    platform::Statement& noteOnly = db.connection().cached(update + " WHERE _recno = ?");
+    const std::string note = poNote(po_number);
+    const auto& beforeLeg = session.part<inventory::StockMoveState>().beforeLeg;
+    for (const OrderNote& n : notes) {
+        if (moving && n.qtyord != 0 && beforeLeg) {
+            beforeLeg(platform::rtrim(n.sku));
+        }
+        platform::Statement& st = n.expectdate ? withDate : noteOnly;
+        int index = 1;
+        if (moving) {
+            st.bind(index++, Value(n.qtyord));
+        }
+        st.bind(index++, Value(note));
+        st.bind(index++, Value("\r" + note));
+        if (n.expectdate) {
+            st.bind(index++, Value(*n.expectdate));
+        }
+        st.bind(index, Value(n.stockRecno));
+        st.step();
+        const bool wrote = st.changes() == 1;
+        st.reset();
+        if (!wrote && moving) {
+            throw platform::StoreError(platform::StoreErrorCode::Engine,
+                                       "stock record " + platform::rtrim(n.sku) + " is gone");
+        }
+        if (!wrote) {
+            return false;
+        }
+    }
+    if (!skumast.eof()) {
+        skumast.refresh();
+    }
+    return true;
+}
+
+}  // namespace
+
 bool addOrderNotes(Session& session, int64_t po_number, const std::vector<OrderNote>& notes) {
     if (notes.empty()) {
         return true;
@@ -471,37 +532,49 @@ bool addOrderNotes(Session& session, int64_t po_number, const std::vector<OrderN
         }
         return false;
     }
-    // Under the locks the comments are joined in storage, so the note goes after the text
-    // as stored now without reading it first.
-    platform::Database& db = skumast->database();
-    const std::string comments = column(*skumast, "bkodrcmts");
-    const std::string joined = comments + " = CASE WHEN trim(" + comments +
-                               ") = '' THEN ? ELSE trim(" + comments + ") || ? END";
-    const std::string table = db.qualified(skumast->physicalName() + "__all");
-    platform::Statement& withDate =
-        db.connection().cached("UPDATE " + table + " SET " + joined + ", " +
-                               column(*skumast, "expectdate") + " = ? WHERE _recno = ?");
-    platform::Statement& noteOnly =
-        db.connection().cached("UPDATE " + table + " SET " + joined + " WHERE _recno = ?");
-    const std::string note = poNote(po_number);
-    for (const OrderNote& n : notes) {
-        platform::Statement& st = n.expectdate ? withDate : noteOnly;
-        st.bind(1, Value(note));
-        st.bind(2, Value("\r" + note));
-        int index = 3;
-        if (n.expectdate) {
-            st.bind(index++, Value(*n.expectdate));
+    return writeOrderNotes(session, *skumast, po_number, notes, false);
+}
+
+bool orderStock(Session& session, int64_t po_number, const std::vector<OrderNote>& lines,
+                std::string& refusedSku) {
+    if (lines.empty()) {
+        return true;
+    }
+    if (Table* skumast = session.sql.glsql ? nullptr : dataTable(session, "skumast")) {
+        std::vector<int64_t> recnos;
+        for (const OrderNote& line : lines) {
+            recnos.push_back(line.stockRecno);
         }
-        st.bind(index, Value(n.stockRecno));
-        st.step();
-        const bool wrote = st.changes() == 1;
-        st.reset();
-        if (!wrote) {
-            return false;
+        std::sort(recnos.begin(), recnos.end());
+        recnos.erase(std::unique(recnos.begin(), recnos.end()), recnos.end());
+        platform::Database& db = skumast->database();
+        std::optional<platform::RecordGrants> grants;
+        if (db.lockBackend() != nullptr &&
+            db.locks().lockRecords(skumast->lockTable(), recnos,
+                                   platform::LockRetry{1, std::chrono::milliseconds(2)})) {
+            grants.emplace(db.locks(), skumast->lockTable(), recnos);
+        }
+        if (db.lockBackend() == nullptr || grants) {
+            // The stock move passes over a blank SKU; its note is written all the same.
+            std::vector<OrderNote> moving = lines;
+            for (OrderNote& line : moving) {
+                if (platform::rtrim(line.sku).empty()) {
+                    line.qtyord = 0;
+                }
+            }
+            return writeOrderNotes(session, *skumast, po_number, moving, true);
         }
     }
-    if (!skumast->eof()) {
-        skumast->refresh();
+    std::vector<OnOrderMove> moves;
+    for (const OrderNote& line : lines) {
+        moves.push_back({line.sku, line.qtyord});
+    }
+    if (!moveOnOrders(session, moves, OnOrderFloor::None, &refusedSku)) {
+        return false;
+    }
+    if (!addOrderNotes(session, po_number, lines)) {
+        refusedSku = lines.front().sku;
+        return false;
     }
     return true;
 }

@@ -171,12 +171,22 @@ struct OrderNote {
     std::string sku;
     int64_t stockRecno = 0;
     std::optional<platform::Date> expectdate;
+    /// What orderStock adds to the record's `onorder` (addOrderNotes leaves it alone).
+    int64_t qtyord = 0;
 };
 /// addOrderNote for several stock records: their record locks taken in one request (all or
 /// none, bounded tries), then one write each, in the order given, inside the caller's
 /// transaction; false (nothing written) when a lock stayed refused.
 [[nodiscard]] bool addOrderNotes(core::Session& session, int64_t po_number,
                                  const std::vector<OrderNote>& notes);
+/// The stock records of a new purchase order's lines: moveOnOrders (no floor) by each one's
+/// `qtyord`, then addOrderNotes, inside the caller's transaction. In table mode, when every
+/// lock is granted at the first request, each record gets one write of all three fields
+/// (each passing the stock move's fault hook first); otherwise the move and the notes go
+/// their own ways with their bounded tries. False when a lock stayed refused, its SKU then
+/// in `refusedSku`.
+[[nodiscard]] bool orderStock(core::Session& session, int64_t po_number,
+                              const std::vector<OrderNote>& lines, std::string& refusedSku);
 /// Takes this purchase order's note out of the stock record's `bkodrcmts` (removePoNote on
 /// the comments as stored now), the same way; true without a write when there is no note.
 [[nodiscard]] bool removeOrderNote(core::Session& session, std::string_view sku,

@@ -236,46 +236,62 @@ void VendorSearch::highlight(int row) {
     m_highlight = row >= 0 && row < static_cast<int>(m_rows.size()) ? row : m_highlight;
 }
 
+const VendorSearch::SearchSql& VendorSearch::searchSql(const Table& vendor) {
+    std::string source = core::sqlSource(vendor);
+    if (m_sql.table == &vendor && m_sql.schema == &vendor.schema() && m_sql.source == source) {
+        return m_sql;
+    }
+    m_sql.table = &vendor;
+    m_sql.schema = &vendor.schema();
+    m_sql.vendornum = column(vendor, "v", "vendornum");
+    m_sql.c1lastname = column(vendor, "v", "c1lastname");
+    m_sql.company = column(vendor, "v", "company");
+    m_sql.zipcode = column(vendor, "v", "zipcode");
+    m_sql.select = "SELECT " + m_sql.vendornum + ", " + m_sql.company + ", " +
+                   column(vendor, "v", "city") + ", " + column(vendor, "v", "phone") + ", " +
+                   m_sql.zipcode + " FROM " + source + " v WHERE ";
+    m_sql.order = " ORDER BY " + m_sql.company + ", " + m_sql.vendornum;
+    m_sql.source = std::move(source);
+    return m_sql;
+}
+
 int VendorSearch::searchPass() {
     Table& vendor = vendorTable(m_session, "vendornum");
+    const SearchSql& sql = searchSql(vendor);
     const platform::Dialect& dialect = vendor.database().connection().dialect();
     Conditions conditions;
-    if (vendorNumber() != 0) {
-        conditions.add(column(vendor, "v", "vendornum") + " = ?", {Value(vendorNumber())});
+    if (const int64_t number = vendorNumber(); number != 0) {
+        conditions.add(sql.vendornum + " = ?", {Value(number)});
     }
-    const std::pair<std::string_view, std::string> prefixes[] = {
-        {"c1lastname", platform::alltrim(lastName())},
-        {"company", platform::alltrim(company())},
-        {"zipcode", platform::alltrim(zipcode())},
+    const std::pair<const std::string&, std::string> prefixes[] = {
+        {sql.c1lastname, platform::alltrim(lastName())},
+        {sql.company, platform::alltrim(company())},
+        {sql.zipcode, platform::alltrim(zipcode())},
     };
-    for (const auto& [field, text] : prefixes) {
+    for (const auto& [expression, text] : prefixes) {
         if (!text.empty()) {
-            beginsWith(conditions, dialect, column(vendor, "v", field), text);
+            beginsWith(conditions, dialect, expression, text);
         }
     }
-    const bool byPhone = !payments::NumbersOnly(phone()).empty();
-    if (purchaseOrderNumber() != 0) {
+    const std::string phoneCriterion = phone();
+    const bool byPhone = !payments::NumbersOnly(phoneCriterion).empty();
+    if (const int64_t po = purchaseOrderNumber(); po != 0) {
         Table* porders = core::dataSetTable(m_session, "porders");
         if (porders == nullptr) {
             throw std::runtime_error("the purchase-order table cannot be opened");
         }
         conditions.add("EXISTS (SELECT 1 FROM " + core::sqlSource(*porders) + " p WHERE " +
                            column(*porders, "p", "po_number") + " = ? AND " +
-                           column(*porders, "p", "vendornum") + " = " +
-                           column(vendor, "v", "vendornum") + ")",
-                       {Value(purchaseOrderNumber())});
+                           column(*porders, "p", "vendornum") + " = " + sql.vendornum + ")",
+                       {Value(po)});
     }
     if (conditions.empty() && !byPhone) {
         return -1;
     }
     const std::string where = conditions.empty() ? std::string("1 = 1") : conditions.where();
-    platform::Statement& statement = vendor.database().connection().cached(
-        "SELECT " + column(vendor, "v", "vendornum") + ", " + column(vendor, "v", "company") +
-        ", " + column(vendor, "v", "city") + ", " + column(vendor, "v", "phone") + ", " +
-        column(vendor, "v", "zipcode") + " FROM " + core::sqlSource(vendor) + " v WHERE " + where +
-        " ORDER BY " + column(vendor, "v", "company") + ", " + column(vendor, "v", "vendornum"));
+    platform::Statement& statement =
+        vendor.database().connection().cached(sql.select + where + sql.order);
     statement.bindAll(conditions.params());
-    const std::string phoneCriterion = phone();
     int found = 0;
     while (statement.step()) {
         const std::string phoneText = statement.columnText(3);

@@ -154,11 +154,23 @@ private:
     void openRow(int row, int64_t po_number);
     void emptyCriteria(bool copiesToo);
 
+    /// The search's SQL pieces, made once for the vendor table they name.
+    struct SearchSql {
+        const platform::Table* table = nullptr;
+        const platform::TableSchema* schema = nullptr;
+        std::string source;  // the table's SQL name
+        std::string select;  // "SELECT <the list's columns> FROM <source> v WHERE "
+        std::string order;   // " ORDER BY company, vendornum"
+        std::string vendornum, c1lastname, company, zipcode;  // "v.<column>"
+    };
+    const SearchSql& searchSql(const platform::Table& vendor);
+
     core::Session& m_session;
     std::vector<VendorListRow> m_rows;
     int m_highlight = -1;
     std::string m_focus = "company";
     bool m_armed = false;
+    SearchSql m_sql;
 };
 
 /// The filter (form "vendor_filter", "Filter Vendors"): vendors or their purchase orders by

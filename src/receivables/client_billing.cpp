@@ -90,20 +90,46 @@ std::string addressBlockSql(const Field& f) {
            " || '  ' || " + f(kZip) + line(kProvince) + line(kCountry);
 }
 
-/// The first row of `table` whose `key` equals `on`, joined as `alias` (a seek's row).
-std::string firstRowJoin(Table& table, const std::string& alias, std::string_view key,
-                         const std::string& on, const std::string& extra = {}) {
+/// The first row of `table` whose `key` equals `on`, joined as `alias` (a seek's row), found
+/// by its record number so that each row of the outer side looks it up once.
+std::string firstRowJoin(const char* join, Table& table, const std::string& alias,
+                         std::string_view key, const std::string& on,
+                         const std::string& extra = {}) {
     const std::string other = alias + "2";
-    return " LEFT JOIN " + core::sqlSource(table) + " " + alias + " ON " + extra +
-           core::columnOf(table, alias, key) + " = " + on + " AND " + alias +
-           "._recno = (SELECT MIN(" + other + "._recno) FROM " + core::sqlSource(table) + " " +
-           other + " WHERE " + core::columnOf(table, other, key) + " = " + on + ")";
+    return " " + std::string(join) + " " + core::sqlSource(table) + " " + alias + " ON " + extra +
+           alias + "._recno = (SELECT MIN(" + other + "._recno) FROM " + core::sqlSource(table) +
+           " " + other + " WHERE " + core::columnOf(table, other, key) + " = " + on + ")";
+}
+
+/// The first row of each `key` of `table`, joined as `alias` where its key equals `on`: for
+/// a small table read by many rows, whose first rows are found once for all of them.
+std::string firstRowOfEachJoin(Table& table, const std::string& alias, std::string_view key,
+                               const std::string& on) {
+    const std::string first = alias + "f";
+    return " LEFT JOIN (SELECT " + core::columnOf(table, first, key) + " AS first_key, MIN(" +
+           first + "._recno) AS first_recno FROM " + core::sqlSource(table) + " " + first +
+           " GROUP BY " + core::columnOf(table, first, key) + ") " + first + " ON " + first +
+           ".first_key = " + on + " LEFT JOIN " + core::sqlSource(table) + " " + alias + " ON " +
+           alias + "._recno = " + first + ".first_recno";
+}
+
+/// More rows than any order table holds: the order-level subquery's LIMIT, which keeps the
+/// engines from merging it into the join with the lines, so that its columns are taken once
+/// per order rather than once per line.
+constexpr const char* kWholeSubquery = " LIMIT 9223372036854775807";
+
+/// The work table's fields taken once per line; the others are the order's.
+bool isLineField(std::string_view name) {
+    return name == "item" || name == "quanto" || name == "it_unlist" || name == "it_total" ||
+           name == "item_desc";
 }
 
 /// The SELECT of the work table's rows from one order table and its lines: its columns are
-/// the work table's fields in order, then `source` (the live tables 0, the archived years
-/// from 1, newest first) and the line's record number, by which rows of one order date and
-/// number keep the order they were read in; `params` gets its bound values in their order.
+/// the order date and number, `source` (the live tables 0, the archived years from 1, newest
+/// first) and the line's record number, by which rows of one order date and number keep the
+/// order they were read in, then the work table's other fields in order; `params` gets its
+/// bound values in their order. Each order's columns (its customers, method and address
+/// blocks) are taken once in a subquery over the orders, which the lines then join.
 std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& orders, Table& items,
                           int source, const BillingSelection& selection,
                           std::vector<Value>& params) {
@@ -140,9 +166,16 @@ std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& o
         return addressBlockSql([&](AddressField n) { return address(alias, n, target(names[n])); });
     };
     column["bill_addr"] = block("c", kCustFields);
-    column["ship_addr"] = "CASE WHEN " + o("shiptocust") + " > 0 THEN CASE WHEN t._recno IS " +
-                          "NULL THEN " + addressBlockSql(notFound) + " ELSE " +
-                          block("t", kShipFields) + " END ELSE " + block("c", kShipFields) + " END";
+    const std::string shipToOther = "CASE WHEN t._recno IS NULL THEN " +
+                                    addressBlockSql(notFound) + " ELSE " +
+                                    block("t", kShipFields) + " END";
+    // An order shipped to its own customer has the bill-to block as its ship-to block when
+    // no field of it is cut shorter there: the order's row then leaves the ship-to block
+    // empty (NULL) and the line takes the bill-to one, so that it is made once.
+    const std::string shipToOwn = block("c", kShipFields);
+    const bool ownIsBill = shipToOwn == column["bill_addr"];
+    column["ship_addr"] = "CASE WHEN " + o("shiptocust") + " > 0 THEN " + shipToOther +
+                          (ownIsBill ? "" : " ELSE " + shipToOwn) + " END";
     column["custnum"] = core::columnOf(with.cust, "c", "custnum");
     column["altcustnum"] = fitted(core::columnOf(with.cust, "c", "altcustnum"),
                                   width(with.cust, "altcustnum"), target("altcustnum"));
@@ -168,24 +201,37 @@ std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& o
                                  target("item_desc")) +
                           ", '')";
 
-    std::string select;
+    // The order's columns in the subquery `ob`, under the work table's names; the line's in
+    // the select over it, the order date and number first, by which the rows are sorted.
+    const std::string odrDate = target("odr_date").column();
+    const std::string ordernum = target("ordernum").column();
+    std::string orderColumns;
     for (const FieldDef& field : rows.fields()) {
-        select += (select.empty() ? "" : ", ") + column.at(field.name) + " AS " + field.column();
+        if (isLineField(field.name)) {
+            continue;
+        }
+        orderColumns +=
+            (orderColumns.empty() ? "" : ", ") + column.at(field.name) + " AS " + field.column();
         if (field.name == "shipped") {
             params.emplace_back(Date());
         }
     }
-    select += ", " + std::to_string(source) + " AS " + std::string(kSourceColumn) +
-              ", i._recno AS " + std::string(kLineColumn);
-    select =
-        "SELECT " + select + " FROM " + core::sqlSource(orders) + " o JOIN " +
-        core::sqlSource(with.cust) + " c ON " + core::columnOf(with.cust, "c", "custnum") + " = " +
-        o("custnum") + " AND c._recno = (SELECT MIN(c2._recno) FROM " + core::sqlSource(with.cust) +
-        " c2 WHERE " + core::columnOf(with.cust, "c2", "custnum") + " = " + o("custnum") +
-        ") JOIN " + core::sqlSource(items) + " i ON " + i("ordernum") + " = " + o("ordernum") +
-        firstRowJoin(with.cust, "t", "custnum", o("shiptocust"), o("shiptocust") + " > 0 AND ") +
-        firstRowJoin(with.shipmeth, "m", "smnum", o("shipvia"), o("shipvia") + " > 0 AND ") +
-        firstRowJoin(with.skus, "k", "item", i("item"));
+    std::string lineColumns = "ob." + odrDate + ", ob." + ordernum + ", " +
+                              std::to_string(source) + " AS " + std::string(kSourceColumn) +
+                              ", i._recno AS " + std::string(kLineColumn);
+    for (const FieldDef& field : rows.fields()) {
+        if (field.column() == odrDate || field.column() == ordernum) {
+            continue;
+        }
+        if (isLineField(field.name)) {
+            lineColumns += ", " + column.at(field.name) + " AS " + field.column();
+        } else if (field.name == "ship_addr" && ownIsBill) {
+            lineColumns += ", COALESCE(ob." + field.column() + ", ob." +
+                           target("bill_addr").column() + ") AS " + field.column();
+        } else {
+            lineColumns += ", ob." + field.column();
+        }
+    }
 
     std::string where = " WHERE " + o("odr_status") + " <> ?";
     params.emplace_back("D");
@@ -207,7 +253,17 @@ std::string billingSelect(const TableSchema& rows, const Lookups& with, Table& o
         params.emplace_back(selection.end);
     }
 
-    return select + where;
+    const std::string orderRows =
+        "SELECT " + orderColumns + " FROM " + core::sqlSource(orders) + " o" +
+        firstRowJoin("JOIN", with.cust, "c", "custnum", o("custnum")) +
+        firstRowJoin("LEFT JOIN", with.cust, "t", "custnum", o("shiptocust"),
+                     o("shiptocust") + " > 0 AND ") +
+        firstRowJoin("LEFT JOIN", with.shipmeth, "m", "smnum", o("shipvia"),
+                     o("shipvia") + " > 0 AND ") +
+        where + kWholeSubquery;
+    return "SELECT " + lineColumns + " FROM (" + orderRows + ") ob JOIN " +
+           core::sqlSource(items) + " i ON " + i("ordernum") + " = ob." + ordernum +
+           firstRowOfEachJoin(with.skus, "k", "item", i("item"));
 }
 
 }  // namespace
@@ -266,19 +322,21 @@ int64_t buildTempBilling(core::Session& session, const BillingSelection& selecti
 
     // One statement fills the table in the report's order (order date, then order number),
     // so its natural order is the order printed and exported: no key has to be computed
-    // row by row afterwards.
+    // row by row afterwards. The rows are sorted with their sort columns first, where the
+    // engines compare them soonest, and then given the work table's column order.
     std::string columns;
     for (const FieldDef& field : layout->fields()) {
-        columns += (columns.empty() ? "u." : ", u.") + field.column();
+        columns += (columns.empty() ? "s." : ", s.") + field.column();
     }
     std::string all;
     for (const std::string& source : sources) {
         all += (all.empty() ? "" : " UNION ALL ") + source;
     }
-    const std::string select = "SELECT " + columns + " FROM (" + all + ") u ORDER BY u." +
-                               layout->field("odr_date")->column() + ", u." +
+    const std::string select = "SELECT " + columns + " FROM (SELECT * FROM (" + all +
+                               ") u ORDER BY u." + layout->field("odr_date")->column() + ", u." +
                                layout->field("ordernum")->column() + ", u." +
-                               std::string(kSourceColumn) + ", u." + std::string(kLineColumn);
+                               std::string(kSourceColumn) + ", u." + std::string(kLineColumn) +
+                               ") s";
     Table& rows = session.addArea(platform::WorkTable::fromQuery(
         store.work(), layout, select, params, std::string(kBillingRows)));
     rows.goTop();

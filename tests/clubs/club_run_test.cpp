@@ -513,6 +513,27 @@ TEST_P(ClubRunCasesTest, WithoutBackOrdersTheShortLineStaysOnTheOrder) {
     finish();
 }
 
+// A line's stock test counts what the order's earlier lines reserved: the second line of
+// an item, and a kit after a line of its component, find what the first left.
+TEST_P(ClubRunCasesTest, LaterLinesOfAnOrderSeeWhatItsEarlierLinesReserved) {
+    setInstallationRow("switches", {{"noboimport", Value(true)}});
+    stock("CUP", 10, "1.00", true);
+    stock("SET", 0, "5.00", true, true);
+    appendRow(data(), "bom",
+              {{"parentsku", Value("SET")}, {"compsku", Value("CUP")}, {"qty", Value(2)}});
+    membership(1, 101, Date(2005, 3, 1),
+               {{"MUG", 3, "6.00"}, {"MUG", 2, "6.00"}, {"CUP", 6, "1.00"}, {"SET", 2, "30.00"}});
+    core::Session& s = start();
+    ClubRun run{.range = kRange};
+    ASSERT_EQ(clubaddo(s, run), 0);
+    EXPECT_EQ(ordersOf(1),
+              Strings{"S/A [MUGx3,MUGx2(B),CUPx6,SETx2(B)] 96.00 7.92 0.00 103.92 paid 103.92"});
+    EXPECT_EQ(reserved("MUG"), Decimal(5));
+    EXPECT_EQ(reserved("CUP"), Decimal(10));
+    EXPECT_EQ(reserved("SET"), Decimal(0));
+    finish();
+}
+
 // Client 64: a membership with an open order is skipped, pended and listed; the others
 // are pended upon their new order and charged their own shipping.
 TEST_P(ClubRunCasesTest, Client64SkipsAMemberWithAnOpenOrderAndPendsTheOthers) {

@@ -614,6 +614,51 @@ TEST_P(CustomerMatchingTest, NewCustomerFromTheRowWithCardInTheVaultAndNoSecurit
     finish();
 }
 
+TEST_P(CustomerMatchingTest, NewCustomerIsWrittenWithTheOrdersFiguresAndLeftCurrent) {
+    struct Case {
+        const char* name;
+        std::string callreason;
+        std::string custtype;
+        Decimal gross;
+        int64_t ordFreq;
+        Date lastodate;
+        Date revdate;
+    };
+    for (const Case& c :
+         {Case{"Order", "ORDER", "O", Decimal::parseOrThrow("37.55"), 1, Date(2024, 3, 1),
+               Date(2024, 3, 5)},
+          Case{"Prospect", "CATALOG REQUEST", "P", Decimal(), 0, Date(), Date(2024, 3, 5)},
+          Case{"ClubOnly", "REP CLUB ORDER", "O", Decimal(), 0, Date(), Date(2024, 3, 1)}}) {
+        SCOPED_TRACE(c.name);
+        resetCase();
+        useProcess({});
+        core::Session& s = start();
+        ImportRun& r = run(s, "STD",
+                           {{"lastname", Value("Buyer")},
+                            {"firstname", Value("Pat")},
+                            {"callreason", Value(c.callreason)},
+                            {"date", Value(Date(2024, 3, 1))},
+                            {"total", Value(Decimal::parseOrThrow("37.55"))}});
+        prepareCustomer(r);
+        ASSERT_EQ(write(r, addcust), 0);
+        const int64_t n = r.orderCustomer;
+        ASSERT_GT(n, 0);
+        EXPECT_EQ(custField(n, "custtype").text(), c.custtype);
+        EXPECT_EQ(custField(n, "gross").decimal(), c.gross);
+        EXPECT_EQ(custField(n, "ord_freq").integer(), c.ordFreq);
+        EXPECT_EQ(custField(n, "lastodate").date(), c.lastodate);
+        EXPECT_EQ(custField(n, "entdate").date(), Date(2024, 3, 1));
+        EXPECT_EQ(custField(n, "revdate").date(), c.revdate);
+        // The steps after it read the new customer from the session's table.
+        platform::Table* cust = s.area("cust");
+        ASSERT_NE(cust, nullptr);
+        ASSERT_FALSE(cust->eof());
+        EXPECT_EQ(cust->get("custnum").integer(), n);
+        EXPECT_EQ(cust->get("ord_freq").integer(), c.ordFreq);
+        finish();
+    }
+}
+
 TEST_P(CustomerMatchingTest, ClubOnlyAndBlankMessagesLeaveNoCommentAndNoStatistics) {
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "import/import_exceptions.h"
+#include "import/import_steps_support.h"
 #include "imported_steps_fixture.h"
 #include "app/schema_catalog.h"
 #include "payments/payment_values.h"
@@ -276,6 +277,43 @@ TEST_P(ImportedOrdersTest, ALineQuantityOfZeroOrBelowRefusesTheRowAndStoresNothi
     EXPECT_TRUE(rows("items").empty());
     EXPECT_EQ(reserved("MUG"), 0);
     EXPECT_EQ(wholeAt(counters("MUG"), "q_demand"), 0);
+}
+
+TEST_P(ImportedOrdersTest, OnOrderKeepsTheCurrentRowOnlyWhenItIsThatOrder) {
+    stage(1, {{"MUG", 1, "50.00"}});
+    stage(2, {{"MUG", 2, "50.00"}});
+    start();
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    const int64_t first = run().savedOrder;
+    ASSERT_EQ(importRow(2), 0) << run().refusal;
+    const int64_t second = run().savedOrder;
+    platform::Table* orders = core::dataSetTable(run().session, "orders", "ordernum");
+    ASSERT_NE(orders, nullptr);
+    struct Case {
+        const char* name;
+        int64_t standing;  // the order the table stands on first; 0 for end of file
+        int64_t wanted;
+        bool found;
+    };
+    for (const Case& c : {Case{"OnIt", first, first, true}, Case{"OnAnother", second, first, true},
+                          Case{"AtTheEnd", 0, second, true}, Case{"Missing", first, 99999, false},
+                          Case{"NoNumber", first, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.standing == 0) {
+            orders->goBottom();
+            orders->skip();
+            ASSERT_TRUE(orders->eof());
+        } else {
+            ASSERT_TRUE(seekOrder(*orders, c.standing));
+        }
+        EXPECT_EQ(onOrder(*orders, c.wanted), c.found);
+        if (c.found) {
+            ASSERT_FALSE(orders->eof());
+            EXPECT_EQ(platform::integerOf(orders->get("ordernum")), c.wanted);
+            EXPECT_EQ(numberAt(orders->record(), "odr_total"),
+                      numberAt(*order(c.wanted), "odr_total"));
+        }
+    }
 }
 
 TEST_P(ImportedOrdersTest, ExistingNumbersWithoutAStagedNumberRefuseTheRow) {

@@ -76,6 +76,31 @@ TEST_P(CatalogReportsTest, ComparisonCreditsLiveAndArchivedLinesToTheOrdersCatal
     finish();
 }
 
+TEST_P(CatalogReportsTest, ComparisonTakesAnItemsFirstRowAndItsSkusFirstStockRecord) {
+    // A later row of MUG's item (on a SKU of its own) and a later stock record of MUG's SKU,
+    // each with other figures: neither is read.
+    appendRow(data(), "skus",
+              {{"item", Value("MUG")}, {"sku", Value("MUG-B")}, {"desc", Value("Other mug")}});
+    appendRow(data(), "skumast",
+              {{"sku", Value("MUG-B")}, {"uncost", testing::money("9.00")}});
+    appendRow(data(), "skumast", {{"sku", Value("MUG")}, {"uncost", testing::money("7.00")}});
+    core::Session& s = begin();
+    screens().expectForm<CatalogComparison>([](CatalogComparison& screen) {
+        screen.preview();
+        screen.exit();
+    });
+    ASSERT_TRUE(s.modules.run(s, "cscmprp"));
+    ASSERT_EQ(reports().size(), 1U);
+    EXPECT_EQ(rows(reports().front(), {"item", "catnum", "desc", "catqty", "catcost"}),
+              (std::vector<std::string>{
+                  "BAG|1|BAG desc|3|1.50",
+                  "MUG|1|MUG desc|5|12.50",
+                  "MUG|2|MUG desc|1|2.50",
+                  "PEN|1|PEN desc|3|1.50",
+              }));
+    finish();
+}
+
 TEST_P(CatalogReportsTest, ComparisonShowsTheLineNumbersAndStopsOnEsc) {
     core::Session& s = begin();
     // ESC at each of the steps of the live scan, and during the archived year.

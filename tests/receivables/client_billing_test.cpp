@@ -139,6 +139,47 @@ TEST_P(ClientBillingTest, MethodsShipToAddressesAndItemsAreFilledIn) {
     finish();
 }
 
+// A customer, method or item number kept more than once gives the first row kept of it,
+// as a seek on its number would; a deleted row is not read.
+TEST_P(ClientBillingTest, AKeyKeptTwiceGivesItsFirstUndeletedRow) {
+    customer(1, {{"firstname", Value("Zed")}, {"company", Value("Later Co")}});
+    appendRow(data(), "shipmeth", {{"smnum", num(1)}, {"smname", Value("Later Method")}});
+    appendRow(data(), "skus", {{"item", Value("TEA")}, {"desc", Value("Black tea")}});
+    appendRow(data(), "skus", {{"item", Value("MUG")}, {"desc", Value("Big mug")}});
+    {
+        auto skus = data().open(store().registry().get("skus"), "skus");
+        for (skus->goTop(); !skus->eof(); skus->skip()) {
+            if (platform::rtrim(platform::textOf(skus->get("desc"))) == "Mug, \"large\"") {
+                skus->deleteRecord();
+            }
+        }
+    }
+    core::Session& s = begin();
+    ASSERT_EQ(receivables::buildTempBilling(s, {.allDates = true, .show = BillingShow::All}), 8);
+    const std::string ann = "Able, Ann\rAcme\r1 Main St\rAlbany, NY  12207";
+    struct Found {
+        int64_t ordernum;
+        const char* field;
+        std::string value;
+    };
+    // 101 is shipped to customer 1.
+    for (const Found& f : std::vector<Found>{{100, "firstname", " Ann"},
+                                             {100, "ship_desc", "UPS Ground"},
+                                             {100, "item_desc", "Green tea"},
+                                             {100, "ship_addr", ann},
+                                             {101, "sh_company", "Acme"},
+                                             {101, "ship_addr", ann},
+                                             {105, "item_desc", "Big mug"}}) {
+        const platform::Table& row = rowOf(s, f.ordernum);
+        EXPECT_EQ(f.field == std::string("ship_addr") ? block(row, f.field) : text(row, f.field),
+                  f.value)
+            << f.ordernum << " " << f.field;
+    }
+    EXPECT_EQ(lines(s), (std::vector<std::string>{"70 TEA", "80 TEA", "90 MUG", "105 MUG",
+                                                  "100 TEA", "100 MUG", "101 GONE", "102 TEA"}));
+    finish();
+}
+
 TEST_P(ClientBillingTest, WithoutTheListOfArchivedYearsTheLiveRowsAreListed) {
     fullDataSet("noyears", {"ordrhist"});
     platform::Database& other = *store().dataSet("noyears");

@@ -1,5 +1,6 @@
 #include "platform/store/bulk_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <exception>
@@ -427,6 +428,43 @@ void bulkAppend(Database& database, const TableSchema& schema, const std::string
     AllOrNothing scope(connection, database.kind() == DatabaseKind::Work);
     insertRows(connection, stored, alias, columns, batch, deletedMarks);
     scope.commit();
+}
+
+int64_t appendSelected(Connection& connection, const std::string& stored,
+                       const std::string& columns, const std::string& select,
+                       const std::vector<Value>& params) {
+    if (connection.engine() != Engine::Postgres) {
+        auto st = connection.prepare("INSERT INTO " + stored + " (" + columns + ") " + select);
+        st->bindAll(params);
+        (void)st->step();
+        return st->changes();
+    }
+    // The whole result is read before the copy starts: the connection runs one at a time.
+    auto& pg = static_cast<PgConnection&>(connection);
+    std::string data;
+    for (const std::vector<std::optional<std::string>>& row : pg.queryRows(select, params)) {
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) {
+                data += '\t';
+            }
+            if (row[c]) {
+                appendText(data, *row[c]);
+            } else {
+                data += "\\N";
+            }
+        }
+        data += '\n';
+    }
+    if (data.empty()) {
+        return 0;
+    }
+    size_t sent = 0;
+    return pg.copyIn("COPY " + stored + " (" + columns + ") FROM STDIN", [&](std::string& piece) {
+        const size_t size = std::min(kCopyPiece, data.size() - sent);
+        piece.assign(data, sent, size);
+        sent += size;
+        return sent < data.size();
+    });
 }
 
 }  // namespace quorvane::platform

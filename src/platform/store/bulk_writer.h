@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 namespace quorvane::platform {
 
+class Connection;
 class Database;
 
 /// Appends a batch of rows to a table of `database` in the engine's bulk form: one COPY on
@@ -25,5 +27,17 @@ class Database;
 /// nothing.
 void bulkAppend(Database& database, const TableSchema& schema, const std::string& stored,
                 const std::string& alias, const std::vector<Record>& rows);
+
+/// Appends the rows of a SELECT (its `?` bound to `params`) to the table `stored` (its
+/// qualified name), `columns` naming the table's columns in the select list's order. On
+/// SQLite it is one INSERT ... SELECT. PostgreSQL plans a statement that writes without
+/// parallel workers, so a grouped selection over large tables would be read by one process:
+/// there the SELECT runs as a query of its own and its rows go in by one COPY, each value as
+/// the server printed it, read back by its column's type. For selections of few rows (their
+/// result is held in memory) whose values are of their columns' types. Returns the rows
+/// appended.
+int64_t appendSelected(Connection& connection, const std::string& stored,
+                       const std::string& columns, const std::string& select,
+                       const std::vector<Value>& params);
 
 }  // namespace quorvane::platform

@@ -8,9 +8,8 @@ namespace quorvane::platform {
 
 /// While it lives, the long statements of a connection (a pack, an index build, a VACUUM)
 /// call `tick` now and then from their own thread, so that a progress display stays alive
-/// within one statement: SQLite's progress handler. An engine whose statements offer no
-/// such hook to the thread that runs them (PostgreSQL reports its progress only to other
-/// connections) never calls it.
+/// within one statement: every `steps` virtual-machine steps on SQLite (its progress
+/// handler), every tenth of a second the server is still busy on PostgreSQL.
 class EngineProgress {
 public:
     EngineProgress(Connection& connection, std::function<void()> tick, int steps = 200000);

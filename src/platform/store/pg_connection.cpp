@@ -5,8 +5,10 @@
 #include "platform/store/stored_form.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -446,6 +448,7 @@ private:
             m_connection.m_stream = this;
             m_connection.m_streamInTransaction = inTransaction;
 
+            m_connection.waitWhileBusy();
             Result first(PQgetResult(conn));
             if (first && PQresultStatus(first.get()) == PGRES_SINGLE_TUPLE) {
                 m_result = std::move(first);
@@ -672,9 +675,62 @@ const Dialect& PgConnection::dialect() const {
 void PgConnection::exec(std::string_view sql) {
     countExec(sql);
     settle();
-    Result result(PQexec(m_conn, std::string(sql).c_str()));
-    if (!succeeded(result.get())) {
-        throw errorFor(m_conn, result.get(), sql);
+    if (!m_busyTick) {
+        Result result(PQexec(m_conn, std::string(sql).c_str()));
+        if (!succeeded(result.get())) {
+            throw errorFor(m_conn, result.get(), sql);
+        }
+        return;
+    }
+    // As PQexec, but waiting in steps: a text of several statements stops at its first
+    // failure, which is the one reported.
+    if (PQsendQuery(m_conn, std::string(sql).c_str()) == 0) {
+        throw errorFor(m_conn, nullptr, sql);
+    }
+    std::optional<StoreError> failure;
+    for (;;) {
+        waitWhileBusy();
+        PGresult* raw = PQgetResult(m_conn);
+        if (raw == nullptr) {
+            break;
+        }
+        Result result(raw);
+        if (!failure && !succeeded(raw)) {
+            failure = errorFor(m_conn, raw, sql);
+        }
+    }
+    if (!failure && PQstatus(m_conn) != CONNECTION_OK) {
+        failure = errorFor(m_conn, nullptr, sql);
+    }
+    if (failure) {
+        throw *failure;
+    }
+}
+
+void PgConnection::setBusyTick(std::function<void()> tick, std::chrono::milliseconds every) {
+    m_busyTick = std::move(tick);
+    m_busyEvery = every;
+}
+
+void PgConnection::waitWhileBusy() {
+    if (!m_busyTick) {
+        return;
+    }
+    const int timeout = static_cast<int>(std::max<int64_t>(1, m_busyEvery.count()));
+    while (PQisBusy(m_conn) != 0) {
+        pollfd socket{PQsocket(m_conn), POLLIN, 0};
+        const int ready = ::poll(&socket, 1, timeout);
+        if (ready == 0) {
+            m_busyTick();
+            continue;
+        }
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        // A read that fails leaves the error on the connection for PQgetResult to give.
+        if (ready < 0 || PQconsumeInput(m_conn) == 0) {
+            return;
+        }
     }
 }
 
@@ -790,6 +846,44 @@ int64_t PgConnection::copyIn(std::string_view sql, const std::function<bool(std:
         throw errorFor(m_conn, done.get(), sql);
     }
     return tuplesOf(done.get());
+}
+
+std::vector<std::vector<std::optional<std::string>>> PgConnection::queryRows(
+    std::string_view sql, const std::vector<Value>& params) {
+    settle();
+    int count = 0;
+    const std::string serverSql = pgPlaceholders(sql, count);
+    std::vector<std::string> texts;
+    texts.reserve(params.size());
+    for (const Value& value : params) {
+        texts.push_back(textForm(value));
+    }
+    std::vector<const char*> values;
+    for (const std::string& text : texts) {
+        values.push_back(text.c_str());
+    }
+    Result result(PQexecParams(m_conn, serverSql.c_str(), static_cast<int>(values.size()),
+                               nullptr, values.data(), nullptr, nullptr, 0));
+    if (!succeeded(result.get())) {
+        throw errorFor(m_conn, result.get(), sql);
+    }
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    const int rowCount = PQntuples(result.get());
+    const int columnCount = PQnfields(result.get());
+    rows.reserve(static_cast<size_t>(rowCount));
+    for (int r = 0; r < rowCount; ++r) {
+        auto& row = rows.emplace_back();
+        row.reserve(static_cast<size_t>(columnCount));
+        for (int c = 0; c < columnCount; ++c) {
+            if (PQgetisnull(result.get(), r, c) != 0) {
+                row.emplace_back(std::nullopt);
+            } else {
+                row.emplace_back(std::string(PQgetvalue(result.get(), r, c),
+                                             static_cast<size_t>(PQgetlength(result.get(), r, c))));
+            }
+        }
+    }
+    return rows;
 }
 
 int PgConnection::backendPid() const {

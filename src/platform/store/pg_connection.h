@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +61,18 @@ public:
     int64_t copyIn(std::string_view sql, const std::function<bool(std::string&)>& write,
                    int64_t* refusedLine = nullptr);
 
+    /// While set, a statement that keeps the server busy calls `tick` every `every` from
+    /// this thread until its first row or its end arrives, so a progress display stays
+    /// alive within one statement. `tick` must not use this connection. An empty `tick`
+    /// turns it off.
+    void setBusyTick(std::function<void()> tick, std::chrono::milliseconds every);
+
+    /// Runs a query with its `?` bound to `params` (sent as text, as a statement sends them;
+    /// no bytea values) and gives every row of its result at once, each column's text as
+    /// the server printed it, nullopt for NULL. For results of few rows.
+    std::vector<std::vector<std::optional<std::string>>> queryRows(
+        std::string_view sql, const std::vector<Value>& params);
+
 private:
     friend class PgStatement;
     /// Queues a server-side statement for DEALLOCATE, run in batches when the connection
@@ -67,12 +81,17 @@ private:
     void flushReleased();
     /// Frees the connection for a command: the run streaming on it is read to its end.
     void settle();
+    /// With a busy tick set, waits for the server's next result, ticking meanwhile; the
+    /// PQgetResult that follows then does not block.
+    void waitWhileBusy();
 
     pg_conn* m_conn = nullptr;
     PgStatement* m_stream = nullptr;  // the statement whose rows are still on the way
     bool m_streamInTransaction = false;
     int64_t m_nextStatement = 0;
     std::vector<std::string> m_released;
+    std::function<void()> m_busyTick;
+    std::chrono::milliseconds m_busyEvery{0};
     StatementCache m_cache;
 };
 

@@ -773,7 +773,34 @@ void Table::skip(int64_t n) {
 }
 
 bool Table::go(int64_t recno) {
-    return goBy(m_sql.go, recno);
+    return serveKeptRow(recno) || goBy(m_sql.go, recno);
+}
+
+bool Table::serveKeptRow(int64_t recno) {
+    if (!m_keepsTop || !m_top.valid || m_top.rows == nullptr ||
+        *m_tableWrites != m_top.tableWrites || *m_anyWrites != m_top.anyWrites) {
+        return false;
+    }
+    const auto at = std::find(m_top.recnos.begin(), m_top.recnos.end(), recno);
+    if (at == m_top.recnos.end()) {
+        return false;
+    }
+    // The kept read holds the whole order from the top: the row stands in it as a read by
+    // its number would bring it, and the rows after it follow as a skip would read them.
+    const size_t row = static_cast<size_t>(at - m_top.recnos.begin());
+    m_found = false;
+    dropReadAhead();
+    m_ahead.rows = m_top.rows;
+    m_ahead.recnos = m_top.recnos;
+    m_ahead.deleted = m_top.deleted;
+    m_ahead.next = row + 1;
+    m_ahead.direction = 1;
+    m_ahead.complete = true;
+    m_ahead.lastRows = m_top.lastRows;
+    m_ahead.tableWrites = m_top.tableWrites;
+    m_ahead.anyWrites = m_top.anyWrites;
+    setCurrent(m_ahead.rows, row, recno, m_ahead.deleted[row] != 0);
+    return true;
 }
 
 bool Table::goLockingRow(int64_t recno) {
@@ -1206,15 +1233,29 @@ void Table::replaceRows(const std::vector<int64_t>& recnos,
     }
     const HeldRecordLocks locks(*this, recnos);
     dropReadAhead();
-    const bool keyed =
-        std::any_of(m_schema->tags().begin(), m_schema->tags().end(), [&](const CompiledTag& t) {
-            return t.hiddenColumn &&
-                   std::any_of(changes.begin(), changes.end(), [&](const auto& c) {
-                       const std::vector<int>& reads = t.key->fields();
-                       return std::find(reads.begin(), reads.end(), c.first) != reads.end();
-                   });
-        });
-    if (keyed) {
+    const auto writes = [&changes](int field) {
+        return std::any_of(changes.begin(), changes.end(),
+                           [field](const auto& c) { return c.first == field; });
+    };
+    // The hidden keys that read a written field, by their place among the hidden keys; a
+    // key that reads nothing else is the same for every row and goes into the statement.
+    std::vector<std::pair<size_t, const CompiledTag*>> keyed;
+    bool readsUnwritten = false;
+    size_t hiddenAt = 0;
+    for (const CompiledTag& t : m_schema->tags()) {
+        if (!t.hiddenColumn) {
+            continue;
+        }
+        const std::vector<int>& reads = t.key->fields();
+        if (std::any_of(reads.begin(), reads.end(), writes)) {
+            keyed.emplace_back(hiddenAt, &t);
+            readsUnwritten = readsUnwritten || !std::all_of(reads.begin(), reads.end(), writes);
+        }
+        ++hiddenAt;
+    }
+    const bool current =
+        !m_eof && std::find(recnos.begin(), recnos.end(), m_record.recno()) != recnos.end();
+    if (!keyed.empty() && (readsUnwritten || current)) {
         // A hidden key that reads a written field is worked out from each row as stored.
         const Position place = position();
         const bool shown = m_showDeleted;
@@ -1237,6 +1278,14 @@ void Table::replaceRows(const std::vector<int64_t>& recnos,
         set += (set.empty() ? "" : ", ") + m_schema->fields()[static_cast<size_t>(index)].column() +
                " = ?";
     }
+    std::vector<Value> keyValuesWritten;
+    if (!keyed.empty()) {
+        const std::vector<Value> keys = keyValues(updated);
+        for (const auto& [at, tag] : keyed) {
+            set += ", " + tag->column + " = ?";
+            keyValuesWritten.push_back(keys[at]);
+        }
+    }
     for (size_t first = 0; first < recnos.size(); first += kRowsPerUpdate) {
         const size_t count = std::min(kRowsPerUpdate, recnos.size() - first);
         size_t slots = 1;
@@ -1253,13 +1302,16 @@ void Table::replaceRows(const std::vector<int64_t>& recnos,
         for (const auto& [index, value] : changes) {
             st.bind(param++, value);
         }
+        for (const Value& key : keyValuesWritten) {
+            st.bind(param++, key);
+        }
         for (size_t k = 0; k < slots; ++k) {
             st.bind(param++, Value(recnos[first + std::min(k, count - 1)]));
         }
         st.step();
         st.reset();
     }
-    if (!m_eof && std::find(recnos.begin(), recnos.end(), m_record.recno()) != recnos.end()) {
+    if (current) {
         for (const auto& [index, value] : changes) {
             m_record.setAt(index, value);
         }

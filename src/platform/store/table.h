@@ -293,6 +293,9 @@ private:
     /// The kept top read made the current read (its first row current, or eof when the
     /// table was empty); false when there is none that serves.
     bool serveTop();
+    /// The kept top read made the current read with the row `recno` of it current, as go()
+    /// would read it; false when there is none that serves or the row is not in it.
+    bool serveKeptRow(int64_t recno);
     /// Keeps the read just made from the top when it reached the end.
     void keepTop();
     /// Forgets the current row's key in the order, so orderKey() works it out again.

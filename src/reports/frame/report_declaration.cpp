@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/work_selections.h"
 #include "platform/files/atomic_file.h"
+#include "platform/store/bulk_writer.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
@@ -103,6 +104,7 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
 
     std::vector<std::string> statements;
     std::vector<std::vector<Value>> statementParams;
+    bool firstPass = true;
     const auto runPass = [&](const SelectionSource& source) {
         const Selection selection = declaration.select(source);
         std::string columns;
@@ -119,19 +121,30 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
                            (field != nullptr ? field->column() : name);
             }
         }
+        // The first pass writes to the table just made, empty.
         const int64_t base =
-            connection.queryInt("SELECT COALESCE(MAX(" + std::string(kOrdinalColumn) + "), 0) FROM " +
-                                target)
-                .value_or(0);
-        const std::string sql =
-            "INSERT INTO " + target + " (" + columns + ", " + std::string(kOrdinalColumn) +
-            ") SELECT " + selection.select + ", " + std::to_string(base) +
-            " + ROW_NUMBER() OVER (" +
-            (selection.order.empty() ? std::string() : "ORDER BY " + selection.order) + ") " +
-            selection.from;
-        auto st = connection.prepare(sql);
-        st->bindAll(selection.params);
-        st->step();
+            firstPass ? 0
+                      : connection
+                            .queryInt("SELECT COALESCE(MAX(" + std::string(kOrdinalColumn) +
+                                      "), 0) FROM " + target)
+                            .value_or(0);
+        firstPass = false;
+        const std::string ordinal =
+            !selection.ordinal.empty()
+                ? selection.ordinal
+                : "ROW_NUMBER() OVER (" +
+                      (selection.order.empty() ? std::string() : "ORDER BY " + selection.order) +
+                      ")";
+        const std::string select = "SELECT " + selection.select + ", " + std::to_string(base) +
+                                   " + " + ordinal + " " + selection.from;
+        const std::string into = columns + ", " + std::string(kOrdinalColumn);
+        if (declaration.readApart) {
+            (void)platform::appendSelected(connection, target, into, select, selection.params);
+        } else {
+            auto st = connection.prepare("INSERT INTO " + target + " (" + into + ") " + select);
+            st->bindAll(selection.params);
+            st->step();
+        }
         statements.push_back("SELECT " + selection.select + " " + selection.from);
         statementParams.push_back(selection.params);
     };

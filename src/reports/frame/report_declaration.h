@@ -64,6 +64,11 @@ struct Selection {
     std::string from;
     std::vector<platform::Value> params;
     std::string order;
+    /// A whole-number expression that is unique and increasing in `order` and never
+    /// negative ("o._recno" for a pass in record order), to number the pass's rows by instead
+    /// of counting them in `order`: the ordinals keep the order without a numbering step,
+    /// which holds the rows apart from the rest of the statement. "" counts them.
+    std::string ordinal;
 };
 
 /// What a post-processing step works with.
@@ -115,6 +120,10 @@ struct ReportDeclaration {
     /// its rows only by the ordinal, its tags on one field and SQL names none, and its
     /// inserts keep no index up but the ordinal's; a tag left out cannot order the table.
     std::optional<std::vector<std::string>> keyedTags;
+    /// Each pass's selection read as a query of its own and its rows copied into the work
+    /// table (platform::appendSelected), where an INSERT ... SELECT would read without the
+    /// engine's parallel workers: for a grouped selection over large tables giving few rows.
+    bool readApart = false;
     /// The report name of the debug copy (lastsql.txt, debug mode only); "" for none.
     std::string debugName;
     /// The transient message of the live pass (each report names its own).

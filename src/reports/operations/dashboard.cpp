@@ -10,6 +10,7 @@
 #include "core/table_open.h"
 #include "core/work_selections.h"
 #include "platform/context.h"
+#include "platform/store/bulk_writer.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
@@ -101,6 +102,12 @@ public:
         auto st = m_connection.prepare(sql);
         st->bindAll(params);
         st->step();
+    }
+    /// Appends the rows of a grouped SELECT over the data set's large tables to a work
+    /// table, read as a query of its own (platform::appendSelected).
+    void append(const Table& table, const std::string& columns, const std::string& select,
+                const std::vector<Value>& params) {
+        (void)platform::appendSelected(m_connection, of(table), columns, select, params);
     }
     /// The first row's first `columns` columns as whole numbers (0 for no row).
     std::vector<int64_t> ints(const std::string& sql, const std::vector<Value>& params,
@@ -458,6 +465,9 @@ void Dashboard::buildTodaysTotal() {
                  std::string(kOrderColumnsOfO) + " FROM " + sql.live("orders") + " o WHERE " +
                  counted("o") + " AND o.odr_date = ? ORDER BY o.ordernum",
              params);
+    // Its size known, the costs of its lines are read through the lines' order index
+    // rather than a scan of every line.
+    sql.exec("ANALYZE " + DashboardSql::of(today));
     m_todayBuilt = true;
 }
 
@@ -650,12 +660,13 @@ void Dashboard::updateItems() {
     DashboardSql::empty(items);
     std::vector<Value> params = countedParams();
     params.emplace_back(m_clock.today().addMonths(-3));
-    sql.exec("INSERT INTO " + DashboardSql::of(items) + " (item, total_sale) SELECT i.item, " +
-                 frame::money(d, frame::sumCents(d, "i.it_total")) + " FROM " + sql.live("items") +
-                 " i JOIN " + sql.live("orders") + " o ON o.ordernum = i.ordernum WHERE " +
-                 counted("o") + " AND o.odr_date >= ? AND EXISTS (SELECT 1 FROM " +
-                 sql.live("skus") + " k WHERE k.item = i.item) GROUP BY i.item ORDER BY i.item",
-             params);
+    sql.append(items, "item, total_sale",
+               "SELECT i.item, " + frame::money(d, frame::sumCents(d, "i.it_total")) + " FROM " +
+                   sql.live("items") + " i JOIN " + sql.live("orders") +
+                   " o ON o.ordernum = i.ordernum WHERE " + counted("o") +
+                   " AND o.odr_date >= ? AND EXISTS (SELECT 1 FROM " + sql.live("skus") +
+                   " k WHERE k.item = i.item) GROUP BY i.item ORDER BY i.item",
+               params);
     m_items.clear();
     for (items.goTop(); !items.eof(); items.skip()) {
         m_items.push_back(ItemLine{

@@ -227,6 +227,8 @@ std::optional<frame::ReportRun> GeneralInventoryScreen::buildReport(Output) {
     declaration.archive = frame::ArchiveVisit::None;
     declaration.waitText = " Gathering data for report... ";
     declaration.order = "sku";
+    // All sums grouped over the lines: read with the engine's parallel workers.
+    declaration.readApart = true;
     declaration.select = [&](const frame::SelectionSource&) {
         GeneralInventorySql sql = generalInventorySql(s, criteria);
         frame::Selection selection;

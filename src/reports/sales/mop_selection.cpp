@@ -217,6 +217,9 @@ frame::Selection mopSelection(const platform::TableSchema& work,
     selection.params = std::move(selectParams);
     selection.params.insert(selection.params.end(), where.params().begin(), where.params().end());
     selection.order = criteria.lines ? "o._recno, i._recno" : "o._recno";
+    if (!criteria.lines) {
+        selection.ordinal = "o._recno";
+    }
     return selection;
 }
 

@@ -310,5 +310,52 @@ TEST_P(BulkAppend, BadRowLeavesTheTableAsItWas) {
     EXPECT_EQ(cust->recordCount(), 2 + 8 + 4 + 1);
 }
 
+class AppendSelected : public BulkWriterTest {};
+
+// The rows of a SELECT with bound values copied in: what an INSERT ... SELECT stores, on
+// the awkward rows of a stored table, with a value that is NULL refused as the insert
+// refuses it.
+TEST_P(AppendSelected, StoresWhatInsertSelectStores) {
+    std::unique_ptr<Table> source = stored("custrows");
+    for (const Record& r : awkwardRows(source->schema(), textLayout(), false)) {
+        (void)source->append(r);
+    }
+    Connection& c = store().work().connection();
+    std::string columns;
+    for (const FieldDef& f : source->schema().fields()) {
+        columns += (columns.empty() ? "" : ", ") + f.column();
+    }
+    const std::string select = "SELECT " + columns + " FROM " +
+                               dataSet().qualified(source->physicalName()) +
+                               " WHERE custnum <> ? ORDER BY custnum DESC, _recno";
+    const std::vector<Value> params{Value(int64_t{5})};
+    std::unique_ptr<Table> inserted = work("winsert");
+    std::unique_ptr<Table> copied = work("wcopy");
+    auto st = c.prepare("INSERT INTO " + store().work().qualified(inserted->physicalName()) +
+                        " (" + columns + ") " + select);
+    st->bindAll(params);
+    (void)st->step();
+    EXPECT_EQ(appendSelected(c, store().work().qualified(copied->physicalName()), columns, select,
+                             params),
+              4);
+    const Rows expected = dump(*inserted);
+    ASSERT_EQ(expected.size(), 4U);
+    EXPECT_EQ(dump(*copied), expected);
+    EXPECT_EQ(appendSelected(c, store().work().qualified(copied->physicalName()), columns,
+                             select + " LIMIT 0", params),
+              0);
+
+    const Rows before = dump(*copied);
+    EXPECT_THROW((void)appendSelected(c, store().work().qualified(copied->physicalName()),
+                                      "custnum, lastname",
+                                      "SELECT custnum, NULLIF(lastname, ?) FROM " +
+                                          dataSet().qualified(source->physicalName()),
+                                      {Value("Converted")}),
+                 StoreError);
+    EXPECT_EQ(dump(*copied), before);
+}
+
+QUORVANE_INSTANTIATE_ENGINES(AppendSelected);
+
 }  // namespace
 }  // namespace quorvane::platform

@@ -391,6 +391,48 @@ TEST_P(DatabaseTest, AWorkTableReadsAgainAfterEveryWriteOfItsConnection) {
     }
 }
 
+// A go by record number after a read from the top stands on the row as a read by its number
+// would, and the scan goes on from it; a write of the connection makes it read again.
+TEST_P(DatabaseTest, AWorkTableGoesToARowOfItsReadFromTheTop) {
+    auto layout = std::make_shared<const TableSchema>(
+        TableDef{"GoTemp", DatabaseKind::Work, {{"line", 'C', 20, 0}}, {}});
+    auto work = WorkTable::create(store().work(), layout);
+    std::vector<Record> rows;
+    for (const char* text : {"a", "b", "c"}) {
+        Record r(*layout);
+        r.set("line", Value(text));
+        rows.push_back(std::move(r));
+    }
+    work->appendAll(rows);
+    const auto rest = [&] {
+        std::vector<std::string> seen;
+        for (; !work->eof(); work->skip()) {
+            seen.push_back(work->get("line").text() + std::to_string(work->recno()));
+        }
+        return seen;
+    };
+    work->goTop();
+    ASSERT_TRUE(work->go(2));
+    EXPECT_FALSE(work->bof());
+    EXPECT_EQ(rest(), (std::vector<std::string>{"b2", "c3"}));
+    ASSERT_TRUE(work->go(1));
+    EXPECT_EQ(rest(), (std::vector<std::string>{"a1", "b2", "c3"}));
+    EXPECT_FALSE(work->go(7));
+    EXPECT_TRUE(work->eof());
+    ASSERT_TRUE(work->go(3));
+    work->skip(-1);
+    EXPECT_EQ(work->recno(), 2);
+
+    store().work().connection().exec(
+        "UPDATE " + store().work().qualified(store().work().physicalName(*layout)) +
+        " SET line = 'z' WHERE _recno = 2");
+    ASSERT_TRUE(work->go(2));
+    EXPECT_EQ(rest(), (std::vector<std::string>{"z2", "c3"}));
+    work->goTop();
+    work->zap();
+    EXPECT_FALSE(work->go(1));
+}
+
 TEST_P(DatabaseTest, AWorkTableMadeAgainIsEmptyAndNumbersFromOne) {
     auto layout = std::make_shared<const TableSchema>(
         TableDef{"KeptTemp", DatabaseKind::Work, {{"line", 'C', 20, 0}}, {{"line", "line"}}});

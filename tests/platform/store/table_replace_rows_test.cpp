@@ -23,7 +23,9 @@ protected:
                         {"firstname", 'C', 8, 0},
                         {"balance", 'N', 10, 2},
                         {"active", 'L', 1, 0}},
-                       {{"custnum", "custnum"}, {"name", "upper(lastname)+upper(firstname)"}}});
+                       {{"custnum", "custnum"},
+                        {"name", "upper(lastname)+upper(firstname)"},
+                        {"standing", "upper(firstname)+str(balance,10,2)"}}});
     }
 
     Table& cust() {
@@ -124,6 +126,32 @@ TEST_P(TableReplaceRowsTest, KeepsExpressionKeysCurrent) {
     cust().skip();
     EXPECT_EQ(cust().recno(), 3);
     EXPECT_EQ(cust().get("lastname").text(), "Brown");
+}
+
+// A key that reads only written fields takes the same value in every row named, whether
+// the current row is among them or not, and the table stands where it stood.
+TEST_P(TableReplaceRowsTest, WritesKeysOfWrittenFieldsIntoEveryRow) {
+    fill(6);
+    ASSERT_TRUE(cust().go(5));
+    cust().replaceRows({2, 4, 9}, {{"firstname", Value("Ada")}, {"balance", Value("3.5")}});
+    EXPECT_EQ(cust().recno(), 5);
+    EXPECT_EQ(cust().get("firstname").text(), "F");
+    ASSERT_TRUE(cust().go(1));
+    cust().replaceRows({1, 6}, {{"firstname", Value("Bo")}, {"balance", Value("1")}});
+    EXPECT_EQ(cust().get("firstname").text(), "Bo");
+    ASSERT_TRUE(cust().setOrder("standing"));
+    ASSERT_TRUE(cust().seek(Value("ADA")));
+    EXPECT_EQ(cust().recno(), 2);
+    cust().skip();
+    EXPECT_EQ(cust().recno(), 4);
+    ASSERT_TRUE(cust().seek(Value("BO")));
+    EXPECT_EQ(cust().recno(), 1);
+    cust().skip();
+    EXPECT_EQ(cust().recno(), 6);
+    cust().skip();
+    EXPECT_EQ(cust().get("firstname").text(), "F");
+    EXPECT_EQ(cust().recno(), 3);
+    EXPECT_EQ(balances(), (std::vector<std::string>{"1.00", "3.50", "0.00", "3.50", "0.00", "1.00"}));
 }
 
 // One row held by another session: nothing is written, and the locks taken for the write

@@ -52,6 +52,8 @@ public:
     reports::frame::ArchiveVisit visit = reports::frame::ArchiveVisit::Range;
     std::string debugName;
     std::string finalOrder;
+    std::string ordinal;
+    bool readApart = false;
     bool everyColumn = false;
     std::unique_ptr<core::TwoListPicker> picker;
 
@@ -68,6 +70,7 @@ protected:
         declaration.archive = visit;
         declaration.debugName = debugName;
         declaration.finalOrder = finalOrder;
+        declaration.readApart = readApart;
         declaration.select = [&](const reports::frame::SelectionSource& source) {
             reports::frame::SqlConditions where;
             reports::frame::addLiveOrderTest(where, "o");
@@ -82,6 +85,7 @@ protected:
             selection.from = "FROM " + source.orders + " o" + where.where();
             selection.params = where.params();
             selection.order = "o.ordernum";
+            selection.ordinal = ordinal;
             return selection;
         };
         (void)fillWorkTable(declaration);
@@ -279,16 +283,37 @@ TEST_P(ReportDeclarationTest, ChosenSourceKeysAreTheRowsOfUseditem) {
     finish();
 }
 
+// The passes numbered by counting, by an ordinal expression of the selection, or read
+// apart and copied in: the same rows in the same order, with and without a final order.
 TEST_P(ReportDeclarationTest, AFinalOrderRenumbersTheOrdinalWithTiesInStoredOrder) {
+    struct Numbering {
+        const char* name;
+        const char* ordinal;
+        bool readApart;
+    };
     open();
-    DeclaredOrders report = screen();
-    report.setBegdate(Date(2023, 12, 1));
-    report.setEnddate(Date(2024, 3, 5));
-    report.finalOrder = "mop";
-    report.preview();
-    // C, M, R, X; within a key the live rows by number, then the archived.
-    EXPECT_EQ(printed(0), (Numbers{1004, 1013, kBackOrderOf1004, 903, 1007, 1011, 1001, 1002,
-                                   1003, 1005, 1012, 1008}));
+    size_t run = 0;
+    for (const Numbering& numbering : {Numbering{"counted", "", false},
+                                       Numbering{"by the order number", "o.ordernum", false},
+                                       Numbering{"read apart", "", true}}) {
+        SCOPED_TRACE(numbering.name);
+        for (const char* finalOrder : {"mop", ""}) {
+            DeclaredOrders report = screen();
+            report.setBegdate(Date(2023, 12, 1));
+            report.setEnddate(Date(2024, 3, 5));
+            report.finalOrder = finalOrder;
+            report.ordinal = numbering.ordinal;
+            report.readApart = numbering.readApart;
+            report.preview();
+            // C, M, R, X; within a key the live rows by number, then the archived.
+            EXPECT_EQ(printed(run++),
+                      *finalOrder != '\0'
+                          ? (Numbers{1004, 1013, kBackOrderOf1004, 903, 1007, 1011, 1001, 1002,
+                                     1003, 1005, 1012, 1008})
+                          : (Numbers{1001, 1002, 1003, 1004, 1005, 1007, 1008, 1011, 1012, 1013,
+                                     kBackOrderOf1004, 903}));
+        }
+    }
     finish();
 }
 
