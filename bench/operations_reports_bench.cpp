@@ -75,11 +75,6 @@ public:
         (void)session();
         if (m_raw == nullptr) {
             m_raw = raw();
-            if (engine() == Engine::Postgres) {
-                // The store's own connections plan without JIT; the raw side as well, so
-                // both run the same plans.
-                m_raw->exec("SET jit = off");
-            }
         }
     }
     /// The same figures as grouped SELECTs, every row of each read.

@@ -126,11 +126,6 @@ public:
             m_rawSql += "'" + (value.isDate() ? value.date().toIso() : platform::textOf(value)) + "'";
         }
         m_raw = raw();
-        if (engine() == Engine::Postgres) {
-            // The store's own connections plan without JIT; the raw side as well, so both
-            // run the same plan.
-            m_raw->exec("SET jit = off");
-        }
     }
     double rawRun() {
         const auto start = Clock::now();

@@ -92,11 +92,6 @@ public:
         (void)session();
         if (m_raw == nullptr) {
             m_raw = raw();
-            if (engine() == Engine::Postgres) {
-                // The store's own connections plan without JIT; the raw side as well, so
-                // both run the same plans.
-                m_raw->exec("SET jit = off");
-            }
         }
     }
     /// The same grouped selections, every row of each read.

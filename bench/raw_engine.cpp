@@ -209,7 +209,9 @@ public:
             PQfinish(m_conn);
             throw std::runtime_error("postgres: " + error);
         }
-        exec("SET client_min_messages = warning");
+        // The store's own connections plan without JIT; the raw side as well, so both run
+        // the same plans.
+        exec("SET client_min_messages = warning; SET jit = off");
     }
     ~RawPostgres() override { PQfinish(m_conn); }
     RawPostgres(const RawPostgres&) = delete;
