@@ -36,6 +36,16 @@ protected:
         report.setEnddate(Date(2024, 3, 5));
         return report;
     }
+    /// Preview with this screen's box ticked and the offer taken; gives the copy's file, in
+    /// `folder`.
+    std::filesystem::path previewWithCopy(Saltaxrp& report, const TempDir& folder) {
+        const std::filesystem::path file = folder.path() / "Sales Tax Report.xlsx";
+        report.setExportBox(true);
+        ui().expectYesNo("Export report contents to Excel?", true);
+        ui().expectSaveFile(file.string(), "Export to:");
+        report.preview();
+        return file;
+    }
 };
 
 struct BasisCase {
@@ -130,11 +140,7 @@ TEST_P(SaltaxrpTest, AClientProgramOfHookThreeReplacesThePrintingAndTheOfferStil
     report.print();
     report.setSummary(false);
     TempDir folder;
-    const std::filesystem::path file = folder.path() / "Sales Tax Report.xlsx";
-    report.setExportBox(true);
-    ui().expectYesNo("Export report contents to Excel?", true);
-    ui().expectSaveFile(file.string(), "Export to:");
-    report.preview();
+    const std::filesystem::path file = previewWithCopy(report, folder);
     EXPECT_EQ(calls, (std::vector<std::vector<std::string>>{{"PRINT", "Summary", "7"},
                                                             {"PREVIEW", "Detail", "7"}}));
     EXPECT_TRUE(m_rig->reports.requests().empty()) << "the program printed in the layout's place";
@@ -170,11 +176,7 @@ TEST_P(SaltaxrpTest, TheCopyFollowsThisScreensBoxAndHoldsNoCardNumber) {
     report.setTaxmonthsonly(false);
     report.preview();
     TempDir folder;
-    const std::filesystem::path file = folder.path() / "Sales Tax Report.xlsx";
-    report.setExportBox(true);
-    ui().expectYesNo("Export report contents to Excel?", true);
-    ui().expectSaveFile(file.string(), "Export to:");
-    report.preview();
+    const std::filesystem::path file = previewWithCopy(report, folder);
     EXPECT_EQ(messages(), std::vector<std::string>{"7 records copied to " + file.string()});
     const std::vector<std::string> rows = sheetRows(file);
     ASSERT_EQ(rows.size(), 8U);
