@@ -370,17 +370,6 @@ namespace {
 
 constexpr const char* kReservedName = "UPDATERESERVEDCOUNTS";
 
-/// The reserved-count move's frame: its counter, mode, floor, order and procedure.
-StockMove reservedMove(std::string_view mode, int64_t ordernum) {
-    StockMove move;
-    move.counter = StockCounter::Reserved;
-    move.mode = std::string(mode);
-    move.floorAtZero = true;
-    move.ordernum = ordernum;
-    move.procedure = kReservedName;
-    return move;
-}
-
 /// The legs of one item's reserved-count move: its own stock record, or its kit's
 /// components (and for "UPD" the kit's own record first).
 void addReservedLegs(Session& session, const std::string& sku, bool kit, int64_t quantity,
@@ -421,28 +410,24 @@ void addReservedLegs(Session& session, const std::string& sku, bool kit, int64_t
     }
 }
 
-bool reservedModeMoves(std::string_view mode) {
-    return mode == "ADD" || mode == "SUB" || mode == "UPD";
-}
-
 }  // namespace
 
 bool moveReservedCount(Session& session, const std::string& sku, bool kit, int64_t quantity,
                        std::string_view mode, int64_t ordernum) {
-    if (!reservedModeMoves(mode)) {
-        return true;
-    }
-    StockMove move = reservedMove(mode, ordernum);
-    addReservedLegs(session, sku, kit, quantity, mode, move.legs);
-    return moveStock(session, move);
+    return moveReservedCounts(session, {ReservedItem{sku, kit, quantity}}, mode, ordernum);
 }
 
 bool moveReservedCounts(Session& session, const std::vector<ReservedItem>& items,
                         std::string_view mode, int64_t ordernum) {
-    if (!reservedModeMoves(mode) || items.empty()) {
+    if ((mode != "ADD" && mode != "SUB" && mode != "UPD") || items.empty()) {
         return true;
     }
-    StockMove move = reservedMove(mode, ordernum);
+    StockMove move;
+    move.counter = StockCounter::Reserved;
+    move.mode = std::string(mode);
+    move.floorAtZero = true;
+    move.ordernum = ordernum;
+    move.procedure = kReservedName;
     for (const ReservedItem& item : items) {
         addReservedLegs(session, item.sku, item.kit, item.quantity, mode, move.legs);
     }
