@@ -7,10 +7,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -336,6 +338,22 @@ protected:
         CrashMatrixTest::TearDown();
     }
 
+    /// No request waits in the peer's folder and the peer holds no request or response of its
+    /// own (its working files sit beside its ledger), for at most half a minute.
+    void waitUntilPeerIdle(const fs::path& ledger) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto busy = [&] {
+            std::error_code ec;
+            return fs::exists(m_server / "in" / "QV.HG01.AUTH", ec) ||
+                   fs::exists(ledger.string() + ".request", ec) ||
+                   fs::exists(ledger.string() + ".response", ec) ||
+                   fs::exists(m_server / "out" / "QV.HG01.RESP.PGP.peer-tmp", ec);
+        };
+        while (busy() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
     fs::path m_server;
 };
 
@@ -362,6 +380,9 @@ TEST_P(HarrowgateCrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point);
         ++batchno;
+        // The peer may still be answering the last case's request: wait until it is idle, so
+        // that a late response of that batch is not taken for this one's.
+        waitUntilPeerIdle(harrowgate.ledgerFile());
         fs::remove(m_server / "out" / "QV.HG01.RESP.PGP");
         fs::remove(m_server / "taken");
         const size_t chargedBefore = harrowgate.ledger().size();

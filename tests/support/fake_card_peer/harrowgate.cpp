@@ -82,10 +82,11 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string&) {
         pauseMs(run.pollMs);
         return true;
     }
-    fs::remove(request, ec);
+    // Marked taken before the request goes, so a watcher never sees neither of the two.
     if (const std::string taken = option(run, "--taken"); !taken.empty()) {
         std::ofstream(taken, std::ios::app).flush();
     }
+    fs::remove(request, ec);
     std::ifstream in(plain, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string response;
