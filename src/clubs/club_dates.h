@@ -55,4 +55,10 @@ int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum
 /// False when the membership is not there.
 bool UpdateNextDueDate(core::Session& session, int64_t ocnum);
 
+/// The club run's dates of the membership `ocnum` after its order `ordernum`: what
+/// UpdateNextDueDate and then Update_Last_Dates_And_Next_Due_Date (neither clearing nor
+/// setting) would write, read under one lock and written in one update of the row, inside
+/// the caller's transaction. False when the membership is not there.
+bool UpdateRunMemberDates(core::Session& session, int64_t ordernum, int64_t ocnum);
+
 }  // namespace quorvane::clubs
