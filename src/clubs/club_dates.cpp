@@ -454,7 +454,8 @@ bool UpdateNextDueDate(core::Session& session, int64_t ocnum) {
     });
 }
 
-bool UpdateRunMemberDates(core::Session& session, int64_t ordernum, int64_t ocnum) {
+bool UpdateRunMemberDates(core::Session& session, int64_t ordernum, int64_t ocnum,
+                          const Fields& also) {
     return writeLockedMembership(session, ocnum, [&](const platform::Record& club) {
         const bool packs = packingSlips(session);
         // Neither step changes an order: both share its live orders, and the order's own
@@ -463,6 +464,7 @@ bool UpdateRunMemberDates(core::Session& session, int64_t ordernum, int64_t ocnu
             ordernum > 0 ? orderMarks(session, ordernum, packs) : std::nullopt;
         LiveOrders live(session, ocnum, packs);
         Fields changes = nextDueChanges(session, club, live);
+        changes.insert(changes.end(), also.begin(), also.end());
         if (!marks) {
             return changes;
         }

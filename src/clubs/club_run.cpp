@@ -29,6 +29,7 @@
 #include "core/work_selections.h"
 #include "customers/customer_record.h"
 #include "import/imported_orders.h"
+#include "inventory/inventory_log.h"
 #include "inventory/item_tables.h"
 #include "inventory/sku_work_tables.h"
 #include "inventory/stock_counters.h"
@@ -329,6 +330,7 @@ private:
     bool m_hasBackOrdered = false;
     bool m_hasInStock = false;
     bool m_orderCurrent = false;  // `orders` holds the order as its totals were written
+    bool m_markFirst = false;     // the membership's first order: `past_first` to be set
     // The order's lines' reservations, written together once its lines are in, and the
     // counts they reserve by SKU.
     std::vector<inventory::ReservedItem> m_pendingReserve;
@@ -345,6 +347,7 @@ private:
         std::optional<std::map<std::string, std::vector<std::vector<Value>>>> parts;
     };
     LineLookups m_lookups;
+    bool m_inventoryLog = false;  // the data set's inventory-log switch, read once a run
     void readLineLookups(const std::vector<std::string>& items);
 };
 
@@ -750,7 +753,8 @@ void ClubRunner::reservePending(int64_t ordernum) {
     if (m_pendingReserve.empty()) {
         return;
     }
-    const bool moved = inventory::moveReservedCounts(m_s, m_pendingReserve, "ADD", ordernum);
+    const bool moved =
+        inventory::moveReservedCounts(m_s, m_pendingReserve, "ADD", ordernum, m_inventoryLog);
     m_pendingReserve.clear();
     m_pendingBySku.clear();
     if (!moved) {
@@ -954,12 +958,9 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
                {"tax", order.get("tax")},
                {"shipping", order.get("shipping")},
                {"odr_total", order.get("odr_total")}});
-    // The membership is locked since the member began: a first order marks it, a later one
-    // finds it marked.
-    if (!platform::logicalOf(club.get("past_first")) &&
-        (m_clubs->recno() == m_clubRecno || lockMembership(platform::integerOf(club.get("ocnum"))))) {
-        m_clubs->replace("past_first", Value(true));
-    }
+    // A first order marks the membership, a later one finds it marked: written with its
+    // dates once the order is whole (the membership is locked since the member began).
+    m_markFirst = !platform::logicalOf(club.get("past_first"));
 }
 
 int64_t ClubRunner::backOrderSplit(int64_t ordernum) {
@@ -1080,6 +1081,7 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     m_hasBackOrdered = false;
     m_hasInStock = false;
     m_orderCurrent = false;
+    m_markFirst = false;
     m_pendingReserve.clear();
     m_pendingBySku.clear();
     m_clearCard.clear();
@@ -1125,7 +1127,9 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     }
     UpdateClubInfo(ordernum);
     CalcCustTotals(picked);
-    (void)UpdateRunMemberDates(m_s, ordernum, picked.ocnum);
+    (void)UpdateRunMemberDates(
+        m_s, ordernum, picked.ocnum,
+        m_markFirst ? Fields{{"past_first", Value(true)}} : Fields{});
     tx.commit();
     m_clearCard.clear();
     m_log.flush();
@@ -1182,6 +1186,7 @@ int ClubRunner::run() {
     platform::HeldRecordLock headerLock;
     (void)headerLock.take(*m_clubinfo, m_headerRecno, kRowLockRetry);
     prepareWorkTables();
+    m_inventoryLog = inventory::inventoryLogEnabled(m_s);
 
     // The tables the members' steps read apart (the customer's orders for its totals) are
     // opened once for the whole run.
