@@ -1,5 +1,6 @@
 #include "clubs/club_dates.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -208,30 +209,66 @@ private:
     Table::Position m_position;
 };
 
-void updateMembership(core::Session& session, int64_t ordernum, int64_t ocnum, bool clearNextDue,
-                      bool setNextDue) {
-    Table* clubs = core::openedTable(session, "clubs", session.dataSet.datadir);
-    if (clubs == nullptr) {
-        return;
-    }
+/// What the last dates read of the order itself: whether it has printed and shipped.
+struct OrderMarks {
+    bool printed = false;
+    bool shipped = false;
+};
+
+std::optional<OrderMarks> orderMarks(core::Session& session, int64_t ordernum, bool packs) {
     const auto order =
         order_entry::storedRows(session, "orders", {{"ordernum", Value(ordernum)}},
                                 {"psprtdate", "packslpdt", "shiptrack", "fxshipdate"}, 1);
     if (order.empty()) {
-        return;
+        return std::nullopt;
     }
-    const bool packs = packingSlips(session);
-    const bool printed = !dateOf(order[0][packs ? 1 : 0]).isEmpty();
-    const bool shipped =
-        !platform::alltrim(platform::textOf(order[0][2])).empty() || !dateOf(order[0][3]).isEmpty();
-    const bool client64 = session.startup.versioncode == kClient64;
+    return OrderMarks{
+        .printed = !dateOf(order[0][packs ? 1 : 0]).isEmpty(),
+        .shipped = !platform::alltrim(platform::textOf(order[0][2])).empty() ||
+                   !dateOf(order[0][3]).isEmpty()};
+}
 
-    const KeptTablePlace kept(*clubs);
-    platform::Transaction tx(clubs->database().connection());
-    if (!lockMembership(*clubs, ocnum)) {
-        return;
+/// The membership's live orders, read once however many steps ask for them.
+class LiveOrders {
+public:
+    LiveOrders(core::Session& session, int64_t ocnum, bool packs)
+        : m_session(session), m_ocnum(ocnum), m_packs(packs) {}
+    const std::vector<ClubOrder>& get() {
+        if (!m_orders) {
+            m_orders = liveOrders(m_session, m_ocnum, m_packs);
+        }
+        return *m_orders;
     }
-    const platform::Record club = clubs->record();
+
+private:
+    core::Session& m_session;
+    int64_t m_ocnum;
+    bool m_packs;
+    std::optional<std::vector<ClubOrder>> m_orders;
+};
+
+/// The fields UpdateNextDueDate writes of the membership row `club`.
+Fields nextDueChanges(core::Session& session, const platform::Record& club, LiveOrders& orders) {
+    const Date due = dateOf(club.get("nextduedat"));
+    Fields changes = {{"prevnxtdat", Value(due)}};
+    if (platform::logicalOf(club.get("use_prtdt")) || platform::logicalOf(club.get("use_shipdt"))) {
+        changes.emplace_back("nextduedat", Value(Date()));
+        return changes;
+    }
+    const Frequency f = completedFrequency(session, club, false);
+    const std::optional<Date> next = storableNext(club, due, f, stepCount(club, f, orders.get().size()));
+    changes.emplace_back("freq_unit", Value(f.unit));
+    changes.emplace_back("freq_weeks", Value(f.count));
+    changes.emplace_back("nextduedat", Value(next.value_or(Date())));
+    return changes;
+}
+
+/// The fields Update_Last_Dates_And_Next_Due_Date writes of the membership row `club` for
+/// the order `ordernum`.
+Fields lastDatesChanges(core::Session& session, int64_t ordernum, const platform::Record& club,
+                        const OrderMarks& marks, LiveOrders& live, bool clearNextDue,
+                        bool setNextDue) {
+    const bool client64 = session.startup.versioncode == kClient64;
     const std::string stamp = historyStamp(session.clock().now());
     std::string history = platform::rtrim(platform::textOf(club.get("club_cmts")));
     auto addHistory = [&](const std::string& line) {
@@ -239,7 +276,7 @@ void updateMembership(core::Session& session, int64_t ordernum, int64_t ocnum, b
     };
     bool pending = platform::logicalOf(club.get("pending"));
 
-    if (client64 && shipped && pending) {
+    if (client64 && marks.shipped && pending) {
         pending = false;
         addHistory("Club was unpended [" + stamp + "] because order # " + std::to_string(ordernum) +
                    " has shipped.");
@@ -248,7 +285,7 @@ void updateMembership(core::Session& session, int64_t ordernum, int64_t ocnum, b
     Date lastOrder = dateOf(club.get("lastodrdt"));
     Date lastShip = dateOf(club.get("lastshipdt"));
     Date lastPrint = dateOf(club.get("lastprtdt"));
-    const std::vector<ClubOrder> orders = liveOrders(session, ocnum, packs);
+    const std::vector<ClubOrder>& orders = live.get();
     for (const ClubOrder& o : orders) {
         lastOrder = std::max(lastOrder, o.orderDate);
         lastShip = std::max(lastShip, o.shipDate);
@@ -273,10 +310,10 @@ void updateMembership(core::Session& session, int64_t ordernum, int64_t ocnum, b
         }
     };
     if (setNextDue && !clearNextDue) {
-        if (platform::logicalOf(club.get("use_shipdt")) && shipped) {
+        if (platform::logicalOf(club.get("use_shipdt")) && marks.shipped) {
             step(lastShip, "Club was unpended after shipping:  ");
         }
-        if (f.usePrintDate && printed) {
+        if (f.usePrintDate && marks.printed) {
             step(lastPrint, "Club was unpended after printing:  ");
         }
     }
@@ -284,14 +321,34 @@ void updateMembership(core::Session& session, int64_t ordernum, int64_t ocnum, b
         next = Date();
     }
 
-    Fields changes = {
+    return {
         {"lastodrdt", Value(lastOrder)}, {"lastshipdt", Value(lastShip)},
         {"lastprtdt", Value(lastPrint)}, {"freq_unit", Value(f.unit)},
         {"freq_weeks", Value(f.count)},  {"use_prtdt", Value(f.usePrintDate)},
         {"nextduedat", Value(next)},     {"prevnxtdat", Value(previous)},
         {"pending", Value(pending)},     {"club_cmts", Value(history)},
     };
-    clubs->replace(changes);
+}
+
+void updateMembership(core::Session& session, int64_t ordernum, int64_t ocnum, bool clearNextDue,
+                      bool setNextDue) {
+    Table* clubs = core::openedTable(session, "clubs", session.dataSet.datadir);
+    if (clubs == nullptr) {
+        return;
+    }
+    const bool packs = packingSlips(session);
+    const std::optional<OrderMarks> marks = orderMarks(session, ordernum, packs);
+    if (!marks) {
+        return;
+    }
+    const KeptTablePlace kept(*clubs);
+    platform::Transaction tx(clubs->database().connection());
+    if (!lockMembership(*clubs, ocnum)) {
+        return;
+    }
+    LiveOrders live(session, ocnum, packs);
+    clubs->replace(lastDatesChanges(session, ordernum, clubs->record(), *marks, live, clearNextDue,
+                                    setNextDue));
     tx.commit();
 }
 
@@ -362,7 +419,13 @@ int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum
     return 0;
 }
 
-bool UpdateNextDueDate(core::Session& session, int64_t ocnum) {
+namespace {
+
+/// The membership `ocnum` locked inside its own transaction (nested in the caller's), its
+/// row written once with the fields `changes` gives for it; the caller's selected table and
+/// the place of `clubs` stay. False when the membership is not there.
+template <class Changes>
+bool writeLockedMembership(core::Session& session, int64_t ocnum, Changes changes) {
     const std::string selected = session.selected();
     Table* clubs = core::openedTable(session, "clubs", session.dataSet.datadir);
     if (clubs == nullptr) {
@@ -374,27 +437,54 @@ bool UpdateNextDueDate(core::Session& session, int64_t ocnum) {
         platform::Transaction tx(clubs->database().connection());
         if (lockMembership(*clubs, ocnum)) {
             found = true;
-            const platform::Record club = clubs->record();
-            const Date due = dateOf(club.get("nextduedat"));
-            Fields changes = {{"prevnxtdat", Value(due)}};
-            if (platform::logicalOf(club.get("use_prtdt")) ||
-                platform::logicalOf(club.get("use_shipdt"))) {
-                changes.emplace_back("nextduedat", Value(Date()));
-            } else {
-                const Frequency f = completedFrequency(session, club, false);
-                const size_t live = liveOrders(session, ocnum, packingSlips(session)).size();
-                const std::optional<Date> next =
-                    storableNext(club, due, f, stepCount(club, f, live));
-                changes.emplace_back("freq_unit", Value(f.unit));
-                changes.emplace_back("freq_weeks", Value(f.count));
-                changes.emplace_back("nextduedat", Value(next.value_or(Date())));
-            }
-            clubs->replace(changes);
+            clubs->replace(changes(clubs->record()));
             tx.commit();
         }
     }
     session.select(selected);
     return found;
+}
+
+}  // namespace
+
+bool UpdateNextDueDate(core::Session& session, int64_t ocnum) {
+    return writeLockedMembership(session, ocnum, [&](const platform::Record& club) {
+        LiveOrders live(session, ocnum, packingSlips(session));
+        return nextDueChanges(session, club, live);
+    });
+}
+
+bool UpdateRunMemberDates(core::Session& session, int64_t ordernum, int64_t ocnum,
+                          const Fields& also) {
+    return writeLockedMembership(session, ocnum, [&](const platform::Record& club) {
+        const bool packs = packingSlips(session);
+        // Neither step changes an order: both share its live orders, and the order's own
+        // marks read before the membership moves are those the second step alone reads.
+        const std::optional<OrderMarks> marks =
+            ordernum > 0 ? orderMarks(session, ordernum, packs) : std::nullopt;
+        LiveOrders live(session, ocnum, packs);
+        Fields changes = nextDueChanges(session, club, live);
+        changes.insert(changes.end(), also.begin(), also.end());
+        if (!marks) {
+            return changes;
+        }
+        platform::Record moved = club;
+        for (const auto& [field, value] : changes) {
+            moved.set(field, value);
+        }
+        // The second step's fields over the first's: one write of the row.
+        for (auto& [field, value] :
+             lastDatesChanges(session, ordernum, moved, *marks, live, false, false)) {
+            const auto same = std::find_if(changes.begin(), changes.end(),
+                                           [&](const auto& c) { return c.first == field; });
+            if (same != changes.end()) {
+                same->second = std::move(value);
+            } else {
+                changes.emplace_back(field, std::move(value));
+            }
+        }
+        return changes;
+    });
 }
 
 }  // namespace quorvane::clubs

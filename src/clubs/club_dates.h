@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/store/date.h"
@@ -54,5 +55,13 @@ int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum
 /// date just run again. One locked update of the row, inside the caller's transaction.
 /// False when the membership is not there.
 bool UpdateNextDueDate(core::Session& session, int64_t ocnum);
+
+/// The club run's dates of the membership `ocnum` after its order `ordernum`: what
+/// UpdateNextDueDate and then Update_Last_Dates_And_Next_Due_Date (neither clearing nor
+/// setting) would write, read under one lock and written in one update of the row with the
+/// run's own fields `also`, inside the caller's transaction. False when the membership is
+/// not there.
+bool UpdateRunMemberDates(core::Session& session, int64_t ordernum, int64_t ocnum,
+                          const std::vector<std::pair<std::string, platform::Value>>& also = {});
 
 }  // namespace quorvane::clubs

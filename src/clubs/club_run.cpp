@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -27,6 +29,7 @@
 #include "core/work_selections.h"
 #include "customers/customer_record.h"
 #include "import/imported_orders.h"
+#include "inventory/inventory_log.h"
 #include "inventory/item_tables.h"
 #include "inventory/sku_work_tables.h"
 #include "inventory/stock_counters.h"
@@ -117,6 +120,30 @@ std::string numbered(int64_t number) {
     return platform::padLeft(std::to_string(number), kNumberWidth);
 }
 
+/// The look-up fields of a line's item: its map rows, stock records and kit parts.
+const std::vector<std::string_view> kMapFields = {"sku", "active"};
+const std::vector<std::string_view> kStockFields = {
+    "active", "uncost", "taxable", "nonmerch", "onhand", "reserved", "safetystk", "setsku", "sku"};
+const std::vector<std::string_view> kPartFields = {"compsku", "qty"};
+
+/// The first `limit` rows of `key` among rows read before for several keys; `read` when
+/// there are none read before or `key` was not among them.
+template <class Read>
+std::vector<std::vector<Value>> lookedUp(
+    const std::map<std::string, std::vector<std::vector<Value>>>* rows, const std::string& key,
+    size_t limit, Read read) {
+    if (rows != nullptr) {
+        if (const std::optional<std::string> code = inventory::itemCode(key)) {
+            if (const auto found = rows->find(*code); found != rows->end()) {
+                return {found->second.begin(),
+                        found->second.begin() +
+                            static_cast<std::ptrdiff_t>(std::min(limit, found->second.size()))};
+            }
+        }
+    }
+    return read();
+}
+
 /// A text cut to the width of a field of the table, so a long membership value never
 /// refuses the order.
 Value fitted(const Table& table, std::string_view field, const std::string& value) {
@@ -204,6 +231,7 @@ struct Picked {
     int64_t ocnum = 0;
     int64_t custnum = 0;
     int64_t custRecno = 0;  // 0 when the customer is not on file (not locked)
+    int64_t clubRecno = 0;  // the membership's row as found before the members, 0 if none
 };
 
 /// What the stock test of a line found.
@@ -240,6 +268,8 @@ private:
     // --- one member, inside its transaction
     MemberOutcome member(const Picked& picked);
     bool lockMembership(int64_t ocnum);
+    bool lockMember(const Picked& picked);
+    void findMemberships(std::vector<Picked>& picked);
     bool alreadyBilled(int64_t ocnum);
     bool stillDue(const Record& club) const;
     std::optional<int64_t> openOrder(int64_t ocnum);
@@ -300,11 +330,25 @@ private:
     bool m_hasBackOrdered = false;
     bool m_hasInStock = false;
     bool m_orderCurrent = false;  // `orders` holds the order as its totals were written
+    bool m_markFirst = false;     // the membership's first order: `past_first` to be set
     // The order's lines' reservations, written together once its lines are in, and the
     // counts they reserve by SKU.
     std::vector<inventory::ReservedItem> m_pendingReserve;
     std::map<std::string, int64_t> m_pendingBySku;
     std::string m_clearCard;  // the customer's card number, for this member's rows only
+    // The look-ups of the order's lines, read for all of them at once: by item code its map
+    // rows, by SKU its stock records and its kit's parts, a code asked for standing with no
+    // rows when there are none. Dropped once a line's stock is moved on its own, so that the
+    // later lines read the counts as stored.
+    struct LineLookups {
+        bool ready = false;
+        std::map<std::string, std::vector<std::vector<Value>>> map;
+        std::map<std::string, std::vector<std::vector<Value>>> stock;
+        std::optional<std::map<std::string, std::vector<std::vector<Value>>>> parts;
+    };
+    LineLookups m_lookups;
+    bool m_inventoryLog = false;  // the data set's inventory-log switch, read once a run
+    void readLineLookups(const std::vector<std::string>& items);
 };
 
 Table& requiredTable(core::Session& session, std::string_view name, std::string_view tag) {
@@ -447,6 +491,14 @@ void ClubRunner::prepareWorkTables() {
     }
     if (!m_s.sql.glsql) {
         (void)inventory::SetSKUMAST_SKUCursorBySKU(m_s, {Value(std::string())});
+        // Each stock move comes back to the stock records' place when it is done: left past
+        // their end, the place comes back without a read.
+        if (Table* stock = core::openedTable(m_s, "skumast", m_s.dataSet.datadir)) {
+            stock->goBottom();
+            if (!stock->eof()) {
+                stock->skip();
+            }
+        }
     }
 }
 
@@ -458,6 +510,30 @@ bool ClubRunner::lockMembership(int64_t ocnum) {
         return false;
     }
     return clubs.goLockingRow(clubs.recno());
+}
+
+bool ClubRunner::lockMember(const Picked& picked) {
+    // The row found before the members is read under the lock by its number alone; sought
+    // again only when it has gone or changed its number meanwhile.
+    Table& clubs = *m_clubs;
+    if (picked.clubRecno > 0 && clubs.setOrder("ocnum") && clubs.goLockingRow(picked.clubRecno) &&
+        !clubs.deleted() && platform::integerOf(clubs.get("ocnum")) == picked.ocnum) {
+        return true;
+    }
+    return lockMembership(picked.ocnum);
+}
+
+void ClubRunner::findMemberships(std::vector<Picked>& picked) {
+    // Each membership's row as a seek on its number finds it, all of them in few statements.
+    std::vector<int64_t> ocnums;
+    for (const Picked& member : picked) {
+        ocnums.push_back(member.ocnum);
+    }
+    const auto rows = storedRowsByKey(m_s, "clubs", "ocnum", ocnums, {});
+    for (Picked& member : picked) {
+        const auto found = rows.find(member.ocnum);
+        member.clubRecno = found != rows.end() ? platform::integerOf(found->second.front()[0]) : 0;
+    }
 }
 
 bool ClubRunner::alreadyBilled(int64_t ocnum) {
@@ -592,9 +668,11 @@ int64_t ClubRunner::CreateOrder(const Record& club, const Picked& picked) {
 LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64_t ordernum) {
     LineStock found;
     Table* map = inventory::itemMap(m_s);
-    const auto mapRows = map != nullptr
-                             ? inventory::rowsByKey(*map, "item", item, {"sku", "active"}, 2)
-                             : std::vector<std::vector<Value>>{};
+    const auto mapRows =
+        map == nullptr ? std::vector<std::vector<Value>>{}
+                       : lookedUp(m_lookups.ready ? &m_lookups.map : nullptr, item, 2, [&] {
+                             return inventory::rowsByKey(*map, "item", item, kMapFields, 2);
+                         });
     if (mapRows.empty() || !platform::logicalOf(mapRows[0][1])) {
         found.problem =
             std::string(mapRows.empty() ? import::kSkusMissingText : import::kSkusInactiveText);
@@ -602,12 +680,12 @@ LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64
     }
     const std::string sku = trimmed(mapRows[0][0]);
     Table* stock = inventory::stockRecords(m_s);
-    const std::vector<std::string_view> stockFields = {
-        "active", "uncost", "taxable", "nonmerch", "onhand", "reserved", "safetystk", "setsku",
-        "sku"};
-    const auto stockRows = stock != nullptr && !sku.empty()
-                               ? inventory::rowsByKey(*stock, "sku", sku, stockFields, 2)
-                               : std::vector<std::vector<Value>>{};
+    const auto stockRows =
+        stock == nullptr || sku.empty()
+            ? std::vector<std::vector<Value>>{}
+            : lookedUp(m_lookups.ready ? &m_lookups.stock : nullptr, sku, 2, [&] {
+                  return inventory::rowsByKey(*stock, "sku", sku, kStockFields, 2);
+              });
     if (stockRows.empty() || !platform::logicalOf(stockRows[0][0])) {
         found.problem = std::string(stockRows.empty() ? import::kSkumastMissingText
                                                       : import::kSkumastInactiveText);
@@ -627,12 +705,15 @@ LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64
         return platform::decimalOf(row[4]) - platform::decimalOf(row[5]) - reserved -
                platform::decimalOf(row[6]);
     };
-    const auto parts =
-        order_entry::storedRows(m_s, "bom", {{"parentsku", Value(sku)}}, {"compsku", "qty"});
+    const auto parts = lookedUp(m_lookups.ready && m_lookups.parts ? &*m_lookups.parts : nullptr,
+                                sku, SIZE_MAX, [&] {
+                                    return order_entry::storedRows(
+                                        m_s, "bom", {{"parentsku", Value(sku)}}, kPartFields);
+                                });
     if (!parts.empty()) {
         for (const auto& part : parts) {
             const std::string component = trimmed(part[0]);
-            const auto partRows = inventory::rowsByKey(*stock, "sku", component, stockFields, 1);
+            const auto partRows = inventory::rowsByKey(*stock, "sku", component, kStockFields, 1);
             const Decimal needed(quantity * platform::integerOf(part[1]));
             if (!partRows.empty() && available(partRows[0]) - needed <= Decimal()) {
                 found.backOrdered = true;  // an exact match leaves nothing: short
@@ -661,6 +742,7 @@ LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64
         return found;
     }
     reservePending(ordernum);  // the moves stay in the lines' order
+    m_lookups.ready = false;
     if (!inventory::UpdateReservedCounts(m_s, item, quantity, "ADD", ordernum)) {
         throw RunStop("");
     }
@@ -671,12 +753,67 @@ void ClubRunner::reservePending(int64_t ordernum) {
     if (m_pendingReserve.empty()) {
         return;
     }
-    const bool moved = inventory::moveReservedCounts(m_s, m_pendingReserve, "ADD", ordernum);
+    const bool moved =
+        inventory::moveReservedCounts(m_s, m_pendingReserve, "ADD", ordernum, m_inventoryLog);
     m_pendingReserve.clear();
     m_pendingBySku.clear();
     if (!moved) {
         throw RunStop("");
     }
+}
+
+void ClubRunner::readLineLookups(const std::vector<std::string>& items) {
+    m_lookups = {};
+    Table* map = inventory::itemMap(m_s);
+    Table* stock = inventory::stockRecords(m_s);
+    if (map == nullptr || stock == nullptr) {
+        return;
+    }
+    const auto askedFor = [](const std::vector<std::string>& keys) {
+        std::map<std::string, std::vector<std::vector<Value>>> rows;
+        for (const std::string& key : keys) {
+            if (const std::optional<std::string> code = inventory::itemCode(key)) {
+                rows[*code];
+            }
+        }
+        return rows;
+    };
+    const auto readInto = [](std::map<std::string, std::vector<std::vector<Value>>>& rows,
+                             Table& table, std::string_view key,
+                             const std::vector<std::string_view>& fields) {
+        std::vector<std::string> codes;
+        for (const auto& [code, none] : rows) {
+            codes.push_back(code);
+        }
+        for (auto& [code, found] : storedRowsByCode(table, key, codes, fields)) {
+            if (const auto asked = rows.find(code); asked != rows.end()) {
+                asked->second = std::move(found);
+            }
+        }
+    };
+    m_lookups.map = askedFor(items);
+    readInto(m_lookups.map, *map, "item", kMapFields);
+    // Each item's SKU as its line reads it: the first map row's, when that row is active.
+    std::vector<std::string> skus;
+    for (const auto& [code, rows] : m_lookups.map) {
+        if (!rows.empty() && platform::logicalOf(rows[0][1])) {
+            const std::string sku = trimmed(rows[0][0]);
+            if (!sku.empty()) {
+                skus.push_back(sku);
+            }
+        }
+    }
+    m_lookups.stock = askedFor(skus);
+    readInto(m_lookups.stock, *stock, "sku", kStockFields);
+    if (Table* bom = m_s.area("bom"); bom != nullptr && !skus.empty()) {
+        std::map<std::string, std::vector<std::vector<Value>>> parts;
+        for (const std::string& sku : skus) {
+            parts[platform::rtrim(sku)];
+        }
+        readInto(parts, *bom, "parentsku", kPartFields);
+        m_lookups.parts = std::move(parts);
+    }
+    m_lookups.ready = true;
 }
 
 void ClubRunner::AddItems(const Record& club, int64_t ordernum) {
@@ -697,6 +834,11 @@ void ClubRunner::AddItems(const Record& club, int64_t ordernum) {
     if (first < 0) {
         throw RunStop(std::string(kNoLineNumberText));
     }
+    std::vector<std::string> items;
+    for (const auto& clubLine : lines) {
+        items.push_back(platform::upper(trimmed(clubLine[1])));
+    }
+    readLineLookups(items);
     Table& o = orders();
     const int64_t orderRecno = o.recno();
     const std::string salesId = platform::alltrim(m_s.login.lastid);
@@ -742,7 +884,9 @@ void ClubRunner::AddItems(const Record& club, int64_t ordernum) {
         }
     }
     reservePending(ordernum);
-    (void)o.go(orderRecno);
+    if (o.eof() || o.recno() != orderRecno) {
+        (void)o.go(orderRecno);
+    }
 }
 
 Decimal ClubRunner::shippingCharge(int64_t ordernum) {
@@ -814,12 +958,9 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
                {"tax", order.get("tax")},
                {"shipping", order.get("shipping")},
                {"odr_total", order.get("odr_total")}});
-    // The membership is locked since the member began: a first order marks it, a later one
-    // finds it marked.
-    if (!platform::logicalOf(club.get("past_first")) &&
-        (m_clubs->recno() == m_clubRecno || lockMembership(platform::integerOf(club.get("ocnum"))))) {
-        m_clubs->replace("past_first", Value(true));
-    }
+    // A first order marks the membership, a later one finds it marked: written with its
+    // dates once the order is whole (the membership is locked since the member began).
+    m_markFirst = !platform::logicalOf(club.get("past_first"));
 }
 
 int64_t ClubRunner::backOrderSplit(int64_t ordernum) {
@@ -940,6 +1081,7 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     m_hasBackOrdered = false;
     m_hasInStock = false;
     m_orderCurrent = false;
+    m_markFirst = false;
     m_pendingReserve.clear();
     m_pendingBySku.clear();
     m_clearCard.clear();
@@ -948,7 +1090,7 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     // its writes (the first-order mark, the due and last dates) take none of their own.
     platform::HeldRecordLock clubLock;
     platform::Transaction tx(m_orders->database().connection());
-    if (!lockMembership(picked.ocnum)) {
+    if (!lockMember(picked)) {
         throw RunStop(std::string(kNoClubText) + numbered(picked.ocnum));
     }
     m_clubRecno = m_clubs->recno();
@@ -985,8 +1127,9 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     }
     UpdateClubInfo(ordernum);
     CalcCustTotals(picked);
-    (void)UpdateNextDueDate(m_s, picked.ocnum);
-    (void)Update_Last_Dates_And_Next_Due_Date(m_s, ordernum, picked.ocnum, false, false);
+    (void)UpdateRunMemberDates(
+        m_s, ordernum, picked.ocnum,
+        m_markFirst ? Fields{{"past_first", Value(true)}} : Fields{});
     tx.commit();
     m_clearCard.clear();
     m_log.flush();
@@ -1036,12 +1179,14 @@ int ClubRunner::run() {
         m_log.line(kNoneLockedText);
         return -1;
     }
+    findMemberships(picked);
     appendHeader(static_cast<int64_t>(picked.size()));
     // The run's header is its own: locked once for the run, its counts are written member by
     // member without a lock each. Refused, each write locks it as it goes.
     platform::HeldRecordLock headerLock;
     (void)headerLock.take(*m_clubinfo, m_headerRecno, kRowLockRetry);
     prepareWorkTables();
+    m_inventoryLog = inventory::inventoryLogEnabled(m_s);
 
     // The tables the members' steps read apart (the customer's orders for its totals) are
     // opened once for the whole run.

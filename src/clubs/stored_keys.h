@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,10 @@
 namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
+
+namespace quorvane::platform {
+class Table;
+}  // namespace quorvane::platform
 
 namespace quorvane::clubs {
 
@@ -20,5 +25,13 @@ namespace quorvane::clubs {
 [[nodiscard]] std::map<int64_t, std::vector<std::vector<platform::Value>>> storedRowsByKey(
     core::Session& session, std::string_view table, std::string_view key,
     const std::vector<int64_t>& keys, const std::vector<std::string_view>& fields);
+
+/// The `fields` of the live rows of `table` whose text field `key` holds one of `codes`
+/// (trailing blanks aside, as the store keeps them), by code without its trailing blanks,
+/// each code's rows in natural order: the look-ups of an order's few lines in one statement
+/// where a look-up per line would make one each.
+[[nodiscard]] std::map<std::string, std::vector<std::vector<platform::Value>>> storedRowsByCode(
+    platform::Table& table, std::string_view key, const std::vector<std::string>& codes,
+    const std::vector<std::string_view>& fields);
 
 }  // namespace quorvane::clubs

@@ -118,6 +118,11 @@ InventoryLogEntry logEntry(const StockMove& move, const StockLeg& leg, int64_t b
     return entry;
 }
 
+/// Whether the data set keeps the inventory log: as the move's caller read it, else afresh.
+bool logKept(Session& session, const StockMove& move) {
+    return move.inventoryLog ? *move.inventoryLog : inventoryLogEnabled(session);
+}
+
 bool moveInTables(Session& session, const StockMove& move) {
     Table* skumast = core::openedTable(session, "skumast", session.dataSet.datadir);
     if (skumast == nullptr) {
@@ -131,13 +136,21 @@ bool moveInTables(Session& session, const StockMove& move) {
         const StockLeg* leg;
         int64_t recno;
     };
+    // Sought last to first, so the first leg's row is current when the moves begin (an
+    // addition reads it no second time); the missing legs' messages keep the legs' order.
     std::vector<Leg> legs;
-    for (const StockLeg& leg : move.legs) {
-        if (skumast->seek(Value(leg.sku), platform::SeekMode::Exact)) {
-            legs.push_back({&leg, skumast->recno()});
-        } else if (!leg.missingText.empty()) {
-            session.ui().message(leg.missingText);
+    std::vector<const std::string*> missing;
+    for (auto leg = move.legs.rbegin(); leg != move.legs.rend(); ++leg) {
+        if (skumast->seek(Value(leg->sku), platform::SeekMode::Exact)) {
+            legs.push_back({&*leg, skumast->recno()});
+        } else if (!leg->missingText.empty()) {
+            missing.push_back(&leg->missingText);
         }
+    }
+    std::reverse(legs.begin(), legs.end());
+    std::reverse(missing.begin(), missing.end());
+    for (const std::string* text : missing) {
+        session.ui().message(*text);
     }
     if (legs.empty()) {
         return true;
@@ -167,8 +180,8 @@ bool moveInTables(Session& session, const StockMove& move) {
         grants = std::make_unique<platform::RecordGrants>(db.locks(), skumast->lockTable(), recnos);
     }
 
-    Table* log = logged(move.counter) && inventoryLogEnabled(session) ? inventoryLogTable(session)
-                                                                      : nullptr;
+    Table* log = logged(move.counter) && logKept(session, move) ? inventoryLogTable(session)
+                                                                : nullptr;
     const std::string field = counterField(move.counter);
     bool anyFloored = false;
     {
@@ -222,7 +235,7 @@ bool moveInTables(Session& session, const StockMove& move) {
 
 bool moveOnServer(Session& session, const StockMove& move) {
     const std::string field = counterField(move.counter);
-    const bool logging = logged(move.counter) && inventoryLogEnabled(session);
+    const bool logging = logged(move.counter) && logKept(session, move);
     // Every leg goes to the server in one transaction: a kit moves whole or not at all.
     HeldServerWrites held(session);
     if (!held.begin()) {
@@ -418,7 +431,7 @@ bool moveReservedCount(Session& session, const std::string& sku, bool kit, int64
 }
 
 bool moveReservedCounts(Session& session, const std::vector<ReservedItem>& items,
-                        std::string_view mode, int64_t ordernum) {
+                        std::string_view mode, int64_t ordernum, std::optional<bool> inventoryLog) {
     if ((mode != "ADD" && mode != "SUB" && mode != "UPD") || items.empty()) {
         return true;
     }
@@ -428,6 +441,7 @@ bool moveReservedCounts(Session& session, const std::vector<ReservedItem>& items
     move.floorAtZero = true;
     move.ordernum = ordernum;
     move.procedure = kReservedName;
+    move.inventoryLog = inventoryLog;
     for (const ReservedItem& item : items) {
         addReservedLegs(session, item.sku, item.kit, item.quantity, mode, move.legs);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -458,6 +459,97 @@ TEST_P(ClubDatesTest, RunMovesTheDueDateByItsBasis) {
         EXPECT_EQ(clubDate(ocnum, "prevnxtdat"), c.previous.date());
     }
     EXPECT_FALSE(clubs::UpdateNextDueDate(s, 9999));
+}
+
+TEST_P(ClubDatesTest, RunMemberDatesWriteWhatBothStepsWrite) {
+    core::Session& s = open();
+    setRow("datacfg", {{"rclub_freq", Value(int64_t{2})}});
+    struct Case {
+        const char* name;
+        int client;
+        Fields club;
+        int liveOrders;
+        Fields order;  // the run's order beyond its numbers
+    };
+    const Fields monthly = {{"freq_unit", Value("M")},
+                            {"freq_weeks", Value(int64_t{1})},
+                            {"nextduedat", day(2024, 1, 31)},
+                            {"lastodrdt", day(2023, 12, 31)}};
+    Fields ends = monthly;
+    ends.emplace_back("oc_end", day(2024, 2, 20));
+    Fields printBasis = monthly;
+    printBasis.emplace_back("use_prtdt", Value(true));
+    const Fields secondary = {{"freq_unit", Value("W")},
+                              {"freq_weeks", Value(int64_t{4})},
+                              {"freq_secnd", Value(int64_t{1})},
+                              {"use_sec_fr", Value(true)},
+                              {"nextduedat", day(2024, 3, 1)}};
+    const Fields pendingShipBasis = {{"pending", Value(true)},
+                                     {"use_shipdt", Value(true)},
+                                     {"freq_unit", Value("")},
+                                     {"nextduedat", day(2024, 3, 1)},
+                                     {"club_cmts", Value("Joined")}};
+    const std::vector<Case> cases = {
+        {"OrderBasis", 0, monthly, 0, {{"odr_date", day(2024, 3, 5)}}},
+        {"PastTheEndDate", 0, ends, 0, {{"odr_date", day(2024, 3, 5)}}},
+        {"PrintBasisPrinted", 0, printBasis, 0,
+         {{"odr_date", day(2024, 3, 5)}, {"psprtdate", day(2024, 3, 6)}}},
+        {"SecondaryCount", 0, secondary, 1, {{"odr_date", day(2024, 3, 5)}}},
+        {"MissingCount", 0, {{"nextduedat", day(2024, 3, 1)}}, 0, {}},
+        {"Client64ShippedUnpends", 64, pendingShipBasis, 0,
+         {{"odr_date", day(2024, 3, 5)}, {"shiptrack", Value("1Z99")}}},
+    };
+    const std::vector<const char*> written = {
+        "nextduedat", "prevnxtdat", "lastodrdt", "lastshipdt", "lastprtdt",
+        "freq_unit",  "freq_weeks", "use_prtdt", "pending",    "club_cmts"};
+    int64_t ocnum = 200;
+    int64_t ordernum = 2000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.startup.versioncode = c.client;
+        // Twin memberships, one taken through both steps, the other through the run's one.
+        std::vector<std::pair<int64_t, int64_t>> twins;
+        for (int twin = 0; twin < 2; ++twin) {
+            Fields row = {{"ocnum", Value(++ocnum)}};
+            row.insert(row.end(), c.club.begin(), c.club.end());
+            appendRow(data(), "clubs", row);
+            for (int k = 0; k < c.liveOrders; ++k) {
+                appendRow(data(), "orders",
+                          {{"ordernum", Value(++ordernum)},
+                           {"rpclubnum", Value(ocnum)},
+                           {"odr_date", day(2024, 2, 1)}});
+            }
+            Fields order = {{"ordernum", Value(++ordernum)}, {"rpclubnum", Value(ocnum)}};
+            order.insert(order.end(), c.order.begin(), c.order.end());
+            appendRow(data(), "orders", order);
+            twins.emplace_back(ocnum, ordernum);
+        }
+        EXPECT_TRUE(clubs::UpdateNextDueDate(s, twins[0].first));
+        EXPECT_EQ(clubs::Update_Last_Dates_And_Next_Due_Date(s, twins[0].second, twins[0].first,
+                                                             false, false),
+                  0);
+        EXPECT_TRUE(clubs::UpdateRunMemberDates(s, twins[1].second, twins[1].first));
+        for (const char* field : written) {
+            if (std::string_view(field) != "club_cmts") {
+                EXPECT_EQ(club(twins[1].first, field), club(twins[0].first, field)) << field;
+            }
+        }
+        // The history names each twin's own order.
+        std::string history = clubText(twins[0].first, "club_cmts");
+        const std::string first = "# " + std::to_string(twins[0].second);
+        if (const size_t at = history.find(first); at != std::string::npos) {
+            history.replace(at, first.size(), "# " + std::to_string(twins[1].second));
+        }
+        EXPECT_EQ(clubText(twins[1].first, "club_cmts"), history);
+        // The due date run is kept as the previous one.
+        for (const auto& [field, value] : c.club) {
+            if (field == "nextduedat") {
+                EXPECT_EQ(clubDate(twins[1].first, "prevnxtdat"), value.date());
+            }
+        }
+    }
+    s.startup.versioncode = 0;
+    EXPECT_FALSE(clubs::UpdateRunMemberDates(s, 1, 9999));
 }
 
 // --- holds and pends -----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "core/table_open.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "support/data_set_screen_fixture.h"
@@ -69,6 +70,54 @@ TEST_P(StoredKeysTest, LooksUpManyKeysChunkByChunk) {
     for (const auto& [custnum, found] : rows) {
         ASSERT_EQ(found.size(), 1U) << custnum;
         EXPECT_EQ(platform::integerOf(found[0][0]), custnum);
+    }
+    finish();
+}
+
+// Codes are asked and given back without their trailing blanks, each code's live rows in
+// natural order; a code without rows gives nothing, however few or many codes are asked.
+TEST_P(StoredKeysTest, FindsTheLiveRowsOfTheCodesAsked) {
+    const std::vector<std::pair<const char*, const char*>> map = {
+        {"HAT", "SKU1"}, {"CAP", "SKU2"}, {"HAT", "SKU3"}, {"BAG", "SKU4"}, {"CAP", "SKU5"}};
+    for (const auto& [item, sku] : map) {
+        appendRow(data(), "skus", {{"item", Value(item)}, {"sku", Value(sku)}});
+    }
+    for (int n = 0; n < 100; ++n) {
+        appendRow(data(), "skus",
+                  {{"item", Value("I" + std::to_string(n))}, {"sku", Value("S" + std::to_string(n))}});
+    }
+    {
+        // The second CAP row deleted.
+        auto skus = data().open(*m_registry.find("skus"), "skus_delete");
+        ASSERT_TRUE(skus->go(5));
+        skus->deleteRecord();
+    }
+    core::Session& s = begin();
+    platform::Table* skus = core::openedTable(s, "skus", s.dataSet.datadir);
+    ASSERT_NE(skus, nullptr);
+    const auto shownCodes = [](const auto& rows) {
+        std::vector<std::string> out;
+        for (const auto& [code, found] : rows) {
+            std::string line = code + ":";
+            for (size_t n = 0; n < found.size(); ++n) {
+                line += (n == 0 ? "" : ",") + platform::rtrim(platform::textOf(found[n][0]));
+            }
+            out.push_back(line);
+        }
+        return out;
+    };
+    EXPECT_EQ(shownCodes(clubs::storedRowsByCode(*skus, "item", {"HAT  ", "CAP", "NONE"}, {"sku"})),
+              (std::vector<std::string>{"CAP:SKU2", "HAT:SKU1,SKU3"}));
+    EXPECT_TRUE(clubs::storedRowsByCode(*skus, "item", {}, {"sku"}).empty());
+    std::vector<std::string> many;
+    for (int n = 99; n >= 0; --n) {
+        many.push_back("I" + std::to_string(n));
+    }
+    const auto rows = clubs::storedRowsByCode(*skus, "item", many, {"sku"});
+    ASSERT_EQ(rows.size(), 100U);
+    for (const auto& [code, found] : rows) {
+        ASSERT_EQ(found.size(), 1U) << code;
+        EXPECT_EQ(platform::textOf(found[0][0]), "S" + code.substr(1));
     }
     finish();
 }

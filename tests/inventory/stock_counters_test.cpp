@@ -243,6 +243,17 @@ std::vector<MoveCase> moveCases() {
          .counts = {{"A", {4, 5}}},
          .log = {"A|0|0,0,0|4,1,5| Update Reserve proc|ADD|FT|JOE"},
          .shown = {" Error 3434!  Could not update SKU reserve numbers. SKU not found: NOPE"}},
+        {.name = "the log switch a run read stands for the data set's",
+         .call =
+             [](core::Session& s) {
+                 return inventory::moveReservedCounts(s, {{.sku = "A", .quantity = 1}}, "ADD", 7,
+                                                      true) &&
+                        inventory::moveReservedCounts(s, {{.sku = "B", .quantity = 1}}, "ADD", 7,
+                                                      false);
+             },
+         .counts = {{"A", {4, 5}}},
+         .log = {"A|7|0,0,0|4,1,5|Update Reserve Proc. |ADD|FF|JOE"},
+         .invLog = false},
         {.name = "with the log off the counters still move",
          .call = [](core::Session& s) { return UpdateReservedCounts(s, "A", 1, "ADD"); },
          .counts = {{"A", {4, 5}}},
