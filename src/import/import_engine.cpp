@@ -16,6 +16,7 @@
 #include "import/imported_orders.h"
 #include "import/shipto_customers.h"
 #include "import/staging.h"
+#include "inventory/inventory_log.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
@@ -179,6 +180,17 @@ std::vector<int64_t> EngineRun::rowsToDo(bool secondPass) {
 
 bool EngineRun::passes() {
     m_progress = m_session.ui().progress("Import Orders", m_total, true);
+    // A stock move gives the session's `skumast` area back the place it had, reading that
+    // row again. The run stands on no stock record, so the area waits past its end, where
+    // going back reads nothing.
+    if (!m_session.sql.glsql) {
+        if (Table* skumast = core::openedTable(m_session, "skumast", m_session.dataSet.datadir)) {
+            skumast->goBottom();
+            if (!skumast->eof()) {
+                skumast->skip();
+            }
+        }
+    }
     for (bool second : {false, true}) {
         m_run.firstPass = !second;
         for (int64_t recno : rowsToDo(second)) {
@@ -357,6 +369,8 @@ void EngineRun::writeRow(bool writeCustomer) {
     bool done = false;
     {
         platform::Transaction tx(connection());
+        // The order's stock moves share one reading of the inventory log switch.
+        const inventory::KeptInventoryLogSwitch logSwitch(m_session);
         const auto fail = [&](std::string_view fallback) {
             failure = m_run.refusal.empty() ? std::string(fallback) : m_run.refusal;
         };

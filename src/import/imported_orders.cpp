@@ -818,6 +818,17 @@ int addorderanditems(ImportRun& run) {
                   text(history + std::string(kDropShipNoteText) + std::to_string(dropShipFrom)));
         order.set("oth_odrnum", text(std::to_string(dropShipFrom)));
     }
+    // The tax state is that of the order's customers, already on file: the row is stored
+    // with it, and written again after the lines only if a step among them changed it.
+    std::string taxState;
+    if (!store) {
+        std::optional<std::string> state = customerState(session, run.shipToCustomer);
+        if (!state) {
+            state = customerState(session, run.orderCustomer);
+        }
+        taxState = state.value_or("");
+        order.set("taxstate", text(taxState));
+    }
     (void)orders.append(order);
     if (fieldFlag(order, "pending")) {
         ++run.counts.pendingOrders;
@@ -840,12 +851,12 @@ int addorderanditems(ImportRun& run) {
         if (lines.lastWrapCharge > Decimal()) {
             fields.emplace_back("gftwrapchg", Value(lines.lastWrapCharge));
         }
-        std::optional<std::string> state = customerState(session, run.shipToCustomer);
-        if (!state) {
-            state = customerState(session, run.orderCustomer);
+        if (platform::alltrim(platform::textOf(orders.get("taxstate"))) != taxState) {
+            fields.emplace_back("taxstate", text(taxState));
         }
-        fields.emplace_back("taxstate", text(state.value_or("")));
-        orders.replace(fields);
+        if (!fields.empty()) {
+            orders.replace(fields);
+        }
     }
     if (fieldFlag(staged, "recalc")) {
         (void)recalctotals(session, ordernum);

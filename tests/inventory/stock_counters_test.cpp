@@ -330,6 +330,30 @@ TEST_P(StockCountersTest, OnlyTheMovesOwnLocksAreReleased) {
     EXPECT_EQ(skumast->get("sku").text().substr(0, 1), "A");
 }
 
+// A kept switch holds its reading for the moves inside it, even as `datacfg` changes; an
+// inner one reads afresh, and each gives the outer reading back as it ends.
+TEST_P(StockCountersTest, AKeptLogSwitchHoldsItsReadingForItsScope) {
+    core::Session& s = openSession();
+    {
+        const inventory::KeptInventoryLogSwitch kept(s);
+        setDatacfg(false);
+        EXPECT_TRUE(inventory::inventoryLogEnabled(s));
+        EXPECT_TRUE(inventory::UpdateReservedCounts(s, "A", 1, "ADD"));
+        EXPECT_EQ(logRows().size(), 1U);
+        {
+            const inventory::KeptInventoryLogSwitch inner(s);
+            EXPECT_FALSE(inventory::inventoryLogEnabled(s));
+            EXPECT_TRUE(inventory::UpdateReservedCounts(s, "A", 1, "ADD"));
+            EXPECT_EQ(logRows().size(), 1U);
+        }
+        EXPECT_TRUE(inventory::inventoryLogEnabled(s));
+    }
+    EXPECT_FALSE(inventory::inventoryLogEnabled(s));
+    EXPECT_TRUE(inventory::UpdateReservedCounts(s, "A", 1, "ADD"));
+    EXPECT_EQ(logRows().size(), 1U);
+    EXPECT_EQ(counts().at("A"), Counts(4, 7));
+}
+
 // A fault before the last component undoes the whole move and leaves no lock.
 TEST_P(StockCountersTest, AFaultBeforeTheLastComponentLeavesAllUnchanged) {
     core::Session& s = openSession();
