@@ -345,13 +345,28 @@ void EngineRun::putBack(bool done, const RunCounts& before, int64_t rowFirst, in
         row.set("imp_npend", Value(now.pendingOrders - before.pendingOrders));
         row.set("imp_nclub", Value(now.newClubs - before.newClubs));
     }
-    // The steps may have moved the staging table; the row is written whole from `row`, so
-    // the table still on it needs no second read.
+    // The steps may have moved the staging table; the table still on it needs no second
+    // read. Its row is the stored one (read by number, and brought back by every write
+    // through it), so only the fields `row` holds otherwise are written.
     if ((m_orders.eof() || m_orders.recno() != m_recno) && !m_orders.go(m_recno)) {
         throw std::runtime_error("The staged order row " + std::to_string(m_recno) +
                                  " is no longer there.");
     }
-    m_orders.gather(row);
+    const Record& stored = m_orders.record();
+    std::vector<std::pair<std::string, Value>> changed;
+    if (&row.schema() == &stored.schema()) {
+        const auto& fields = row.schema().fields();
+        for (int f = 0; f < row.size(); ++f) {
+            if (!(row.at(f) == stored.at(f))) {
+                changed.emplace_back(fields[static_cast<size_t>(f)].name, row.at(f));
+            }
+        }
+    }
+    if (changed.empty()) {
+        m_orders.gather(row);
+    } else {
+        m_orders.replace(changed);
+    }
 }
 
 void EngineRun::writeRow(bool writeCustomer) {

@@ -539,7 +539,11 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
             }
         }
     }
-    (void)orders.go(orderRecno);
+    // Every write of the lines to the order row went through `orders`, which keeps its row
+    // as stored; a client's program run among them may have written it otherwise.
+    if (client == kItemMappingClient || orders.eof() || orders.recno() != orderRecno) {
+        (void)orders.go(orderRecno);
+    }
     return 0;
 }
 
@@ -841,7 +845,7 @@ int addorderanditems(ImportRun& run) {
     if (addLines(run, ordernum, lines, rowLines) < 0) {
         return -1;
     }
-    // The lines step leaves the order's row current, read afresh as it ends.
+    // The lines step leaves the order's row current, as stored.
     if (!onOrder(orders, ordernum)) {
         run.refusal = std::string(kAddItemsErrorText);
         return -1;
