@@ -418,7 +418,7 @@ bool moveReservedCount(Session& session, const std::string& sku, bool kit, int64
 }
 
 bool moveReservedCounts(Session& session, const std::vector<ReservedItem>& items,
-                        std::string_view mode, int64_t ordernum) {
+                        std::string_view mode, int64_t ordernum, std::string* refusedSku) {
     if ((mode != "ADD" && mode != "SUB" && mode != "UPD") || items.empty()) {
         return true;
     }
@@ -428,6 +428,7 @@ bool moveReservedCounts(Session& session, const std::vector<ReservedItem>& items
     move.floorAtZero = true;
     move.ordernum = ordernum;
     move.procedure = kReservedName;
+    move.refusedSku = refusedSku;
     for (const ReservedItem& item : items) {
         addReservedLegs(session, item.sku, item.kit, item.quantity, mode, move.legs);
     }
