@@ -347,7 +347,6 @@ private:
         std::optional<std::map<std::string, std::vector<std::vector<Value>>>> parts;
     };
     LineLookups m_lookups;
-    bool m_inventoryLog = false;  // the data set's inventory-log switch, read once a run
     void readLineLookups(const std::vector<std::string>& items);
 };
 
@@ -754,7 +753,7 @@ void ClubRunner::reservePending(int64_t ordernum) {
         return;
     }
     const bool moved =
-        inventory::moveReservedCounts(m_s, m_pendingReserve, "ADD", ordernum, m_inventoryLog);
+        inventory::moveReservedCounts(m_s, m_pendingReserve, "ADD", ordernum);
     m_pendingReserve.clear();
     m_pendingBySku.clear();
     if (!moved) {
@@ -1186,7 +1185,8 @@ int ClubRunner::run() {
     platform::HeldRecordLock headerLock;
     (void)headerLock.take(*m_clubinfo, m_headerRecno, kRowLockRetry);
     prepareWorkTables();
-    m_inventoryLog = inventory::inventoryLogEnabled(m_s);
+    // The stock moves of the whole run take the inventory-log switch as it is read here.
+    const inventory::KeptInventoryLogSwitch logSwitch(m_s);
 
     // The tables the members' steps read apart (the customer's orders for its totals) are
     // opened once for the whole run.

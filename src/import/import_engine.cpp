@@ -16,6 +16,7 @@
 #include "import/imported_orders.h"
 #include "import/shipto_customers.h"
 #include "import/staging.h"
+#include "inventory/inventory_log.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
@@ -179,6 +180,17 @@ std::vector<int64_t> EngineRun::rowsToDo(bool secondPass) {
 
 bool EngineRun::passes() {
     m_progress = m_session.ui().progress("Import Orders", m_total, true);
+    // A stock move gives the session's `skumast` area back the place it had, reading that
+    // row again. The run stands on no stock record, so the area waits past its end, where
+    // going back reads nothing.
+    if (!m_session.sql.glsql) {
+        if (Table* skumast = core::openedTable(m_session, "skumast", m_session.dataSet.datadir)) {
+            skumast->goBottom();
+            if (!skumast->eof()) {
+                skumast->skip();
+            }
+        }
+    }
     for (bool second : {false, true}) {
         m_run.firstPass = !second;
         for (int64_t recno : rowsToDo(second)) {
@@ -333,13 +345,28 @@ void EngineRun::putBack(bool done, const RunCounts& before, int64_t rowFirst, in
         row.set("imp_npend", Value(now.pendingOrders - before.pendingOrders));
         row.set("imp_nclub", Value(now.newClubs - before.newClubs));
     }
-    // The steps may have moved the staging table; the row is written whole from `row`, so
-    // the table still on it needs no second read.
+    // The steps may have moved the staging table; the table still on it needs no second
+    // read. Its row is the stored one (read by number, and brought back by every write
+    // through it), so only the fields `row` holds otherwise are written.
     if ((m_orders.eof() || m_orders.recno() != m_recno) && !m_orders.go(m_recno)) {
         throw std::runtime_error("The staged order row " + std::to_string(m_recno) +
                                  " is no longer there.");
     }
-    m_orders.gather(row);
+    const Record& stored = m_orders.record();
+    std::vector<std::pair<std::string, Value>> changed;
+    if (&row.schema() == &stored.schema()) {
+        const auto& fields = row.schema().fields();
+        for (int f = 0; f < row.size(); ++f) {
+            if (!(row.at(f) == stored.at(f))) {
+                changed.emplace_back(fields[static_cast<size_t>(f)].name, row.at(f));
+            }
+        }
+    }
+    if (changed.empty()) {
+        m_orders.gather(row);
+    } else {
+        m_orders.replace(changed);
+    }
 }
 
 void EngineRun::writeRow(bool writeCustomer) {
@@ -357,6 +384,8 @@ void EngineRun::writeRow(bool writeCustomer) {
     bool done = false;
     {
         platform::Transaction tx(connection());
+        // The order's stock moves share one reading of the inventory log switch.
+        const inventory::KeptInventoryLogSwitch logSwitch(m_session);
         const auto fail = [&](std::string_view fallback) {
             failure = m_run.refusal.empty() ? std::string(fallback) : m_run.refusal;
         };

@@ -246,6 +246,51 @@ Decimal available(const Record& stock) {
            fieldNumber(stock, "safetystk");
 }
 
+/// The reserved-count moves of an order's plain lines (one map row, one stock record, no
+/// kit), made together as one move: their records locked in one request, written in one
+/// savepoint, in the lines' order. A line that reads a SKU waiting here, or that moves or
+/// reads stock otherwise, has the waiting ones moved first, so each read sees the counts
+/// the lines before it left.
+class PendingReservations {
+public:
+    PendingReservations(core::Session& session, int64_t ordernum)
+        : m_session(session), m_ordernum(ordernum) {}
+
+    [[nodiscard]] bool holds(const std::string& sku) const {
+        return m_skus.count(platform::alltrim(sku)) != 0;
+    }
+    void add(const std::string& sku, int64_t quantity) {
+        m_items.push_back({sku, false, quantity});
+        m_skus.insert(platform::alltrim(sku));
+    }
+    /// Moves what waits. A refused lock moves none of them; then each but the refused one
+    /// is moved alone, as at its own line, and the refused one stays as its refusal left it.
+    void flush() {
+        if (m_items.empty()) {
+            return;
+        }
+        std::vector<inventory::ReservedItem> items;
+        items.swap(m_items);
+        m_skus.clear();
+        std::string refused;
+        if (inventory::moveReservedCounts(m_session, items, "ADD", m_ordernum, &refused)) {
+            return;
+        }
+        for (const inventory::ReservedItem& item : items) {
+            if (platform::alltrim(item.sku) != platform::alltrim(refused)) {
+                (void)inventory::moveReservedCount(m_session, item.sku, false, item.quantity,
+                                                   "ADD", m_ordernum);
+            }
+        }
+    }
+
+private:
+    core::Session& m_session;
+    int64_t m_ordernum;
+    std::vector<inventory::ReservedItem> m_items;
+    std::set<std::string> m_skus;
+};
+
 /// Line numbers drawn as they are needed, in blocks of what the row still needs.
 class LineNumbers {
 public:
@@ -334,6 +379,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
     const platform::Date orderDate =
         staged.get("date").isDate() ? staged.get("date").date() : platform::Date();
     const std::string salesId = firstThree(fieldText(staged, "oper_id"));
+    PendingReservations pending(session, ordernum);
 
     for (const Record& stagedLine : lines) {
         Record line(items.schema());
@@ -345,6 +391,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
             itemnum = numbers.next();
         }
         if (itemnum < 0) {
+            pending.flush();
             return refuse(run, order_entry::kNoItemnumText);
         }
         line.set("itemnum", Value(itemnum));
@@ -405,6 +452,9 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
         KeyedRow stockRead;
         if (mapRow && fieldFlag(*mapRow, "active")) {
             const std::string sku = fieldText(*mapRow, "sku");
+            if (pending.holds(sku)) {
+                pending.flush();
+            }
             stockRead = lineStockRecord(session, sku);
             const std::optional<Record>& stock = stockRead.row;
             if (stock && fieldFlag(*stock, "active")) {
@@ -417,6 +467,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
                 const bool byStatus = fieldText(stagedLine, "i_status") == "B" && !noBackOrders;
                 if (!parts.empty()) {
                     if (reserve) {
+                        pending.flush();
                         bool shortPart = false;
                         for (const auto& [part, units] : parts) {
                             if (const auto partStock = stockRecord(session, part)) {
@@ -434,7 +485,13 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
                 } else if (reserve) {
                     backOrdered =
                         available(*stock) - Decimal(quantity) < Decimal() && !noBackOrders;
-                    reserveLine(session, item, mapRead, stockRead, quantity, ordernum);
+                    if (!session.sql.glsql && mapRead.only && stockRead.only &&
+                        !fieldFlag(*stock, "setsku")) {
+                        pending.add(platform::textOf(stock->get("sku")), quantity);
+                    } else {
+                        pending.flush();
+                        reserveLine(session, item, mapRead, stockRead, quantity, ordernum);
+                    }
                 } else {
                     backOrdered = byStatus;
                 }
@@ -450,6 +507,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
                         const int64_t drawn =
                             core::GetRecNoNoValidate(session, "giftcert", "gc_gcnum");
                         if (drawn < 0) {
+                            pending.flush();
                             return refuse(run, "Unable to get a unique gift certificate number");
                         }
                         certificate = std::to_string(drawn);
@@ -509,6 +567,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
         outcome.lastWrapCharge = fieldNumber(line, "gftwrapchg");
 
         if (client == kItemMappingClient) {
+            pending.flush();
             if (const auto& programs = session.part<ImportClientPrograms>();
                 programs.shippingFromItemMapping) {
                 programs.shippingFromItemMapping(session, "ORDER");
@@ -525,6 +584,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
                 }
                 const int64_t partNumber = core::GetRecNo(session, "items", "itemnum");
                 if (partNumber < 0) {
+                    pending.flush();
                     return refuse(run, order_entry::kNoItemnumText);
                 }
                 Record partLine(items.schema());
@@ -539,7 +599,12 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
             }
         }
     }
-    (void)orders.go(orderRecno);
+    pending.flush();
+    // Every write of the lines to the order row went through `orders`, which keeps its row
+    // as stored; a client's program run among them may have written it otherwise.
+    if (client == kItemMappingClient || orders.eof() || orders.recno() != orderRecno) {
+        (void)orders.go(orderRecno);
+    }
     return 0;
 }
 
@@ -818,6 +883,17 @@ int addorderanditems(ImportRun& run) {
                   text(history + std::string(kDropShipNoteText) + std::to_string(dropShipFrom)));
         order.set("oth_odrnum", text(std::to_string(dropShipFrom)));
     }
+    // The tax state is that of the order's customers, already on file: the row is stored
+    // with it, and written again after the lines only if a step among them changed it.
+    std::string taxState;
+    if (!store) {
+        std::optional<std::string> state = customerState(session, run.shipToCustomer);
+        if (!state) {
+            state = customerState(session, run.orderCustomer);
+        }
+        taxState = state.value_or("");
+        order.set("taxstate", text(taxState));
+    }
     (void)orders.append(order);
     if (fieldFlag(order, "pending")) {
         ++run.counts.pendingOrders;
@@ -830,7 +906,7 @@ int addorderanditems(ImportRun& run) {
     if (addLines(run, ordernum, lines, rowLines) < 0) {
         return -1;
     }
-    // The lines step leaves the order's row current, read afresh as it ends.
+    // The lines step leaves the order's row current, as stored.
     if (!onOrder(orders, ordernum)) {
         run.refusal = std::string(kAddItemsErrorText);
         return -1;
@@ -840,12 +916,12 @@ int addorderanditems(ImportRun& run) {
         if (lines.lastWrapCharge > Decimal()) {
             fields.emplace_back("gftwrapchg", Value(lines.lastWrapCharge));
         }
-        std::optional<std::string> state = customerState(session, run.shipToCustomer);
-        if (!state) {
-            state = customerState(session, run.orderCustomer);
+        if (platform::alltrim(platform::textOf(orders.get("taxstate"))) != taxState) {
+            fields.emplace_back("taxstate", text(taxState));
         }
-        fields.emplace_back("taxstate", text(state.value_or("")));
-        orders.replace(fields);
+        if (!fields.empty()) {
+            orders.replace(fields);
+        }
     }
     if (fieldFlag(staged, "recalc")) {
         (void)recalctotals(session, ordernum);

@@ -12,7 +12,14 @@ namespace quorvane::inventory {
 
 using platform::Value;
 
-bool inventoryLogEnabled(core::Session& session) {
+namespace {
+
+/// The switch as a KeptInventoryLogSwitch read it, while one lives.
+struct KeptLogSwitchState {
+    std::optional<bool> kept;
+};
+
+bool readInventoryLogSwitch(core::Session& session) {
     platform::Table* datacfg = core::openedTable(session, "datacfg", session.dataSet.datadir);
     if (datacfg == nullptr || datacfg->schema().field("inv_log") == nullptr) {
         return false;
@@ -24,6 +31,23 @@ bool inventoryLogEnabled(core::Session& session) {
     }
     const Value& on = datacfg->get("inv_log");
     return on.isLogical() && on.logical();
+}
+
+}  // namespace
+
+bool inventoryLogEnabled(core::Session& session) {
+    const std::optional<bool>& kept = session.part<KeptLogSwitchState>().kept;
+    return kept ? *kept : readInventoryLogSwitch(session);
+}
+
+KeptInventoryLogSwitch::KeptInventoryLogSwitch(core::Session& session)
+    : m_session(session), m_outer(session.part<KeptLogSwitchState>().kept) {
+    const bool on = readInventoryLogSwitch(session);
+    session.part<KeptLogSwitchState>().kept = on;
+}
+
+KeptInventoryLogSwitch::~KeptInventoryLogSwitch() {
+    m_session.part<KeptLogSwitchState>().kept = m_outer;
 }
 
 platform::Table* inventoryLogTable(core::Session& session) {

@@ -33,8 +33,24 @@ struct InventoryLogEntry {
     std::optional<int64_t> ordernum;  // none: kNoOrderNumber
 };
 
-/// True when the data set keeps the inventory log (`datacfg.inv_log`), read afresh.
+/// True when the data set keeps the inventory log (`datacfg.inv_log`), read afresh (or
+/// as a KeptInventoryLogSwitch around the call read it).
 [[nodiscard]] bool inventoryLogEnabled(core::Session& session);
+
+/// Reads the inventory log switch once for its scope: the stock moves inside it (the lines
+/// of one imported order, in one transaction) take that reading instead of reading
+/// `datacfg` again each. Scopes nest; the outer one's reading comes back as the inner ends.
+class KeptInventoryLogSwitch {
+public:
+    explicit KeptInventoryLogSwitch(core::Session& session);
+    ~KeptInventoryLogSwitch();
+    KeptInventoryLogSwitch(const KeptInventoryLogSwitch&) = delete;
+    KeptInventoryLogSwitch& operator=(const KeptInventoryLogSwitch&) = delete;
+
+private:
+    core::Session& m_session;
+    std::optional<bool> m_outer;
+};
 
 /// The row appendInventoryLogRow appends for `entry`, stamped now.
 [[nodiscard]] platform::Record inventoryLogRow(core::Session& session, const platform::Table& log,

@@ -118,11 +118,6 @@ InventoryLogEntry logEntry(const StockMove& move, const StockLeg& leg, int64_t b
     return entry;
 }
 
-/// Whether the data set keeps the inventory log: as the move's caller read it, else afresh.
-bool logKept(Session& session, const StockMove& move) {
-    return move.inventoryLog ? *move.inventoryLog : inventoryLogEnabled(session);
-}
-
 bool moveInTables(Session& session, const StockMove& move) {
     Table* skumast = core::openedTable(session, "skumast", session.dataSet.datadir);
     if (skumast == nullptr) {
@@ -180,8 +175,8 @@ bool moveInTables(Session& session, const StockMove& move) {
         grants = std::make_unique<platform::RecordGrants>(db.locks(), skumast->lockTable(), recnos);
     }
 
-    Table* log = logged(move.counter) && logKept(session, move) ? inventoryLogTable(session)
-                                                                : nullptr;
+    Table* log = logged(move.counter) && inventoryLogEnabled(session) ? inventoryLogTable(session)
+                                                                      : nullptr;
     const std::string field = counterField(move.counter);
     bool anyFloored = false;
     {
@@ -235,7 +230,7 @@ bool moveInTables(Session& session, const StockMove& move) {
 
 bool moveOnServer(Session& session, const StockMove& move) {
     const std::string field = counterField(move.counter);
-    const bool logging = logged(move.counter) && logKept(session, move);
+    const bool logging = logged(move.counter) && inventoryLogEnabled(session);
     // Every leg goes to the server in one transaction: a kit moves whole or not at all.
     HeldServerWrites held(session);
     if (!held.begin()) {
@@ -431,7 +426,7 @@ bool moveReservedCount(Session& session, const std::string& sku, bool kit, int64
 }
 
 bool moveReservedCounts(Session& session, const std::vector<ReservedItem>& items,
-                        std::string_view mode, int64_t ordernum, std::optional<bool> inventoryLog) {
+                        std::string_view mode, int64_t ordernum, std::string* refusedSku) {
     if ((mode != "ADD" && mode != "SUB" && mode != "UPD") || items.empty()) {
         return true;
     }
@@ -441,7 +436,7 @@ bool moveReservedCounts(Session& session, const std::vector<ReservedItem>& items
     move.floorAtZero = true;
     move.ordernum = ordernum;
     move.procedure = kReservedName;
-    move.inventoryLog = inventoryLog;
+    move.refusedSku = refusedSku;
     for (const ReservedItem& item : items) {
         addReservedLegs(session, item.sku, item.kit, item.quantity, mode, move.legs);
     }

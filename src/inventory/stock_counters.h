@@ -50,9 +50,6 @@ struct StockMove {
     std::vector<std::pair<std::string, int64_t>>* stored = nullptr;
     /// When set, receives the SKU whose lock was refused when the move is refused.
     std::string* refusedSku = nullptr;
-    /// The inventory-log switch as the caller read it once for a run of moves; read afresh
-    /// for the move when not given.
-    std::optional<bool> inventoryLog;
 };
 
 /// What the session keeps for stock moves (Session::part<StockMoveState>()).
@@ -89,12 +86,11 @@ struct ReservedItem {
     int64_t quantity = 0;
 };
 /// moveReservedCount for several items of one order as one move: every leg locked at once,
-/// written in the items' order in one transaction, all of them or none.
-/// `inventoryLog` as StockMove's.
+/// written in the items' order in one transaction, all of them or none. When a lock is
+/// refused, `refusedSku` (when given) receives the SKU refused.
 [[nodiscard]] bool moveReservedCounts(core::Session& session,
                                       const std::vector<ReservedItem>& items, std::string_view mode,
-                                      int64_t ordernum = 0,
-                                      std::optional<bool> inventoryLog = std::nullopt);
+                                      int64_t ordernum = 0, std::string* refusedSku = nullptr);
 /// Moves the on-hand count of an item's stock record, or of its kit's components: "ADD"
 /// adds, every other mode subtracts (floored at 0 when `no_neginv` is on). A line number
 /// above 0 stamps ("SUB") or clears its `items` row first. False with the notice when the

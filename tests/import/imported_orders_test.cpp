@@ -109,6 +109,41 @@ TEST_P(ImportedOrdersTest, WithNoBackOrdersOnImportNothingIsBackOrderedWhateverT
     EXPECT_EQ(rows("orders").size(), 1u);
 }
 
+// A line reads the stock as the lines before it left it: the second line of the same item
+// finds the first's reservation and goes short.
+TEST_P(ImportedOrdersTest, ALaterLineOfTheSameItemSeesTheEarlierReservation) {
+    stage(1, {{"MUG", 6, "5.00"}, {"MUG", 6, "5.00"}},
+          {{"subtotal", Value(money("60.00"))}, {"total", Value(money("60.00"))}});
+    start();
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+
+    EXPECT_EQ(reserved("MUG"), 12);
+    ASSERT_NE(run().savedBackOrder, 0);
+    const auto kept = linesOf(run().savedOrder);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_FALSE(flagAt(kept[0], "backorderd"));
+    const auto moved = linesOf(run().savedBackOrder);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(flagAt(moved[0], "backorderd"));
+}
+
+// A stock record locked elsewhere keeps its count; the order's other lines reserve theirs.
+TEST_P(ImportedOrdersTest, AStockRecordLockedElsewhereLeavesTheOtherLinesReserved) {
+    auto other = data().open(*m_registry.find("skumast"), "skumast_elsewhere");
+    ASSERT_TRUE(other->setOrder("sku"));
+    ASSERT_TRUE(other->seek(Value("CAP"), platform::SeekMode::Exact));
+    ASSERT_TRUE(other->lock(platform::LockRetry{1}));
+    stage(1, {{"MUG", 2, "5.00"}, {"CAP", 1, "5.00"}},
+          {{"subtotal", Value(money("15.00"))}, {"total", Value(money("15.00"))}});
+    start();
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    other->unlock();
+
+    EXPECT_EQ(reserved("MUG"), 2);
+    EXPECT_EQ(reserved("CAP"), 0);
+    EXPECT_EQ(linesOf(run().savedOrder).size() + linesOf(run().savedBackOrder).size(), 2u);
+}
+
 TEST_P(ImportedOrdersTest, APendingOrderWithEveryLineShortStaysStandard) {
     stage(1, {{"CAP", 1, "10.00"}},
           {{"pending", Value(true)}, {"holdreason", Value("Check address")}});

@@ -243,17 +243,6 @@ std::vector<MoveCase> moveCases() {
          .counts = {{"A", {4, 5}}},
          .log = {"A|0|0,0,0|4,1,5| Update Reserve proc|ADD|FT|JOE"},
          .shown = {" Error 3434!  Could not update SKU reserve numbers. SKU not found: NOPE"}},
-        {.name = "the log switch a run read stands for the data set's",
-         .call =
-             [](core::Session& s) {
-                 return inventory::moveReservedCounts(s, {{.sku = "A", .quantity = 1}}, "ADD", 7,
-                                                      true) &&
-                        inventory::moveReservedCounts(s, {{.sku = "B", .quantity = 1}}, "ADD", 7,
-                                                      false);
-             },
-         .counts = {{"A", {4, 5}}},
-         .log = {"A|7|0,0,0|4,1,5|Update Reserve Proc. |ADD|FF|JOE"},
-         .invLog = false},
         {.name = "with the log off the counters still move",
          .call = [](core::Session& s) { return UpdateReservedCounts(s, "A", 1, "ADD"); },
          .counts = {{"A", {4, 5}}},
@@ -339,6 +328,30 @@ TEST_P(StockCountersTest, OnlyTheMovesOwnLocksAreReleased) {
     EXPECT_EQ(s.store().dataSet("maindata")->locks().recordLockCount(), 1);
     EXPECT_EQ(counts().at("A"), Counts(4, 6));
     EXPECT_EQ(skumast->get("sku").text().substr(0, 1), "A");
+}
+
+// A kept switch holds its reading for the moves inside it, even as `datacfg` changes; an
+// inner one reads afresh, and each gives the outer reading back as it ends.
+TEST_P(StockCountersTest, AKeptLogSwitchHoldsItsReadingForItsScope) {
+    core::Session& s = openSession();
+    {
+        const inventory::KeptInventoryLogSwitch kept(s);
+        setDatacfg(false);
+        EXPECT_TRUE(inventory::inventoryLogEnabled(s));
+        EXPECT_TRUE(inventory::UpdateReservedCounts(s, "A", 1, "ADD"));
+        EXPECT_EQ(logRows().size(), 1U);
+        {
+            const inventory::KeptInventoryLogSwitch inner(s);
+            EXPECT_FALSE(inventory::inventoryLogEnabled(s));
+            EXPECT_TRUE(inventory::UpdateReservedCounts(s, "A", 1, "ADD"));
+            EXPECT_EQ(logRows().size(), 1U);
+        }
+        EXPECT_TRUE(inventory::inventoryLogEnabled(s));
+    }
+    EXPECT_FALSE(inventory::inventoryLogEnabled(s));
+    EXPECT_TRUE(inventory::UpdateReservedCounts(s, "A", 1, "ADD"));
+    EXPECT_EQ(logRows().size(), 1U);
+    EXPECT_EQ(counts().at("A"), Counts(4, 7));
 }
 
 // A fault before the last component undoes the whole move and leaves no lock.
