@@ -11,6 +11,25 @@ std::string areaKey(std::string_view alias) {
     return platform::upper(platform::alltrim(alias));
 }
 
+/// The key of a memory variable in `values`: its name trimmed and in lower case. Memory
+/// variables are read and set many times a screen, so the key is made in a buffer kept for
+/// it, valid until the next call, rather than in a new string each time.
+const std::string& memvarKey(std::string_view name) {
+    thread_local std::string key;
+    const size_t begin = name.find_first_not_of(' ');
+    if (begin == std::string_view::npos) {
+        key.clear();
+        return key;
+    }
+    key.assign(name.substr(begin, name.find_last_not_of(' ') - begin + 1));
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return key;
+}
+
 }  // namespace
 
 Session::Session(platform::Context& context) : m_context(context) {}
@@ -97,21 +116,21 @@ bool secretName(std::string_view lowerName) {
 }  // namespace
 
 void Session::setMemvar(std::string_view name, platform::Value value, bool secret) {
-    const std::string key = platform::lower(platform::alltrim(name));
+    const std::string& key = memvarKey(name);
     secret = secret || secretName(key);
-    SessionValue& slot = values[key];
+    SessionValue& slot = values.try_emplace(key).first->second;
     slot.scope = "public";
     slot.value = std::move(value);
     slot.secret = slot.secret || secret;
 }
 
 const platform::Value* Session::memvar(std::string_view name) const {
-    auto it = values.find(platform::lower(platform::alltrim(name)));
+    auto it = values.find(memvarKey(name));
     return it == values.end() ? nullptr : &it->second.value;
 }
 
 void Session::releaseMemvar(std::string_view name) {
-    values.erase(platform::lower(platform::alltrim(name)));
+    values.erase(memvarKey(name));
 }
 
 PrivateMemvars::PrivateMemvars(Session& session,

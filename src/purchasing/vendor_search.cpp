@@ -58,8 +58,22 @@ Value emptyCriterion(std::string_view name) {
     return Value(std::string());
 }
 
-std::string savedName(std::string_view name) {
-    return "x" + std::string(name);
+/// The name of a criterion's saved copy: an "x" before its name. The names are made once,
+/// since the search saves every criterion on each clearing.
+const std::string& savedName(std::string_view name) {
+    static const std::array<std::string, kCriteria.size()> saved = [] {
+        std::array<std::string, kCriteria.size()> names;
+        for (size_t i = 0; i < kCriteria.size(); ++i) {
+            names[i] = "x" + std::string(kCriteria[i]);
+        }
+        return names;
+    }();
+    for (size_t i = 0; i < kCriteria.size(); ++i) {
+        if (kCriteria[i] == name) {
+            return saved[i];
+        }
+    }
+    throw std::logic_error("no search criterion " + std::string(name));
 }
 
 std::string column(const Table& table, std::string_view alias, std::string_view field) {

@@ -39,6 +39,7 @@ constexpr std::string_view kTodaysSalesPersons = "Todays_Sales_by_sales_person";
 constexpr std::string_view kSourceKeyTotals = "Source_key_Totals";
 constexpr std::string_view kItemTotals = "item_Totals";
 constexpr std::string_view kPendingOrders = "Pending_orders";
+constexpr const char* kItemsGraphTitle = "Sales By Item";
 
 // The order fields the tables of the year and of today keep.
 constexpr std::string_view kOrderColumns =
@@ -98,10 +99,13 @@ public:
 
     const platform::Dialect& dialect() const { return m_connection.dialect(); }
 
+    /// Runs a statement kept by the connection: every refresh runs the same texts, which
+    /// are prepared once rather than on each run.
     void exec(const std::string& sql, const std::vector<Value>& params = {}) {
-        auto st = m_connection.prepare(sql);
-        st->bindAll(params);
-        st->step();
+        platform::Statement& st = m_connection.cached(sql);
+        st.bindAll(params);
+        st.step();
+        st.reset();
     }
     /// Appends the rows of a grouped SELECT over the data set's large tables to a work
     /// table, read as a query of its own (platform::appendSelected).
@@ -112,14 +116,15 @@ public:
     /// The first row's first `columns` columns as whole numbers (0 for no row).
     std::vector<int64_t> ints(const std::string& sql, const std::vector<Value>& params,
                               int columns) {
-        auto st = m_connection.prepare(sql);
-        st->bindAll(params);
+        platform::Statement& st = m_connection.cached(sql);
+        st.bindAll(params);
         std::vector<int64_t> out(static_cast<size_t>(columns), 0);
-        if (st->step()) {
+        if (st.step()) {
             for (int c = 0; c < columns; ++c) {
-                out[static_cast<size_t>(c)] = st->columnInt(c);
+                out[static_cast<size_t>(c)] = st.columnInt(c);
             }
         }
+        st.reset();
         return out;
     }
 
@@ -234,8 +239,20 @@ platform::ChartSpec graphOf(const GraphCodes& codes, std::string title,
     return spec;
 }
 
-/// A panel graph over the category and value fields of every row of `table`, in its order,
-/// and the value label of each row.
+/// A panel graph of categories and their values, in their order, and the value label of
+/// each.
+DashboardGraph panelGraph(std::string title, std::vector<std::string> categories,
+                          std::vector<Decimal> values) {
+    DashboardGraph graph;
+    for (const Decimal& v : values) {
+        graph.labels.push_back(pieValueLabel(v));
+    }
+    graph.chart = graphOf(kPanelGraphCodes, std::move(title), std::move(categories),
+                          std::move(values));
+    return graph;
+}
+
+/// A panel graph over the category and value fields of every row of `table`, in its order.
 DashboardGraph panelGraph(Table& table, std::string title, std::string_view category,
                           std::string_view value) {
     std::vector<std::string> categories;
@@ -246,13 +263,7 @@ DashboardGraph panelGraph(Table& table, std::string title, std::string_view cate
         values.push_back(platform::decimalOf(table.get(value)));
     }
     table.restore(start);
-    DashboardGraph graph;
-    for (const Decimal& v : values) {
-        graph.labels.push_back(pieValueLabel(v));
-    }
-    graph.chart = graphOf(kPanelGraphCodes, std::move(title), std::move(categories),
-                          std::move(values));
-    return graph;
+    return panelGraph(std::move(title), std::move(categories), std::move(values));
 }
 
 }  // namespace
@@ -552,19 +563,20 @@ void Dashboard::updateSalesPersons() {
     const std::string orders = sql.live("orders");
     const std::string todaysSales = "(SELECT " + frame::cents(d, "t.tdy_sales") + " FROM " + t +
                                     " t WHERE t.sales_id = s.sales_id)";
+    const std::string ofToday = " WHERE s.sales_id IN (SELECT sales_id FROM " + t + ")";
+    sql.exec("UPDATE " + p + " AS s SET tdy_sales = " + frame::money(d, todaysSales) +
+             ", mtd_sales = " +
+             frame::money(d, frame::cents(d, "s.mtd_notdy") + " + " + todaysSales) +
+             ", noordsmtd = 0, noordstdy = 0" + ofToday);
     // The month's orders are those of this month of this year: the live table may still
-    // hold the same month of an earlier year.
-    sql.exec("UPDATE " + p + " AS s SET tdy_sales = " +
-                 frame::money(d, todaysSales) + ", mtd_sales = " +
-                 frame::money(d, frame::cents(d, "s.mtd_notdy") + " + " + todaysSales) +
-                 ", noordsmtd = (SELECT COUNT(*) FROM " + orders +
-                 " o WHERE o.sales_id = s.sales_id AND o.odr_type <> ? AND o.odr_date >= ?"
-                 " AND o.odr_date <= ?), noordstdy = (SELECT COUNT(*) FROM " +
-                 orders +
-                 " o WHERE o.sales_id = s.sales_id AND o.odr_type <> ? AND o.odr_date = ?)"
-                 " WHERE s.sales_id IN (SELECT sales_id FROM " +
-                 t + ")",
-             {Value("E"), Value(monthStart), Value(monthEnd), Value("E"), Value(today0)});
+    // hold the same month of an earlier year. Today is within the month, so one grouped
+    // pass over the month counts both; a salesperson without such orders keeps the 0s.
+    sql.exec("UPDATE " + p + " AS s SET noordsmtd = m.mtd, noordstdy = m.tdy FROM (SELECT "
+             "o.sales_id, COUNT(*) AS mtd, SUM(CASE WHEN o.odr_date = ? THEN 1 ELSE 0 END) AS "
+             "tdy FROM " + orders + " o WHERE o.odr_type <> ? AND o.odr_date >= ? AND "
+             "o.odr_date <= ? GROUP BY o.sales_id) AS m" + ofToday +
+                 " AND m.sales_id = s.sales_id",
+             {Value(today0), Value("E"), Value(monthStart), Value(monthEnd)});
     persons.goTop();
     readSalesPersons();
 
@@ -623,13 +635,15 @@ void Dashboard::updateSourceKeys() {
         params.push_back(v);
     }
     params.emplace_back(m_clock.today().addMonths(-3));
-    sql.exec("INSERT INTO " + DashboardSql::of(keys) +
-                 " (advert, addesc, total_sale, total_qty) SELECT o.advert, SUBSTR(a.addesc, 1, 20), " +
-                 frame::money(d, frame::sumCents(d, "o.odr_total")) + ", COUNT(*) FROM " +
-                 sql.live("orders") + " o JOIN " + adverts + " a ON a.advert = o.advert WHERE " +
-                 counted("o") +
-                 " AND o.odr_date >= ? GROUP BY o.advert, a.addesc ORDER BY o.advert",
-             params);
+    // A grouped selection over three months of the orders: read as a query of its own, as
+    // the items panel's is.
+    sql.append(keys, "advert, addesc, total_sale, total_qty",
+               "SELECT o.advert, SUBSTR(a.addesc, 1, 20), " +
+                   frame::money(d, frame::sumCents(d, "o.odr_total")) + ", COUNT(*) FROM " +
+                   sql.live("orders") + " o JOIN " + adverts + " a ON a.advert = o.advert WHERE " +
+                   counted("o") +
+                   " AND o.odr_date >= ? GROUP BY o.advert, a.addesc ORDER BY o.advert",
+               params);
     (void)keys.setOrder("total_qty");
     keys.goTop();
     m_sourceKeys.clear();
@@ -668,21 +682,27 @@ void Dashboard::updateItems() {
                    " k WHERE k.item = i.item) GROUP BY i.item ORDER BY i.item",
                params);
     m_items.clear();
+    std::vector<std::string> categories;
+    std::vector<Decimal> values;
     for (items.goTop(); !items.eof(); items.skip()) {
         m_items.push_back(ItemLine{
             .item = platform::rtrim(platform::textOf(items.get("item"))),
             .total_sale = platform::decimalOf(items.get("total_sale")),
         });
+        categories.push_back(m_items.back().item);
+        values.push_back(m_items.back().total_sale);
     }
     items.goTop();
-    fillItemsGraph();
+    // The graph of the rows just read, as fillItemsGraph() reads them again.
+    m_graphs[panelIndex(DashboardPanel::Items)] =
+        panelGraph(kItemsGraphTitle, std::move(categories), std::move(values));
     m_graphShown[panelIndex(DashboardPanel::Items)] = m_flags.items_gph;
 }
 
 void Dashboard::fillItemsGraph() {
     DashboardSql sql(m_session);
     m_graphs[panelIndex(DashboardPanel::Items)] =
-        panelGraph(sql.opened(kItemTotals), "Sales By Item", "item", "total_sale");
+        panelGraph(sql.opened(kItemTotals), kItemsGraphTitle, "item", "total_sale");
 }
 
 void Dashboard::updatePending() {
