@@ -105,6 +105,45 @@ Value columnAs(const platform::Statement& row, int column, const FieldDef& field
     return row.column(column, kindOf(field), field.decimals);
 }
 
+/// The most keys bound in one statement's list.
+constexpr size_t kKeysPerQuery = 500;
+
+/// Runs `head`, a bound list of keys and `tail` for each run of at most kKeysPerQuery of
+/// `keys` in turn, handing every row to `take`. The statement of a full run is prepared once.
+void forEachKeyRun(platform::Connection& connection, const std::string& head,
+                   const std::string& tail, const std::vector<Value>& keys,
+                   const std::function<void(const platform::Statement&)>& take) {
+    const auto prepare = [&](size_t n) {
+        std::string sql = head;
+        for (size_t i = 0; i < n; ++i) {
+            sql += i == 0 ? "?" : ", ?";
+        }
+        return connection.prepare(sql + tail);
+    };
+    std::unique_ptr<platform::Statement> full;
+    for (size_t first = 0; first < keys.size(); first += kKeysPerQuery) {
+        const size_t n = std::min(kKeysPerQuery, keys.size() - first);
+        std::unique_ptr<platform::Statement> last;
+        platform::Statement* query = nullptr;
+        if (n < kKeysPerQuery) {
+            last = prepare(n);
+            query = last.get();
+        } else if (full == nullptr) {
+            full = prepare(n);
+            query = full.get();
+        } else {
+            full->reset();
+            query = full.get();
+        }
+        for (size_t i = 0; i < n; ++i) {
+            query->bind(static_cast<int>(i) + 1, keys[first + i]);
+        }
+        while (query->step()) {
+            take(*query);
+        }
+    }
+}
+
 /// An item's description and its stock record's expected date, as a line shows them.
 struct ItemShown {
     std::string desc;
@@ -114,7 +153,7 @@ struct ItemShown {
 /// The items named, each by its first `skus` row (in record order, the one a seek by the tag
 /// finds) and that row's unit's first `skumast` row; an item without a row is left out.
 std::unordered_map<std::string, ItemShown> itemsShown(core::Session& session,
-                                                      const std::vector<std::string>& names) {
+                                                      const std::vector<Value>& names) {
     Table& skus = core::storedTable(session, "skus");
     Table& skumast = core::storedTable(session, "skumast");
     const FieldDef& expectdate = core::fieldOf(skumast, "expectdate");
@@ -127,86 +166,99 @@ std::unordered_map<std::string, ItemShown> itemsShown(core::Session& session,
         " WHERE " + core::columnOf(skus, "k", "item") + " IN (";
     const std::string tail = ") ORDER BY " + core::columnOf(skus, "k", "item") +
                              ", k._recno, m._recno";
-    // The names go in bound lists of a bounded length, a statement for each list.
-    constexpr size_t kNamesPerQuery = 500;
     std::unordered_map<std::string, ItemShown> shown;
-    for (size_t first = 0; first < names.size(); first += kNamesPerQuery) {
-        const size_t n = std::min(kNamesPerQuery, names.size() - first);
-        std::string sql = head;
-        for (size_t i = 0; i < n; ++i) {
-            sql += i == 0 ? "?" : ", ?";
-        }
-        sql += tail;
-        std::unique_ptr<platform::Statement> query = skus.database().connection().prepare(sql);
-        for (size_t i = 0; i < n; ++i) {
-            query->bind(static_cast<int>(i) + 1, Value(names[first + i]));
-        }
-        while (query->step()) {
-            const auto [it, added] = shown.try_emplace(query->columnText(0));
-            if (!added) {
-                continue;
-            }
-            it->second.desc = platform::rtrim(query->columnText(1));
-            if (query->columnInt(2) != 0) {
-                const Value due = columnAs(*query, 3, expectdate);
-                it->second.due = due.isDate() ? due.date() : Date();
-            }
-        }
-    }
+    forEachKeyRun(skus.database().connection(), head, tail, names,
+                  [&](const platform::Statement& query) {
+                      const auto [it, added] = shown.try_emplace(query.columnText(0));
+                      if (!added) {
+                          return;
+                      }
+                      it->second.desc = platform::rtrim(query.columnText(1));
+                      if (query.columnInt(2) != 0) {
+                          const Value due = columnAs(query, 3, expectdate);
+                          it->second.due = due.isDate() ? due.date() : Date();
+                      }
+                  });
     return shown;
 }
 
-/// The lines of the orders named, each order's in its natural order, with the item's
-/// description and its stock record's expected date.
-ExportLines orderLines(core::Session& session, const std::string& orderNumbersSql,
-                       const std::vector<Value>& params) {
+/// The lines of the orders of the rows of `srchtemp` (as "s") set "Yes" and of the orders
+/// `others`, each order's in its natural order, with the item's description and its stock
+/// record's expected date.
+ExportLines orderLines(core::Session& session, platform::Connection& connection,
+                       const Table& srchtemp, const std::vector<Value>& others) {
     Table& items = core::storedTable(session, "items");
-    const std::string sql =
-        "SELECT " + core::columnOf(items, "i", "ordernum") + ", " +
-        core::columnOf(items, "i", "item") + ", " + core::columnOf(items, "i", "quanto") + ", " +
-        core::columnOf(items, "i", "it_unlist") + ", " + core::columnOf(items, "i", "it_total") +
-        ", " + core::columnOf(items, "i", "backorderd") + " FROM " + core::sqlSource(items) +
-        " i WHERE " + core::columnOf(items, "i", "ordernum") + " IN (" + orderNumbersSql +
-        ") ORDER BY " + core::columnOf(items, "i", "ordernum") + ", i._recno";
+    const std::string iOrdernum = core::columnOf(items, "i", "ordernum");
+    const std::string select =
+        "SELECT " + iOrdernum + ", i._recno, " + core::columnOf(items, "i", "item") + ", " +
+        core::columnOf(items, "i", "quanto") + ", " + core::columnOf(items, "i", "it_unlist") +
+        ", " + core::columnOf(items, "i", "it_total") + ", " +
+        core::columnOf(items, "i", "backorderd") + " FROM " + core::sqlSource(items) + " i";
     // The lines as read; their texts are made once their items' descriptions are known.
     struct ReadLine {
+        int64_t ordernum = 0;
+        int64_t recno = 0;
         std::string item;
         int64_t quanto = 0;
         Decimal price;
         Decimal total;
+        bool backorderd = false;
     };
     std::vector<ReadLine> read;
-    std::unordered_map<std::string, size_t> itemNames;
-    ExportLines lines;
-    std::unique_ptr<platform::Statement> query = items.database().connection().prepare(sql);
-    query->bindAll(params);
-    while (query->step()) {
-        const int64_t ordernum = query->columnInt(0);
-        if (lines.starts.empty() || lines.starts.back().first != ordernum) {
-            lines.starts.emplace_back(ordernum, lines.lines.size());
-        }
+    const auto take = [&](const platform::Statement& query) {
         ReadLine& line = read.emplace_back();
-        line.item = query->columnText(1);
-        line.quanto = query->columnInt(2);
-        line.price = platform::decimalOf(query->column(3, ValueKind::Number, 2));
-        line.total = platform::decimalOf(query->column(4, ValueKind::Number, 2));
-        (void)itemNames.try_emplace(line.item, itemNames.size());
-        lines.lines.emplace_back().backorderd =
-            platform::logicalOf(query->column(5, ValueKind::Logical));
+        line.ordernum = query.columnInt(0);
+        line.recno = query.columnInt(1);
+        line.item = query.columnText(2);
+        line.quanto = query.columnInt(3);
+        line.price = platform::decimalOf(query.column(4, ValueKind::Number, 2));
+        line.total = platform::decimalOf(query.column(5, ValueKind::Number, 2));
+        line.backorderd = platform::logicalOf(query.column(6, ValueKind::Logical));
+    };
+    // The selected orders' lines joined to their rows (a row repeated gives its lines again,
+    // dropped below), then those of the other orders by their numbers; both sorted here.
+    std::unique_ptr<platform::Statement> query = connection.prepare(
+        select + " JOIN " + core::sqlSource(srchtemp) + " s ON " + iOrdernum + " = " +
+        core::columnOf(srchtemp, "s", "ordernum") + " WHERE " +
+        core::columnOf(srchtemp, "s", "selected") + " = ? AND " +
+        core::columnOf(srchtemp, "s", "ordernum") + " > 0");
+    query->bind(1, Value("Yes"));
+    while (query->step()) {
+        take(*query);
     }
-    std::vector<std::string> names(itemNames.size());
+    forEachKeyRun(connection, select + " WHERE " + iOrdernum + " IN (", ")", others, take);
+    std::sort(read.begin(), read.end(), [](const ReadLine& a, const ReadLine& b) {
+        return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : a.recno < b.recno;
+    });
+    read.erase(std::unique(read.begin(), read.end(),
+                           [](const ReadLine& a, const ReadLine& b) {
+                               return a.ordernum == b.ordernum && a.recno == b.recno;
+                           }),
+               read.end());
+
+    std::unordered_map<std::string, size_t> itemNames;
+    for (const ReadLine& line : read) {
+        (void)itemNames.try_emplace(line.item, itemNames.size());
+    }
+    std::vector<Value> names(itemNames.size());
     for (const auto& [name, n] : itemNames) {
-        names[n] = name;
+        names[n] = Value(name);
     }
     const std::unordered_map<std::string, ItemShown> shown = itemsShown(session, names);
     static const ItemShown kNotFound;
-    for (size_t i = 0; i < read.size(); ++i) {
-        const auto it = shown.find(read[i].item);
+    ExportLines lines;
+    lines.lines.reserve(read.size());
+    for (const ReadLine& line : read) {
+        if (lines.starts.empty() || lines.starts.back().first != line.ordernum) {
+            lines.starts.emplace_back(line.ordernum, lines.lines.size());
+        }
+        const auto it = shown.find(line.item);
         const ItemShown& item = it == shown.end() ? kNotFound : it->second;
-        lines.lines[i].text = exportItemLine(platform::rtrim(read[i].item), item.desc,
-                                             read[i].quanto, read[i].price, read[i].total, Date(),
-                                             false);
-        lines.lines[i].due = item.due;
+        ExportLine& shownLine = lines.lines.emplace_back();
+        shownLine.text = exportItemLine(platform::rtrim(line.item), item.desc, line.quanto,
+                                        line.price, line.total, Date(), false);
+        shownLine.backorderd = line.backorderd;
+        shownLine.due = item.due;
     }
     return lines;
 }
@@ -246,33 +298,42 @@ private:
     std::unordered_map<int64_t, std::vector<Value>> m_rows;
 };
 
-/// The rows of `table` (as "t") that `where` keeps, by their field `key`, with `fields`.
+/// The rows of `table` (as "t") by their field `key`, with `fields`: those of the numbers
+/// `numbers` (sorted, each once), or every row when `numbers` is null.
 template <size_t N>
 NumberedRows numberedRows(platform::Connection& connection, Table& table, std::string_view key,
-                          const std::string_view (&fields)[N], const std::string& where,
-                          const std::vector<Value>& params) {
-    std::string sql = "SELECT " + core::columnOf(table, "t", key);
+                          const std::string_view (&fields)[N],
+                          const std::vector<Value>* numbers) {
+    const std::string keyColumn = core::columnOf(table, "t", key);
+    std::string select = "SELECT " + keyColumn;
     std::vector<const FieldDef*> defs;
     for (std::string_view name : fields) {
-        sql += ", " + core::columnOf(table, "t", name);
+        select += ", " + core::columnOf(table, "t", name);
         defs.push_back(&core::fieldOf(table, name));
     }
-    sql += " FROM " + core::sqlSource(table) + " t" + where + " ORDER BY " +
-           core::columnOf(table, "t", key) + ", t._recno";
+    select += " FROM " + core::sqlSource(table) + " t";
+    const std::string order = " ORDER BY " + keyColumn + ", t._recno";
     NumberedRows rows;
-    std::unique_ptr<platform::Statement> query = connection.prepare(sql);
-    query->bindAll(params);
-    while (query->step()) {
-        const int64_t number = query->columnInt(0);
+    const auto take = [&](const platform::Statement& query) {
+        const int64_t number = query.columnInt(0);
         if (rows.has(number)) {
-            continue;
+            return;
         }
         std::vector<Value> values;
         values.reserve(N);
         for (size_t i = 0; i < N; ++i) {
-            values.push_back(columnAs(*query, static_cast<int>(i) + 1, *defs[i]));
+            values.push_back(columnAs(query, static_cast<int>(i) + 1, *defs[i]));
         }
         rows.add(number, std::move(values));
+    };
+    if (numbers != nullptr) {
+        forEachKeyRun(connection, select + " WHERE " + keyColumn + " IN (", ")" + order, *numbers,
+                      take);
+        return rows;
+    }
+    std::unique_ptr<platform::Statement> query = connection.prepare(select + order);
+    while (query->step()) {
+        take(*query);
     }
     return rows;
 }
@@ -332,7 +393,7 @@ std::filesystem::path emailExportPath(std::string_view folder, std::string_view 
 }
 
 int64_t forEachExportRow(core::Session& session,
-                         const std::function<void(const platform::Record&)>& take) {
+                         const std::function<void(std::span<const Value>)>& take) {
     platform::Ui& ui = session.ui();
     Table* srchtemp = session.area(kSrchtemp);
     if (srchtemp == nullptr) {
@@ -346,32 +407,8 @@ int64_t forEachExportRow(core::Session& session,
     Table& cust = core::storedTable(session, "cust");
     Table& shipmeth = core::storedTable(session, "shipmeth");
     platform::Connection& connection = session.store().work().connection();
-    const std::string s = core::sqlSource(*srchtemp);
     const auto sCol = [&](std::string_view field) { return core::columnOf(*srchtemp, "s", field); };
     const auto oCol = [&](std::string_view field) { return core::columnOf(orders, "o", field); };
-    const std::string selectedOrders = s + " s ON " + sCol("ordernum") + " > 0 AND " +
-                                       oCol("ordernum") + " = " + sCol("ordernum") + " WHERE " +
-                                       sCol("selected") + " = ?";
-
-    // The customers of the rows (bill-to and ship-to) and the shipping methods are read once
-    // each, the first row of a number (in record order) being the one a seek by the tag finds.
-    const NumberedRows customers = numberedRows(
-        connection, cust, "custnum", kCustomerFields,
-        " WHERE " + core::columnOf(cust, "t", "custnum") + " IN (SELECT " + sCol("custnum") +
-            " FROM " + s + " s WHERE " + sCol("selected") + " = ? UNION SELECT " +
-            oCol("shiptocust") + " FROM " + core::sqlSource(orders) + " o JOIN " +
-            selectedOrders + " AND " + oCol("shiptocust") + " <> 0)",
-        {Value("Yes"), Value("Yes")});
-    constexpr std::string_view kMethodFields[] = {"smname", "smphone", "smwebpage"};
-    const NumberedRows methods = numberedRows(connection, shipmeth, "smnum", kMethodFields, "", {});
-
-    // Each row's order (and for a non-back order its parent) lines, read in one pass.
-    const std::string wanted =
-        "SELECT " + sCol("ordernum") + " FROM " + s + " s WHERE " + sCol("selected") + " = ? AND " +
-        sCol("ordernum") + " > 0 UNION SELECT " + oCol("backodrnum") + " FROM " +
-        core::sqlSource(orders) + " o JOIN " + s + " s ON " + oCol("ordernum") + " = " +
-        sCol("ordernum") + " WHERE " + sCol("selected") + " = ? AND " + oCol("backodrnum") + " > 0";
-    const ExportLines lines = orderLines(session, wanted, {Value("Yes"), Value("Yes")});
 
     const std::shared_ptr<const platform::TableSchema> expLayout =
         session.store().registry().layout(kExpTemp);
@@ -389,12 +426,13 @@ int64_t forEachExportRow(core::Session& session,
     constexpr std::string_view kOrderFields[] = {"ordernum",  "odr_type",   "shiptrack",
                                                  "fxshipdate", "shipvia",   "odr_total",
                                                  "import_dt",  "shiptocust", "backodrnum"};
+    constexpr size_t kOrderFieldCount = std::size(kOrderFields);
     constexpr size_t kTypeAt = 1;
     constexpr size_t kShipviaAt = 4;
     constexpr size_t kShipToAt = 7;
     constexpr size_t kParentAt = 8;
     std::string select = sCol("ordernum") + ", " + sCol("custnum") +
-                         ", CASE WHEN o._recno IS NULL THEN 0 ELSE 1 END";
+                         ", CASE WHEN o._recno IS NULL THEN 0 ELSE 1 END, COALESCE(o._recno, 0)";
     std::vector<const FieldDef*> orderDefs;
     std::vector<int> orderTargets;
     for (std::string_view name : kOrderFields) {
@@ -416,83 +454,160 @@ int64_t forEachExportRow(core::Session& session,
     }
     const int iteminfo = target("iteminfo");
     const int bkodrinfo = target("bkodrinfo");
-    constexpr int kFirstOrderColumn = 3;
-    const auto orderValue = [&](const platform::Statement& row, size_t n) {
-        return columnAs(row, kFirstOrderColumn + static_cast<int>(n), *orderDefs[n]);
+    constexpr int kFirstOrderColumn = 4;
+
+    // The selected rows with their orders, read whole and put in `srchtemp` order (order
+    // number, then customer number) here. An order number held by several orders joins each
+    // of them: the first (in record order) is the one a seek by the tag finds, and the
+    // repeats of a `srchtemp` row are passed over.
+    struct SelectedRow {
+        int64_t ordernum = 0;
+        int64_t custnum = 0;
+        int64_t orderRecno = 0;
+        bool found = false;
+        /// The first of the order's values in `orderValues`.
+        size_t values = 0;
+    };
+    std::vector<SelectedRow> selected;
+    std::vector<Value> orderValues;
+    std::unique_ptr<platform::Statement> query = connection.prepare(
+        "SELECT " + select + " FROM " + core::sqlSource(*srchtemp) + " s LEFT JOIN " +
+        core::sqlSource(orders) + " o ON " + sCol("ordernum") + " > 0 AND " + oCol("ordernum") +
+        " = " + sCol("ordernum") + " WHERE " + sCol("selected") + " = ?");
+    query->bind(1, Value("Yes"));
+    while (query->step()) {
+        SelectedRow& row = selected.emplace_back();
+        row.ordernum = query->columnInt(0);
+        row.custnum = query->columnInt(1);
+        row.found = row.ordernum > 0 && query->columnInt(2) != 0;
+        if (row.found) {
+            row.orderRecno = query->columnInt(3);
+            row.values = orderValues.size();
+            for (size_t n = 0; n < kOrderFieldCount; ++n) {
+                // A field the row neither shows nor uses keeps a blank.
+                const bool read = orderTargets[n] >= 0 || n == kShipToAt || n == kParentAt;
+                orderValues.push_back(read ? columnAs(*query, kFirstOrderColumn +
+                                                                  static_cast<int>(n),
+                                                      *orderDefs[n])
+                                           : Value());
+            }
+        }
+    }
+    query.reset();
+    std::sort(selected.begin(), selected.end(), [](const SelectedRow& a, const SelectedRow& b) {
+        if (a.ordernum != b.ordernum) {
+            return a.ordernum < b.ordernum;
+        }
+        return a.custnum != b.custnum ? a.custnum < b.custnum : a.orderRecno < b.orderRecno;
+    });
+    const auto orderNumber = [&](const SelectedRow& row, size_t n) {
+        return platform::integerOf(orderValues[row.values + n]);
     };
 
-    // An order number held by several orders joins each of them: the first (in record
-    // order) is the one a seek by the tag finds, and the repeats of a `srchtemp` row are
-    // passed over below.
-    const std::string sql = "SELECT " + select + " FROM " + s + " s LEFT JOIN " +
-                            core::sqlSource(orders) + " o ON " + sCol("ordernum") + " > 0 AND " +
-                            oCol("ordernum") + " = " + sCol("ordernum") + " WHERE " +
-                            sCol("selected") + " = ? ORDER BY " + sCol("ordernum") + ", " +
-                            sCol("custnum") + ", o._recno";
-    std::unique_ptr<platform::Statement> query = connection.prepare(sql);
-    query->bind(1, Value("Yes"));
-    platform::Record row(layout);
+    // The customers (bill-to and ship-to) of the rows and the lines of their orders and of
+    // the parents not among them, each read once.
+    std::vector<int64_t> selectedOrders;
+    std::vector<int64_t> customerNumbers;
+    for (const SelectedRow& row : selected) {
+        if (row.ordernum > 0) {
+            selectedOrders.push_back(row.ordernum);
+        }
+        customerNumbers.push_back(row.custnum);
+        if (row.found && orderNumber(row, kShipToAt) != 0) {
+            customerNumbers.push_back(orderNumber(row, kShipToAt));
+        }
+    }
+    selectedOrders.erase(std::unique(selectedOrders.begin(), selectedOrders.end()),
+                         selectedOrders.end());
+    std::vector<int64_t> parents;
+    for (const SelectedRow& row : selected) {
+        const int64_t parent = row.found ? orderNumber(row, kParentAt) : 0;
+        if (parent > 0 &&
+            !std::binary_search(selectedOrders.begin(), selectedOrders.end(), parent)) {
+            parents.push_back(parent);
+        }
+    }
+    const auto keysOf = [](std::vector<int64_t>& numbers) {
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        return std::vector<Value>(numbers.begin(), numbers.end());
+    };
+    const std::vector<Value> customerKeys = keysOf(customerNumbers);
+    const NumberedRows customers =
+        numberedRows(connection, cust, "custnum", kCustomerFields, &customerKeys);
+    constexpr std::string_view kMethodFields[] = {"smname", "smphone", "smwebpage"};
+    const NumberedRows methods =
+        numberedRows(connection, shipmeth, "smnum", kMethodFields, nullptr);
+    const ExportLines lines = orderLines(session, connection, *srchtemp, keysOf(parents));
+
+    // Each row's values, every one as a write to `ExpTemp` stores it.
+    std::vector<Value> blanks;
+    for (const FieldDef& field : layout.fields()) {
+        blanks.push_back(Value::blank(field.kind()));
+    }
+    std::vector<Value> values = blanks;
+    const auto put = [&](int index, const Value& value) {
+        values[static_cast<size_t>(index)] =
+            platform::Record::normalise(layout.fields()[static_cast<size_t>(index)], value);
+    };
     int64_t count = 0;
-    bool any = false;
-    int64_t lastOrder = 0;
-    int64_t lastCustomer = 0;
-    while (query->step()) {
-        const int64_t ordernum = query->columnInt(0);
-        const int64_t custnum = query->columnInt(1);
-        if (any && ordernum == lastOrder && custnum == lastCustomer) {
+    const SelectedRow* last = nullptr;
+    for (const SelectedRow& read : selected) {
+        if (last != nullptr && read.ordernum == last->ordernum && read.custnum == last->custnum) {
             continue;
         }
-        any = true;
-        lastOrder = ordernum;
-        lastCustomer = custnum;
-        if (ordernum > 0 && query->columnInt(2) == 0) {
+        last = &read;
+        const int64_t ordernum = read.ordernum;
+        if (ordernum > 0 && !read.found) {
             ui.message(std::string(kMissingOrder) + std::to_string(ordernum));
             continue;
         }
-        const std::vector<Value>* bill = customers.find(custnum);
+        const std::vector<Value>* bill = customers.find(read.custnum);
         if (bill == nullptr) {
-            ui.message(std::string(kMissingBillTo) + std::to_string(custnum));
+            ui.message(std::string(kMissingBillTo) + std::to_string(read.custnum));
             continue;
         }
-        const int64_t shiptocust =
-            ordernum > 0 ? platform::integerOf(orderValue(*query, kShipToAt)) : int64_t{0};
+        const int64_t shiptocust = read.found ? orderNumber(read, kShipToAt) : int64_t{0};
         const std::vector<Value>* ship = shiptocust != 0 ? customers.find(shiptocust) : bill;
         if (ship == nullptr) {
             ui.message(std::string(kMissingShipTo) + std::to_string(shiptocust));
             continue;
         }
-        row.clear();
+        values = blanks;
         for (size_t i = 0; i < billTargets.size(); ++i) {
-            row.setAt(billTargets[i], (*bill)[i]);
-            row.setAt(shipTargets[i], (*ship)[i]);
+            put(billTargets[i], (*bill)[i]);
+            put(shipTargets[i], (*ship)[i]);
         }
-        if (ordernum > 0) {
+        if (read.found) {
+            const int64_t parent = orderNumber(read, kParentAt);
             bool backOrder = false;
             const std::vector<Value>* method = nullptr;
             for (size_t n = 0; n < orderTargets.size(); ++n) {
                 if (orderTargets[n] < 0) {
                     continue;
                 }
-                const Value value = orderValue(*query, n);
+                const Value& value = orderValues[read.values + n];
                 if (n == kTypeAt) {
                     backOrder = platform::rtrim(platform::textOf(value)) == "B";
                 } else if (n == kShipviaAt) {
                     method = methods.find(platform::integerOf(value));
                 }
-                row.setAt(orderTargets[n], value);
+                put(orderTargets[n], value);
             }
             if (method != nullptr) {
                 for (size_t i = 0; i < methodTargets.size(); ++i) {
-                    row.setAt(methodTargets[i], (*method)[i]);
+                    put(methodTargets[i], (*method)[i]);
                 }
             }
-            row.setAt(iteminfo, Value(linesText(lines.of(ordernum), backOrder, false)));
-            const int64_t parent = platform::integerOf(orderValue(*query, kParentAt));
+            // A memo field keeps its text as it is.
+            values[static_cast<size_t>(iteminfo)] =
+                Value(linesText(lines.of(ordernum), backOrder, false));
             if (!backOrder && parent > 0) {
-                row.setAt(bkodrinfo, Value(linesText(lines.of(parent), true, true)));
+                values[static_cast<size_t>(bkodrinfo)] =
+                    Value(linesText(lines.of(parent), true, true));
             }
         }
-        take(row);
+        take(values);
         ++count;
     }
     return count;
@@ -504,8 +619,11 @@ int64_t buildExpTemp(core::Session& session) {
         session.store().work(), session.store().registry().layout(kExpTemp),
         std::string(kExpTemp)));
     std::vector<platform::Record> batch;
-    const int64_t count = forEachExportRow(session, [&](const platform::Record& row) {
-        batch.push_back(row);
+    const int64_t count = forEachExportRow(session, [&](std::span<const Value> values) {
+        platform::Record& row = batch.emplace_back(expTemp.schema());
+        for (size_t i = 0; i < values.size(); ++i) {
+            row.setAt(static_cast<int>(i), values[i]);
+        }
         if (batch.size() >= 1000) {
             expTemp.appendAll(batch);
             batch.clear();
@@ -526,6 +644,11 @@ EmailExportWriter::EmailExportWriter(core::Session& session, std::filesystem::pa
     m_fields = fileFields(session, *layout, format);
     for (const FieldDef& field : m_fields) {
         m_positions.push_back(layout->fieldIndex(field.name));
+    }
+    // A file of every field in layout order takes the rows' values as they are.
+    m_wholeRows = m_positions.size() == layout->fields().size();
+    for (size_t i = 0; m_wholeRows && i < m_positions.size(); ++i) {
+        m_wholeRows = m_positions[i] == static_cast<int>(i);
     }
 }
 
@@ -559,9 +682,24 @@ bool EmailExportWriter::append(const platform::Record& row, std::string& error) 
     for (int position : m_positions) {
         m_values.push_back(row.at(position));
     }
+    return appendFileValues(error);
+}
+
+bool EmailExportWriter::append(std::span<const Value> row, std::string& error) {
+    if (m_wholeRows && m_dbf != nullptr) {
+        return appendFileValues(error, row);
+    }
+    m_values.clear();
+    for (int position : m_positions) {
+        m_values.push_back(row[static_cast<size_t>(position)]);
+    }
+    return appendFileValues(error);
+}
+
+bool EmailExportWriter::appendFileValues(std::string& error, std::span<const Value> whole) {
     try {
         if (m_dbf != nullptr) {
-            if (!m_dbf->append(m_values, error)) {
+            if (!m_dbf->append(whole.empty() ? std::span<const Value>(m_values) : whole, error)) {
                 return false;
             }
         } else if (!m_text->writeValues(m_values)) {
@@ -617,7 +755,8 @@ int64_t writeEmailExport(core::Session& session, const std::filesystem::path& fi
     totals = {};
     bool failed = false;
     bool any = false;
-    (void)forEachExportRow(session, [&](const platform::Record& row) {
+    const int ordernumAt = session.store().registry().layout(kExpTemp)->fieldIndex("ordernum");
+    (void)forEachExportRow(session, [&](std::span<const Value> row) {
         if (failed) {
             return;
         }
@@ -625,7 +764,7 @@ int64_t writeEmailExport(core::Session& session, const std::filesystem::path& fi
             failed = true;
             return;
         }
-        const int64_t ordernum = platform::integerOf(row.get("ordernum"));
+        const int64_t ordernum = platform::integerOf(row[static_cast<size_t>(ordernumAt)]);
         totals.firstonum = any ? std::min(totals.firstonum, ordernum) : ordernum;
         totals.lastonum = any ? std::max(totals.lastonum, ordernum) : ordernum;
         any = true;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,12 +83,13 @@ inline constexpr std::string_view kBeforeRenameCrashPoint = "email_export_before
 [[nodiscard]] std::filesystem::path emailExportPath(std::string_view folder, std::string_view name,
                                                     EmailExportFormat format);
 
-/// Hands each row of the export to `take` in the `ExpTemp` layout, from the rows of
-/// `srchtemp` set "Yes" in `srchtemp` order (order number, then customer number): ERROR 811,
-/// 812 and 813 are shown for a missing order, bill-to or ship-to customer, and that row is
-/// left out. Returns the number of rows handed over.
+/// Hands each row of the export to `take` as its values in the `ExpTemp` layout (each as a
+/// write to `ExpTemp` stores it), from the rows of `srchtemp` set "Yes" in `srchtemp` order
+/// (order number, then customer number): ERROR 811, 812 and 813 are shown for a missing
+/// order, bill-to or ship-to customer, and that row is left out. Returns the number of rows
+/// handed over.
 int64_t forEachExportRow(core::Session& session,
-                         const std::function<void(const platform::Record&)>& take);
+                         const std::function<void(std::span<const platform::Value>)>& take);
 
 /// Builds `ExpTemp` (work area "ExpTemp", emptied first) from the rows of `srchtemp` set
 /// "Yes", in `srchtemp` order (order number, then customer number): ERROR 811, 812 and 813
@@ -118,15 +120,23 @@ public:
     [[nodiscard]] bool open(std::string& error);
     /// One row in the `ExpTemp` layout.
     [[nodiscard]] bool append(const platform::Record& row, std::string& error);
+    /// One row's values in the `ExpTemp` layout.
+    [[nodiscard]] bool append(std::span<const platform::Value> row, std::string& error);
     [[nodiscard]] bool commit(std::string& error);
     int64_t rows() const { return m_rows; }
 
 private:
+    /// Writes `m_values`, or `whole` when given (the file's fields being the layout's).
+    [[nodiscard]] bool appendFileValues(std::string& error,
+                                        std::span<const platform::Value> whole = {});
+
     core::Session& m_session;
     std::filesystem::path m_file;
     EmailExportFormat m_format;
     std::vector<platform::FieldDef> m_fields;
     std::vector<int> m_positions;
+    /// True when the file's fields are the layout's, in its order.
+    bool m_wholeRows = false;
     std::vector<platform::Value> m_values;
     std::unique_ptr<platform::DbfWriter> m_dbf;
     std::unique_ptr<platform::DelimitedWriter> m_text;

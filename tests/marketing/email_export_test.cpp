@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -385,6 +386,82 @@ TEST_P(EmailExportFileTest, AFailureBeforeTheRenameLeavesTheOldFile) {
     }
     // No batch row for a file that was not written.
     EXPECT_EQ(batchRows(), Texts{});
+    finish();
+}
+
+/// The rows forEachExportRow hands over, as "ordernum|custnum|shcustnum|odr_total|email|
+/// iteminfo|bkodrinfo".
+Texts exportRows(core::Session& s) {
+    Texts rows;
+    const auto layout = s.store().registry().layout("ExpTemp");
+    (void)marketing::forEachExportRow(s, [&](std::span<const platform::Value> row) {
+        std::string text;
+        for (const char* field : {"ordernum", "custnum", "shcustnum", "odr_total", "email",
+                                  "iteminfo", "bkodrinfo"}) {
+            const platform::Value& value = row[static_cast<size_t>(layout->fieldIndex(field))];
+            text += (text.empty() ? "" : "|") + (value.isDecimal() ? value.decimal().toString(2)
+                                                 : value.isInteger()
+                                                     ? std::to_string(value.integer())
+                                                     : platform::textOf(value));
+        }
+        rows.push_back(text);
+    });
+    return rows;
+}
+
+TEST_P(EmailExportFileTest, ARepeatedRowIsWrittenOnceWithItsFirstOrderAndParentsLines) {
+    core::Session& s = open();
+    // A second order under 503 (the first in record order is the one written), and 503's
+    // parent 501 left out of the selection.
+    orderRow(503, 2, 0, "S", "99.00", Date(), "", 2, Date(), 0);
+    line(503, "B2", 9, "1.00", "9.00", false);
+    fillSelection(s, {{503, 1, true}, {503, 1, true}});
+    const std::string own = marketing::exportItemLine("A1", "Red mug", -2, dec("10.00"),
+                                                      dec("-20.00"), Date(), false);
+    const std::string parent =
+        marketing::exportItemLine("A1", "Red mug", 2, dec("10.00"), dec("20.00"), Date(),
+                                  false) +
+        "\r" +
+        marketing::exportItemLine("B2", "Blue bowl", 1, dec("25.50"), dec("25.50"),
+                                  Date(2024, 4, 1), true);
+    EXPECT_EQ(exportRows(s),
+              (Texts{"503|1|1|-20.00|ann@example.com|" + own + "\r" +
+                     marketing::exportItemLine("B2", "Blue bowl", 9, dec("1.00"), dec("9.00"),
+                                               Date(), false) +
+                     "|" + parent}));
+    EXPECT_EQ(messages(), Texts{});
+    finish();
+}
+
+TEST_P(EmailExportFileTest, ASelectionLongerThanABoundListFindsEveryCustomerAndLine) {
+    core::Session& s = open();
+    // More orders, customers and parents than one list of bound numbers holds.
+    constexpr int64_t kOrders = 1'001;
+    std::vector<SelectedRow> selection;
+    for (int64_t n = 0; n < kOrders; ++n) {
+        const std::string email = "c" + std::to_string(n) + "@example.com";
+        customer(1'000 + n, "Last", "First", "1 Road", "", "Town", "IL", "62701", email.c_str());
+        orderRow(10'000 + n, 1'000 + n, n % 2 == 0 ? 1 : 0, "R", "1.00", Date(), "", 2, Date(),
+                 20'000 + n);
+        orderRow(20'000 + n, 1'000 + n, 0, "S", "2.00", Date(), "", 2, Date(), 0);
+        line(10'000 + n, "A1", n + 1, "1.00", "1.00", false);
+        line(20'000 + n, "B2", n + 2, "2.00", "2.00", false);
+        selection.push_back({10'000 + n, 1'000 + n, true});
+    }
+    fillSelection(s, selection);
+    Texts expected;
+    for (int64_t n = 0; n < kOrders; ++n) {
+        expected.push_back(
+            std::to_string(10'000 + n) + "|" + std::to_string(1'000 + n) + "|" +
+            (n % 2 == 0 ? "1" : std::to_string(1'000 + n)) + "|1.00|c" + std::to_string(n) +
+            "@example.com|" +
+            marketing::exportItemLine("A1", "Red mug", n + 1, dec("1.00"), dec("1.00"), Date(),
+                                      false) +
+            "|" +
+            marketing::exportItemLine("B2", "Blue bowl", n + 2, dec("2.00"), dec("2.00"),
+                                      Date(2024, 4, 1), true));
+    }
+    EXPECT_EQ(exportRows(s), expected);
     finish();
 }
 
