@@ -655,8 +655,13 @@ PgConnection::PgConnection(const std::string& uri) {
         }
         // Dates are read back in ISO form whatever the server's default style is. The
         // just-in-time compiler is off: report selections with a wide column list spend
-        // seconds compiling for a run that reads in a fraction of that.
-        exec("SET client_min_messages = warning; SET DateStyle = ISO, YMD; SET jit = off");
+        // seconds compiling for a run that reads in a fraction of that. Work tables are
+        // temporary tables, kept in the session's own buffers: the default 8 MB holds a
+        // fraction of a report's work table, so every statement over the whole table went
+        // through the temporary file; 64 MB at most, taken only as buffers are used (it can
+        // be set only before the session's first temporary table).
+        exec("SET client_min_messages = warning; SET DateStyle = ISO, YMD; SET jit = off; "
+             "SET temp_buffers = '64MB'");
     } catch (...) {
         PQfinish(m_conn);
         throw;

@@ -356,6 +356,10 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file, SqliteOpti
         exec("PRAGMA synchronous=" + std::to_string(options.synchronous));
         exec("PRAGMA case_sensitive_like=ON");
         exec("PRAGMA temp.journal_mode=MEMORY");
+        // Work tables live in the temp schema. Its default cache (2 MiB) holds a fraction of
+        // a report's work table, so every statement over the whole table went through the
+        // temp file; 64 MiB at most, taken only as pages are used.
+        exec("PRAGMA temp.cache_size=-65536");
     } catch (...) {
         sqlite3_close_v2(m_db);
         throw;

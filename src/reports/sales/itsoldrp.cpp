@@ -257,13 +257,24 @@ std::optional<frame::ReportRun> Itsoldrp::buildReport(Output) {
     declaration.withItems = true;
     declaration.withPayments = true;
     declaration.finalOrder = sortOrder(m_sort);
+    // The rows are read in their final order and by SQL only: no tag on an expression.
+    declaration.keyedTags = std::vector<std::string>{};
     declaration.select = [&](const frame::SelectionSource& source) {
         return soldSelection(criteria, source, dialect);
     };
     declaration.afterAll = [&](const frame::PostStep& step) {
+        // The merge finds each item's rows by the item: an index for its statements only, so
+        // the inserts keep none up.
+        const std::string schema = dialect.workSchema();
+        const std::string physical = s.area(kItsoldrpRows)->physicalName();
+        const std::string index = physical + "__merge";
+        (void)step.exec(dialect.dropIndexSql(schema, index));
+        (void)step.exec(dialect.createIndexSql(
+            schema, index, physical, "item, " + std::string(frame::kOrdinalColumn), false));
         for (const std::string& sql : soldMergeSql(dialect, step.workTable, subdept)) {
             (void)step.exec(sql);
         }
+        (void)step.exec(dialect.dropIndexSql(schema, index));
     };
     platform::Table& totals = fillWorkTable(declaration);
     m_sortbanner = "Sort by " + std::string(soldSortCaption(m_sort));
