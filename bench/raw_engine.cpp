@@ -46,6 +46,8 @@ public:
             exec(fmt::format("ATTACH DATABASE '{}' AS {}", file.string(), schema));
         }
         exec("PRAGMA case_sensitive_like=ON");
+        // The store's connections give temporary tables the same cache.
+        exec("PRAGMA temp.cache_size=-65536");
         exec(fmt::format("PRAGMA {}.synchronous = FULL", schema));
         sqlite3_busy_timeout(m_db, 10000);
     }
@@ -209,9 +211,9 @@ public:
             PQfinish(m_conn);
             throw std::runtime_error("postgres: " + error);
         }
-        // The store's own connections plan without JIT; the raw side as well, so both run
-        // the same plans.
-        exec("SET client_min_messages = warning; SET jit = off");
+        // The store's own connections plan without JIT and keep temporary tables in 64 MB
+        // of session buffers; the raw side as well, so both run the same plans.
+        exec("SET client_min_messages = warning; SET jit = off; SET temp_buffers = '64MB'");
     }
     ~RawPostgres() override { PQfinish(m_conn); }
     RawPostgres(const RawPostgres&) = delete;
