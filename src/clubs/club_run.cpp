@@ -490,14 +490,7 @@ void ClubRunner::prepareWorkTables() {
     }
     if (!m_s.sql.glsql) {
         (void)inventory::SetSKUMAST_SKUCursorBySKU(m_s, {Value(std::string())});
-        // Each stock move comes back to the stock records' place when it is done: left past
-        // their end, the place comes back without a read.
-        if (Table* stock = core::openedTable(m_s, "skumast", m_s.dataSet.datadir)) {
-            stock->goBottom();
-            if (!stock->eof()) {
-                stock->skip();
-            }
-        }
+        inventory::leaveStockRecordsPastEnd(m_s);
     }
 }
 
@@ -752,8 +745,7 @@ void ClubRunner::reservePending(int64_t ordernum) {
     if (m_pendingReserve.empty()) {
         return;
     }
-    const bool moved =
-        inventory::moveReservedCounts(m_s, m_pendingReserve, "ADD", ordernum);
+    const bool moved = inventory::moveReservedCounts(m_s, m_pendingReserve, "ADD", ordernum);
     m_pendingReserve.clear();
     m_pendingBySku.clear();
     if (!moved) {

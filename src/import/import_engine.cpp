@@ -17,6 +17,7 @@
 #include "import/shipto_customers.h"
 #include "import/staging.h"
 #include "inventory/inventory_log.h"
+#include "inventory/stock_counters.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
@@ -180,17 +181,8 @@ std::vector<int64_t> EngineRun::rowsToDo(bool secondPass) {
 
 bool EngineRun::passes() {
     m_progress = m_session.ui().progress("Import Orders", m_total, true);
-    // A stock move gives the session's `skumast` area back the place it had, reading that
-    // row again. The run stands on no stock record, so the area waits past its end, where
-    // going back reads nothing.
-    if (!m_session.sql.glsql) {
-        if (Table* skumast = core::openedTable(m_session, "skumast", m_session.dataSet.datadir)) {
-            skumast->goBottom();
-            if (!skumast->eof()) {
-                skumast->skip();
-            }
-        }
-    }
+    // The run stands on no stock record: its stock moves give the place back without a read.
+    inventory::leaveStockRecordsPastEnd(m_session);
     for (bool second : {false, true}) {
         m_run.firstPass = !second;
         for (int64_t recno : rowsToDo(second)) {

@@ -425,6 +425,18 @@ bool moveReservedCount(Session& session, const std::string& sku, bool kit, int64
     return moveReservedCounts(session, {ReservedItem{sku, kit, quantity}}, mode, ordernum);
 }
 
+void leaveStockRecordsPastEnd(Session& session) {
+    if (session.sql.glsql) {
+        return;
+    }
+    if (Table* skumast = core::openedTable(session, "skumast", session.dataSet.datadir)) {
+        skumast->goBottom();
+        if (!skumast->eof()) {
+            skumast->skip();
+        }
+    }
+}
+
 bool moveReservedCounts(Session& session, const std::vector<ReservedItem>& items,
                         std::string_view mode, int64_t ordernum, std::string* refusedSku) {
     if ((mode != "ADD" && mode != "SUB" && mode != "UPD") || items.empty()) {

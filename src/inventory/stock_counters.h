@@ -85,6 +85,10 @@ struct ReservedItem {
     bool kit = false;
     int64_t quantity = 0;
 };
+/// Leaves the session's stock records (`skumast`) past their end, for a run of stock moves
+/// that stands on no stock record: each move gives the table back the place it had, and
+/// past the end that needs no read. Nothing when the moves go to the server.
+void leaveStockRecordsPastEnd(core::Session& session);
 /// moveReservedCount for several items of one order as one move: every leg locked at once,
 /// written in the items' order in one transaction, all of them or none. When a lock is
 /// refused, `refusedSku` (when given) receives the SKU refused.
