@@ -183,6 +183,8 @@ bool EngineRun::passes() {
     m_progress = m_session.ui().progress("Import Orders", m_total, true);
     // The run stands on no stock record: its stock moves give the place back without a read.
     inventory::leaveStockRecordsPastEnd(m_session);
+    // The run's stock moves share one reading of the inventory log switch.
+    const inventory::KeptInventoryLogSwitch logSwitch(m_session);
     for (bool second : {false, true}) {
         m_run.firstPass = !second;
         for (int64_t recno : rowsToDo(second)) {
@@ -215,6 +217,7 @@ void EngineRun::rowSteps(int64_t recno) {
     m_run.shipToDecision = {};
     m_run.refusal.clear();
     cleanUpStagedRow(*m_run.row);
+    m_run.lines.reset();
     // Every line the row logs waits for the row's commit.
     m_run.dropLog();
     m_run.holdLog = true;
@@ -288,13 +291,12 @@ Decision EngineRun::decide(bool& writeCustomer, std::string& refusal) {
     }
     prepareShipTo(m_run);
 
-    // The staged lines' total in one kept statement; the staging table's place is not moved.
+    // The staged lines' total; the lines are kept for the order step, and the staging
+    // table's place is not moved.
     Decimal lines;
     (void)m_items.setOrder("ordernum");
-    for (const std::vector<Value>& line :
-         platform::selectRows(m_items.database(), m_items.schema(), m_items.physicalName(),
-                              {{"ordernum", Value(ordernum)}}, {"ext_cost"})) {
-        lines += platform::decimalOf(line[0]);
+    for (const Record& line : stagedRowLines(m_run)) {
+        lines += platform::decimalOf(line.get("ext_cost"));
     }
     if (lines !=
         platform::decimalOf(row.get("subtotal")) + platform::decimalOf(row.get("odr_disc"))) {
@@ -376,8 +378,6 @@ void EngineRun::writeRow(bool writeCustomer) {
     bool done = false;
     {
         platform::Transaction tx(connection());
-        // The order's stock moves share one reading of the inventory log switch.
-        const inventory::KeptInventoryLogSwitch logSwitch(m_session);
         const auto fail = [&](std::string_view fallback) {
             failure = m_run.refusal.empty() ? std::string(fallback) : m_run.refusal;
         };

@@ -105,6 +105,11 @@ struct ImportRun {
     int64_t savedBackOrder = 0;
     int64_t savedClub = 0;                // club made for the current row
     bool backOrderFlag = false;           // some line of the row is back-ordered
+    std::optional<bool> noBackOrders;     // switches.noboimport, read once a run
+    /// The staged lines of the staged order number `linesOf`, kept by stagedRowLines() for
+    /// the row whose steps read them.
+    std::optional<std::vector<platform::Record>> lines;
+    int64_t linesOf = 0;
     bool inStockFlag = false;             // some line of the row is in stock
     CustomerDecision customerDecision;
     ShipToDecision shipToDecision;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "clubs/stored_keys.h"
 #include "config/settings.h"
 #include "core/field_input.h"
 #include "core/next_numbers.h"
@@ -29,6 +30,10 @@
 #include "payments/payment_values.h"
 #include "platform/context.h"
 #include "platform/crypto/card_vault.h"
+#include "platform/store/connection.h"
+#include "platform/store/database.h"
+#include "platform/store/key_expression.h"
+#include "platform/store/record.h"
 #include "platform/store/row_select.h"
 #include "platform/store/schema.h"
 #include "platform/store/table.h"
@@ -201,16 +206,224 @@ KeyedRow keyedRow(Table* table, std::string_view keyField, const std::string& ke
     return found;
 }
 
+const std::vector<std::string_view> kLineMapFields = {"active", "sku"};
+const std::vector<std::string_view> kLineStockFields = {
+    "active",   "uncost",    "surcharge", "nonmerch", "taxable",   "onhand",
+    "reserved", "safetystk", "setsku",    "sku",      "sc_rootsku"};
+
 /// What a line reads of its item's map row.
 KeyedRow lineItemRow(core::Session& session, const std::string& item) {
-    return keyedRow(inventory::itemMap(session), "item", item, {"active", "sku"});
+    return keyedRow(inventory::itemMap(session), "item", item, kLineMapFields);
 }
 
 /// What a line reads of its SKU's stock record.
 KeyedRow lineStockRecord(core::Session& session, const std::string& sku) {
-    return keyedRow(inventory::stockRecords(session), "sku", sku,
-                    {"active", "uncost", "surcharge", "nonmerch", "taxable", "onhand", "reserved",
-                     "safetystk", "setsku", "sku", "sc_rootsku"});
+    return keyedRow(inventory::stockRecords(session), "sku", sku, kLineStockFields);
+}
+
+/// The map rows, stock records and kit rows of an order's lines, read before the lines in
+/// one statement each rather than one a line. A stock record is served from that reading
+/// only while no stock move of the order may have changed it; after one it is read again.
+/// A key the reading did not cover is read on its own, as before.
+class LineReads {
+public:
+    LineReads(core::Session& session, const std::vector<std::string>& items)
+        : m_session(session) {
+        Table* map = inventory::itemMap(session);
+        Table* stock = inventory::stockRecords(session);
+        if (map == nullptr || stock == nullptr) {
+            return;
+        }
+        const std::vector<std::string> codes = keyCodes(items, m_mapsRead);
+        m_maps = clubs::storedRowsByCode(*map, "item", codes, kLineMapFields);
+        std::vector<std::string> skus;
+        for (const auto& [code, rows] : m_maps) {
+            skus.push_back(platform::alltrim(platform::textOf(rows.front()[1])));
+        }
+        const std::vector<std::string> skuCodes = keyCodes(skus, m_stocksRead);
+        m_stocks = clubs::storedRowsByCode(*stock, "sku", skuCodes, kLineStockFields);
+        m_kits = clubs::storedRowsByCode(stepTable(session, "bom", "parentsku"), "parentsku",
+                                         skuCodes, {"compsku", "qty"});
+    }
+
+    KeyedRow mapRow(const std::string& item) {
+        const std::optional<std::string> code = inventory::itemCode(item);
+        if (!code || m_mapsRead.count(*code) == 0) {
+            return lineItemRow(m_session, item);
+        }
+        return keyed(*inventory::itemMap(m_session), m_maps, *code, kLineMapFields);
+    }
+
+    KeyedRow stockRecord(const std::string& sku) {
+        const std::optional<std::string> code = inventory::itemCode(sku);
+        if (m_anyMoved || !code || m_stocksRead.count(*code) == 0 || m_moved.count(*code) != 0) {
+            return lineStockRecord(m_session, sku);
+        }
+        return keyed(*inventory::stockRecords(m_session), m_stocks, *code, kLineStockFields);
+    }
+
+    /// The components of a set SKU: (component SKU, units per set).
+    std::vector<std::pair<std::string, int64_t>> components(const std::string& sku);
+
+    /// The stock record of `sku` is (or will be) moved by the order.
+    void moved(const std::string& sku) {
+        if (const std::optional<std::string> code = inventory::itemCode(sku)) {
+            m_moved.insert(*code);
+        }
+    }
+    /// A move of the order may have changed any stock record.
+    void movedAny() { m_anyMoved = true; }
+
+private:
+    using Rows = std::map<std::string, std::vector<std::vector<Value>>>;
+
+    /// The codes of `keys` a key look-up would search for, each once; `read` keeps them.
+    static std::vector<std::string> keyCodes(const std::vector<std::string>& keys,
+                                             std::set<std::string>& read) {
+        std::vector<std::string> codes;
+        for (const std::string& key : keys) {
+            const std::optional<std::string> code =
+                key.empty() ? std::nullopt : inventory::itemCode(key);
+            if (code && read.insert(*code).second) {
+                codes.push_back(*code);
+            }
+        }
+        return codes;
+    }
+
+    static KeyedRow keyed(const Table& table, const Rows& rows, const std::string& code,
+                          const std::vector<std::string_view>& fields) {
+        KeyedRow found;
+        const auto it = rows.find(code);
+        if (code.empty() || it == rows.end() || it->second.empty()) {
+            return found;
+        }
+        Record row(table.schema());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            row.set(fields[i], it->second.front()[i]);
+        }
+        found.row = std::move(row);
+        found.only = it->second.size() == 1;
+        return found;
+    }
+
+    core::Session& m_session;
+    std::set<std::string> m_mapsRead;
+    std::set<std::string> m_stocksRead;
+    Rows m_maps;
+    Rows m_stocks;
+    Rows m_kits;
+    std::set<std::string> m_moved;
+    bool m_anyMoved = false;
+};
+
+std::vector<std::pair<std::string, int64_t>> LineReads::components(const std::string& sku) {
+    const std::optional<std::string> code =
+        sku.empty() ? std::nullopt : inventory::itemCode(sku);
+    if (!code || m_stocksRead.count(*code) == 0) {
+        return import::components(m_session, sku);
+    }
+    std::vector<std::pair<std::string, int64_t>> found;
+    if (const auto it = m_kits.find(*code); it != m_kits.end()) {
+        for (const std::vector<Value>& row : it->second) {
+            found.emplace_back(platform::alltrim(platform::textOf(row[0])),
+                               platform::integerOf(row[1]));
+        }
+    }
+    return found;
+}
+
+/// The catalog demand of an order's lines: each line finds its row as it is made, and the
+/// rows are raised after the lines, their record locks taken in one request and given back
+/// in one, each row moved in storage (`SET c = c + ?`) by one statement.
+class PendingDemand {
+public:
+    explicit PendingDemand(core::Session& session) : m_session(session) {}
+
+    /// The catalog rows, a table of the run's own kept for the order's lines: the session's
+    /// work area keeps its place unread.
+    Table& table() {
+        if (!m_table) {
+            m_table = core::dataSetApart(m_session, "catgskus", "_imp", "catnumitem");
+            if (!m_table) {
+                throw std::runtime_error("the table catgskus cannot be opened");
+            }
+        }
+        return *m_table;
+    }
+
+    /// The demand of table()'s current row.
+    void add(std::vector<std::pair<std::string, Value>> deltas) {
+        m_rows.push_back({table().recno(), std::move(deltas)});
+    }
+
+    void flush();
+
+private:
+    struct Row {
+        int64_t recno = 0;
+        std::vector<std::pair<std::string, Value>> deltas;
+    };
+    core::Session& m_session;
+    core::ApartTable m_table;
+    std::vector<Row> m_rows;
+};
+
+void PendingDemand::flush() {
+    if (m_rows.empty()) {
+        return;
+    }
+    std::vector<Row> rows;
+    rows.swap(m_rows);
+    Table& table = this->table();
+    const platform::TableSchema& schema = table.schema();
+    // A hidden key that reads a moved field is kept by the table's own write.
+    bool keyed = false;
+    for (const platform::CompiledTag& tag : schema.tags()) {
+        for (const Row& row : rows) {
+            for (const auto& [name, delta] : row.deltas) {
+                const std::vector<int>& reads = tag.key->fields();
+                keyed = keyed || (tag.hiddenColumn && std::find(reads.begin(), reads.end(),
+                                                                schema.fieldIndex(name)) !=
+                                                          reads.end());
+            }
+        }
+    }
+    std::vector<int64_t> recnos;
+    for (const Row& row : rows) {
+        recnos.push_back(row.recno);
+    }
+    const platform::HeldRecordLocks locks(table, recnos);
+    if (keyed) {
+        for (const Row& row : rows) {
+            if (table.go(row.recno)) {
+                table.add(row.deltas);
+            }
+        }
+        return;
+    }
+    platform::Database& db = table.database();
+    const std::string stored = db.qualified(
+        table.hasDeletedMarks() ? table.physicalName() + "__all" : table.physicalName());
+    for (const Row& row : rows) {
+        std::string sql = "UPDATE " + stored + " SET ";
+        std::vector<Value> params;
+        for (const auto& [name, delta] : row.deltas) {
+            const platform::FieldDef* field = schema.field(name);
+            if (field == nullptr) {
+                throw std::out_of_range("table " + schema.name() + " has no field " + name);
+            }
+            sql += (params.empty() ? "" : ", ") + field->column() + " = " + field->column() +
+                   " + ?";
+            params.push_back(Record::normalise(*field, delta));
+        }
+        params.emplace_back(row.recno);
+        platform::Statement& st = db.connection().cached(sql + " WHERE _recno = ?");
+        st.reset();
+        st.bindAll(params);
+        (void)st.step();
+        st.reset();
+    }
 }
 
 /// The item whose catalog row takes a line's demand: its size/colour root. An item with
@@ -326,6 +539,15 @@ struct LinesOutcome {
     Decimal lastWrapCharge;
 };
 
+/// Whether the installation keeps imported orders whole rather than back-ordering lines,
+/// read once a run.
+bool backOrdersRefused(ImportRun& run) {
+    if (!run.noBackOrders) {
+        run.noBackOrders = settingOn(run.session, "switches", "noboimport");
+    }
+    return *run.noBackOrders;
+}
+
 int refuse(ImportRun& run, std::string_view message) {
     run.refusal = std::string(message);
     return -1;
@@ -343,7 +565,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
     const bool proxy = run.sourceCode == "PROXY";
     const bool web = run.sourceCode == "WEB";
     const bool yahoo = run.sourceCode == "YAHOO";
-    const bool noBackOrders = settingOn(session, "switches", "noboimport");
+    const bool noBackOrders = backOrdersRefused(run);
     const int client = session.startup.versioncode;
 
     Table& orders = stepTable(session, "orders", "ordernum");
@@ -380,6 +602,18 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
         staged.get("date").isDate() ? staged.get("date").date() : platform::Date();
     const std::string salesId = firstThree(fieldText(staged, "oper_id"));
     PendingReservations pending(session, ordernum);
+    PendingDemand demand(session);
+    std::vector<std::string> lineItems;
+    for (const Record& stagedLine : lines) {
+        lineItems.push_back(copy ? fieldText(stagedLine, "item")
+                                 : platform::upper(fieldText(stagedLine, "sku")));
+    }
+    LineReads reads(session, lineItems);
+    // What waits is written before a refusal, as each line's moves were before.
+    const auto flush = [&] {
+        pending.flush();
+        demand.flush();
+    };
 
     for (const Record& stagedLine : lines) {
         Record line(items.schema());
@@ -391,7 +625,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
             itemnum = numbers.next();
         }
         if (itemnum < 0) {
-            pending.flush();
+            flush();
             return refuse(run, order_entry::kNoItemnumText);
         }
         line.set("itemnum", Value(itemnum));
@@ -447,7 +681,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
         bool backOrdered = false;
         std::string problem;
         const std::string readItem = item;
-        const KeyedRow mapRead = lineItemRow(session, item);
+        const KeyedRow mapRead = reads.mapRow(item);
         const std::optional<Record>& mapRow = mapRead.row;
         KeyedRow stockRead;
         if (mapRow && fieldFlag(*mapRow, "active")) {
@@ -455,7 +689,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
             if (pending.holds(sku)) {
                 pending.flush();
             }
-            stockRead = lineStockRecord(session, sku);
+            stockRead = reads.stockRecord(sku);
             const std::optional<Record>& stock = stockRead.row;
             if (stock && fieldFlag(*stock, "active")) {
                 line.set("it_uncost", Value(fieldNumber(*stock, "uncost")));
@@ -463,7 +697,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
                 const std::string resupdated = fieldText(stagedLine, "resupdated");
                 const bool reserve =
                     (resupdated.empty() || resupdated == "N") && !fieldFlag(*stock, "nonmerch");
-                const auto parts = components(session, sku);
+                const auto parts = reads.components(sku);
                 const bool byStatus = fieldText(stagedLine, "i_status") == "B" && !noBackOrders;
                 if (!parts.empty()) {
                     if (reserve) {
@@ -477,6 +711,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
                             }
                         }
                         // A set reserves every component by its units per set.
+                        reads.movedAny();
                         reserveLine(session, item, mapRead, stockRead, quantity, ordernum);
                         backOrdered = shortPart && !noBackOrders;
                     } else {
@@ -488,8 +723,10 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
                     if (!session.sql.glsql && mapRead.only && stockRead.only &&
                         !fieldFlag(*stock, "setsku")) {
                         pending.add(platform::textOf(stock->get("sku")), quantity);
+                        reads.moved(sku);
                     } else {
                         pending.flush();
+                        reads.movedAny();
                         reserveLine(session, item, mapRead, stockRead, quantity, ordernum);
                     }
                 } else {
@@ -507,7 +744,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
                         const int64_t drawn =
                             core::GetRecNoNoValidate(session, "giftcert", "gc_gcnum");
                         if (drawn < 0) {
-                            pending.flush();
+                            flush();
                             return refuse(run, "Unable to get a unique gift certificate number");
                         }
                         certificate = std::to_string(drawn);
@@ -537,23 +774,19 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
         // The catalog's demand, on the row of the item's size/colour root.
         const Decimal total = fieldNumber(line, "it_total");
         {
-            // A table of the run's own: the session's work area keeps its place unread.
-            core::ApartTable catgskus = core::dataSetApart(session, "catgskus", "_imp", "catnumitem");
-            if (!catgskus) {
-                throw std::runtime_error("the table catgskus cannot be opened");
-            }
+            Table& catgskus = demand.table();
             const std::string root = item == readItem
                                          ? demandRoot(session, item, mapRead, stockRead)
                                          : printing::Find_SC_Item_to_Update(session, item);
             const std::string key = marketing::catalogItemKey(catnum, root);
-            if (catgskus->seek(text(key), SeekMode::Exact)) {
+            if (catgskus.seek(text(key), SeekMode::Exact)) {
                 std::vector<std::pair<std::string, Value>> deltas = {{"q_demand", Value(quantity)},
                                                                      {"s_demand", Value(total)}};
                 if (backOrdered) {
                     deltas.emplace_back("q_backordr", Value(quantity));
                     deltas.emplace_back("s_backordr", Value(total));
                 }
-                catgskus->add(deltas);
+                demand.add(std::move(deltas));
             }
         }
 
@@ -567,7 +800,8 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
         outcome.lastWrapCharge = fieldNumber(line, "gftwrapchg");
 
         if (client == kItemMappingClient) {
-            pending.flush();
+            flush();
+            reads.movedAny();
             if (const auto& programs = session.part<ImportClientPrograms>();
                 programs.shippingFromItemMapping) {
                 programs.shippingFromItemMapping(session, "ORDER");
@@ -584,7 +818,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
                 }
                 const int64_t partNumber = core::GetRecNo(session, "items", "itemnum");
                 if (partNumber < 0) {
-                    pending.flush();
+                    flush();
                     return refuse(run, order_entry::kNoItemnumText);
                 }
                 Record partLine(items.schema());
@@ -599,7 +833,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
             }
         }
     }
-    pending.flush();
+    flush();
     // Every write of the lines to the order row went through `orders`, which keeps its row
     // as stored; a client's program run among them may have written it otherwise.
     if (client == kItemMappingClient || orders.eof() || orders.recno() != orderRecno) {
@@ -816,6 +1050,15 @@ Decimal lineTotal(const Record& line, char orderType) {
     return total;
 }
 
+const std::vector<Record>& stagedRowLines(ImportRun& run) {
+    const int64_t number = run.row ? fieldWhole(*run.row, "ordernum") : 0;
+    if (!run.lines || run.linesOf != number) {
+        run.lines = stagedLines(run.session, number);
+        run.linesOf = number;
+    }
+    return *run.lines;
+}
+
 int additems(ImportRun& run, int64_t ordernum) {
     LinesOutcome outcome;
     return addLines(run, ordernum, outcome,
@@ -853,7 +1096,7 @@ int addorderanditems(ImportRun& run) {
         ordernum = stagedNumber;
     }
     // A line that would reserve nothing or a negative count refuses the whole row.
-    const std::vector<Record> rowLines = stagedLines(session, stagedNumber);
+    const std::vector<Record>& rowLines = stagedRowLines(run);
     for (const Record& line : rowLines) {
         if (stagedQuantity(line, store || existing) <= 0) {
             const std::string item = fieldText(line, store || existing ? "item" : "sku");
@@ -929,7 +1172,7 @@ int addorderanditems(ImportRun& run) {
 
     run.savedOrder = ordernum;
     run.savedBackOrder = 0;
-    if (run.backOrderFlag && !settingOn(session, "switches", "noboimport") && !existing) {
+    if (run.backOrderFlag && !backOrdersRefused(run) && !existing) {
         (void)seekOrder(orders, ordernum);
         if (!run.inStockFlag && !platform::logicalOf(orders.get("pending"))) {
             orders.replace({{"odr_type", text("E")}, {"odr_status", text("E")}});

@@ -61,6 +61,10 @@ struct ImportClientPrograms {
 /// -1 or 0; the caller rolls the row back.
 [[nodiscard]] int addorderanditems(ImportRun& run);
 
+/// The staged lines of the current staged row (`run.row`), in staging order: read when
+/// `run.lines` does not hold them already, and kept there.
+[[nodiscard]] const std::vector<platform::Record>& stagedRowLines(ImportRun& run);
+
 /// The lines of the current staged row for order `ordernum`. 0; -1 with `run.refusal` set when
 /// a line number cannot be drawn.
 [[nodiscard]] int additems(ImportRun& run, int64_t ordernum);

@@ -37,9 +37,9 @@ struct InventoryLogEntry {
 /// as a KeptInventoryLogSwitch around the call read it).
 [[nodiscard]] bool inventoryLogEnabled(core::Session& session);
 
-/// Reads the inventory log switch once for its scope: the stock moves inside it (the lines
-/// of one imported order, in one transaction) take that reading instead of reading
-/// `datacfg` again each. Scopes nest; the outer one's reading comes back as the inner ends.
+/// Reads the inventory log switch once for its scope: the stock moves inside it (an import
+/// run's orders, a club run's members) take that reading instead of reading `datacfg`
+/// again each. Scopes nest; the outer one's reading comes back as the inner ends.
 class KeptInventoryLogSwitch {
 public:
     explicit KeptInventoryLogSwitch(core::Session& session);
