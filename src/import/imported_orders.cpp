@@ -333,41 +333,89 @@ std::vector<std::pair<std::string, int64_t>> LineReads::components(const std::st
     return found;
 }
 
-/// The catalog demand of an order's lines: each line finds its row as it is made, and the
-/// rows are raised after the lines, their record locks taken in one request and given back
-/// in one, each row moved in storage (`SET c = c + ?`) by one statement.
+/// The catalog demand of an order's lines, raised after the lines: the rows of every line's
+/// key found together in one statement (a key that statement does not find is sought on
+/// its own, as before), their record locks taken in one request and given back in one, and
+/// each row moved in storage (`SET c = c + ?`) by one statement.
 class PendingDemand {
 public:
     explicit PendingDemand(core::Session& session) : m_session(session) {}
 
-    /// The catalog rows, a table of the run's own kept for the order's lines: the session's
-    /// work area keeps its place unread.
-    Table& table() {
-        if (!m_table) {
-            m_table = core::dataSetApart(m_session, "catgskus", "_imp", "catnumitem");
-            if (!m_table) {
-                throw std::runtime_error("the table catgskus cannot be opened");
-            }
-        }
-        return *m_table;
-    }
-
-    /// The demand of table()'s current row.
-    void add(std::vector<std::pair<std::string, Value>> deltas) {
-        m_rows.push_back({table().recno(), std::move(deltas)});
+    /// The demand of the row a seek of `key` on the catalog items' `catnumitem` finds.
+    void add(std::string key, std::vector<std::pair<std::string, Value>> deltas) {
+        m_rows.push_back({std::move(key), 0, std::move(deltas)});
     }
 
     void flush();
 
 private:
     struct Row {
+        std::string key;
         int64_t recno = 0;
         std::vector<std::pair<std::string, Value>> deltas;
     };
+
+    /// The rows of the keys in one statement, first to last in the tag's order: the row a
+    /// seek of each finds.
+    void findTogether(Table& table, std::vector<Row>& rows);
+
     core::Session& m_session;
-    core::ApartTable m_table;
     std::vector<Row> m_rows;
 };
+
+void PendingDemand::findTogether(Table& table, std::vector<Row>& rows) {
+    const platform::CompiledTag* tag = table.schema().tag(table.order());
+    if (tag == nullptr || tag->keyKind != platform::ValueKind::Text) {
+        return;
+    }
+    // A key as the seek binds it.
+    const auto bound = [tag](const std::string& key) {
+        return tag->hiddenColumn
+                   ? platform::padRight(key, std::max(platform::charCount(key),
+                                                      static_cast<size_t>(tag->keyWidth)))
+                   : platform::rtrim(key);
+    };
+    std::vector<std::string> keys;
+    for (const Row& row : rows) {
+        keys.push_back(bound(row.key));
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    // A power of two of places, the last key repeated, so that few forms are kept.
+    size_t places = 1;
+    while (places < keys.size()) {
+        places *= 2;
+    }
+    std::string marks;
+    for (size_t n = 0; n < places; ++n) {
+        marks += n == 0 ? "?" : ", ?";
+    }
+    platform::Database& db = table.database();
+    // The table's view holds the live rows only, as the seek reads them.
+    platform::Statement& st = db.connection().cached(
+        "SELECT _recno, " + tag->column + " FROM " + db.qualified(table.physicalName()) +
+        " WHERE " + tag->column + " IN (" + marks + ") ORDER BY _recno");
+    st.reset();
+    for (size_t n = 0; n < places; ++n) {
+        st.bind(static_cast<int>(n) + 1, Value(keys[std::min(n, keys.size() - 1)]));
+    }
+    const bool descending = tag->def.descending;
+    std::map<std::string, int64_t> found;
+    while (st.step()) {
+        const int64_t recno = st.columnInt(0);
+        const std::string key = platform::textOf(st.column(1, platform::ValueKind::Text));
+        auto [at, first] = found.emplace(key, recno);
+        if (!first && descending) {
+            at->second = recno;
+        }
+    }
+    st.reset();
+    for (Row& row : rows) {
+        if (const auto at = found.find(bound(row.key)); at != found.end()) {
+            row.recno = at->second;
+        }
+    }
+}
 
 void PendingDemand::flush() {
     if (m_rows.empty()) {
@@ -375,7 +423,22 @@ void PendingDemand::flush() {
     }
     std::vector<Row> rows;
     rows.swap(m_rows);
-    Table& table = this->table();
+    // A table of the run's own: the session's work area keeps its place unread.
+    core::ApartTable catgskus = core::dataSetApart(m_session, "catgskus", "_imp", "catnumitem");
+    if (!catgskus) {
+        throw std::runtime_error("the table catgskus cannot be opened");
+    }
+    Table& table = *catgskus;
+    findTogether(table, rows);
+    for (Row& row : rows) {
+        if (row.recno == 0 && table.seek(text(row.key), SeekMode::Exact)) {
+            row.recno = table.recno();
+        }
+    }
+    std::erase_if(rows, [](const Row& row) { return row.recno == 0; });
+    if (rows.empty()) {
+        return;
+    }
     const platform::TableSchema& schema = table.schema();
     // A hidden key that reads a moved field is kept by the table's own write.
     bool keyed = false;
@@ -774,20 +837,16 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
         // The catalog's demand, on the row of the item's size/colour root.
         const Decimal total = fieldNumber(line, "it_total");
         {
-            Table& catgskus = demand.table();
             const std::string root = item == readItem
                                          ? demandRoot(session, item, mapRead, stockRead)
                                          : printing::Find_SC_Item_to_Update(session, item);
-            const std::string key = marketing::catalogItemKey(catnum, root);
-            if (catgskus.seek(text(key), SeekMode::Exact)) {
-                std::vector<std::pair<std::string, Value>> deltas = {{"q_demand", Value(quantity)},
-                                                                     {"s_demand", Value(total)}};
-                if (backOrdered) {
-                    deltas.emplace_back("q_backordr", Value(quantity));
-                    deltas.emplace_back("s_backordr", Value(total));
-                }
-                demand.add(std::move(deltas));
+            std::vector<std::pair<std::string, Value>> deltas = {{"q_demand", Value(quantity)},
+                                                                 {"s_demand", Value(total)}};
+            if (backOrdered) {
+                deltas.emplace_back("q_backordr", Value(quantity));
+                deltas.emplace_back("s_backordr", Value(total));
             }
+            demand.add(marketing::catalogItemKey(catnum, root), std::move(deltas));
         }
 
         if (!copy) {

@@ -127,6 +127,27 @@ TEST_P(ImportedOrdersTest, ALaterLineOfTheSameItemSeesTheEarlierReservation) {
     EXPECT_TRUE(flagAt(moved[0], "backorderd"));
 }
 
+// A line after a set reads its component's stock as the set's move left it: five sets take
+// five of the ten mugs, so six more mugs go short.
+TEST_P(ImportedOrdersTest, ALineAfterASetSeesTheSetsComponentReservation) {
+    stage(1, {{"SET", 5, "30.00"}, {"MUG", 6, "5.00"}},
+          {{"subtotal", Value(money("180.00"))}, {"total", Value(money("180.00"))}});
+    start();
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+
+    EXPECT_EQ(reserved("MUG"), 11);
+    EXPECT_EQ(reserved("CAP"), 10);
+    ASSERT_NE(run().savedBackOrder, 0);
+    const auto moved = linesOf(run().savedBackOrder);
+    ASSERT_EQ(moved.size(), 2u);
+    for (const auto& line : moved) {
+        EXPECT_TRUE(flagAt(line, "backorderd")) << textAt(line, "item");
+    }
+    EXPECT_EQ(wholeAt(counters("MUG"), "q_backordr"), 6);
+    EXPECT_EQ(wholeAt(counters("MUG"), "q_demand"), 6);
+    EXPECT_EQ(wholeAt(counters("SET"), "q_demand"), 5);
+}
+
 // A stock record locked elsewhere keeps its count; the order's other lines reserve theirs.
 TEST_P(ImportedOrdersTest, AStockRecordLockedElsewhereLeavesTheOtherLinesReserved) {
     auto other = data().open(*m_registry.find("skumast"), "skumast_elsewhere");
