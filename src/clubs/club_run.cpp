@@ -506,6 +506,18 @@ void ClubRunner::prepareWorkTables() {
         (void)inventory::SetSKUMAST_SKUCursorBySKU(m_s, {Value(std::string())});
         inventory::leaveStockRecordsPastEnd(m_s);
     }
+    // The tax rates are sought for every member and their place kept: left past the end,
+    // there is no row to read back after each look-up.
+    platform::Database* data = core::folderDatabase(m_s, m_s.dataSet.datadir);
+    const platform::TableSchema* rates = m_s.store().registry().find("salestax");
+    if (data != nullptr && rates != nullptr && data->hasTable(*rates)) {
+        if (Table* salestax = core::dataSetTable(m_s, "salestax", "txstate")) {
+            salestax->goBottom();
+            if (!salestax->eof()) {
+                salestax->skip();
+            }
+        }
+    }
 }
 
 // --- one member ------------------------------------------------------------------------
@@ -925,7 +937,15 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
         throw RunStop(std::string(kNoOrderNumberText));
     }
     Record order = o.record();
-    (void)import::calcsubtotal(m_s, order);
+    // The order's stored lines, read once: their sum is the subtotal as calcsubtotal makes
+    // it, and the taxable ones the tax base.
+    const auto lines = order_entry::storedRows(m_s, "items", {{"ordernum", Value(ordernum)}},
+                                               {"it_total", "taxable"});
+    Decimal sum;
+    for (const auto& line : lines) {
+        sum += platform::decimalOf(line[0]);
+    }
+    order.set("subtotal", Value(sum - platform::decimalOf(order.get("odr_disc"))));
     (void)import::gettaxrate(m_s, order, m_cust->record());
     const Decimal rate = platform::decimalOf(order.get("taxrate"));
     Decimal tax;
@@ -933,8 +953,7 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
         const Decimal subtotal = platform::decimalOf(order.get("subtotal"));
         const Decimal discount = platform::decimalOf(order.get("odr_disc"));
         Decimal base;
-        for (const auto& line : order_entry::storedRows(
-                 m_s, "items", {{"ordernum", Value(ordernum)}}, {"it_total", "taxable"})) {
+        for (const auto& line : lines) {
             if (!platform::logicalOf(line[1])) {
                 continue;
             }
@@ -1130,6 +1149,8 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     // its writes (the first-order mark, the due and last dates) take none of their own.
     platform::HeldRecordLock clubLock;
     platform::Transaction tx(m_orders->database().connection());
+    // A member's work stands or falls whole: its stock moves take no savepoints of their own.
+    const inventory::MovesInCallersTransaction whole(m_s);
     if (!lockMember(picked)) {
         throw RunStop(std::string(kNoClubText) + numbered(picked.ocnum));
     }
