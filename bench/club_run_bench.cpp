@@ -12,7 +12,8 @@
 // rows the run inserted for it (every stored column, as the run wrote them); per line the
 // reserved count of its stock record raised; the columns the run changed of the member's
 // customer and membership rows, and the header's counts; COMMIT. The run's summary work table
-// is ours alone. The rows the run inserted are taken out again before the raw side runs.
+// is ours alone. The rows the run inserted are taken out again before the raw side runs, and
+// the rows it changed get their values from before the run back.
 //
 // Both sides run at the store's durability. Nothing here asserts a time.
 #include <benchmark/benchmark.h>
@@ -145,6 +146,7 @@ public:
                 }
             }
             changed.after = std::move(after);
+            changed.before = before;
             m_changed.push_back(std::move(changed));
         }
         const int64_t made = countOf("orders");
@@ -157,7 +159,8 @@ public:
         return seconds;
     }
 
-    /// The raw side: the rows the run inserted taken out (not timed); the run's number and
+    /// The raw side: the rows the run inserted taken out and the rows it changed put back
+    /// as they were (not timed); the run's number and
     /// header; then member by member its share of the number draws and, in one transaction,
     /// its rows, the reservations of its lines, its customer's and membership's changed
     /// columns and the header's counts.
@@ -236,6 +239,9 @@ public:
         }
         // The changed columns of each member's customer and membership rows.
         std::vector<std::vector<std::pair<std::string, std::vector<Param>>>> updates(count);
+        // The rows the run changed go back to their values before it (not timed), so each
+        // update changes what the run's changed, in the same columns.
+        std::vector<std::pair<std::string, std::vector<Param>>> restore;
         for (const Changed& changed : m_changed) {
             if (changed.columns.empty()) {
                 continue;
@@ -258,11 +264,15 @@ public:
                     continue;
                 }
                 std::vector<Param> p;
+                std::vector<Param> was;
                 for (size_t c : changed.columns) {
                     p.push_back({changed.after.rows[r][c]});
+                    was.push_back({changed.before.rows.at(r)[c]});
                 }
                 p.push_back({std::to_string(changed.after.recnos[r]), true});
+                was.push_back({std::to_string(changed.before.recnos.at(r)), true});
                 updates[member].emplace_back(name, std::move(p));
+                restore.emplace_back(name, std::move(was));
             }
         }
         // Each member's share of each numbered field, drawn as the run drew it: a block at a
@@ -311,6 +321,11 @@ public:
             }
         }
         const std::string runNumber = std::to_string(m_runNumber);
+        raw->begin();
+        for (const auto& [statement, p] : restore) {
+            (void)raw->run(statement, p);
+        }
+        raw->commit();
 
         const auto start = Clock::now();
         (void)numbers.draw("clubinfo", "clubatchno", 1, raw.get(), "highest_clubinfo_clubatchno");
@@ -416,6 +431,7 @@ protected:
     struct Changed {
         std::string table;
         std::vector<size_t> columns;
+        StoredRows before;
         StoredRows after;
     };
 

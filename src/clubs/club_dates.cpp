@@ -454,37 +454,60 @@ bool UpdateNextDueDate(core::Session& session, int64_t ocnum) {
     });
 }
 
+namespace {
+
+/// What the club run writes of a membership after its order `ordernum`: the due date moved
+/// on from the live orders, then the last dates over it, with the run's fields `also`.
+Fields runMemberChanges(core::Session& session, const platform::Record& club, int64_t ordernum,
+                        int64_t ocnum, const Fields& also) {
+    const bool packs = packingSlips(session);
+    // Neither step changes an order: both share its live orders, and the order's own
+    // marks read before the membership moves are those the second step alone reads.
+    const std::optional<OrderMarks> marks =
+        ordernum > 0 ? orderMarks(session, ordernum, packs) : std::nullopt;
+    LiveOrders live(session, ocnum, packs);
+    Fields changes = nextDueChanges(session, club, live);
+    changes.insert(changes.end(), also.begin(), also.end());
+    if (!marks) {
+        return changes;
+    }
+    platform::Record moved = club;
+    for (const auto& [field, value] : changes) {
+        moved.set(field, value);
+    }
+    // The second step's fields over the first's: one write of the row.
+    for (auto& [field, value] :
+         lastDatesChanges(session, ordernum, moved, *marks, live, false, false)) {
+        const auto same = std::find_if(changes.begin(), changes.end(),
+                                       [&](const auto& c) { return c.first == field; });
+        if (same != changes.end()) {
+            same->second = std::move(value);
+        } else {
+            changes.emplace_back(field, std::move(value));
+        }
+    }
+    return changes;
+}
+
+}  // namespace
+
 bool UpdateRunMemberDates(core::Session& session, int64_t ordernum, int64_t ocnum,
                           const Fields& also) {
     return writeLockedMembership(session, ocnum, [&](const platform::Record& club) {
-        const bool packs = packingSlips(session);
-        // Neither step changes an order: both share its live orders, and the order's own
-        // marks read before the membership moves are those the second step alone reads.
-        const std::optional<OrderMarks> marks =
-            ordernum > 0 ? orderMarks(session, ordernum, packs) : std::nullopt;
-        LiveOrders live(session, ocnum, packs);
-        Fields changes = nextDueChanges(session, club, live);
-        changes.insert(changes.end(), also.begin(), also.end());
-        if (!marks) {
-            return changes;
-        }
-        platform::Record moved = club;
-        for (const auto& [field, value] : changes) {
-            moved.set(field, value);
-        }
-        // The second step's fields over the first's: one write of the row.
-        for (auto& [field, value] :
-             lastDatesChanges(session, ordernum, moved, *marks, live, false, false)) {
-            const auto same = std::find_if(changes.begin(), changes.end(),
-                                           [&](const auto& c) { return c.first == field; });
-            if (same != changes.end()) {
-                same->second = std::move(value);
-            } else {
-                changes.emplace_back(field, std::move(value));
-            }
-        }
-        return changes;
+        return runMemberChanges(session, club, ordernum, ocnum, also);
     });
+}
+
+bool UpdateHeldMemberDates(core::Session& session, Table& clubs, int64_t ordernum,
+                           const Fields& also) {
+    if (clubs.eof() || clubs.bof() || clubs.deleted()) {
+        return false;
+    }
+    const std::string selected = session.selected();
+    const int64_t ocnum = platform::integerOf(clubs.get("ocnum"));
+    clubs.replace(runMemberChanges(session, clubs.record(), ordernum, ocnum, also));
+    session.select(selected);
+    return true;
 }
 
 }  // namespace quorvane::clubs

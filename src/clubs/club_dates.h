@@ -9,6 +9,10 @@
 #include "platform/store/date.h"
 #include "platform/store/value.h"
 
+namespace quorvane::platform {
+class Table;
+}
+
 namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
@@ -63,5 +67,12 @@ bool UpdateNextDueDate(core::Session& session, int64_t ocnum);
 /// not there.
 bool UpdateRunMemberDates(core::Session& session, int64_t ordernum, int64_t ocnum,
                           const std::vector<std::pair<std::string, platform::Value>>& also = {});
+
+/// The same for a caller that stands `clubs` on the membership's row as read under its lock,
+/// held in the caller's open transaction (the club run's member): the row is written as it
+/// stands, with no lock, savepoint or read of its own. False when `clubs` stands on no live
+/// membership.
+bool UpdateHeldMemberDates(core::Session& session, platform::Table& clubs, int64_t ordernum,
+                           const std::vector<std::pair<std::string, platform::Value>>& also = {});
 
 }  // namespace quorvane::clubs

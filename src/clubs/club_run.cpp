@@ -284,6 +284,8 @@ private:
     int AddPayment(const Record& club, int64_t ordernum);
     void pendOnOrder(int64_t ocnum);
     void UpdateClubInfo(int64_t ordernum);
+    const Value& orderValue(std::string_view field) const;
+    void writeTotals(int64_t ordernum, Fields also = {});
     void CalcCustTotals(const Picked& picked);
     void setCard(Record& row, std::string_view field, bool forced);
 
@@ -313,7 +315,16 @@ private:
     RunLog m_log;
     int64_t m_source = 0;
     int64_t m_headerRecno = 0;  // the run's `clubinfo` row
-    int64_t m_clubRecno = 0;    // the current member's `clubs` row, locked
+    // The header's counts as last committed, and as the open member's work writes them,
+    // while the run holds the header locked.
+    struct HeaderCounts {
+        int64_t added = 0;
+        int64_t first = 0;
+    };
+    bool m_headerHeld = false;
+    HeaderCounts m_headerCommitted;
+    std::optional<HeaderCounts> m_headerWritten;
+    int64_t m_clubRecno = 0;  // the current member's `clubs` row, locked
     int64_t m_added = 0;
     std::vector<std::string> m_notices;  // shown once the member's transaction has ended
 
@@ -329,8 +340,11 @@ private:
     // The current member's order.
     bool m_hasBackOrdered = false;
     bool m_hasInStock = false;
-    bool m_orderCurrent = false;  // `orders` holds the order as its totals were written
-    bool m_markFirst = false;     // the membership's first order: `past_first` to be set
+    bool m_orderCurrent = false;  // `orders` stands on the order as its totals left it
+    // The order's totals, worked out but not yet written: they go into the row with its
+    // payment number, or on their own before anything reads the order as stored.
+    Fields m_totals;
+    bool m_markFirst = false;  // the membership's first order: `past_first` to be set
     // The order's lines' reservations, written together once its lines are in, and the
     // counts they reserve by SKU.
     std::vector<inventory::ReservedItem> m_pendingReserve;
@@ -491,6 +505,18 @@ void ClubRunner::prepareWorkTables() {
     if (!m_s.sql.glsql) {
         (void)inventory::SetSKUMAST_SKUCursorBySKU(m_s, {Value(std::string())});
         inventory::leaveStockRecordsPastEnd(m_s);
+    }
+    // The tax rates are sought for every member and their place kept: left past the end,
+    // there is no row to read back after each look-up.
+    platform::Database* data = core::folderDatabase(m_s, m_s.dataSet.datadir);
+    const platform::TableSchema* rates = m_s.store().registry().find("salestax");
+    if (data != nullptr && rates != nullptr && data->hasTable(*rates)) {
+        if (Table* salestax = core::dataSetTable(m_s, "salestax", "txstate")) {
+            salestax->goBottom();
+            if (!salestax->eof()) {
+                salestax->skip();
+            }
+        }
     }
 }
 
@@ -911,7 +937,15 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
         throw RunStop(std::string(kNoOrderNumberText));
     }
     Record order = o.record();
-    (void)import::calcsubtotal(m_s, order);
+    // The order's stored lines, read once: their sum is the subtotal as calcsubtotal makes
+    // it, and the taxable ones the tax base.
+    const auto lines = order_entry::storedRows(m_s, "items", {{"ordernum", Value(ordernum)}},
+                                               {"it_total", "taxable"});
+    Decimal sum;
+    for (const auto& line : lines) {
+        sum += platform::decimalOf(line[0]);
+    }
+    order.set("subtotal", Value(sum - platform::decimalOf(order.get("odr_disc"))));
     (void)import::gettaxrate(m_s, order, m_cust->record());
     const Decimal rate = platform::decimalOf(order.get("taxrate"));
     Decimal tax;
@@ -919,8 +953,7 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
         const Decimal subtotal = platform::decimalOf(order.get("subtotal"));
         const Decimal discount = platform::decimalOf(order.get("odr_disc"));
         Decimal base;
-        for (const auto& line : order_entry::storedRows(
-                 m_s, "items", {{"ordernum", Value(ordernum)}}, {"it_total", "taxable"})) {
+        for (const auto& line : lines) {
             if (!platform::logicalOf(line[1])) {
                 continue;
             }
@@ -941,17 +974,38 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
     }
     order.set("shipping", Value(shipping));
     (void)import::calcodrtotal(order);
-    (void)standOnOrder(ordernum);
     m_orderCurrent = true;
-    o.replace({{"subtotal", order.get("subtotal")},
-               {"taxstate", order.get("taxstate")},
-               {"taxrate", order.get("taxrate")},
-               {"tax", order.get("tax")},
-               {"shipping", order.get("shipping")},
-               {"odr_total", order.get("odr_total")}});
+    m_totals = {{"subtotal", order.get("subtotal")}, {"taxstate", order.get("taxstate")},
+                {"taxrate", order.get("taxrate")},   {"tax", order.get("tax")},
+                {"shipping", order.get("shipping")}, {"odr_total", order.get("odr_total")}};
     // A first order marks the membership, a later one finds it marked: written with its
     // dates once the order is whole (the membership is locked since the member began).
     m_markFirst = !platform::logicalOf(club.get("past_first"));
+}
+
+const Value& ClubRunner::orderValue(std::string_view field) const {
+    for (const auto& [name, value] : m_totals) {
+        if (name == field) {
+            return value;
+        }
+    }
+    return m_orders->get(field);
+}
+
+void ClubRunner::writeTotals(int64_t ordernum, Fields also) {
+    if (m_totals.empty()) {
+        if (!also.empty()) {
+            (void)standOnOrder(ordernum);
+            orders().replace(also);
+        }
+        return;
+    }
+    Fields fields = std::move(m_totals);
+    m_totals.clear();
+    fields.insert(fields.end(), std::make_move_iterator(also.begin()),
+                  std::make_move_iterator(also.end()));
+    (void)standOnOrder(ordernum);
+    orders().replace(fields);
 }
 
 int64_t ClubRunner::backOrderSplit(int64_t ordernum) {
@@ -1017,8 +1071,8 @@ int ClubRunner::AddPayment(const Record& club, int64_t ordernum) {
     Record payment(payments.schema());
     payment.set("paynum", Value(paynum));
     payment.set("paymop", text(mop));
-    payment.set("prime_amt", o.get("odr_total"));
-    payment.set("collected", o.get("odr_total"));
+    payment.set("prime_amt", orderValue("odr_total"));
+    payment.set("collected", orderValue("odr_total"));
     if (mop == "R") {
         const std::string type = trimmed(cust.get("cardtype"));
         payment.set("paycctype", text(type.substr(0, std::min<size_t>(1, type.size()))));
@@ -1029,8 +1083,7 @@ int ClubRunner::AddPayment(const Record& club, int64_t ordernum) {
         payment.set("payothamt", Value(Decimal()));
     }
     (void)payments.append(payment);
-    (void)standOnOrder(ordernum);
-    o.replace("paynum", Value(paynum));
+    writeTotals(ordernum, {{"paynum", Value(paynum)}});
     return 0;
 }
 
@@ -1046,6 +1099,19 @@ void ClubRunner::pendOnOrder(int64_t ocnum) {
 
 void ClubRunner::UpdateClubInfo(int64_t ordernum) {
     Table& header = *m_clubinfo;
+    if (m_headerHeld && !header.eof() && header.recno() == m_headerRecno) {
+        // Locked since the run appended it: its counts are the ones the run last committed.
+        const HeaderCounts& was = m_headerCommitted;
+        const HeaderCounts now{.added = was.added + 1,
+                               .first = was.first == 0 ? ordernum : was.first};
+        Fields fields = {{"ordsadded", Value(now.added)}, {"lastonum", Value(ordernum)}};
+        if (was.first == 0) {
+            fields.emplace_back("firstonum", Value(ordernum));
+        }
+        header.replace(fields);
+        m_headerWritten = now;
+        return;
+    }
     if (m_headerRecno <= 0 || !header.goLockingRow(m_headerRecno) ||
         platform::integerOf(header.get("clubatchno")) != m_run.currbatchno) {
         return;
@@ -1073,6 +1139,8 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     m_hasInStock = false;
     m_orderCurrent = false;
     m_markFirst = false;
+    m_totals.clear();
+    m_headerWritten.reset();
     m_pendingReserve.clear();
     m_pendingBySku.clear();
     m_clearCard.clear();
@@ -1081,6 +1149,8 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     // its writes (the first-order mark, the due and last dates) take none of their own.
     platform::HeldRecordLock clubLock;
     platform::Transaction tx(m_orders->database().connection());
+    // A member's work stands or falls whole: its stock moves take no savepoints of their own.
+    const inventory::MovesInCallersTransaction whole(m_s);
     if (!lockMember(picked)) {
         throw RunStop(std::string(kNoClubText) + numbered(picked.ocnum));
     }
@@ -1109,19 +1179,30 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     const int64_t ordernum = CreateOrder(club, picked);
     int64_t backOrder = 0;
     if (m_hasBackOrdered && !config::rowLogical(m_s, "switches", "noboimport")) {
+        writeTotals(ordernum);  // the split reads the order as stored
         backOrder = backOrderSplit(ordernum);
     }
     (void)AddPayment(club, backOrder);
     (void)AddPayment(club, ordernum);
+    writeTotals(ordernum);  // a payment that could not be added leaves them to write
     if (m_client == kClient64) {
         pendOnOrder(picked.ocnum);
     }
     UpdateClubInfo(ordernum);
     CalcCustTotals(picked);
-    (void)UpdateRunMemberDates(
-        m_s, ordernum, picked.ocnum,
-        m_markFirst ? Fields{{"past_first", Value(true)}} : Fields{});
+    // The membership's row was read under its lock when the member began, and only this
+    // table has written it since: its dates go into it as it stands.
+    const Fields first = m_markFirst ? Fields{{"past_first", Value(true)}} : Fields{};
+    Table& clubs = *m_clubs;
+    if (clubs.eof() || clubs.recno() != m_clubRecno ||
+        platform::integerOf(clubs.get("ocnum")) != picked.ocnum ||
+        !UpdateHeldMemberDates(m_s, clubs, ordernum, first)) {
+        (void)UpdateRunMemberDates(m_s, ordernum, picked.ocnum, first);
+    }
     tx.commit();
+    if (m_headerWritten) {
+        m_headerCommitted = *m_headerWritten;
+    }
     m_clearCard.clear();
     m_log.flush();
     ++m_added;
@@ -1175,7 +1256,7 @@ int ClubRunner::run() {
     // The run's header is its own: locked once for the run, its counts are written member by
     // member without a lock each. Refused, each write locks it as it goes.
     platform::HeldRecordLock headerLock;
-    (void)headerLock.take(*m_clubinfo, m_headerRecno, kRowLockRetry);
+    m_headerHeld = headerLock.take(*m_clubinfo, m_headerRecno, kRowLockRetry);
     prepareWorkTables();
     // The stock moves of the whole run take the inventory-log switch as it is read here.
     const inventory::KeptInventoryLogSwitch logSwitch(m_s);
@@ -1234,7 +1315,6 @@ int ClubRunner::run() {
         (void)progress->update(static_cast<long long>(picked.size()));
     }
     wait.clear();
-
     (void)clubrep(m_s, m_run.currbatchno);
     if (m_run.exceptions > 0) {
         (void)showRunExceptions(m_s, m_run.currbatchno, kExceptionsQuestion);

@@ -185,8 +185,11 @@ bool moveInTables(Session& session, const StockMove& move) {
         if (log != nullptr) {
             logPlace.emplace(*log);
         }
-        platform::Transaction transaction(db.connection());
         StockMoveState& state = session.part<StockMoveState>();
+        std::optional<platform::Transaction> transaction;
+        if (state.inCallersTransaction == 0 || !db.connection().inTransaction()) {
+            transaction.emplace(db.connection());
+        }
         for (const Leg& leg : legs) {
             if (state.beforeLeg) {
                 state.beforeLeg(leg.leg->sku);
@@ -220,7 +223,9 @@ bool moveInTables(Session& session, const StockMove& move) {
             }
             anyFloored = anyFloored || floored;
         }
-        transaction.commit();
+        if (transaction) {
+            transaction->commit();
+        }
     }
     if (anyFloored) {
         warn(session, floorWarning(move.counter), move.procedure);
@@ -423,6 +428,14 @@ void addReservedLegs(Session& session, const std::string& sku, bool kit, int64_t
 bool moveReservedCount(Session& session, const std::string& sku, bool kit, int64_t quantity,
                        std::string_view mode, int64_t ordernum) {
     return moveReservedCounts(session, {ReservedItem{sku, kit, quantity}}, mode, ordernum);
+}
+
+MovesInCallersTransaction::MovesInCallersTransaction(Session& session) : m_session(session) {
+    ++m_session.part<StockMoveState>().inCallersTransaction;
+}
+
+MovesInCallersTransaction::~MovesInCallersTransaction() {
+    --m_session.part<StockMoveState>().inCallersTransaction;
 }
 
 void leaveStockRecordsPastEnd(Session& session) {

@@ -57,11 +57,28 @@ struct StockMoveState {
     /// Called inside a move's transaction before each leg is written, with its SKU; a throw
     /// undoes the whole move. For fault tests.
     std::function<void(const std::string& sku)> beforeLeg;
+    /// How many MovesInCallersTransaction scopes are open.
+    int inCallersTransaction = 0;
+};
+
+/// For its scope, the caller's open transaction holds the session's stock moves whole: when
+/// one fails the caller rolls the transaction back (a club run's member), so a move takes
+/// no savepoint of its own inside it. A move made outside a transaction still takes its
+/// own. Scopes nest.
+class MovesInCallersTransaction {
+public:
+    explicit MovesInCallersTransaction(core::Session& session);
+    ~MovesInCallersTransaction();
+    MovesInCallersTransaction(const MovesInCallersTransaction&) = delete;
+    MovesInCallersTransaction& operator=(const MovesInCallersTransaction&) = delete;
+
+private:
+    core::Session& m_session;
 };
 
 /// One move of a counter of a stock record (or of each component of a kit, in SKU order):
-/// locks with bounded retries, then in one transaction (a savepoint inside the caller's)
-/// rereads, applies the floor rules, writes `c = c + delta` and the log row; releases only
+/// locks with bounded retries, then in one transaction (a savepoint inside the caller's,
+/// none inside a MovesInCallersTransaction scope) rereads, applies the floor rules, writes `c = c + delta` and the log row; releases only
 /// its own locks. False (nothing moved, no log row, the warning shown) when a lock is
 /// refused. A leg whose SKU has no stock record is passed over. In SQL mode each leg goes
 /// through the work table `SKU` and its log row is written once the server took it.

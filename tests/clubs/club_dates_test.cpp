@@ -15,6 +15,7 @@
 #include "order_entry/stored_lookups.h"
 #include "platform/store/date.h"
 #include "platform/store/table.h"
+#include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "support/data_set_screen_fixture.h"
 
@@ -507,9 +508,10 @@ TEST_P(ClubDatesTest, RunMemberDatesWriteWhatBothStepsWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s.startup.versioncode = c.client;
-        // Twin memberships, one taken through both steps, the other through the run's one.
+        // Three alike memberships: one taken through both steps, one through the run's one,
+        // and one through the run's one on the row its caller holds locked.
         std::vector<std::pair<int64_t, int64_t>> twins;
-        for (int twin = 0; twin < 2; ++twin) {
+        for (int twin = 0; twin < 3; ++twin) {
             Fields row = {{"ocnum", Value(++ocnum)}};
             row.insert(row.end(), c.club.begin(), c.club.end());
             appendRow(data(), "clubs", row);
@@ -529,27 +531,43 @@ TEST_P(ClubDatesTest, RunMemberDatesWriteWhatBothStepsWrite) {
                                                              false, false),
                   0);
         EXPECT_TRUE(clubs::UpdateRunMemberDates(s, twins[1].second, twins[1].first));
-        for (const char* field : written) {
-            if (std::string_view(field) != "club_cmts") {
-                EXPECT_EQ(club(twins[1].first, field), club(twins[0].first, field)) << field;
+        {
+            platform::Table& held = *core::openedTable(s, "clubs", s.dataSet.datadir);
+            ASSERT_TRUE(held.setOrder("ocnum"));
+            ASSERT_TRUE(held.seek(Value(twins[2].first), platform::SeekMode::Exact));
+            platform::Transaction tx(held.database().connection());
+            ASSERT_TRUE(held.goLockingRow(held.recno()));
+            EXPECT_TRUE(clubs::UpdateHeldMemberDates(s, held, twins[2].second));
+            tx.commit();
+        }
+        for (size_t n = 1; n < twins.size(); ++n) {
+            for (const char* field : written) {
+                if (std::string_view(field) != "club_cmts") {
+                    EXPECT_EQ(club(twins[n].first, field), club(twins[0].first, field))
+                        << field << " of " << n;
+                }
             }
-        }
-        // The history names each twin's own order.
-        std::string history = clubText(twins[0].first, "club_cmts");
-        const std::string first = "# " + std::to_string(twins[0].second);
-        if (const size_t at = history.find(first); at != std::string::npos) {
-            history.replace(at, first.size(), "# " + std::to_string(twins[1].second));
-        }
-        EXPECT_EQ(clubText(twins[1].first, "club_cmts"), history);
-        // The due date run is kept as the previous one.
-        for (const auto& [field, value] : c.club) {
-            if (field == "nextduedat") {
-                EXPECT_EQ(clubDate(twins[1].first, "prevnxtdat"), value.date());
+            // The history names each twin's own order.
+            std::string history = clubText(twins[0].first, "club_cmts");
+            const std::string first = "# " + std::to_string(twins[0].second);
+            if (const size_t at = history.find(first); at != std::string::npos) {
+                history.replace(at, first.size(), "# " + std::to_string(twins[n].second));
+            }
+            EXPECT_EQ(clubText(twins[n].first, "club_cmts"), history);
+            // The due date run is kept as the previous one.
+            for (const auto& [field, value] : c.club) {
+                if (field == "nextduedat") {
+                    EXPECT_EQ(clubDate(twins[n].first, "prevnxtdat"), value.date());
+                }
             }
         }
     }
     s.startup.versioncode = 0;
     EXPECT_FALSE(clubs::UpdateRunMemberDates(s, 1, 9999));
+    platform::Table& clubsTable = *core::openedTable(s, "clubs", s.dataSet.datadir);
+    clubsTable.goBottom();
+    clubsTable.skip();
+    EXPECT_FALSE(clubs::UpdateHeldMemberDates(s, clubsTable, 1));
 }
 
 // --- holds and pends -----------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,8 +17,11 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "inventory/inventory_log.h"
+#include "inventory/sku_work_tables.h"
+#include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
+#include "platform/store/transaction.h"
 #include "support/child_processes.h"
 #include "support/installation_fixture.h"
 
@@ -352,6 +356,61 @@ TEST_P(StockCountersTest, AKeptLogSwitchHoldsItsReadingForItsScope) {
     EXPECT_TRUE(inventory::UpdateReservedCounts(s, "A", 1, "ADD"));
     EXPECT_EQ(logRows().size(), 1U);
     EXPECT_EQ(counts().at("A"), Counts(4, 7));
+}
+
+// Inside a caller's transaction a fault before the last component is undone by the move's
+// own savepoint, the caller's transaction going on; in a MovesInCallersTransaction scope
+// the move takes none, and the caller's rollback undoes it. Either way no lock is left.
+TEST_P(StockCountersTest, AFaultInsideTheCallersTransactionIsUndoneByTheMoveOrByTheCaller) {
+    core::Session& s = openSession();
+    s.part<inventory::StockMoveState>().beforeLeg = [](const std::string& sku) {
+        if (sku == "B") {
+            throw std::runtime_error("power cut");
+        }
+    };
+    // The session's work tables are made before any caller's transaction, as a club run
+    // makes them: one made inside it would go with its rollback.
+    (void)inventory::SetSKUMAST_SKUCursorBySKU(s, {platform::Value(std::string())});
+    platform::Database& own = *s.store().dataSet("maindata");
+    // A's reserved count as the session's own connection sees it.
+    const auto reservedA = [&] {
+        auto skumast = own.open(*m_registry.find("skumast"), "skumast_seen");
+        (void)skumast->setOrder("sku");
+        EXPECT_TRUE(skumast->seek(platform::Value("A"), platform::SeekMode::Exact));
+        return skumast->get("reserved").integer();
+    };
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "caller's transaction whole" : "own savepoint");
+        {
+            platform::Transaction caller(own.connection());
+            std::optional<inventory::MovesInCallersTransaction> scope;
+            if (whole) {
+                scope.emplace(s);
+            }
+            try {
+                (void)inventory::UpdateReservedCounts(s, "KIT3", 1, "ADD");
+                ADD_FAILURE() << "the fault did not stop the move";
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "power cut");
+            }
+            // The first component, A, as the caller's transaction sees it.
+            EXPECT_EQ(reservedA(), whole ? 5 : 4);
+            EXPECT_TRUE(own.connection().inTransaction());
+        }
+        EXPECT_EQ(counts().at("A"), Counts(4, 4));
+        EXPECT_EQ(counts().at("C"), Counts(5, 5));
+        EXPECT_EQ(s.store().dataSet("maindata")->locks().recordLockCount(), 0);
+    }
+    // Done whole, the move commits with the caller.
+    s.part<inventory::StockMoveState>().beforeLeg = nullptr;
+    {
+        platform::Transaction caller(own.connection());
+        const inventory::MovesInCallersTransaction scope(s);
+        EXPECT_TRUE(inventory::UpdateReservedCounts(s, "KIT3", 1, "ADD"));
+        caller.commit();
+    }
+    EXPECT_EQ(counts().at("A"), Counts(4, 5));
+    EXPECT_EQ(counts().at("C"), Counts(5, 6));
 }
 
 // A fault before the last component undoes the whole move and leaves no lock.
