@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -182,11 +183,10 @@ std::unordered_map<std::string, ItemShown> itemsShown(core::Session& session,
     return shown;
 }
 
-/// The lines of the orders of the rows of `srchtemp` (as "s") set "Yes" and of the orders
-/// `others`, each order's in its natural order, with the item's description and its stock
-/// record's expected date.
+/// The lines of the orders `numbers` (sorted, each once), each order's in its natural order,
+/// with the item's description and its stock record's expected date.
 ExportLines orderLines(core::Session& session, platform::Connection& connection,
-                       const Table& srchtemp, const std::vector<Value>& others) {
+                       const std::vector<int64_t>& numbers) {
     Table& items = core::storedTable(session, "items");
     const std::string iOrdernum = core::columnOf(items, "i", "ordernum");
     const std::string select =
@@ -215,26 +215,39 @@ ExportLines orderLines(core::Session& session, platform::Connection& connection,
         line.total = platform::decimalOf(query.column(5, ValueKind::Number, 2));
         line.backorderd = platform::logicalOf(query.column(6, ValueKind::Logical));
     };
-    // The selected orders' lines joined to their rows (a row repeated gives its lines again,
-    // dropped below), then those of the other orders by their numbers; both sorted here.
-    std::unique_ptr<platform::Statement> query = connection.prepare(
-        select + " JOIN " + core::sqlSource(srchtemp) + " s ON " + iOrdernum + " = " +
-        core::columnOf(srchtemp, "s", "ordernum") + " WHERE " +
-        core::columnOf(srchtemp, "s", "selected") + " = ? AND " +
-        core::columnOf(srchtemp, "s", "ordernum") + " > 0");
-    query->bind(1, Value("Yes"));
-    while (query->step()) {
-        take(*query);
+    // A run of as many consecutive numbers as a bound list holds is read as one range of the
+    // index; the numbers outside such runs go by bound lists. Both are sorted here.
+    std::vector<Value> listed;
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    for (size_t first = 0; first < numbers.size();) {
+        size_t last = first;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) {
+            ++last;
+        }
+        if (last - first + 1 >= kKeysPerQuery) {
+            ranges.emplace_back(numbers[first], numbers[last]);
+        } else {
+            listed.insert(listed.end(), numbers.begin() + static_cast<std::ptrdiff_t>(first),
+                          numbers.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        }
+        first = last + 1;
     }
-    forEachKeyRun(connection, select + " WHERE " + iOrdernum + " IN (", ")", others, take);
+    if (!ranges.empty()) {
+        std::unique_ptr<platform::Statement> query =
+            connection.prepare(select + " WHERE " + iOrdernum + " BETWEEN ? AND ?");
+        for (const auto& [low, high] : ranges) {
+            query->reset();
+            query->bind(1, Value(low));
+            query->bind(2, Value(high));
+            while (query->step()) {
+                take(*query);
+            }
+        }
+    }
+    forEachKeyRun(connection, select + " WHERE " + iOrdernum + " IN (", ")", listed, take);
     std::sort(read.begin(), read.end(), [](const ReadLine& a, const ReadLine& b) {
         return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : a.recno < b.recno;
     });
-    read.erase(std::unique(read.begin(), read.end(),
-                           [](const ReadLine& a, const ReadLine& b) {
-                               return a.ordernum == b.ordernum && a.recno == b.recno;
-                           }),
-               read.end());
 
     std::unordered_map<std::string, size_t> itemNames;
     for (const ReadLine& line : read) {
@@ -299,11 +312,14 @@ private:
 };
 
 /// The rows of `table` (as "t") by their field `key`, with `fields`: those of the numbers
-/// `numbers` (sorted, each once), or every row when `numbers` is null.
+/// `numbers` (sorted, each once), or every row when `numbers` is null. Each row holds its
+/// values once for each block of `shownAs`, every value as a write to that block's field in
+/// turn stores it, so a row shown many times is made ready once.
 template <size_t N>
 NumberedRows numberedRows(platform::Connection& connection, Table& table, std::string_view key,
                           const std::string_view (&fields)[N],
-                          const std::vector<Value>* numbers) {
+                          const std::vector<Value>* numbers,
+                          std::initializer_list<const std::vector<const FieldDef*>*> shownAs) {
     const std::string keyColumn = core::columnOf(table, "t", key);
     std::string select = "SELECT " + keyColumn;
     std::vector<const FieldDef*> defs;
@@ -314,15 +330,21 @@ NumberedRows numberedRows(platform::Connection& connection, Table& table, std::s
     select += " FROM " + core::sqlSource(table) + " t";
     const std::string order = " ORDER BY " + keyColumn + ", t._recno";
     NumberedRows rows;
+    std::vector<Value> read(N);
     const auto take = [&](const platform::Statement& query) {
         const int64_t number = query.columnInt(0);
         if (rows.has(number)) {
             return;
         }
-        std::vector<Value> values;
-        values.reserve(N);
         for (size_t i = 0; i < N; ++i) {
-            values.push_back(columnAs(query, static_cast<int>(i) + 1, *defs[i]));
+            read[i] = columnAs(query, static_cast<int>(i) + 1, *defs[i]);
+        }
+        std::vector<Value> values;
+        values.reserve(N * shownAs.size());
+        for (const std::vector<const FieldDef*>* block : shownAs) {
+            for (size_t i = 0; i < N; ++i) {
+                values.push_back(platform::Record::normalise(*(*block)[i], read[i]));
+            }
         }
         rows.add(number, std::move(values));
     };
@@ -407,6 +429,11 @@ int64_t forEachExportRow(core::Session& session,
     Table& cust = core::storedTable(session, "cust");
     Table& shipmeth = core::storedTable(session, "shipmeth");
     platform::Connection& connection = session.store().work().connection();
+    // The selection has just been written; without its numbers PostgreSQL plans the joins
+    // below for a table of a few rows (a loop over the lines' index for every order).
+    if (connection.engine() == platform::Engine::Postgres) {
+        connection.exec("ANALYZE " + core::sqlSource(*srchtemp));
+    }
     const auto sCol = [&](std::string_view field) { return core::columnOf(*srchtemp, "s", field); };
     const auto oCol = [&](std::string_view field) { return core::columnOf(orders, "o", field); };
 
@@ -442,15 +469,22 @@ int64_t forEachExportRow(core::Session& session,
                            (name != "import_dt" || importDates);
         orderTargets.push_back(shown ? target(name) : -1);
     }
+    const auto fieldAt = [&](int index) { return &layout.fields()[static_cast<size_t>(index)]; };
     std::vector<int> methodTargets;
+    std::vector<const FieldDef*> methodShown;
     for (std::string_view name : {"shipco", "shipphone", "shipweb"}) {
         methodTargets.push_back(target(name));
+        methodShown.push_back(fieldAt(methodTargets.back()));
     }
     std::vector<int> billTargets;
     std::vector<int> shipTargets;
+    std::vector<const FieldDef*> billShown;
+    std::vector<const FieldDef*> shipShown;
     for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
         billTargets.push_back(target(kCustomerFields[i]));
         shipTargets.push_back(target(kShipToFields[i]));
+        billShown.push_back(fieldAt(billTargets.back()));
+        shipShown.push_back(fieldAt(shipTargets.back()));
     }
     const int iteminfo = target("iteminfo");
     const int bkodrinfo = target("bkodrinfo");
@@ -505,40 +539,35 @@ int64_t forEachExportRow(core::Session& session,
     };
 
     // The customers (bill-to and ship-to) of the rows and the lines of their orders and of
-    // the parents not among them, each read once.
-    std::vector<int64_t> selectedOrders;
+    // their parents, each read once.
     std::vector<int64_t> customerNumbers;
+    std::vector<int64_t> lineOrders;
     for (const SelectedRow& row : selected) {
         if (row.ordernum > 0) {
-            selectedOrders.push_back(row.ordernum);
+            lineOrders.push_back(row.ordernum);
         }
         customerNumbers.push_back(row.custnum);
         if (row.found && orderNumber(row, kShipToAt) != 0) {
             customerNumbers.push_back(orderNumber(row, kShipToAt));
         }
-    }
-    selectedOrders.erase(std::unique(selectedOrders.begin(), selectedOrders.end()),
-                         selectedOrders.end());
-    std::vector<int64_t> parents;
-    for (const SelectedRow& row : selected) {
-        const int64_t parent = row.found ? orderNumber(row, kParentAt) : 0;
-        if (parent > 0 &&
-            !std::binary_search(selectedOrders.begin(), selectedOrders.end(), parent)) {
-            parents.push_back(parent);
+        if (row.found && orderNumber(row, kParentAt) > 0) {
+            lineOrders.push_back(orderNumber(row, kParentAt));
         }
     }
-    const auto keysOf = [](std::vector<int64_t>& numbers) {
+    const auto sortOnce = [](std::vector<int64_t>& numbers) {
         std::sort(numbers.begin(), numbers.end());
         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        return std::vector<Value>(numbers.begin(), numbers.end());
     };
-    const std::vector<Value> customerKeys = keysOf(customerNumbers);
-    const NumberedRows customers =
-        numberedRows(connection, cust, "custnum", kCustomerFields, &customerKeys);
+    sortOnce(customerNumbers);
+    sortOnce(lineOrders);
+    const std::vector<Value> customerKeys(customerNumbers.begin(), customerNumbers.end());
+    // A customer's values as the bill-to block shows them, then as the ship-to block does.
+    const NumberedRows customers = numberedRows(connection, cust, "custnum", kCustomerFields,
+                                                &customerKeys, {&billShown, &shipShown});
     constexpr std::string_view kMethodFields[] = {"smname", "smphone", "smwebpage"};
     const NumberedRows methods =
-        numberedRows(connection, shipmeth, "smnum", kMethodFields, nullptr);
-    const ExportLines lines = orderLines(session, connection, *srchtemp, keysOf(parents));
+        numberedRows(connection, shipmeth, "smnum", kMethodFields, nullptr, {&methodShown});
+    const ExportLines lines = orderLines(session, connection, lineOrders);
 
     // Each row's values, every one as a write to `ExpTemp` stores it.
     std::vector<Value> blanks;
@@ -574,9 +603,10 @@ int64_t forEachExportRow(core::Session& session,
             continue;
         }
         values = blanks;
+        const size_t shipAt = billTargets.size();
         for (size_t i = 0; i < billTargets.size(); ++i) {
-            put(billTargets[i], (*bill)[i]);
-            put(shipTargets[i], (*ship)[i]);
+            values[static_cast<size_t>(billTargets[i])] = (*bill)[i];
+            values[static_cast<size_t>(shipTargets[i])] = (*ship)[shipAt + i];
         }
         if (read.found) {
             const int64_t parent = orderNumber(read, kParentAt);
@@ -596,7 +626,7 @@ int64_t forEachExportRow(core::Session& session,
             }
             if (method != nullptr) {
                 for (size_t i = 0; i < methodTargets.size(); ++i) {
-                    put(methodTargets[i], (*method)[i]);
+                    values[static_cast<size_t>(methodTargets[i])] = (*method)[i];
                 }
             }
             // A memo field keeps its text as it is.
