@@ -139,6 +139,9 @@ TEST(EmailExportLines, AnItemLineLaysOutItsColumns) {
          "A1 Red mug          1 x       5.50 =       5.50   DUE: 04/01/2024"},
         {"no due date to show", 1, "5.5", "5.5", Date(), true,
          "A1 Red mug          1 x       5.50 =       5.50"},
+        {"figures wider than their columns keep their first ten characters", 12345678901,
+         "123456789.50", "-123456789.50", Date(), false,
+         "A1 Red mug 1234567890 x 123456789. = -123456789"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
