@@ -497,6 +497,13 @@ TEST_P(EmailExportFileTest, ASelectionLongerThanABoundListFindsEveryCustomerAndL
                                                          dec("1.00"), Date(), false) +
                                "|" + parentLines);
         }
+        if (&c == &cases.front()) {
+            // A second order and a second customer under numbers inside the first run: the
+            // first of each in record order is the one shown.
+            orderRow(10'500, 1'500, 0, "S", "9.00", Date(), "", 2, Date(), 0);
+            customer(1'500, "Other", "Other", "2 Road", "", "Town", "IL", "62701",
+                     "other@example.com");
+        }
         fillSelection(s, selection);
         EXPECT_EQ(exportRows(s), expected) << "from order " << c.orders.front();
     }
