@@ -1,7 +1,9 @@
 #include "marketing/export_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -77,6 +79,15 @@ struct ExportLines {
     }
 };
 
+/// Appends a figure (ASCII digits and signs) right-aligned in `width` columns, cut to its
+/// first `width` characters as padLeft cuts it.
+void appendFigure(std::string& out, std::string_view figure, size_t width) {
+    if (figure.size() < width) {
+        out.append(width - figure.size(), ' ');
+    }
+    out.append(figure.substr(0, width));
+}
+
 ValueKind kindOf(const FieldDef& field) {
     switch (field.type) {
         case 'N':
@@ -144,6 +155,41 @@ void forEachKeyRun(platform::Connection& connection, const std::string& head,
     }
 }
 
+/// Runs `select` (whose source is filtered by a WHERE added here) for the rows whose `column`
+/// holds one of `numbers` (sorted, each once), handing every row to `take` in no set order. A
+/// run of as many consecutive numbers as a bound list holds is read as one range of the
+/// column's index; the numbers outside such runs go by bound lists.
+void forEachNumbered(platform::Connection& connection, const std::string& select,
+                     const std::string& column, const std::vector<int64_t>& numbers,
+                     const std::function<void(const platform::Statement&)>& take) {
+    std::vector<Value> listed;
+    std::unique_ptr<platform::Statement> range;
+    for (size_t first = 0; first < numbers.size();) {
+        size_t last = first;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) {
+            ++last;
+        }
+        if (last - first + 1 < kKeysPerQuery) {
+            listed.insert(listed.end(), numbers.begin() + static_cast<std::ptrdiff_t>(first),
+                          numbers.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        } else {
+            if (range == nullptr) {
+                range = connection.prepare(select + " WHERE " + column + " BETWEEN ? AND ?");
+            } else {
+                range->reset();
+            }
+            range->bind(1, Value(numbers[first]));
+            range->bind(2, Value(numbers[last]));
+            while (range->step()) {
+                take(*range);
+            }
+        }
+        first = last + 1;
+    }
+    range.reset();
+    forEachKeyRun(connection, select + " WHERE " + column + " IN (", ")", listed, take);
+}
+
 /// An item's description and its stock record's expected date, as a line shows them.
 struct ItemShown {
     std::string desc;
@@ -182,11 +228,10 @@ std::unordered_map<std::string, ItemShown> itemsShown(core::Session& session,
     return shown;
 }
 
-/// The lines of the orders of the rows of `srchtemp` (as "s") set "Yes" and of the orders
-/// `others`, each order's in its natural order, with the item's description and its stock
-/// record's expected date.
+/// The lines of the orders `numbers` (sorted, each once), each order's in its natural order,
+/// with the item's description and its stock record's expected date.
 ExportLines orderLines(core::Session& session, platform::Connection& connection,
-                       const Table& srchtemp, const std::vector<Value>& others) {
+                       const std::vector<int64_t>& numbers) {
     Table& items = core::storedTable(session, "items");
     const std::string iOrdernum = core::columnOf(items, "i", "ordernum");
     const std::string select =
@@ -215,26 +260,10 @@ ExportLines orderLines(core::Session& session, platform::Connection& connection,
         line.total = platform::decimalOf(query.column(5, ValueKind::Number, 2));
         line.backorderd = platform::logicalOf(query.column(6, ValueKind::Logical));
     };
-    // The selected orders' lines joined to their rows (a row repeated gives its lines again,
-    // dropped below), then those of the other orders by their numbers; both sorted here.
-    std::unique_ptr<platform::Statement> query = connection.prepare(
-        select + " JOIN " + core::sqlSource(srchtemp) + " s ON " + iOrdernum + " = " +
-        core::columnOf(srchtemp, "s", "ordernum") + " WHERE " +
-        core::columnOf(srchtemp, "s", "selected") + " = ? AND " +
-        core::columnOf(srchtemp, "s", "ordernum") + " > 0");
-    query->bind(1, Value("Yes"));
-    while (query->step()) {
-        take(*query);
-    }
-    forEachKeyRun(connection, select + " WHERE " + iOrdernum + " IN (", ")", others, take);
+    forEachNumbered(connection, select, iOrdernum, numbers, take);
     std::sort(read.begin(), read.end(), [](const ReadLine& a, const ReadLine& b) {
         return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : a.recno < b.recno;
     });
-    read.erase(std::unique(read.begin(), read.end(),
-                           [](const ReadLine& a, const ReadLine& b) {
-                               return a.ordernum == b.ordernum && a.recno == b.recno;
-                           }),
-               read.end());
 
     std::unordered_map<std::string, size_t> itemNames;
     for (const ReadLine& line : read) {
@@ -287,51 +316,62 @@ class NumberedRows {
 public:
     const std::vector<Value>* find(int64_t number) const {
         const auto it = m_rows.find(number);
-        return it == m_rows.end() ? nullptr : &it->second;
+        return it == m_rows.end() ? nullptr : &it->second.second;
     }
-    void add(int64_t number, std::vector<Value> values) {
-        (void)m_rows.try_emplace(number, std::move(values));
+    /// Whether the row `recno` of `number`, read in any order, comes before the one held.
+    bool before(int64_t number, int64_t recno) const {
+        const auto it = m_rows.find(number);
+        return it == m_rows.end() || recno < it->second.first;
     }
-    bool has(int64_t number) const { return m_rows.contains(number); }
+    void put(int64_t number, int64_t recno, std::vector<Value> values) {
+        m_rows.insert_or_assign(number, std::make_pair(recno, std::move(values)));
+    }
 
 private:
-    std::unordered_map<int64_t, std::vector<Value>> m_rows;
+    std::unordered_map<int64_t, std::pair<int64_t, std::vector<Value>>> m_rows;
 };
 
 /// The rows of `table` (as "t") by their field `key`, with `fields`: those of the numbers
-/// `numbers` (sorted, each once), or every row when `numbers` is null.
+/// `numbers` (sorted, each once), or every row when `numbers` is null. Each row holds its
+/// values once for each block of `shownAs`, every value as a write to that block's field in
+/// turn stores it, so a row shown many times is made ready once.
 template <size_t N>
 NumberedRows numberedRows(platform::Connection& connection, Table& table, std::string_view key,
-                          const std::string_view (&fields)[N],
-                          const std::vector<Value>* numbers) {
+                          const std::string_view (&fields)[N], const std::vector<int64_t>* numbers,
+                          std::initializer_list<const std::vector<const FieldDef*>*> shownAs) {
     const std::string keyColumn = core::columnOf(table, "t", key);
-    std::string select = "SELECT " + keyColumn;
+    std::string select = "SELECT " + keyColumn + ", t._recno";
     std::vector<const FieldDef*> defs;
     for (std::string_view name : fields) {
         select += ", " + core::columnOf(table, "t", name);
         defs.push_back(&core::fieldOf(table, name));
     }
     select += " FROM " + core::sqlSource(table) + " t";
-    const std::string order = " ORDER BY " + keyColumn + ", t._recno";
     NumberedRows rows;
+    std::vector<Value> read(N);
     const auto take = [&](const platform::Statement& query) {
         const int64_t number = query.columnInt(0);
-        if (rows.has(number)) {
+        const int64_t recno = query.columnInt(1);
+        if (!rows.before(number, recno)) {
             return;
         }
-        std::vector<Value> values;
-        values.reserve(N);
         for (size_t i = 0; i < N; ++i) {
-            values.push_back(columnAs(query, static_cast<int>(i) + 1, *defs[i]));
+            read[i] = columnAs(query, static_cast<int>(i) + 2, *defs[i]);
         }
-        rows.add(number, std::move(values));
+        std::vector<Value> values;
+        values.reserve(N * shownAs.size());
+        for (const std::vector<const FieldDef*>* block : shownAs) {
+            for (size_t i = 0; i < N; ++i) {
+                values.push_back(platform::Record::normalise(*(*block)[i], read[i]));
+            }
+        }
+        rows.put(number, recno, std::move(values));
     };
     if (numbers != nullptr) {
-        forEachKeyRun(connection, select + " WHERE " + keyColumn + " IN (", ")" + order, *numbers,
-                      take);
+        forEachNumbered(connection, select, keyColumn, *numbers, take);
         return rows;
     }
-    std::unique_ptr<platform::Statement> query = connection.prepare(select + order);
+    std::unique_ptr<platform::Statement> query = connection.prepare(select);
     while (query->step()) {
         take(*query);
     }
@@ -366,11 +406,14 @@ std::string exportItemLine(std::string_view item, std::string_view desc, int64_t
     line += ' ';
     line.append(desc);
     line += ' ';
-    line += platform::padLeft(std::to_string(quantity), 10);
+    char digits[24];
+    const std::to_chars_result counted =
+        std::to_chars(std::begin(digits), std::end(digits), quantity);
+    appendFigure(line, std::string_view(digits, static_cast<size_t>(counted.ptr - digits)), 10);
     line += " x ";
-    line += platform::padLeft(price.toString(2), 10);
+    appendFigure(line, price.toString(2), 10);
     line += " = ";
-    line += platform::padLeft(total.toString(2), 10);
+    appendFigure(line, total.toString(2), 10);
     if (withDue && !due.isEmpty()) {
         line += "   DUE: ";
         line += due.toMdy();
@@ -423,122 +466,147 @@ int64_t forEachExportRow(core::Session& session,
     const bool importDates = session.startup.versioncode == kClientImportDates;
     // The order's fields, each with the `ExpTemp` field it fills (-1: read for the row's own
     // use), then the shipping method's and the two customer blocks' fields.
-    constexpr std::string_view kOrderFields[] = {"ordernum",  "odr_type",   "shiptrack",
-                                                 "fxshipdate", "shipvia",   "odr_total",
+    constexpr std::string_view kOrderFields[] = {"ordernum",   "odr_type",   "shiptrack",
+                                                 "fxshipdate", "shipvia",    "odr_total",
                                                  "import_dt",  "shiptocust", "backodrnum"};
     constexpr size_t kOrderFieldCount = std::size(kOrderFields);
     constexpr size_t kTypeAt = 1;
     constexpr size_t kShipviaAt = 4;
     constexpr size_t kShipToAt = 7;
     constexpr size_t kParentAt = 8;
-    std::string select = sCol("ordernum") + ", " + sCol("custnum") +
-                         ", CASE WHEN o._recno IS NULL THEN 0 ELSE 1 END, COALESCE(o._recno, 0)";
+    std::string select = "SELECT " + oCol("ordernum") + ", o._recno";
     std::vector<const FieldDef*> orderDefs;
     std::vector<int> orderTargets;
     for (std::string_view name : kOrderFields) {
         select += ", " + oCol(name);
         orderDefs.push_back(&core::fieldOf(orders, name));
-        const bool shown = name != "shiptocust" && name != "backodrnum" &&
-                           (name != "import_dt" || importDates);
+        const bool shown =
+            name != "shiptocust" && name != "backodrnum" && (name != "import_dt" || importDates);
         orderTargets.push_back(shown ? target(name) : -1);
     }
+    const auto fieldAt = [&](int index) { return &layout.fields()[static_cast<size_t>(index)]; };
     std::vector<int> methodTargets;
+    std::vector<const FieldDef*> methodShown;
     for (std::string_view name : {"shipco", "shipphone", "shipweb"}) {
         methodTargets.push_back(target(name));
+        methodShown.push_back(fieldAt(methodTargets.back()));
     }
     std::vector<int> billTargets;
     std::vector<int> shipTargets;
+    std::vector<const FieldDef*> billShown;
+    std::vector<const FieldDef*> shipShown;
     for (size_t i = 0; i < std::size(kCustomerFields); ++i) {
         billTargets.push_back(target(kCustomerFields[i]));
         shipTargets.push_back(target(kShipToFields[i]));
+        billShown.push_back(fieldAt(billTargets.back()));
+        shipShown.push_back(fieldAt(shipTargets.back()));
     }
     const int iteminfo = target("iteminfo");
     const int bkodrinfo = target("bkodrinfo");
-    constexpr int kFirstOrderColumn = 4;
+    constexpr int kFirstOrderColumn = 2;
 
-    // The selected rows with their orders, read whole and put in `srchtemp` order (order
-    // number, then customer number) here. An order number held by several orders joins each
-    // of them: the first (in record order) is the one a seek by the tag finds, and the
-    // repeats of a `srchtemp` row are passed over.
+    // The selected rows, put in `srchtemp` order (order number, then customer number) here;
+    // the repeats of a row are passed over below.
     struct SelectedRow {
         int64_t ordernum = 0;
         int64_t custnum = 0;
-        int64_t orderRecno = 0;
         bool found = false;
         /// The first of the order's values in `orderValues`.
         size_t values = 0;
     };
     std::vector<SelectedRow> selected;
+    {
+        std::unique_ptr<platform::Statement> query = connection.prepare(
+            "SELECT " + sCol("ordernum") + ", " + sCol("custnum") + " FROM " +
+            core::sqlSource(*srchtemp) + " s WHERE " + sCol("selected") + " = ?");
+        query->bind(1, Value("Yes"));
+        while (query->step()) {
+            SelectedRow& row = selected.emplace_back();
+            row.ordernum = query->columnInt(0);
+            row.custnum = query->columnInt(1);
+        }
+    }
+    std::sort(selected.begin(), selected.end(), [](const SelectedRow& a, const SelectedRow& b) {
+        return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : a.custnum < b.custnum;
+    });
+
+    // Their orders, read by number. An order number held by several orders gives the first
+    // (in record order), the one a seek by the tag finds.
+    std::vector<int64_t> selectedOrders;
+    for (const SelectedRow& row : selected) {
+        if (row.ordernum > 0 && (selectedOrders.empty() || selectedOrders.back() != row.ordernum)) {
+            selectedOrders.push_back(row.ordernum);
+        }
+    }
+    struct OrderRead {
+        int64_t ordernum = 0;
+        int64_t recno = 0;
+        size_t values = 0;
+    };
+    std::vector<OrderRead> ordersRead;
     std::vector<Value> orderValues;
-    std::unique_ptr<platform::Statement> query = connection.prepare(
-        "SELECT " + select + " FROM " + core::sqlSource(*srchtemp) + " s LEFT JOIN " +
-        core::sqlSource(orders) + " o ON " + sCol("ordernum") + " > 0 AND " + oCol("ordernum") +
-        " = " + sCol("ordernum") + " WHERE " + sCol("selected") + " = ?");
-    query->bind(1, Value("Yes"));
-    while (query->step()) {
-        SelectedRow& row = selected.emplace_back();
-        row.ordernum = query->columnInt(0);
-        row.custnum = query->columnInt(1);
-        row.found = row.ordernum > 0 && query->columnInt(2) != 0;
-        if (row.found) {
-            row.orderRecno = query->columnInt(3);
-            row.values = orderValues.size();
+    ordersRead.reserve(selectedOrders.size());
+    orderValues.reserve(selectedOrders.size() * kOrderFieldCount);
+    forEachNumbered(
+        connection, select + " FROM " + core::sqlSource(orders) + " o", oCol("ordernum"),
+        selectedOrders, [&](const platform::Statement& query) {
+            OrderRead& order = ordersRead.emplace_back();
+            order.ordernum = query.columnInt(0);
+            order.recno = query.columnInt(1);
+            order.values = orderValues.size();
             for (size_t n = 0; n < kOrderFieldCount; ++n) {
                 // A field the row neither shows nor uses keeps a blank.
                 const bool read = orderTargets[n] >= 0 || n == kShipToAt || n == kParentAt;
-                orderValues.push_back(read ? columnAs(*query, kFirstOrderColumn +
-                                                                  static_cast<int>(n),
-                                                      *orderDefs[n])
-                                           : Value());
+                orderValues.push_back(
+                    read ? columnAs(query, kFirstOrderColumn + static_cast<int>(n), *orderDefs[n])
+                         : Value());
+            }
+        });
+    std::sort(ordersRead.begin(), ordersRead.end(), [](const OrderRead& a, const OrderRead& b) {
+        return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : a.recno < b.recno;
+    });
+    {
+        auto order = ordersRead.begin();
+        for (SelectedRow& row : selected) {
+            while (order != ordersRead.end() && order->ordernum < row.ordernum) {
+                ++order;
+            }
+            if (row.ordernum > 0 && order != ordersRead.end() && order->ordernum == row.ordernum) {
+                row.found = true;
+                row.values = order->values;
             }
         }
     }
-    query.reset();
-    std::sort(selected.begin(), selected.end(), [](const SelectedRow& a, const SelectedRow& b) {
-        if (a.ordernum != b.ordernum) {
-            return a.ordernum < b.ordernum;
-        }
-        return a.custnum != b.custnum ? a.custnum < b.custnum : a.orderRecno < b.orderRecno;
-    });
     const auto orderNumber = [&](const SelectedRow& row, size_t n) {
         return platform::integerOf(orderValues[row.values + n]);
     };
 
     // The customers (bill-to and ship-to) of the rows and the lines of their orders and of
-    // the parents not among them, each read once.
-    std::vector<int64_t> selectedOrders;
+    // their parents, each read once.
     std::vector<int64_t> customerNumbers;
+    std::vector<int64_t> lineOrders = selectedOrders;
     for (const SelectedRow& row : selected) {
-        if (row.ordernum > 0) {
-            selectedOrders.push_back(row.ordernum);
-        }
         customerNumbers.push_back(row.custnum);
         if (row.found && orderNumber(row, kShipToAt) != 0) {
             customerNumbers.push_back(orderNumber(row, kShipToAt));
         }
-    }
-    selectedOrders.erase(std::unique(selectedOrders.begin(), selectedOrders.end()),
-                         selectedOrders.end());
-    std::vector<int64_t> parents;
-    for (const SelectedRow& row : selected) {
-        const int64_t parent = row.found ? orderNumber(row, kParentAt) : 0;
-        if (parent > 0 &&
-            !std::binary_search(selectedOrders.begin(), selectedOrders.end(), parent)) {
-            parents.push_back(parent);
+        if (row.found && orderNumber(row, kParentAt) > 0) {
+            lineOrders.push_back(orderNumber(row, kParentAt));
         }
     }
-    const auto keysOf = [](std::vector<int64_t>& numbers) {
+    const auto sortOnce = [](std::vector<int64_t>& numbers) {
         std::sort(numbers.begin(), numbers.end());
         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        return std::vector<Value>(numbers.begin(), numbers.end());
     };
-    const std::vector<Value> customerKeys = keysOf(customerNumbers);
-    const NumberedRows customers =
-        numberedRows(connection, cust, "custnum", kCustomerFields, &customerKeys);
+    sortOnce(customerNumbers);
+    sortOnce(lineOrders);
+    // A customer's values as the bill-to block shows them, then as the ship-to block does.
+    const NumberedRows customers = numberedRows(connection, cust, "custnum", kCustomerFields,
+                                                &customerNumbers, {&billShown, &shipShown});
     constexpr std::string_view kMethodFields[] = {"smname", "smphone", "smwebpage"};
     const NumberedRows methods =
-        numberedRows(connection, shipmeth, "smnum", kMethodFields, nullptr);
-    const ExportLines lines = orderLines(session, connection, *srchtemp, keysOf(parents));
+        numberedRows(connection, shipmeth, "smnum", kMethodFields, nullptr, {&methodShown});
+    const ExportLines lines = orderLines(session, connection, lineOrders);
 
     // Each row's values, every one as a write to `ExpTemp` stores it.
     std::vector<Value> blanks;
@@ -574,9 +642,10 @@ int64_t forEachExportRow(core::Session& session,
             continue;
         }
         values = blanks;
+        const size_t shipAt = billTargets.size();
         for (size_t i = 0; i < billTargets.size(); ++i) {
-            put(billTargets[i], (*bill)[i]);
-            put(shipTargets[i], (*ship)[i]);
+            values[static_cast<size_t>(billTargets[i])] = (*bill)[i];
+            values[static_cast<size_t>(shipTargets[i])] = (*ship)[shipAt + i];
         }
         if (read.found) {
             const int64_t parent = orderNumber(read, kParentAt);
@@ -596,7 +665,7 @@ int64_t forEachExportRow(core::Session& session,
             }
             if (method != nullptr) {
                 for (size_t i = 0; i < methodTargets.size(); ++i) {
-                    put(methodTargets[i], (*method)[i]);
+                    values[static_cast<size_t>(methodTargets[i])] = (*method)[i];
                 }
             }
             // A memo field keeps its text as it is.

@@ -139,6 +139,9 @@ TEST(EmailExportLines, AnItemLineLaysOutItsColumns) {
          "A1 Red mug          1 x       5.50 =       5.50   DUE: 04/01/2024"},
         {"no due date to show", 1, "5.5", "5.5", Date(), true,
          "A1 Red mug          1 x       5.50 =       5.50"},
+        {"figures wider than their columns keep their first ten characters", 12345678901,
+         "123456789.50", "-123456789.50", Date(), false,
+         "A1 Red mug 1234567890 x 123456789. = -123456789"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -435,33 +438,75 @@ TEST_P(EmailExportFileTest, ARepeatedRowIsWrittenOnceWithItsFirstOrderAndParents
 
 TEST_P(EmailExportFileTest, ASelectionLongerThanABoundListFindsEveryCustomerAndLine) {
     core::Session& s = open();
-    // More orders, customers and parents than one list of bound numbers holds.
-    constexpr int64_t kOrders = 1'001;
-    std::vector<SelectedRow> selection;
-    for (int64_t n = 0; n < kOrders; ++n) {
-        const std::string email = "c" + std::to_string(n) + "@example.com";
-        customer(1'000 + n, "Last", "First", "1 Road", "", "Town", "IL", "62701", email.c_str());
-        orderRow(10'000 + n, 1'000 + n, n % 2 == 0 ? 1 : 0, "R", "1.00", Date(), "", 2, Date(),
-                 20'000 + n);
-        orderRow(20'000 + n, 1'000 + n, 0, "S", "2.00", Date(), "", 2, Date(), 0);
-        line(10'000 + n, "A1", n + 1, "1.00", "1.00", false);
-        line(20'000 + n, "B2", n + 2, "2.00", "2.00", false);
-        selection.push_back({10'000 + n, 1'000 + n, true});
+    // More orders, customers and parents than one list of bound numbers holds: runs of
+    // consecutive numbers longer and shorter than a list, single numbers, and parents outside
+    // the selection and inside it.
+    struct Case {
+        std::vector<int64_t> orders;
+        /// The parent of the i-th order: its own "S" order outside the selection, or (odd i
+        /// with inside set) the order before it in the selection.
+        int64_t outsideParentBase;
+        bool inside;
+    };
+    std::vector<Case> cases(2);
+    for (int64_t n = 0; n < 1'001; ++n) {
+        cases[0].orders.push_back(10'000 + n);
     }
-    fillSelection(s, selection);
-    Texts expected;
-    for (int64_t n = 0; n < kOrders; ++n) {
-        expected.push_back(
-            std::to_string(10'000 + n) + "|" + std::to_string(1'000 + n) + "|" +
-            (n % 2 == 0 ? "1" : std::to_string(1'000 + n)) + "|1.00|c" + std::to_string(n) +
-            "@example.com|" +
-            marketing::exportItemLine("A1", "Red mug", n + 1, dec("1.00"), dec("1.00"), Date(),
-                                      false) +
-            "|" +
-            marketing::exportItemLine("B2", "Blue bowl", n + 2, dec("2.00"), dec("2.00"),
-                                      Date(2024, 4, 1), true));
+    cases[0].outsideParentBase = 20'000;
+    cases[0].inside = false;
+    for (int64_t n = 0; n < 520; ++n) {
+        cases[1].orders.push_back(30'000 + n);
     }
-    EXPECT_EQ(exportRows(s), expected);
+    for (int64_t n = 0; n < 300; ++n) {
+        cases[1].orders.push_back(30'600 + n);
+    }
+    for (int64_t n : {31'001, 31'003, 31'500}) {
+        cases[1].orders.push_back(n);
+    }
+    cases[1].outsideParentBase = 40'000;
+    cases[1].inside = true;
+    int64_t custnum = 1'000;
+    for (const Case& c : cases) {
+        std::vector<SelectedRow> selection;
+        Texts expected;
+        for (size_t i = 0; i < c.orders.size(); ++i, ++custnum) {
+            const int64_t n = static_cast<int64_t>(i);
+            const int64_t order = c.orders[i];
+            const bool inside = c.inside && i % 2 == 1;
+            const int64_t parent = inside ? c.orders[i - 1] : c.outsideParentBase + 2 * n;
+            const std::string email = "c" + std::to_string(custnum) + "@example.com";
+            customer(custnum, "Last", "First", "1 Road", "", "Town", "IL", "62701",
+                     email.c_str());
+            orderRow(order, custnum, i % 2 == 0 ? 1 : 0, "R", "1.00", Date(), "", 2, Date(),
+                     parent);
+            line(order, "A1", n + 1, "1.00", "1.00", false);
+            if (!inside) {
+                orderRow(parent, custnum, 0, "S", "2.00", Date(), "", 2, Date(), 0);
+                line(parent, "B2", n + 2, "2.00", "2.00", false);
+            }
+            selection.push_back({order, custnum, true});
+            const std::string parentLines =
+                inside ? marketing::exportItemLine("A1", "Red mug", n, dec("1.00"), dec("1.00"),
+                                                   Date(), false)
+                       : marketing::exportItemLine("B2", "Blue bowl", n + 2, dec("2.00"),
+                                                   dec("2.00"), Date(2024, 4, 1), true);
+            expected.push_back(std::to_string(order) + "|" + std::to_string(custnum) + "|" +
+                               (i % 2 == 0 ? "1" : std::to_string(custnum)) + "|1.00|" + email +
+                               "|" +
+                               marketing::exportItemLine("A1", "Red mug", n + 1, dec("1.00"),
+                                                         dec("1.00"), Date(), false) +
+                               "|" + parentLines);
+        }
+        if (&c == &cases.front()) {
+            // A second order and a second customer under numbers inside the first run: the
+            // first of each in record order is the one shown.
+            orderRow(10'500, 1'500, 0, "S", "9.00", Date(), "", 2, Date(), 0);
+            customer(1'500, "Other", "Other", "2 Road", "", "Town", "IL", "62701",
+                     "other@example.com");
+        }
+        fillSelection(s, selection);
+        EXPECT_EQ(exportRows(s), expected) << "from order " << c.orders.front();
+    }
     finish();
 }
 
