@@ -35,6 +35,15 @@ int64_t PostStep::exec(const std::string& sql, const std::vector<Value>& params)
     return st->changes();
 }
 
+std::string PostStep::storedOrdinal(std::string_view alias) const {
+    const std::string ordinal = std::string(alias) + "." + std::string(kOrdinalColumn);
+    if (storedOrdinals.empty()) {
+        return ordinal;
+    }
+    return "(SELECT so.stored_ord FROM " + storedOrdinals + " so WHERE so._recno = " + ordinal +
+           ")";
+}
+
 namespace {
 
 /// A bound value as the debug copy shows it.
@@ -82,6 +91,55 @@ std::shared_ptr<const platform::TableSchema> workLayout(
     return std::make_shared<const platform::TableSchema>(std::move(def));
 }
 
+/// One term of a final order of work-table fields: the field and " DESC", " ASC" or "".
+struct OrderTerm {
+    const platform::FieldDef* field = nullptr;
+    std::string direction;
+};
+
+/// The terms of `order` ("paymop, paycctype DESC"); a term that is not a field of `layout`
+/// with an optional direction is a programming error.
+std::vector<OrderTerm> orderTerms(const platform::TableSchema& layout, const std::string& order) {
+    std::vector<OrderTerm> terms;
+    std::string_view rest(order);
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        std::string name = platform::alltrim(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        std::string direction;
+        if (const size_t space = name.find(' '); space != std::string::npos) {
+            direction = platform::upper(platform::alltrim(name.substr(space)));
+            name.resize(space);
+        }
+        const platform::FieldDef* field = layout.field(name);
+        if (field == nullptr || (!direction.empty() && direction != "ASC" && direction != "DESC")) {
+            throw std::logic_error("a final order numbered on insert names fields only: " + order);
+        }
+        terms.push_back(OrderTerm{field, direction.empty() ? "" : " " + direction});
+    }
+    return terms;
+}
+
+/// The narrow tables of a run numbered on insert: the rows' stored ordinals with their
+/// final-order columns as the passes read them (`terms`), and the stored ordinals in final
+/// order, each under its final ordinal as record number, so both ways are a look-up on one
+/// index.
+std::shared_ptr<const platform::TableSchema> ordinalsLayout(const std::string& workTable,
+                                                            const std::vector<OrderTerm>* terms) {
+    platform::TableDef def;
+    def.name = workTable + (terms != nullptr ? "_keys" : "_ordinals");
+    def.database = platform::DatabaseKind::Work;
+    def.fields.push_back(platform::FieldDef{"stored_ord", 'N', 12, 0});
+    if (terms != nullptr) {
+        for (const OrderTerm& term : *terms) {
+            def.fields.push_back(*term.field);
+        }
+    } else {
+        def.tags = {platform::TagDef{.name = "stored_ord", .expression = "stored_ord"}};
+    }
+    return std::make_shared<const platform::TableSchema>(std::move(def));
+}
+
 }  // namespace
 
 Table& runDeclaration(core::Session& session, const ReportDeclaration& declaration,
@@ -101,6 +159,28 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
     }
     rows.addFieldTag(kOrdinalTag, kOrdinalColumn, false);
     const std::string target = work.qualified(rows.physicalName());
+
+    // Numbered on insert, each pass first reads its rows' keys into a narrow table, and the
+    // rows go in once every pass's keys are numbered.
+    const bool onInsert = declaration.numberOnInsert && !declaration.finalOrder.empty();
+    if (onInsert && (declaration.afterLive || declaration.afterYear || declaration.readApart)) {
+        throw std::logic_error("a declaration numbered on insert has steps between its passes");
+    }
+    std::vector<OrderTerm> terms;
+    std::unique_ptr<platform::WorkTable> keys;
+    std::unique_ptr<platform::WorkTable> ordinals;
+    std::string keysTable;
+    std::string ordinalsTable;
+    if (onInsert) {
+        terms = orderTerms(*layout, declaration.finalOrder);
+        keys = platform::WorkTable::create(work, ordinalsLayout(declaration.workTable, &terms));
+        ordinals = platform::WorkTable::create(work, ordinalsLayout(declaration.workTable, nullptr));
+        keysTable = work.qualified(keys->physicalName());
+        ordinalsTable = work.qualified(ordinals->physicalName());
+    }
+    // A pass's insert held until the numbers are made, with its values.
+    std::vector<std::pair<std::string, std::vector<Value>>> held;
+    int64_t keyRows = 0;
 
     std::vector<std::string> statements;
     std::vector<std::vector<Value>> statementParams;
@@ -124,10 +204,13 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
         // The first pass writes to the table just made, empty.
         const int64_t base =
             firstPass ? 0
-                      : connection
-                            .queryInt("SELECT COALESCE(MAX(" + std::string(kOrdinalColumn) +
-                                      "), 0) FROM " + target)
-                            .value_or(0);
+            : onInsert
+                ? connection.queryInt("SELECT COALESCE(MAX(stored_ord), 0) FROM " + keysTable)
+                      .value_or(0)
+                : connection
+                      .queryInt("SELECT COALESCE(MAX(" + std::string(kOrdinalColumn) +
+                                "), 0) FROM " + target)
+                      .value_or(0);
         firstPass = false;
         const std::string ordinal =
             !selection.ordinal.empty()
@@ -138,7 +221,31 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
         const std::string select = "SELECT " + selection.select + ", " + std::to_string(base) +
                                    " + " + ordinal + " " + selection.from;
         const std::string into = columns + ", " + std::string(kOrdinalColumn);
-        if (declaration.readApart) {
+        if (onInsert) {
+            if (selection.ordinal.empty()) {
+                throw std::logic_error("a selection numbered on insert gives its ordinal");
+            }
+            const std::string named = "WITH w (" + into + ") AS (" + select + ") ";
+            std::string keyColumns;
+            for (const OrderTerm& term : terms) {
+                keyColumns += ", " + term.field->column();
+            }
+            auto st = connection.prepare(named + "INSERT INTO " + keysTable + " (stored_ord" +
+                                         keyColumns + ") SELECT " + std::string(kOrdinalColumn) +
+                                         keyColumns + " FROM w");
+            st->bindAll(selection.params);
+            st->step();
+            keyRows += st->changes();
+            // The bound values stay in the insert's own select list, where PostgreSQL types
+            // them by the work table's columns. A row the keys did not see (written by
+            // another user in between) gets 0.
+            held.emplace_back("INSERT INTO " + target + " (" + into + ") SELECT " +
+                                  selection.select + ", COALESCE((SELECT k._recno FROM " +
+                                  ordinalsTable + " k WHERE k.stored_ord = " +
+                                  std::to_string(base) + " + " + selection.ordinal + "), 0) " +
+                                  selection.from,
+                              selection.params);
+        } else if (declaration.readApart) {
             (void)platform::appendSelected(connection, target, into, select, selection.params);
         } else {
             auto st = connection.prepare("INSERT INTO " + target + " (" + into + ") " + select);
@@ -151,7 +258,33 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
     const auto post = [&](const std::function<void(const PostStep&)>& step,
                           const SelectionSource& source) {
         if (step) {
-            step(PostStep{session, dialect, target, source});
+            step(PostStep{session, dialect, target, source, ordinalsTable});
+        }
+    };
+    // The held passes' rows with their final ordinals: the keys numbered in the final order
+    // (ties in stored order), then each pass's rows inserted with their numbers.
+    const auto insertNumbered = [&] {
+        if (!onInsert) {
+            return;
+        }
+        std::string order;
+        for (const OrderTerm& term : terms) {
+            order += term.field->column() + term.direction + ", ";
+        }
+        connection.exec("INSERT INTO " + ordinalsTable + " (_recno, stored_ord) SELECT " +
+                        "ROW_NUMBER() OVER (ORDER BY " + order + "stored_ord), stored_ord FROM " +
+                        keysTable);
+        int64_t inserted = 0;
+        for (const auto& [sql, params] : held) {
+            auto st = connection.prepare(sql);
+            st->bindAll(params);
+            st->step();
+            inserted += st->changes();
+        }
+        // Rows that came in after the keys were read are left out, as the keys left them.
+        if (inserted != keyRows) {
+            connection.exec("DELETE FROM " + target + " WHERE " + std::string(kOrdinalColumn) +
+                            " = 0");
         }
     };
 
@@ -166,6 +299,9 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
         platform::WaitNotice wait(session.ui(), declaration.waitText);
         runPass(live);
         post(declaration.afterLive, live);
+        if (declaration.archive == ArchiveVisit::None) {
+            insertNumbered();
+        }
     }
 
     SelectionSource last = live;
@@ -192,9 +328,10 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
             post(declaration.afterYear, source);
             last = source;
         });
+        insertNumbered();
     }
     post(declaration.afterAll, last);
-    if (!declaration.finalOrder.empty()) {
+    if (!declaration.finalOrder.empty() && !onInsert) {
         const std::string ordinal(kOrdinalColumn);
         connection.exec("UPDATE " + target + " AS w SET " + ordinal + " = r.n FROM (SELECT " +
                         ordinal + " AS o, ROW_NUMBER() OVER (ORDER BY " +

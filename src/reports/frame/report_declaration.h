@@ -83,6 +83,14 @@ struct PostStep {
     /// Runs one statement with bound values over the work table (or anything else of the
     /// session's connection); returns the rows it changed.
     int64_t exec(const std::string& sql, const std::vector<platform::Value>& params = {}) const;
+
+    /// The SQL name of the table of the rows' stored ordinals where the run numbered its rows
+    /// in the final order as it inserted them (ReportDeclaration::numberOnInsert); "" else.
+    std::string storedOrdinals;
+
+    /// A row's place in stored order as SQL over the work table under `alias`: its ordinal,
+    /// or where the rows carry their final ordinals, the stored ordinal kept for it.
+    [[nodiscard]] std::string storedOrdinal(std::string_view alias) const;
 };
 
 /// Which archived years a report visits.
@@ -113,6 +121,14 @@ struct ReportDeclaration {
     /// order, so the table stands in it on kOrdinalTag and SQL can read it by the column.
     /// "" keeps the stored order.
     std::string finalOrder;
+    /// The rows get their final ordinals as they are inserted instead of being renumbered
+    /// after the run, so each wide row is written once: each pass first reads its rows'
+    /// stored ordinals and final-order columns into a narrow table, those are numbered in the
+    /// final order, and the passes then insert their rows with the numbers. For a final order
+    /// of work-table fields (each with an optional ASC or DESC), selections that give their
+    /// `ordinal`, and no afterLive, afterYear or readApart; the afterAll steps see the final
+    /// ordinals and read the stored order by PostStep::storedOrdinal().
+    bool numberOnInsert = false;
     /// The tag the work table stands on after the run; "" for kOrdinalTag.
     std::string order;
     /// The tags on expressions the work table is made with (their hidden key columns are

@@ -77,11 +77,13 @@ std::optional<frame::ReportRun> Dailyrep::buildReport(Output output) {
         return mopSelection(*work, source, wanted, *dialect);
     };
     declaration.afterAll = [](const frame::PostStep& step) {
-        (void)step.exec(mopCorrectionSql(step.dialect, step.workTable));
+        (void)step.exec(mopCorrectionSql(step.dialect, step.workTable, step.storedOrdinal("w")));
     };
     declaration.archive = mopArchiveVisit(usedates(), clientCode());
     declaration.withPayments = true;
     declaration.finalOrder = std::string(kFinalOrder);
+    // The wide rows are written once, with their final ordinals, instead of renumbered.
+    declaration.numberOnInsert = true;
     // The rows are read in their final order and by SQL only: no tag on an expression.
     declaration.keyedTags = std::vector<std::string>{};
     platform::Table& rows = fillWorkTable(declaration);

@@ -264,14 +264,16 @@ std::string profitPercentSql(const platform::Dialect& dialect, std::string_view 
            " ELSE 0 END";
 }
 
-std::string mopCorrectionSql(const platform::Dialect& dialect, std::string_view rows) {
+std::string mopCorrectionSql(const platform::Dialect& dialect, std::string_view rows,
+                             std::string_view storedOrder) {
     const std::string t(rows);
     const std::string n(frame::kOrdinalColumn);
+    const std::string stored = storedOrder.empty() ? "w." + n : std::string(storedOrder);
     const std::string window = " OVER (PARTITION BY w.paynum)";
     return "UPDATE " + t + " AS t SET prorat_col = " +
            frame::money(dialect, frame::cents(dialect, "t.prorat_col") + " + f.fix") +
            " FROM (SELECT g.ord AS ord, g.fix AS fix FROM (SELECT w." + n +
-           " AS ord, ROW_NUMBER() OVER (PARTITION BY w.paynum ORDER BY w." + n +
+           " AS ord, ROW_NUMBER() OVER (PARTITION BY w.paynum ORDER BY " + stored +
            ") AS rn, MAX(" + frame::cents(dialect, "w.collected") + ")" + window + " - CAST(SUM(" +
            frame::cents(dialect, "w.prorat_col") + ")" + window + " AS BIGINT) AS fix FROM " + t +
            " w) g WHERE g.rn = 1 AND g.fix <> 0) f WHERE t." + n + " = f.ord";

@@ -109,8 +109,11 @@ struct MopCriteria {
 /// the difference lands on the first row of the `paynum` in stored order (by window
 /// functions over the ordinal). Where the rows of one `paynum` carry several collected
 /// amounts (an archived payment beside a live one of the same number), each is corrected to
-/// in ascending order, so the rows end up adding to the largest.
+/// in ascending order, so the rows end up adding to the largest. `storedOrder` is a row's
+/// place in stored order as SQL over the rows under the alias `w` (PostStep::storedOrdinal);
+/// "" for the ordinal itself.
 [[nodiscard]] std::string mopCorrectionSql(const platform::Dialect& dialect,
-                                           std::string_view rows);
+                                           std::string_view rows,
+                                           std::string_view storedOrder = {});
 
 }  // namespace quorvane::reports::sales

@@ -54,6 +54,10 @@ public:
     std::string finalOrder;
     std::string ordinal;
     bool readApart = false;
+    bool numberOnInsert = false;
+    std::function<void(const reports::frame::PostStep&)> afterAll;
+    /// Called as each pass's selection is made, before it runs.
+    std::function<void(const reports::frame::SelectionSource&)> selecting;
     bool everyColumn = false;
     std::unique_ptr<core::TwoListPicker> picker;
 
@@ -71,7 +75,12 @@ protected:
         declaration.debugName = debugName;
         declaration.finalOrder = finalOrder;
         declaration.readApart = readApart;
+        declaration.numberOnInsert = numberOnInsert;
+        declaration.afterAll = afterAll;
         declaration.select = [&](const reports::frame::SelectionSource& source) {
+            if (selecting) {
+                selecting(source);
+            }
             reports::frame::SqlConditions where;
             reports::frame::addLiveOrderTest(where, "o");
             reports::frame::addDateTest(where, "o." + basis, source.begdate, source.enddate);
@@ -290,12 +299,14 @@ TEST_P(ReportDeclarationTest, AFinalOrderRenumbersTheOrdinalWithTiesInStoredOrde
         const char* name;
         const char* ordinal;
         bool readApart;
+        bool onInsert = false;
     };
     open();
     size_t run = 0;
     for (const Numbering& numbering : {Numbering{"counted", "", false},
                                        Numbering{"by the order number", "o.ordernum", false},
-                                       Numbering{"read apart", "", true}}) {
+                                       Numbering{"read apart", "", true},
+                                       Numbering{"numbered on insert", "o.ordernum", false, true}}) {
         SCOPED_TRACE(numbering.name);
         for (const char* finalOrder : {"mop", ""}) {
             DeclaredOrders report = screen();
@@ -304,6 +315,7 @@ TEST_P(ReportDeclarationTest, AFinalOrderRenumbersTheOrdinalWithTiesInStoredOrde
             report.finalOrder = finalOrder;
             report.ordinal = numbering.ordinal;
             report.readApart = numbering.readApart;
+            report.numberOnInsert = numbering.onInsert;
             report.preview();
             // C, M, R, X; within a key the live rows by number, then the archived.
             EXPECT_EQ(printed(run++),
@@ -314,6 +326,91 @@ TEST_P(ReportDeclarationTest, AFinalOrderRenumbersTheOrdinalWithTiesInStoredOrde
                                      kBackOrderOf1004, 903}));
         }
     }
+    finish();
+}
+
+// Numbered on insert or renumbered after the run, a final order with directions gives the
+// same rows in the same order, and a step after the run reads the rows in either order.
+TEST_P(ReportDeclarationTest, NumberedOnInsertTheStepAfterTheRunStillReadsTheStoredOrder) {
+    open();
+    const Numbers stored{1001, 1002, 1003, 1004, 1005, 1007, 1008,
+                         1011, 1012, 1013, kBackOrderOf1004, 903};
+    size_t run = 0;
+    for (const char* finalOrder : {"mop", "mop DESC, odr_total", "mop asc, odr_total DESC"}) {
+        SCOPED_TRACE(finalOrder);
+        Numbers renumbered;
+        for (const bool onInsert : {false, true}) {
+            SCOPED_TRACE(onInsert ? "numbered on insert" : "renumbered");
+            Numbers inStoredOrder;
+            Numbers inFinalOrder;
+            DeclaredOrders report = screen();
+            report.setBegdate(Date(2023, 12, 1));
+            report.setEnddate(Date(2024, 3, 5));
+            report.finalOrder = finalOrder;
+            report.ordinal = "o.ordernum";
+            report.numberOnInsert = onInsert;
+            report.afterAll = [&](const reports::frame::PostStep& step) {
+                platform::Connection& c = step.session.store().work().connection();
+                for (auto [order, out] : {std::pair{step.storedOrdinal("w"), &inStoredOrder},
+                                          std::pair{std::string("w.rowordinal"), &inFinalOrder}}) {
+                    auto st = c.prepare("SELECT w.ordernum FROM " + step.workTable +
+                                        " w ORDER BY " + order);
+                    while (st->step()) {
+                        out->push_back(st->columnInt(0));
+                    }
+                }
+            };
+            report.preview();
+            const Numbers shown = printed(run++);
+            EXPECT_EQ(inStoredOrder, stored);
+            if (onInsert) {
+                // The rows already carry their final ordinals.
+                EXPECT_EQ(inFinalOrder, shown);
+                EXPECT_EQ(shown, renumbered);
+            } else {
+                EXPECT_EQ(inFinalOrder, stored);
+                renumbered = shown;
+            }
+        }
+        EXPECT_NE(renumbered, stored);
+    }
+    finish();
+}
+
+// A live order written after the live keys were read (here while the archived year's pass
+// is made) has no final ordinal: the run leaves it out instead of inserting it unnumbered.
+TEST_P(ReportDeclarationTest, NumberedOnInsertARowWrittenAfterItsKeysWereReadIsLeftOut) {
+    open();
+    DeclaredOrders report = screen();
+    report.setBegdate(Date(2023, 12, 1));
+    report.setEnddate(Date(2024, 3, 5));
+    report.finalOrder = "mop";
+    report.ordinal = "o.ordernum";
+    report.numberOnInsert = true;
+    report.selecting = [&](const reports::frame::SelectionSource& source) {
+        if (!source.live()) {
+            appendRow(data(), "orders",
+                      {{"ordernum", Value(int64_t{1020})},
+                       {"odr_date", Value(Date(2024, 3, 4))},
+                       {"odr_type", Value("S")},
+                       {"odr_status", Value("A")},
+                       {"mop", Value("C")},
+                       {"odr_total", salesMoney("1.00")}});
+        }
+    };
+    report.preview();
+    EXPECT_EQ(printed(0), (Numbers{1004, 1013, kBackOrderOf1004, 903, 1007, 1011, 1001, 1002,
+                                   1003, 1005, 1012, 1008}));
+    // The next run finds it in its place.
+    DeclaredOrders again = screen();
+    again.setBegdate(Date(2023, 12, 1));
+    again.setEnddate(Date(2024, 3, 5));
+    again.finalOrder = "mop";
+    again.ordinal = "o.ordernum";
+    again.numberOnInsert = true;
+    again.preview();
+    EXPECT_EQ(printed(1), (Numbers{1004, 1013, 1020, kBackOrderOf1004, 903, 1007, 1011, 1001,
+                                   1002, 1003, 1005, 1012, 1008}));
     finish();
 }
 

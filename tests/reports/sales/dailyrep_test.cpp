@@ -253,6 +253,31 @@ TEST_P(DailyrepTest, TheRowsAndSharesByCase) {
     finish();
 }
 
+// 501's three orders with the first of them under another card type, so it prints after
+// the other two: the rounding still lands on the first in stored order.
+TEST_P(DailyrepTest, TheCorrectionLandsOnTheFirstRowInStoredOrderNotInPrintedOrder) {
+    core::Session& s = open();
+    platform::Database& d = data();
+    d.connection().exec("UPDATE " + d.qualified(d.physicalName(store().registry().get("orders")) +
+                                                "__all") +
+                        " SET cardtype = 'X' WHERE ordernum = 1001");
+    Dailyrep report(s);
+    report.setUsedates(MopBasis::Settled);
+    report.chooseRange(core::ReportRange::All);
+    report.preview();
+    const std::vector<int64_t> printed = orders();
+    const Texts shares = reported({"ordernum", "paycctype", "prorat_col"});
+    const auto at = [&](int64_t order) {
+        return std::ranges::find(printed, order) - printed.begin();
+    };
+    EXPECT_LT(at(1003), at(1001));
+    EXPECT_EQ(at(1002) + 1, at(1003));
+    EXPECT_EQ(shares[static_cast<size_t>(at(1002))], "1002|V|3.33");
+    EXPECT_EQ(shares[static_cast<size_t>(at(1003))], "1003|V|3.33");
+    EXPECT_EQ(shares[static_cast<size_t>(at(1001))], "1001|X|3.34");
+    finish();
+}
+
 // --- the columns, names, banner and figures ----------------------------------------------
 
 TEST_P(DailyrepTest, SettledAllColumnsNamesAndFigures) {
