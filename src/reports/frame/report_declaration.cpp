@@ -180,7 +180,6 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
     }
     // A pass's insert held until the numbers are made, with its values.
     std::vector<std::pair<std::string, std::vector<Value>>> held;
-    int64_t keyRows = 0;
 
     std::vector<std::string> statements;
     std::vector<std::vector<Value>> statementParams;
@@ -235,7 +234,6 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
                                          keyColumns + " FROM w");
             st->bindAll(selection.params);
             st->step();
-            keyRows += st->changes();
             // The bound values stay in the insert's own select list, where PostgreSQL types
             // them by the work table's columns. A row the keys did not see (written by
             // another user in between) gets 0.
@@ -274,18 +272,15 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
         connection.exec("INSERT INTO " + ordinalsTable + " (_recno, stored_ord) SELECT " +
                         "ROW_NUMBER() OVER (ORDER BY " + order + "stored_ord), stored_ord FROM " +
                         keysTable);
-        int64_t inserted = 0;
         for (const auto& [sql, params] : held) {
             auto st = connection.prepare(sql);
             st->bindAll(params);
             st->step();
-            inserted += st->changes();
         }
-        // Rows that came in after the keys were read are left out, as the keys left them.
-        if (inserted != keyRows) {
-            connection.exec("DELETE FROM " + target + " WHERE " + std::string(kOrdinalColumn) +
-                            " = 0");
-        }
+        // Rows that came in after the keys were read are left out, as the keys left them. The
+        // counts alone cannot tell: a row that went away in between hides one that came.
+        connection.exec("DELETE FROM " + target + " WHERE " + std::string(kOrdinalColumn) +
+                        " = 0");
     };
 
     SelectionSource live;

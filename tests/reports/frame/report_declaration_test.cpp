@@ -379,6 +379,8 @@ TEST_P(ReportDeclarationTest, NumberedOnInsertTheStepAfterTheRunStillReadsTheSto
 
 // A live order written after the live keys were read (here while the archived year's pass
 // is made) has no final ordinal: the run leaves it out instead of inserting it unnumbered.
+// Another user adds one order and takes one away between the keys and the rows: the counts
+// still match, and the new row is left out all the same.
 TEST_P(ReportDeclarationTest, NumberedOnInsertARowWrittenAfterItsKeysWereReadIsLeftOut) {
     open();
     DeclaredOrders report = screen();
@@ -396,11 +398,19 @@ TEST_P(ReportDeclarationTest, NumberedOnInsertARowWrittenAfterItsKeysWereReadIsL
                        {"odr_status", Value("A")},
                        {"mop", Value("C")},
                        {"odr_total", salesMoney("1.00")}});
+            auto orders = data().open(*m_registry.find("orders"), "orders");
+            orders->goTop();
+            while (!orders->eof() && orders->record().get("ordernum").integer() != 1008) {
+                orders->skip();
+            }
+            ASSERT_FALSE(orders->eof());
+            orders->deleteRecord();
         }
     };
     report.preview();
+    EXPECT_EQ(messages(), std::vector<std::string>{});
     EXPECT_EQ(printed(0), (Numbers{1004, 1013, kBackOrderOf1004, 903, 1007, 1011, 1001, 1002,
-                                   1003, 1005, 1012, 1008}));
+                                   1003, 1005, 1012}));
     // The next run finds it in its place.
     DeclaredOrders again = screen();
     again.setBegdate(Date(2023, 12, 1));
@@ -410,7 +420,7 @@ TEST_P(ReportDeclarationTest, NumberedOnInsertARowWrittenAfterItsKeysWereReadIsL
     again.numberOnInsert = true;
     again.preview();
     EXPECT_EQ(printed(1), (Numbers{1004, 1013, 1020, kBackOrderOf1004, 903, 1007, 1011, 1001,
-                                   1002, 1003, 1005, 1012, 1008}));
+                                   1002, 1003, 1005, 1012}));
     finish();
 }
 
