@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
+#include "core/memvars.h"
 
 namespace quorvane::core {
 namespace {
@@ -12,9 +14,16 @@ std::string areaKey(std::string_view alias) {
 }
 
 /// The key of a memory variable in `values`: its name trimmed and in lower case. Memory
-/// variables are read and set many times a screen, so the key is made in a buffer kept for
-/// it, valid until the next call, rather than in a new string each time.
-const std::string& memvarKey(std::string_view name) {
+/// variables are read and set many times a screen, and the code names them in lower case
+/// already: such a name is its own key and is looked up as it is. Another is made into its
+/// key in a buffer kept for it, valid until the next call, rather than in a new string.
+std::string_view memvarKey(std::string_view name) {
+    const bool isKey = name.empty() || (name.front() != ' ' && name.back() != ' ' &&
+                                        std::none_of(name.begin(), name.end(),
+                                                     [](char c) { return c >= 'A' && c <= 'Z'; }));
+    if (isKey) {
+        return name;
+    }
     thread_local std::string key;
     const size_t begin = name.find_first_not_of(' ');
     if (begin == std::string_view::npos) {
@@ -113,15 +122,47 @@ bool secretName(std::string_view lowerName) {
     return false;
 }
 
+constexpr std::string_view kPublic = "public";
+
+/// The slot of a memory variable for a write, made when there is none (`made` tells):
+/// the scope "public", marked secret when asked or when its name is a secret's. The name is
+/// looked at once, when its slot is made: slots are made only here (PrivateMemvars puts
+/// back copies of them) and a mark is never taken off, so a slot found carries its name's.
+SessionValue& writtenSlot(decltype(Session::values)& values, std::string_view name, bool secret,
+                          bool& made) {
+    const std::string_view key = memvarKey(name);
+    auto it = values.lower_bound(key);
+    made = it == values.end() || it->first != key;
+    if (made) {
+        it = values.emplace_hint(it, std::string(key), SessionValue{});
+        it->second.secret = secretName(key);
+    }
+    SessionValue& slot = it->second;
+    if (std::string_view(slot.scope) != kPublic) {
+        slot.scope = kPublic;
+    }
+    slot.secret = slot.secret || secret;
+    return slot;
+}
+
 }  // namespace
 
 void Session::setMemvar(std::string_view name, platform::Value value, bool secret) {
-    const std::string& key = memvarKey(name);
-    secret = secret || secretName(key);
-    SessionValue& slot = values.try_emplace(key).first->second;
-    slot.scope = "public";
-    slot.value = std::move(value);
-    slot.secret = slot.secret || secret;
+    bool made = false;
+    writtenSlot(values, name, secret, made).value = std::move(value);
+}
+
+std::optional<platform::Value> exchangeMemvar(Session& session, std::string_view name,
+                                              platform::Value value, bool secret) {
+    bool made = false;
+    SessionValue& slot = writtenSlot(session.values, name, secret, made);
+    std::optional<platform::Value> before;
+    if (!made) {
+        before = std::exchange(slot.value, std::move(value));
+    } else {
+        slot.value = std::move(value);
+    }
+    return before;
 }
 
 const platform::Value* Session::memvar(std::string_view name) const {
@@ -130,7 +171,9 @@ const platform::Value* Session::memvar(std::string_view name) const {
 }
 
 void Session::releaseMemvar(std::string_view name) {
-    values.erase(memvarKey(name));
+    if (auto it = values.find(memvarKey(name)); it != values.end()) {
+        values.erase(it);
+    }
 }
 
 PrivateMemvars::PrivateMemvars(Session& session,

@@ -242,7 +242,7 @@ public:
     KeyBindings keys;
 
     /// Named values for the error log's dump.
-    std::map<std::string, SessionValue> values;
+    std::map<std::string, SessionValue, std::less<>> values;
 
     /// The current user's `logins` fields by lower-case name, for printed reports; before
     /// a login only `salesname` and `icvernum`, empty.

@@ -1,10 +1,12 @@
 #include "purchasing/vendor_search.h"
 
 #include <cctype>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "core/date_pickers.h"
+#include "core/memvars.h"
 #include "core/report_services.h"
 #include "core/record_locks.h"
 #include "core/session_exit.h"
@@ -58,22 +60,24 @@ Value emptyCriterion(std::string_view name) {
     return Value(std::string());
 }
 
-/// The name of a criterion's saved copy: an "x" before its name. The names are made once,
-/// since the search saves every criterion on each clearing.
-const std::string& savedName(std::string_view name) {
-    static const std::array<std::string, kCriteria.size()> saved = [] {
-        std::array<std::string, kCriteria.size()> names;
+/// A criterion of the search: its memory variable, the name of its saved copy (an "x"
+/// before its name) and its empty value. Made once, in the order of kCriteria, since the
+/// search saves and empties every criterion on each clearing.
+struct Criterion {
+    std::string_view name;
+    std::string saved;
+    Value empty;
+};
+
+const std::array<Criterion, kCriteria.size()>& criteria() {
+    static const std::array<Criterion, kCriteria.size()> made = [] {
+        std::array<Criterion, kCriteria.size()> all;
         for (size_t i = 0; i < kCriteria.size(); ++i) {
-            names[i] = "x" + std::string(kCriteria[i]);
+            all[i] = {kCriteria[i], "x" + std::string(kCriteria[i]), emptyCriterion(kCriteria[i])};
         }
-        return names;
+        return all;
     }();
-    for (size_t i = 0; i < kCriteria.size(); ++i) {
-        if (kCriteria[i] == name) {
-            return saved[i];
-        }
-    }
-    throw std::logic_error("no search criterion " + std::string(name));
+    return made;
 }
 
 std::string column(const Table& table, std::string_view alias, std::string_view field) {
@@ -130,9 +134,19 @@ bool phoneDigitsMatch(std::string_view vendorPhone, std::string_view criterion) 
 
 std::string vendorSearchLine(int64_t vendornum, std::string_view company, std::string_view city,
                              std::string_view phone, std::string_view zipcode) {
-    return lineNumber(vendornum) + "  " + platform::padRight(company, 20) + " " +
-           platform::padRight(city, 10) + " " + platform::padRight(phone, 20) + " " +
-           platform::padRight(zipcode, 10);
+    // One string for the line, rather than a new one for each piece joined.
+    std::string line;
+    line.reserve(8 + 2 + 20 + 1 + 10 + 1 + 20 + 1 + 10);
+    line += lineNumber(vendornum);
+    line += "  ";
+    line += platform::padRight(company, 20);
+    line += ' ';
+    line += platform::padRight(city, 10);
+    line += ' ';
+    line += platform::padRight(phone, 20);
+    line += ' ';
+    line += platform::padRight(zipcode, 10);
+    return line;
 }
 
 bool openListedVendor(Session& session, int64_t vendornum, int64_t po_number) {
@@ -188,10 +202,10 @@ void VendorSearch::open() {
 }
 
 void VendorSearch::emptyCriteria(bool copiesToo) {
-    for (std::string_view name : kCriteria) {
-        m_session.setMemvar(name, emptyCriterion(name));
+    for (const Criterion& criterion : criteria()) {
+        m_session.setMemvar(criterion.name, criterion.empty);
         if (copiesToo) {
-            m_session.setMemvar(savedName(name), emptyCriterion(name));
+            m_session.setMemvar(criterion.saved, criterion.empty);
         }
     }
 }
@@ -269,7 +283,7 @@ const VendorSearch::SearchSql& VendorSearch::searchSql(const Table& vendor) {
     return m_sql;
 }
 
-int VendorSearch::searchPass() {
+int VendorSearch::searchPass(int64_t po) {
     Table& vendor = vendorTable(m_session, "vendornum");
     const SearchSql& sql = searchSql(vendor);
     const platform::Dialect& dialect = vendor.database().connection().dialect();
@@ -289,7 +303,7 @@ int VendorSearch::searchPass() {
     }
     const std::string phoneCriterion = phone();
     const bool byPhone = !payments::NumbersOnly(phoneCriterion).empty();
-    if (const int64_t po = purchaseOrderNumber(); po != 0) {
+    if (po != 0) {
         Table* porders = core::dataSetTable(m_session, "porders");
         if (porders == nullptr) {
             throw std::runtime_error("the purchase-order table cannot be opened");
@@ -327,7 +341,8 @@ int VendorSearch::searchPass() {
 void VendorSearch::search(bool openFound) {
     platform::WaitNotice wait(m_session.ui(), std::string(kLocatingVendorsText));
     const int before = static_cast<int>(m_rows.size());
-    const int found = searchPass();
+    const int64_t po = purchaseOrderNumber();
+    const int found = searchPass(po);
     wait.clear();
     if (found < 0) {
         clear_search(false);
@@ -338,7 +353,6 @@ void VendorSearch::search(bool openFound) {
     if (found > 0) {
         m_highlight = before;
     }
-    const int64_t po = purchaseOrderNumber();
     // A search that opens a vendor at once opens only what this pass found: rows of an
     // earlier search are no match of a purchase order or vendor number typed now.
     if (m_rows.empty() || ((po != 0 || openFound) && found == 0)) {
@@ -423,11 +437,12 @@ void VendorSearch::clear_search(bool ask) {
         if (ask && !m_session.ui().yesno(std::string(kClearCriteriaQuestion))) {
             return;
         }
-        for (std::string_view name : kCriteria) {
-            const Value* value = m_session.memvar(name);
-            m_session.setMemvar(savedName(name), value != nullptr ? *value : emptyCriterion(name));
+        // Each criterion goes to its saved copy and is emptied, in one lookup of it.
+        for (const Criterion& criterion : criteria()) {
+            std::optional<Value> value =
+                core::exchangeMemvar(m_session, criterion.name, criterion.empty);
+            m_session.setMemvar(criterion.saved, value ? std::move(*value) : criterion.empty);
         }
-        emptyCriteria(false);
         m_rows.clear();
         m_highlight = -1;
         m_focus = "company";
@@ -436,9 +451,9 @@ void VendorSearch::clear_search(bool ask) {
 
 void VendorSearch::restore_search() {
     run([this] {
-        for (std::string_view name : kCriteria) {
-            const Value* saved = m_session.memvar(savedName(name));
-            m_session.setMemvar(name, saved != nullptr ? *saved : emptyCriterion(name));
+        for (const Criterion& criterion : criteria()) {
+            const Value* saved = m_session.memvar(criterion.saved);
+            m_session.setMemvar(criterion.name, saved != nullptr ? *saved : criterion.empty);
         }
         const std::string phoneText = phone();
         const bool phoneSet = !platform::alltrim(phoneText).empty() &&
@@ -757,10 +772,11 @@ void VendorFilter::help(std::string_view module) {
 
 void vendor(Session& session) {
     core::PrivateMemvars criteria(session);
-    for (std::string_view name : kCriteria) {
-        const Value empty = isNumberCriterion(name) ? Value(int64_t{0}) : Value(std::string());
-        criteria.set(name, empty);
-        criteria.set(savedName(name), empty);
+    for (const Criterion& criterion : purchasing::criteria()) {
+        const Value empty =
+            isNumberCriterion(criterion.name) ? Value(int64_t{0}) : Value(std::string());
+        criteria.set(criterion.name, empty);
+        criteria.set(criterion.saved, empty);
     }
     criteria.set("po_number", Value(int64_t{0}));
     session.part<VendorMemory>().po_number = 0;

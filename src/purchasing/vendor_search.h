@@ -147,8 +147,9 @@ public:
 
 private:
     void run(const std::function<void()>& command);
-    /// One search pass added below the list; the rows it found.
-    int searchPass();
+    /// One search pass added below the list (`po` is the purchase-order criterion); the rows
+    /// it found.
+    int searchPass(int64_t po);
     /// The search of the button; `openFound` opens the first vendor the pass found.
     void search(bool openFound);
     void openRow(int row, int64_t po_number);
