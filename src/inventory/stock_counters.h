@@ -78,10 +78,11 @@ private:
 
 /// One move of a counter of a stock record (or of each component of a kit, in SKU order):
 /// locks with bounded retries, then in one transaction (a savepoint inside the caller's,
-/// none inside a MovesInCallersTransaction scope) rereads, applies the floor rules, writes `c = c + delta` and the log row; releases only
-/// its own locks. False (nothing moved, no log row, the warning shown) when a lock is
-/// refused. A leg whose SKU has no stock record is passed over. In SQL mode each leg goes
-/// through the work table `SKU` and its log row is written once the server took it.
+/// none inside a MovesInCallersTransaction scope) rereads, applies the floor rules, writes
+/// `c = c + delta` and the log row; releases only its own locks. False (nothing moved, no
+/// log row, the warning shown) when a lock is refused. A leg whose SKU has no stock record is
+/// passed over. In SQL mode each leg goes through the work table `SKU` and its log row is
+/// written once the server took it.
 [[nodiscard]] bool moveStock(core::Session& session, const StockMove& move);
 
 /// Moves the reserved count of an item's stock record, or of its kit's components: "ADD",

@@ -174,7 +174,8 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
     if (onInsert) {
         terms = orderTerms(*layout, declaration.finalOrder);
         keys = platform::WorkTable::create(work, ordinalsLayout(declaration.workTable, &terms));
-        ordinals = platform::WorkTable::create(work, ordinalsLayout(declaration.workTable, nullptr));
+        ordinals =
+            platform::WorkTable::create(work, ordinalsLayout(declaration.workTable, nullptr));
         keysTable = work.qualified(keys->physicalName());
         ordinalsTable = work.qualified(ordinals->physicalName());
     }

@@ -303,10 +303,10 @@ TEST_P(ReportDeclarationTest, AFinalOrderRenumbersTheOrdinalWithTiesInStoredOrde
     };
     open();
     size_t run = 0;
-    for (const Numbering& numbering : {Numbering{"counted", "", false},
-                                       Numbering{"by the order number", "o.ordernum", false},
-                                       Numbering{"read apart", "", true},
-                                       Numbering{"numbered on insert", "o.ordernum", false, true}}) {
+    for (const Numbering& numbering :
+         {Numbering{"counted", "", false}, Numbering{"by the order number", "o.ordernum", false},
+          Numbering{"read apart", "", true},
+          Numbering{"numbered on insert", "o.ordernum", false, true}}) {
         SCOPED_TRACE(numbering.name);
         for (const char* finalOrder : {"mop", ""}) {
             DeclaredOrders report = screen();
