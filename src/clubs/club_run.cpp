@@ -937,15 +937,15 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
         throw RunStop(std::string(kNoOrderNumberText));
     }
     Record order = o.record();
-    // The order's stored lines, read once: their sum is the subtotal as calcsubtotal makes
-    // it, and the taxable ones the tax base.
+    // The order's stored lines, read once: their sum makes the subtotal, and the taxable
+    // ones the tax base.
     const auto lines = order_entry::storedRows(m_s, "items", {{"ordernum", Value(ordernum)}},
                                                {"it_total", "taxable"});
     Decimal sum;
     for (const auto& line : lines) {
         sum += platform::decimalOf(line[0]);
     }
-    order.set("subtotal", Value(sum - platform::decimalOf(order.get("odr_disc"))));
+    import::setSubtotal(order, sum);
     (void)import::gettaxrate(m_s, order, m_cust->record());
     const Decimal rate = platform::decimalOf(order.get("taxrate"));
     Decimal tax;

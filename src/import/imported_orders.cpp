@@ -1410,8 +1410,12 @@ int calcsubtotal(core::Session& session, Record& order) {
     for (const Record& line : orderLines(session, fieldWhole(order, "ordernum"))) {
         sum += fieldNumber(line, "it_total");
     }
-    order.set("subtotal", Value(sum - fieldNumber(order, "odr_disc")));
+    setSubtotal(order, sum);
     return 0;
+}
+
+void setSubtotal(Record& order, const Decimal& linesTotal) {
+    order.set("subtotal", Value(linesTotal - fieldNumber(order, "odr_disc")));
 }
 
 int gettaxrate(core::Session& session, Record& order, const Record& customer) {

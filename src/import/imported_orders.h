@@ -95,6 +95,8 @@ int updccinfo(core::Session& session, int64_t mainOrder, int64_t backOrder);
 
 /// `subtotal` of an `orders` record: its stored lines' `it_total` less `odr_disc`. 0.
 int calcsubtotal(core::Session& session, platform::Record& order);
+/// calcsubtotal's rule for a caller that holds the sum of the stored lines' `it_total`.
+void setSubtotal(platform::Record& order, const platform::Decimal& linesTotal);
 /// `taxstate` and `taxrate` of an `orders` record: the state of its ship-to customer when it
 /// has one on file, else that of `customer` (the order's customer), and that state's
 /// `salestax` rate (0 when none). 0.
