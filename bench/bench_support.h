@@ -47,23 +47,33 @@ inline double secondsSince(std::chrono::steady_clock::time_point start) {
 
 /// One case's iterations of a side that times itself: `prepare` with the timing paused, then
 /// `run` (given what `prepare` gave, if anything), whose seconds are kept in `seconds`; with
-/// `rows`, a rows_per_s counter of them. A failure skips the case with its message.
+/// `rows`, a rows_per_s counter of them. With `repeats` above 1, each iteration prepares and
+/// runs that many times and keeps the fastest run's seconds, which steadies a figure taken on
+/// a machine whose speed comes and goes. A failure skips the case with its message.
 template <class Prepare, class Run>
 void timedRun(benchmark::State& state, Prepare prepare, Run run, std::optional<double>& seconds,
-              std::optional<int64_t> rows = std::nullopt) {
+              std::optional<int64_t> rows = std::nullopt, int repeats = 1) {
     for (auto _ : state) {
         try {
-            state.PauseTiming();
-            if constexpr (std::is_void_v<std::invoke_result_t<Prepare>>) {
-                prepare();
-                state.ResumeTiming();
-                seconds = run();
-            } else {
-                auto prepared = prepare();
-                state.ResumeTiming();
-                seconds = run(prepared);
+            std::optional<double> fastest;
+            for (int r = 0; r < repeats; ++r) {
+                state.PauseTiming();
+                double taken = 0;
+                if constexpr (std::is_void_v<std::invoke_result_t<Prepare>>) {
+                    prepare();
+                    state.ResumeTiming();
+                    taken = run();
+                } else {
+                    auto prepared = prepare();
+                    state.ResumeTiming();
+                    taken = run(prepared);
+                }
+                if (!fastest || taken < *fastest) {
+                    fastest = taken;
+                }
             }
-            if (rows) {
+            seconds = fastest;
+            if (rows && seconds) {
                 state.counters["rows_per_s"] = static_cast<double>(*rows) / *seconds;
             }
         } catch (const std::exception& error) {
