@@ -56,19 +56,6 @@ NewDataDirectory::NewDataDirectory(core::Session& session, std::string rootDir)
     }
 }
 
-std::vector<size_t> NewDataDirectory::shownRows() const {
-    return m_list ? m_list->shownRows(m_includedOnly) : std::vector<size_t>();
-}
-
-void NewDataDirectory::choose(size_t row) {
-    guarded([&] {
-        if (!m_list || row >= m_list->size()) {
-            return;
-        }
-        m_list->toggle(row, kEmptyAction, kIncludeDataAction);
-    });
-}
-
 void NewDataDirectory::IncData(std::string_view tabname) {
     if (!m_list) {
         return;
@@ -77,22 +64,6 @@ void NewDataDirectory::IncData(std::string_view tabname) {
     if (row != std::string::npos) {
         m_list->setAction(row, kIncludeDataAction);
     }
-}
-
-void NewDataDirectory::allFull() {
-    guarded([&] {
-        if (m_list) {
-            m_list->setAll(kIncludeDataAction);
-        }
-    });
-}
-
-void NewDataDirectory::allEmpty() {
-    guarded([&] {
-        if (m_list) {
-            m_list->setAll(kEmptyAction);
-        }
-    });
 }
 
 void NewDataDirectory::chooseRoot() {

@@ -9,13 +9,10 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "maintenance/copy_list_screen.h"
 #include "maintenance/table_list.h"
-#include "platform/ui/screens.h"
 
 namespace quorvane::maintenance {
-
-inline constexpr std::string_view kEmptyAction = "Empty";
-inline constexpr std::string_view kIncludeDataAction = "Include Data";
 
 /// The reference tables a new data directory copies with their rows, in the order they are
 /// marked.
@@ -42,7 +39,7 @@ inline constexpr std::string_view kCopyCurrentFormatsQuestion =
 
 /// The new-data-directory screen `newdir`: the data folder's tables, the reference tables
 /// with their rows and the rest empty, copied into a new data set under the data root.
-class NewDataDirectory : public platform::ScreenModel {
+class NewDataDirectory : public CopyListScreen {
 public:
     static constexpr std::string_view kFormName = "newdir";
     std::string_view formName() const override { return kFormName; }
@@ -52,21 +49,8 @@ public:
     /// (`data/` of the installation) under which the new folder is made.
     NewDataDirectory(core::Session& session, std::string rootDir);
 
-    /// The list; nullptr when the data folder holds no table.
-    TableList* list() const { return m_list.get(); }
-    /// The rows the list shows: every row, or with "View Included Only" those whose action
-    /// begins with "Include".
-    [[nodiscard]] std::vector<size_t> shownRows() const;
-    bool viewIncludedOnly() const { return m_includedOnly; }
-    void setViewIncludedOnly(bool on) { m_includedOnly = on; }
-
-    /// Double-click or Enter: "Empty" becomes "Include Data", any other action "Empty".
-    void choose(size_t row);
     /// `IncData`: the row of that file name, when the list has one, becomes "Include Data".
     void IncData(std::string_view tabname);
-    /// "All Full" and "All Empty".
-    void allFull();
-    void allEmpty();
 
     const std::string& rootDir() const { return m_root; }
     /// "Data Directory:": a folder choice; only the data root itself is taken, since every
@@ -95,8 +79,6 @@ private:
     std::string m_root;
     std::string m_name;
     std::string m_made;
-    bool m_includedOnly = false;
-    std::unique_ptr<TableList> m_list;
 };
 
 /// `closedat`: closes the session's work areas of the listed tables. Returns 0.

@@ -354,26 +354,6 @@ CopyToBackup::CopyToBackup(core::Session& session) : m_session(session) {
                               "Include");
 }
 
-std::vector<size_t> CopyToBackup::shownRows() const {
-    return m_list ? m_list->shownRows(m_includedOnly) : std::vector<size_t>();
-}
-
-void CopyToBackup::choose(size_t row) {
-    guarded([&] {
-        if (m_list && row < m_list->size()) {
-            m_list->toggle(row, kEmptyAction, kIncludeDataAction);
-        }
-    });
-}
-
-void CopyToBackup::setAll(std::string_view action) {
-    guarded([&] {
-        if (m_list) {
-            m_list->setAll(action);
-        }
-    });
-}
-
 std::string CopyToBackup::defaultFolder() const {
     return (m_session.store().config().home / "data_backup").string();
 }

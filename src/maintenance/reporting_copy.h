@@ -9,8 +9,8 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "maintenance/copy_list_screen.h"
 #include "maintenance/table_list.h"
-#include "platform/ui/screens.h"
 
 namespace quorvane::maintenance {
 
@@ -48,26 +48,15 @@ inline constexpr std::array<std::string_view, 22> kReducedOrderTags{
 
 /// The copy screen `copy_to_backup`: the data folder's tables, each "Include Data" or
 /// "Empty", copied into the reporting file of `datacfg.backupdir`.
-class CopyToBackup : public platform::ScreenModel {
+class CopyToBackup : public CopyListScreen {
 public:
     static constexpr std::string_view kFormName = "copy_to_backup";
     std::string_view formName() const override { return kFormName; }
 
     explicit CopyToBackup(core::Session& session);
 
-    /// The list; nullptr when the data folder holds no table.
-    TableList* list() const { return m_list.get(); }
-    /// Every row, or with "View Included Only" the rows whose action begins with "Include".
-    [[nodiscard]] std::vector<size_t> shownRows() const;
-    bool viewIncludedOnly() const { return m_includedOnly; }
-    void setViewIncludedOnly(bool on) { m_includedOnly = on; }
     bool reduceIndexes() const { return m_reduce; }
     void setReduceIndexes(bool on) { m_reduce = on; }
-
-    /// Choosing a row: "Empty" becomes "Include Data", any other action "Empty".
-    void choose(size_t row);
-    void allFull() { setAll("Include Data"); }
-    void allEmpty() { setAll("Empty"); }
 
     /// The folder shown: `datacfg.backupdir`.
     const std::string& backupDir() const { return m_backupDir; }
@@ -83,15 +72,12 @@ public:
     [[nodiscard]] std::string defaultFolder() const;
 
 private:
-    void setAll(std::string_view action);
     void storeBackupDir(std::string folder);
     void closeScreen();
 
     core::Session& m_session;
     std::string m_backupDir;
-    bool m_includedOnly = false;
     bool m_reduce = false;
-    std::unique_ptr<TableList> m_list;
 };
 
 /// `copy_to_backup_for_odbc`: copies every listed table whose action begins with "Include"

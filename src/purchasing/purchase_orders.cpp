@@ -46,17 +46,6 @@ std::string column(const Table& table, const char* field) {
     return table.schema().field(field)->column();
 }
 
-/// The stock record's row of `skumast` in table mode, the table standing on it; nullptr
-/// when there is none.
-Table* stockRow(Session& session, std::string_view sku) {
-    Table* skumast = dataTable(session, "skumast");
-    if (skumast == nullptr || !skumast->setOrder("sku") ||
-        !skumast->seek(Value(platform::rtrim(sku)), platform::SeekMode::Exact)) {
-        return nullptr;
-    }
-    return skumast;
-}
-
 using StockFields = std::vector<std::pair<std::string, Value>>;
 /// The fields to write, worked out from the stock record as read under its lock; none to
 /// write nothing.

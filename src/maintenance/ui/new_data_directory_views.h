@@ -1,17 +1,16 @@
 #pragma once
 
 #include "maintenance/new_data_directory.h"
+#include "maintenance/ui/copy_list_view.h"
 #include "platform/ui/qt/qt_screens.h"
 
-class QCheckBox;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace quorvane::maintenance {
 
 /// The new-data-directory screen `newdir`.
-class NewDataDirectoryView : public platform::FormView {
+class NewDataDirectoryView : public CopyListView {
 public:
     explicit NewDataDirectoryView(NewDataDirectory& model, QWidget* parent = nullptr);
     void refresh() override;
@@ -22,12 +21,9 @@ protected:
 
 private:
     NewDataDirectory& m_model;
-    QListWidget* m_tables = nullptr;
-    QCheckBox* m_includedOnly = nullptr;
     QLineEdit* m_root = nullptr;
     QLineEdit* m_name = nullptr;
     QPushButton* m_support = nullptr;
-    std::vector<size_t> m_shown;
 };
 
 /// Registers the view of `newdir`.

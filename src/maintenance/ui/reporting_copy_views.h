@@ -1,17 +1,17 @@
 #pragma once
 
 #include "maintenance/reporting_copy.h"
+#include "maintenance/ui/copy_list_view.h"
 #include "platform/ui/qt/qt_screens.h"
 
 class QCheckBox;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace quorvane::maintenance {
 
 /// The copy screen `copy_to_backup`.
-class CopyToBackupView : public platform::FormView {
+class CopyToBackupView : public CopyListView {
 public:
     explicit CopyToBackupView(CopyToBackup& model, QWidget* parent = nullptr);
     void refresh() override;
@@ -22,12 +22,9 @@ protected:
 
 private:
     CopyToBackup& m_model;
-    QListWidget* m_tables = nullptr;
-    QCheckBox* m_includedOnly = nullptr;
     QCheckBox* m_reduce = nullptr;
     QLineEdit* m_folder = nullptr;
     QPushButton* m_access = nullptr;
-    std::vector<size_t> m_shown;
 };
 
 /// Registers the view of `copy_to_backup`.
