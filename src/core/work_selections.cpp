@@ -35,6 +35,20 @@ const platform::FieldDef& fieldOf(const platform::Table& table, std::string_view
     return *field;
 }
 
+std::optional<int64_t> firstRecnoWhere(platform::Table& table, std::string_view field,
+                                       int64_t key) {
+    platform::Statement& statement = table.database().connection().cached(
+        "SELECT _recno FROM " + sqlSource(table) + " WHERE " + fieldOf(table, field).column() +
+        " = ? ORDER BY _recno");
+    statement.bind(1, platform::Value(key));
+    std::optional<int64_t> recno;
+    if (statement.step()) {
+        recno = statement.columnInt(0);
+    }
+    statement.reset();
+    return recno;
+}
+
 std::string columnOf(const platform::Table& table, std::string_view shortName,
                      std::string_view field) {
     return std::string(shortName) + "." + fieldOf(table, field).column();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,11 @@ namespace quorvane::core {
 /// table has no such field.
 [[nodiscard]] const platform::FieldDef& fieldOf(const platform::Table& table,
                                                 std::string_view name);
+
+/// The record number of the first undeleted row of an open table whose numeric field
+/// `field` holds `key`; none when no row does.
+[[nodiscard]] std::optional<int64_t> firstRecnoWhere(platform::Table& table,
+                                                     std::string_view field, int64_t key);
 
 /// The SQL column of a field of an open table, prefixed with a table's short name in a
 /// statement ("o" gives "o.ordernum").

@@ -13,6 +13,7 @@
 #include "core/custom_code.h"
 #include "core/record_locks.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "core/work_selections.h"
 #include "payments/payment_helpers.h"
 #include "platform/store/connection.h"
@@ -772,22 +773,30 @@ Table& newSrchtemp(core::Session& session) {
     return table;
 }
 
-/// `cfg.psbatchsiz`, read afresh; 0 becomes 200 and is stored.
-int64_t batchCap(core::Session& session) {
+}  // namespace
+
+int64_t printBatchSize(core::Session& session) {
     Table* cfg = session.area("cfg");
-    if (cfg == nullptr || cfg->eof()) {
+    if (cfg == nullptr) {
+        cfg = core::openedTable(session, "cfg", session.dataSet.originaldir);
+    }
+    if (cfg == nullptr) {
+        return kDefaultBatchSize;
+    }
+    if (cfg->eof()) {
+        cfg->goTop();
+    }
+    if (cfg->eof()) {
         return kDefaultBatchSize;
     }
     cfg->refresh();
-    const int64_t cap = number(cfg->record(), "psbatchsiz");
-    if (cap > 0) {
-        return cap;
+    const int64_t size = number(cfg->record(), "psbatchsiz");
+    if (size > 0) {
+        return size;
     }
     cfg->replace("psbatchsiz", Value(kDefaultBatchSize));
     return kDefaultBatchSize;
 }
-
-}  // namespace
 
 NewBatchChoices& newBatchChoices(core::Session& session) {
     return session.part<NewBatchChoices>();
@@ -963,7 +972,7 @@ int64_t selectNewBatchOrders(core::Session& session) {
         return -1;
     }
 
-    const int64_t cap = batchCap(session);
+    const int64_t cap = printBatchSize(session);
     for (size_t i = static_cast<size_t>(std::min<int64_t>(cap, rows.size())); i < rows.size();
          ++i) {
         rows[i].set("selected", Value("No "));

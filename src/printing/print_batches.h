@@ -52,6 +52,10 @@ inline constexpr std::string_view kIndexing = "Indexing...";
 
 /// The cap of a new batch when `cfg.psbatchsiz` is 0.
 inline constexpr int64_t kDefaultBatchSize = 200;
+/// The cap of a new print batch (of packing slips, purchase orders or customer documents):
+/// `cfg.psbatchsiz` read afresh (`cfg` opened from the original folder when it is not
+/// open); 0 (not set) becomes kDefaultBatchSize, which is stored in that field alone.
+[[nodiscard]] int64_t printBatchSize(core::Session& session);
 
 /// `nordertype`: open orders or Pack & Hold.
 inline constexpr int kOpenOrders = 1;

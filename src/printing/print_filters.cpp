@@ -57,10 +57,6 @@ bool byKey(const PickerEntry& a, const PickerEntry& b) {
     return a.key < b.key;
 }
 
-std::string trimmedText(const Value& value) {
-    return value.isText() ? platform::alltrim(value.text()) : std::string();
-}
-
 /// The rows of a query over one stored table, run on that table's connection.
 template <typename Each>
 void eachRow(const Table& table, const std::string& sql, const std::vector<Value>& params,

@@ -14,6 +14,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
+#include "printing/print_batches.h"
 #include "purchasing/po_report.h"
 #include "purchasing/po_sending.h"
 #include "purchasing/purchase_orders.h"
@@ -141,44 +142,6 @@ Table& storeSelection(core::Session& session, std::shared_ptr<const platform::Ta
     return table;
 }
 
-/// `cfg.psbatchsiz`, read afresh; 0 becomes 200 and is stored.
-int64_t poBatchSize(core::Session& session) {
-    Table* cfg = session.area("cfg");
-    if (cfg == nullptr) {
-        cfg = core::openedTable(session, "cfg", session.dataSet.originaldir);
-    }
-    if (cfg == nullptr) {
-        return kDefaultPoBatchSize;
-    }
-    if (cfg->eof()) {
-        cfg->goTop();
-    }
-    if (cfg->eof()) {
-        return kDefaultPoBatchSize;
-    }
-    cfg->refresh();
-    const int64_t size = number(cfg->record(), "psbatchsiz");
-    if (size > 0) {
-        return size;
-    }
-    cfg->replace("psbatchsiz", Value(kDefaultPoBatchSize));
-    return kDefaultPoBatchSize;
-}
-
-/// The record number of the first row of a table whose numeric field holds `key`; none.
-std::optional<int64_t> firstRow(Table& table, std::string_view field, int64_t key) {
-    platform::Statement& statement = table.database().connection().cached(
-        "SELECT _recno FROM " + core::sqlSource(table) + " WHERE " +
-        core::fieldOf(table, field).column() + " = ? ORDER BY _recno");
-    statement.bind(1, Value(key));
-    std::optional<int64_t> recno;
-    if (statement.step()) {
-        recno = statement.columnInt(0);
-    }
-    statement.reset();
-    return recno;
-}
-
 /// The detail row of a purchase order in a batch; none.
 std::optional<int64_t> detailRow(Table& details, int64_t pobatchnum, int64_t po_number) {
     platform::Statement& statement = details.database().connection().cached(
@@ -267,14 +230,14 @@ public:
 
     /// False when a print job was refused: the run ends there.
     bool print(const SelectedPo& row, PoBatchRun& run) {
-        const std::optional<int64_t> po = firstRow(m_porders, "po_number", row.po_number);
+        const std::optional<int64_t> po = core::firstRecnoWhere(m_porders, "po_number", row.po_number);
         int64_t vendornum = row.vendornum;
         int64_t shipvia = 0;
         if (po && m_porders.go(*po)) {
             vendornum = number(m_porders.record(), "vendornum");
             shipvia = number(m_porders.record(), "shipvia");
         }
-        const bool vendorFound = firstRow(m_vendor, "vendornum", vendornum).has_value();
+        const bool vendorFound = core::firstRecnoWhere(m_vendor, "vendornum", vendornum).has_value();
         const std::string who = platform::alltrim(m_session.login.lastid);
 
         std::optional<int64_t> detail;
@@ -477,7 +440,7 @@ int64_t buildTempPoBatches(core::Session& session, Date start, Date end) {
 
 bool VendorLocks::lock(int64_t vendornum) {
     Table& vendor = core::storedTable(m_session, "vendor");
-    const std::optional<int64_t> recno = firstRow(vendor, "vendornum", vendornum);
+    const std::optional<int64_t> recno = core::firstRecnoWhere(vendor, "vendornum", vendornum);
     if (!recno) {
         return true;
     }
@@ -518,7 +481,7 @@ int64_t selectNewPoBatch(core::Session& session, VendorLocks& locks) {
         session.ui().message(std::string(kNoPosToPrint));
         return -1;
     }
-    const int64_t size = poBatchSize(session);
+    const int64_t size = printing::printBatchSize(session);
     for (size_t i = static_cast<size_t>(std::max<int64_t>(size, 0)); i < rows.size(); ++i) {
         rows[i].set("selected", Value(std::string(kNo)));
     }
@@ -555,7 +518,7 @@ int64_t selectPoBatchReprint(core::Session& session, int64_t pobatchnum) {
 bool recountPoBatch(core::Session& session, int64_t pobatchnum, bool closing) {
     Table& details = core::storedTable(session, kPoBatchDetails);
     Table& info = core::storedTable(session, kPoBatchesInfo);
-    const std::optional<int64_t> header = firstRow(info, "pobatchnum", pobatchnum);
+    const std::optional<int64_t> header = core::firstRecnoWhere(info, "pobatchnum", pobatchnum);
     if (!header || !info.go(*header)) {
         return false;
     }
@@ -594,7 +557,7 @@ PoBatchRun printPoBatch(core::Session& session, PoBatchMode mode, int64_t pobatc
     Table& info = core::storedTable(session, kPoBatchesInfo);
     if (mode == PoBatchMode::New) {
         pobatchnum = core::GetRecNo(session, kPoBatchesInfo, "pobatchnum");
-    } else if (pobatchnum != 0 && !firstRow(info, "pobatchnum", pobatchnum)) {
+    } else if (pobatchnum != 0 && !core::firstRecnoWhere(info, "pobatchnum", pobatchnum)) {
         pobatchnum = -1;
     }
     if (pobatchnum <= 0) {
@@ -701,7 +664,7 @@ void PurchaseOrderBatches::openRow(int row) {
             return;
         }
         const std::optional<int64_t> recno =
-            firstRow(*list, "pobatchnum", m_rows[static_cast<size_t>(row)].pobatchnum);
+            core::firstRecnoWhere(*list, "pobatchnum", m_rows[static_cast<size_t>(row)].pobatchnum);
         if (!recno || !list->go(*recno)) {
             return;
         }

@@ -69,9 +69,6 @@ inline constexpr std::string_view kPrintDetailsQuestion =
 inline constexpr std::string_view kSelectionLayout = "purchase_order_print_selection";
 inline constexpr std::string_view kDetailsLayout = "purchase_order_batches_details";
 
-/// The batch size `cfg.psbatchsiz` stands for when it is 0.
-inline constexpr int64_t kDefaultPoBatchSize = 200;
-
 /// What one purchase order's document is printed from: the order (its `porders` row and its
 /// vendor's), the lines in `po_itemtemp`, and the ship method's name.
 struct PoDocumentRequest {

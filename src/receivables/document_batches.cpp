@@ -46,20 +46,6 @@ bool hasField(const Record& row, std::string_view field) {
     return row.schema().field(field) != nullptr;
 }
 
-/// The first row of `table` whose field holds `key`, by record number; none.
-std::optional<int64_t> firstRow(Table& table, std::string_view field, int64_t key) {
-    platform::Statement& statement = table.database().connection().cached(
-        "SELECT _recno FROM " + core::sqlSource(table) + " WHERE " +
-        core::fieldOf(table, field).column() + " = ? ORDER BY _recno");
-    statement.bind(1, Value(key));
-    std::optional<int64_t> recno;
-    if (statement.step()) {
-        recno = statement.columnInt(0);
-    }
-    statement.reset();
-    return recno;
-}
-
 /// The first `cust` row of each customer number, joined as `c` on `onColumn`.
 std::string customerJoin(Table& cust, const std::string& onColumn) {
     const auto c = [&cust](std::string_view shortName, std::string_view f) {
@@ -164,14 +150,14 @@ std::optional<int64_t> findBatchHeader(core::Session& session, const BatchMember
     if (batch <= 0) {
         return std::nullopt;
     }
-    return firstRow(core::storedTable(session, member.headerTable), member.batchField, batch);
+    return core::firstRecnoWhere(core::storedTable(session, member.headerTable), member.batchField, batch);
 }
 
 bool recountBatch(core::Session& session, const BatchMember& member, int64_t batch,
                   bool mayComplete) {
     Table& details = core::storedTable(session, member.detailTable);
     Table& info = core::storedTable(session, member.headerTable);
-    const std::optional<int64_t> header = firstRow(info, member.batchField, batch);
+    const std::optional<int64_t> header = core::firstRecnoWhere(info, member.batchField, batch);
     if (!header || !info.go(*header)) {
         return false;
     }

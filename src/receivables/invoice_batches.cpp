@@ -14,6 +14,7 @@
 #include "core/table_open.h"
 #include "core/work_selections.h"
 #include "printing/order_documents.h"
+#include "printing/print_batches.h"
 #include "printing/print_order.h"
 #include "purchasing/po_print_batches.h"
 #include "platform/report/report_layout.h"
@@ -250,29 +251,6 @@ const BatchMember& invoiceMember() {
     return member;
 }
 
-int64_t documentBatchSize(core::Session& session) {
-    Table* cfg = session.area("cfg");
-    if (cfg == nullptr) {
-        cfg = core::openedTable(session, "cfg", session.dataSet.originaldir);
-    }
-    if (cfg == nullptr) {
-        return kDefaultBatchSize;
-    }
-    if (cfg->eof()) {
-        cfg->goTop();
-    }
-    if (cfg->eof()) {
-        return kDefaultBatchSize;
-    }
-    cfg->refresh();
-    const int64_t size = number(cfg->record(), "psbatchsiz");
-    if (size > 0) {
-        return size;
-    }
-    cfg->replace("psbatchsiz", Value(kDefaultBatchSize));
-    return kDefaultBatchSize;
-}
-
 std::string invoiceListbox(const Record& row) {
     std::string name = platform::alltrim(platform::textOf(row.get("lastname"))) + ", " +
                        platform::textOf(row.get("firstname"));
@@ -324,7 +302,7 @@ int64_t selectNewInvoiceBatch(core::Session& session, const NewBatchOptions& opt
         session.ui().message(std::string(kNoInvoicesToPrint));
         return -1;
     }
-    const int64_t size = documentBatchSize(session);
+    const int64_t size = printing::printBatchSize(session);
     for (size_t i = static_cast<size_t>(std::max<int64_t>(size, 0)); i < rows.size(); ++i) {
         rows[i].set("selected", Value(std::string(kNo)));
     }

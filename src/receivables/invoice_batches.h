@@ -27,8 +27,6 @@ inline constexpr std::string_view kInvoiceBatchesList = "temp_invoice_batches";
 inline constexpr std::string_view kInvoiceDetailsLayout = "invoice_batches_details";
 inline constexpr std::string_view kInvoiceSelectionLayout = "invoice_print_selection";
 
-/// The size `cfg.psbatchsiz` stands for when it is 0.
-inline constexpr int64_t kDefaultBatchSize = 200;
 /// The width of an invoice selection row's display line.
 inline constexpr size_t kInvoiceListboxWidth = 85;
 
@@ -36,10 +34,6 @@ inline constexpr size_t kInvoiceListboxWidth = 85;
 /// `invoice_batches_info` and `invoice_batches`, New Print Batch, the print through the
 /// invoice print, and the reprint rows.
 [[nodiscard]] const BatchMember& invoiceMember();
-
-/// `cfg.psbatchsiz` read afresh; 0 (not set) becomes 200, which is stored in that field
-/// alone.
-[[nodiscard]] int64_t documentBatchSize(core::Session& session);
 
 /// The display line of an invoice selection row (`listbox`, 85 characters): the customer
 /// number, the name, the payment number, `sum_odrttl` in whole dollars, the phone and "Yes"

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
+#include "printing/print_batches.h"
 #include "purchasing/po_print_batches.h"
 #include "platform/report/print_job.h"
 #include "platform/report/report_service.h"
@@ -33,7 +34,6 @@ using platform::Value;
 
 namespace {
 
-constexpr int64_t kDefaultBatchSize = 200;
 constexpr std::string_view kSrchtemp = kBatchSelection;
 
 std::string trimmed(const Record& row, std::string_view field) {
@@ -136,44 +136,6 @@ Table& storeSelection(core::Session& session, std::shared_ptr<const platform::Ta
     return table;
 }
 
-/// `cfg.psbatchsiz`, read afresh; 0 becomes 200 and is stored (that field alone).
-int64_t batchSize(core::Session& session) {
-    Table* cfg = session.area("cfg");
-    if (cfg == nullptr) {
-        cfg = core::openedTable(session, "cfg", session.dataSet.originaldir);
-    }
-    if (cfg == nullptr) {
-        return kDefaultBatchSize;
-    }
-    if (cfg->eof()) {
-        cfg->goTop();
-    }
-    if (cfg->eof()) {
-        return kDefaultBatchSize;
-    }
-    cfg->refresh();
-    const int64_t size = number(cfg->record(), "psbatchsiz");
-    if (size > 0) {
-        return size;
-    }
-    cfg->replace("psbatchsiz", Value(kDefaultBatchSize));
-    return kDefaultBatchSize;
-}
-
-/// The record number of the first row of a table whose numeric field holds `key`; none.
-std::optional<int64_t> firstRow(Table& table, std::string_view field, int64_t key) {
-    platform::Statement& statement = table.database().connection().cached(
-        "SELECT _recno FROM " + core::sqlSource(table) + " WHERE " +
-        core::fieldOf(table, field).column() + " = ? ORDER BY _recno");
-    statement.bind(1, Value(key));
-    std::optional<int64_t> recno;
-    if (statement.step()) {
-        recno = statement.columnInt(0);
-    }
-    statement.reset();
-    return recno;
-}
-
 std::string cutPadded(std::string_view text, size_t width) {
     return platform::padRight(platform::cutToWidth(text, width), width);
 }
@@ -247,7 +209,7 @@ int64_t selectNewRefundLetterBatch(core::Session& session) {
         session.ui().message(std::string(kNoRefundLettersText));
         return -1;
     }
-    const auto size = static_cast<size_t>(std::max<int64_t>(batchSize(session), 0));
+    const auto size = static_cast<size_t>(std::max<int64_t>(printing::printBatchSize(session), 0));
     const platform::LockTable lockTable = requests.lockTable();
     const auto lock = [&](int64_t recno) {
         return lockTable.backend == nullptr || session.locks().holdsRecord(lockTable, recno) ||
@@ -302,7 +264,7 @@ int64_t selectRefundLetterReprint(core::Session& session, int64_t ltrbatchno) {
 
 bool addRefundLetter(core::Session& session, platform::PrintJob& job, const Record& selectionRow) {
     Table& cust = core::storedTable(session, "cust");
-    const std::optional<int64_t> recno = firstRow(cust, "custnum", number(selectionRow, "custnum"));
+    const std::optional<int64_t> recno = core::firstRecnoWhere(cust, "custnum", number(selectionRow, "custnum"));
     // The letter is printed over a one-row table of its own, so the selection keeps its place.
     platform::TableDef def{.name = "refund_letter_row", .database = platform::DatabaseKind::Work};
     def.fields = selectionRow.schema().fields();
@@ -350,17 +312,17 @@ void stampRefundLetter(core::Session& session, int64_t ordernum, int64_t custnum
     const Date today = session.clock().today();
     const std::string words = std::string(kRefundLetterPrintedWords) + today.toMdy();
     Table& requests = core::storedTable(session, kRequestedRefundLetters);
-    if (const std::optional<int64_t> recno = firstRow(requests, "ordernum", ordernum);
+    if (const std::optional<int64_t> recno = core::firstRecnoWhere(requests, "ordernum", ordernum);
         recno && requests.go(*recno)) {
         requests.replace("printdate", Value(today));
     }
     Table& orders = core::storedTable(session, "orders");
-    if (const std::optional<int64_t> recno = firstRow(orders, "ordernum", ordernum);
+    if (const std::optional<int64_t> recno = core::firstRecnoWhere(orders, "ordernum", ordernum);
         recno && orders.go(*recno)) {
         orders.replace("odrstatus", Value(core::appendedLine(orders.get("odrstatus"), words)));
     }
     Table& cust = core::storedTable(session, "cust");
-    if (const std::optional<int64_t> recno = firstRow(cust, "custnum", custnum);
+    if (const std::optional<int64_t> recno = core::firstRecnoWhere(cust, "custnum", custnum);
         recno && cust.go(*recno)) {
         cust.replace("comments",
                      Value(core::appendedLine(cust.get("comments"),

@@ -193,19 +193,6 @@ std::vector<Record> groupByCustomer(Table& candidates, const platform::TableSche
     return out;
 }
 
-std::optional<int64_t> firstRow(Table& table, std::string_view field, int64_t key) {
-    platform::Statement& statement = table.database().connection().cached(
-        "SELECT _recno FROM " + core::sqlSource(table) + " WHERE " +
-        core::fieldOf(table, field).column() + " = ? ORDER BY _recno");
-    statement.bind(1, Value(key));
-    std::optional<int64_t> recno;
-    if (statement.step()) {
-        recno = statement.columnInt(0);
-    }
-    statement.reset();
-    return recno;
-}
-
 /// The candidates of a customer (every customer when `custnum` is empty) that are past due
 /// today, as `temp_invoices` rows, in customer and invoice order.
 std::vector<Record> pastDueCandidates(core::Session& session, const platform::TableSchema& layout,
@@ -353,7 +340,7 @@ int64_t selectNewStatementBatch(core::Session& session) {
         platform::WaitNotice notice(session.ui(), std::string(kLockingCustomersText));
         const platform::LockTable lockTable = cust.lockTable();
         for (Record& row : grouped) {
-            const std::optional<int64_t> recno = firstRow(cust, "custnum", number(row, "custnum"));
+            const std::optional<int64_t> recno = core::firstRecnoWhere(cust, "custnum", number(row, "custnum"));
             const bool locked =
                 recno &&
                 (lockTable.backend == nullptr || session.locks().holdsRecord(lockTable, *recno) ||
@@ -502,7 +489,7 @@ bool addStatement(core::Session& session, platform::PrintJob& job, const Stateme
     platform::ReportRequest request;
     request.layout = std::string(kStatementLayout);
     request.rows = table.get();
-    if (const std::optional<int64_t> recno = firstRow(cust, "custnum", print.custnum);
+    if (const std::optional<int64_t> recno = core::firstRecnoWhere(cust, "custnum", print.custnum);
         recno && cust.go(*recno)) {
         request.values["vc_cust_info"] = Value(statementAddress(cust.record()));
     } else {
