@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,9 @@ namespace {
 constexpr int64_t kDefaultRows = 100'000;
 constexpr int64_t kCustomers = 20'000;
 constexpr double kGoalRatio = 3.0;
+/// Each side's figure is the fastest of this many runs; neither side changes the data it
+/// reads, and each run writes its file afresh.
+constexpr int kRepeats = 3;
 using bench::secondsSince;
 using Clock = std::chrono::steady_clock;
 using platform::Date;
@@ -222,7 +226,8 @@ private:
 
 void benchStore(benchmark::State& state, ExportBench& bench) {
     bench::timedRun(
-        state, [&] { bench.select(); }, [&] { return bench.storeRun(); }, bench.storeSeconds);
+        state, [&] { bench.select(); }, [&] { return bench.storeRun(); }, bench.storeSeconds,
+        std::nullopt, kRepeats);
 }
 
 void benchRaw(benchmark::State& state, ExportBench& bench) {
@@ -232,7 +237,7 @@ void benchRaw(benchmark::State& state, ExportBench& bench) {
             bench.select();
             bench.readRows();
         },
-        [&] { return bench.rawRun(); }, bench.rawSeconds);
+        [&] { return bench.rawRun(); }, bench.rawSeconds, std::nullopt, kRepeats);
 }
 
 void printSummary(ExportBench& bench) {
@@ -245,9 +250,9 @@ void printSummary(ExportBench& bench) {
     bench::printRatio("marketing_export_bench", bench.name(), bench.storeSeconds, bench.rawSeconds,
                       kGoalRatio, [&](double ours, double raw) {
                           return fmt::format(
-                              "{} orders with memos: e-mail export {:.3f} s, DbfWriter alone "
-                              "{:.3f} s",
-                              bench.storeRows, ours, raw);
+                              "{} orders with memos, fastest of {}: e-mail export {:.3f} s, "
+                              "DbfWriter alone {:.3f} s",
+                              bench.storeRows, kRepeats, ours, raw);
                       });
 }
 

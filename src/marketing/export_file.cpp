@@ -79,6 +79,15 @@ struct ExportLines {
     }
 };
 
+/// Sorts `rows` by `less`, a whole order; rows read by ranges of an index mostly come in
+/// that order already, and are then left as they are.
+template <class Rows, class Less>
+void sortUnlessSorted(Rows& rows, Less less) {
+    if (!std::is_sorted(rows.begin(), rows.end(), less)) {
+        std::sort(rows.begin(), rows.end(), less);
+    }
+}
+
 /// Appends a figure (ASCII digits and signs) right-aligned in `width` columns, cut to its
 /// first `width` characters as padLeft cuts it.
 void appendFigure(std::string& out, std::string_view figure, size_t width) {
@@ -261,7 +270,7 @@ ExportLines orderLines(core::Session& session, platform::Connection& connection,
         line.backorderd = platform::logicalOf(query.column(6, ValueKind::Logical));
     };
     forEachNumbered(connection, select, iOrdernum, numbers, take);
-    std::sort(read.begin(), read.end(), [](const ReadLine& a, const ReadLine& b) {
+    sortUnlessSorted(read, [](const ReadLine& a, const ReadLine& b) {
         return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : a.recno < b.recno;
     });
 
@@ -526,7 +535,7 @@ int64_t forEachExportRow(core::Session& session,
             row.custnum = query->columnInt(1);
         }
     }
-    std::sort(selected.begin(), selected.end(), [](const SelectedRow& a, const SelectedRow& b) {
+    sortUnlessSorted(selected, [](const SelectedRow& a, const SelectedRow& b) {
         return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : a.custnum < b.custnum;
     });
 
@@ -555,14 +564,21 @@ int64_t forEachExportRow(core::Session& session,
             order.recno = query.columnInt(1);
             order.values = orderValues.size();
             for (size_t n = 0; n < kOrderFieldCount; ++n) {
-                // A field the row neither shows nor uses keeps a blank.
-                const bool read = orderTargets[n] >= 0 || n == kShipToAt || n == kParentAt;
-                orderValues.push_back(
-                    read ? columnAs(query, kFirstOrderColumn + static_cast<int>(n), *orderDefs[n])
-                         : Value());
+                // A field the row neither shows nor uses keeps a blank; one it only shows is
+                // kept as the row's field stores it.
+                const int index = orderTargets[n];
+                if (index < 0 && n != kShipToAt && n != kParentAt) {
+                    orderValues.emplace_back();
+                    continue;
+                }
+                Value value =
+                    columnAs(query, kFirstOrderColumn + static_cast<int>(n), *orderDefs[n]);
+                orderValues.push_back(index >= 0 && n != kTypeAt && n != kShipviaAt
+                                          ? platform::Record::normalise(*fieldAt(index), value)
+                                          : std::move(value));
             }
         });
-    std::sort(ordersRead.begin(), ordersRead.end(), [](const OrderRead& a, const OrderRead& b) {
+    sortUnlessSorted(ordersRead, [](const OrderRead& a, const OrderRead& b) {
         return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : a.recno < b.recno;
     });
     {
@@ -608,15 +624,16 @@ int64_t forEachExportRow(core::Session& session,
         numberedRows(connection, shipmeth, "smnum", kMethodFields, nullptr, {&methodShown});
     const ExportLines lines = orderLines(session, connection, lineOrders);
 
-    // Each row's values, every one as a write to `ExpTemp` stores it.
+    // Each row's values, every one as a write to `ExpTemp` stores it. The row's buffer is
+    // kept from row to row: each row writes every field a row may fill, its blank where the
+    // row has no value for it, so a text takes the place of the last row's in its storage.
     std::vector<Value> blanks;
     for (const FieldDef& field : layout.fields()) {
         blanks.push_back(Value::blank(field.kind()));
     }
     std::vector<Value> values = blanks;
-    const auto put = [&](int index, const Value& value) {
-        values[static_cast<size_t>(index)] =
-            platform::Record::normalise(layout.fields()[static_cast<size_t>(index)], value);
+    const auto blankAt = [&](int index) {
+        values[static_cast<size_t>(index)] = blanks[static_cast<size_t>(index)];
     };
     int64_t count = 0;
     const SelectedRow* last = nullptr;
@@ -641,39 +658,56 @@ int64_t forEachExportRow(core::Session& session,
             ui.message(std::string(kMissingShipTo) + std::to_string(shiptocust));
             continue;
         }
-        values = blanks;
         const size_t shipAt = billTargets.size();
         for (size_t i = 0; i < billTargets.size(); ++i) {
             values[static_cast<size_t>(billTargets[i])] = (*bill)[i];
             values[static_cast<size_t>(shipTargets[i])] = (*ship)[shipAt + i];
         }
+        const std::vector<Value>* method = nullptr;
+        bool withParent = false;
         if (read.found) {
             const int64_t parent = orderNumber(read, kParentAt);
-            bool backOrder = false;
-            const std::vector<Value>* method = nullptr;
-            for (size_t n = 0; n < orderTargets.size(); ++n) {
-                if (orderTargets[n] < 0) {
+            const Value* order = &orderValues[read.values];
+            const bool backOrder = platform::rtrim(platform::textOf(order[kTypeAt])) == "B";
+            method = methods.find(platform::integerOf(order[kShipviaAt]));
+            for (size_t n = 0; n < kOrderFieldCount; ++n) {
+                const int index = orderTargets[n];
+                if (index < 0) {
                     continue;
                 }
-                const Value& value = orderValues[read.values + n];
-                if (n == kTypeAt) {
-                    backOrder = platform::rtrim(platform::textOf(value)) == "B";
-                } else if (n == kShipviaAt) {
-                    method = methods.find(platform::integerOf(value));
-                }
-                put(orderTargets[n], value);
-            }
-            if (method != nullptr) {
-                for (size_t i = 0; i < methodTargets.size(); ++i) {
-                    values[static_cast<size_t>(methodTargets[i])] = (*method)[i];
+                // The type and the method are kept as read for the tests above; the other
+                // fields were made ready for the row when read.
+                if (n == kTypeAt || n == kShipviaAt) {
+                    values[static_cast<size_t>(index)] =
+                        platform::Record::normalise(*fieldAt(index), order[n]);
+                } else {
+                    values[static_cast<size_t>(index)] = order[n];
                 }
             }
             // A memo field keeps its text as it is.
             values[static_cast<size_t>(iteminfo)] =
                 Value(linesText(lines.of(ordernum), backOrder, false));
-            if (!backOrder && parent > 0) {
+            withParent = !backOrder && parent > 0;
+            if (withParent) {
                 values[static_cast<size_t>(bkodrinfo)] =
                     Value(linesText(lines.of(parent), true, true));
+            }
+        } else {
+            for (int index : orderTargets) {
+                if (index >= 0) {
+                    blankAt(index);
+                }
+            }
+            blankAt(iteminfo);
+        }
+        if (!withParent) {
+            blankAt(bkodrinfo);
+        }
+        for (size_t i = 0; i < methodTargets.size(); ++i) {
+            if (method != nullptr) {
+                values[static_cast<size_t>(methodTargets[i])] = (*method)[i];
+            } else {
+                blankAt(methodTargets[i]);
             }
         }
         take(values);

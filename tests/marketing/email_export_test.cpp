@@ -436,6 +436,40 @@ TEST_P(EmailExportFileTest, ARepeatedRowIsWrittenOnceWithItsFirstOrderAndParents
     finish();
 }
 
+/// Every value of each row of the export, as "field=value" texts with the value's kind.
+std::vector<Texts> exportedValues(core::Session& s) {
+    std::vector<Texts> rows;
+    const auto layout = s.store().registry().layout("ExpTemp");
+    (void)marketing::forEachExportRow(s, [&](std::span<const platform::Value> row) {
+        Texts& values = rows.emplace_back();
+        for (size_t i = 0; i < row.size(); ++i) {
+            values.push_back(layout->fields()[i].name + "=" +
+                             std::to_string(row[i].storage().index()) + ":" + row[i].display());
+        }
+    });
+    return rows;
+}
+
+TEST_P(EmailExportFileTest, EachRowHoldsWhatItWouldHoldExportedAlone) {
+    core::Session& s = open();
+    // A customer without an order, then orders that each fill fewer fields than the one
+    // before: 502 has no shipping method after 501's, 507 has no lines and no parent after
+    // 503's parent lines.
+    const std::vector<SelectedRow> selection = {
+        {0, 3, true}, {501, 1, true}, {502, 2, true}, {503, 1, true}, {507, 1, true}};
+    std::vector<Texts> alone;
+    for (const SelectedRow& row : selection) {
+        fillSelection(s, {row});
+        const std::vector<Texts> one = exportedValues(s);
+        ASSERT_EQ(one.size(), 1U) << row.ordernum;
+        alone.push_back(one.front());
+    }
+    fillSelection(s, selection);
+    EXPECT_EQ(exportedValues(s), alone);
+    EXPECT_EQ(messages(), Texts{});
+    finish();
+}
+
 TEST_P(EmailExportFileTest, ASelectionLongerThanABoundListFindsEveryCustomerAndLine) {
     core::Session& s = open();
     // More orders, customers and parents than one list of bound numbers holds: runs of
