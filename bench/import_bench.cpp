@@ -16,6 +16,9 @@
 // of its stock record and its catalog demand raised by an increment; the staged row's outcome;
 // COMMIT. The rows the engine inserted are taken out again before the raw side runs.
 //
+// Each side keeps its fastest of three staging runs and of two converting runs, every run
+// from the same starting rows (see kStagingRepeats and kConvertRepeats).
+//
 // Both sides run at the store's durability. Nothing here asserts a time.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -69,6 +72,13 @@ constexpr int64_t kFirstOrder = 300'001;
 constexpr int64_t kPlenty = 1'000'000'000;
 constexpr double kStagingGoal = 3.0;
 constexpr double kConvertGoal = 2.5;
+// Each staging side keeps the fastest of three runs; a run starts from empty staging tables
+// (ours) or deletes what the last run inserted before its clock starts (raw).
+constexpr int kStagingRepeats = 3;
+// Each converting side keeps the fastest of two runs: a third would add about 15 s at the
+// test script's size on the durable PostgreSQL server. A run after the first starts from the
+// staged rows again (ours) or deletes what the last run inserted before its clock starts.
+constexpr int kConvertRepeats = 2;
 constexpr const char* kProcess = "Bench orders";
 constexpr const char* kSource = "BENCH";
 constexpr const char* kSourceKey = "BENCH1";
@@ -175,6 +185,21 @@ public:
 
     // --- staging ------------------------------------------------------------------------
 
+    /// Before each staging run (not timed): the staging tables empty and not held, as the
+    /// first run finds them, so every run opens, empties and fills them alike.
+    void unstage() {
+        core::Session& s = session();
+        if (!import::openStagingTables(s)) {
+            throw std::runtime_error("the staging tables cannot be held: " + uiOutput());
+        }
+        {
+            platform::Transaction tx(s.area(import::kImportOrders)->database().connection());
+            import::emptyStagingTables(s);
+            tx.commit();
+        }
+        import::CloseImportTables(s);
+    }
+
     /// Our side: both files read through their column layouts, then staged by field name in
     /// one transaction with the staging tables held.
     double stage() {
@@ -250,6 +275,56 @@ public:
 
     // --- converting ---------------------------------------------------------------------
 
+    /// Before each converting run after the first (not timed): the rows the last run
+    /// inserted taken out and the staged rows' outcome columns given back their staged
+    /// values, so every run converts the same staged rows into as many new rows. The
+    /// counters and the stock and catalog counts go on from where the last run left them.
+    void unconvert() {
+        (void)session();
+        if (m_stagedBefore.rows.empty()) {
+            return;
+        }
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
+        raw->begin();
+        for (const Inserted& table : m_inserted) {
+            raw->exec("DELETE FROM " + all(table.name) + " WHERE _recno > " +
+                      std::to_string(table.after));
+        }
+        if (prepareOutcome(*raw, "staged_again")) {
+            for (size_t r = 0; r < m_stagedBefore.rows.size(); ++r) {
+                (void)raw->run("staged_again", outcomeParams(m_stagedBefore, r));
+            }
+        }
+        raw->commit();
+    }
+
+    /// Prepares `name` on `raw`: the UPDATE of a staged row's outcome columns by record
+    /// number. False when the run changed no column.
+    bool prepareOutcome(bench::RawEngine& raw, const std::string& name) {
+        std::string columns;
+        for (size_t c : m_outcomeColumns) {
+            columns += (columns.empty() ? "" : ", ") + m_stagedAfter.columns[c] + " = ?";
+        }
+        if (columns.empty()) {
+            return false;
+        }
+        raw.prepare(name,
+                    "UPDATE " + all("import_orders") + " SET " + columns + " WHERE _recno = ?",
+                    static_cast<int>(m_outcomeColumns.size()) + 1);
+        return true;
+    }
+
+    /// The parameters of that UPDATE for row `r` of `rows`: its outcome columns, then its
+    /// record number.
+    std::vector<Param> outcomeParams(const StoredRows& rows, size_t r) const {
+        std::vector<Param> p;
+        for (size_t c : m_outcomeColumns) {
+            p.push_back({rows.rows[r][c]});
+        }
+        p.push_back({std::to_string(rows.recnos[r]), true});
+        return p;
+    }
+
     /// Our side: the import engine over the staged rows, the process row current and the
     /// staging tables held, as an importer leaves them. What it wrote is kept for the raw
     /// side.
@@ -269,6 +344,9 @@ public:
         const std::map<std::string, int64_t> highestBefore = highestRecords();
         const std::map<std::pair<std::string, std::string>, int64_t> numbersBefore = lastNumbers();
         const StoredRows stagedBefore = stored("import_orders");
+        if (m_stagedBefore.rows.empty()) {
+            m_stagedBefore = stagedBefore;
+        }
         const std::map<std::string, platform::Decimal> reservedBefore =
             columnByKey("skumast", "sku", "reserved");
         const std::map<std::string, platform::Decimal> demandBefore =
@@ -383,15 +461,7 @@ public:
                          " = " + col("catgskus", "s_demand") + " + ? WHERE " +
                          registry().get("catgskus").tag("catnumitem")->column + " = ?",
                      3);
-        std::string outcome;
-        for (size_t c : m_outcomeColumns) {
-            outcome += (outcome.empty() ? "" : ", ") + m_stagedAfter.columns[c] + " = ?";
-        }
-        if (!outcome.empty()) {
-            raw->prepare("outcome",
-                         "UPDATE " + all("import_orders") + " SET " + outcome + " WHERE _recno = ?",
-                         static_cast<int>(m_outcomeColumns.size()) + 1);
-        }
+        const bool outcome = prepareOutcome(*raw, "outcome");
         // The staged lines of each order, and each order's outcome, in staging order.
         const size_t skuAt = m_stagedLines.at("sku");
         const size_t qtyAt = m_stagedLines.at("qty");
@@ -406,12 +476,7 @@ public:
         }
         std::vector<std::vector<Param>> outcomes;
         for (size_t r = 0; r < m_stagedAfter.rows.size(); ++r) {
-            std::vector<Param> p;
-            for (size_t c : m_outcomeColumns) {
-                p.push_back({m_stagedAfter.rows[r][c]});
-            }
-            p.push_back({std::to_string(m_stagedAfter.recnos[r]), true});
-            outcomes.push_back(std::move(p));
+            outcomes.push_back(outcomeParams(m_stagedAfter, r));
         }
 
         const auto start = Clock::now();
@@ -434,7 +499,7 @@ public:
                 }
                 (void)raw->run("demand", {line[1], line[2], line[3]});
             }
-            if (!outcome.empty() && i < outcomes.size()) {
+            if (outcome && i < outcomes.size()) {
                 (void)raw->run("outcome", outcomes[i]);
             }
             raw->commit();
@@ -555,6 +620,7 @@ protected:
     std::filesystem::path m_itemsFile;
     StoredRows m_staged;
     StoredRows m_stagedLines;
+    StoredRows m_stagedBefore;  // the staged rows before the first converting run
     StoredRows m_stagedAfter;
     std::vector<size_t> m_outcomeColumns;
     std::string m_reservedRaised;
@@ -563,26 +629,26 @@ protected:
 
 void benchStage(benchmark::State& state, ImportBench& bench) {
     bench::timedRun(
-        state, [&] { (void)bench.session(); }, [&] { return bench.stage(); }, bench.stagingSeconds,
-        bench.orders);
+        state, [&] { bench.unstage(); }, [&] { return bench.stage(); }, bench.stagingSeconds,
+        bench.orders, kStagingRepeats);
 }
 
 void benchRawStage(benchmark::State& state, ImportBench& bench) {
     bench::timedRun(
         state, [&] { (void)bench.session(); }, [&] { return bench.rawStage(); },
-        bench.rawStagingSeconds, bench.orders);
+        bench.rawStagingSeconds, bench.orders, kStagingRepeats);
 }
 
 void benchConvert(benchmark::State& state, ImportBench& bench) {
     bench::timedRun(
-        state, [&] { (void)bench.session(); }, [&] { return bench.convert(); },
-        bench.convertSeconds, bench.orders);
+        state, [&] { bench.unconvert(); }, [&] { return bench.convert(); }, bench.convertSeconds,
+        bench.orders, kConvertRepeats);
 }
 
 void benchRawConvert(benchmark::State& state, ImportBench& bench) {
     bench::timedRun(
         state, [&] { (void)bench.session(); }, [&] { return bench.rawConvert(); },
-        bench.rawConvertSeconds, bench.orders);
+        bench.rawConvertSeconds, bench.orders, kConvertRepeats);
 }
 
 void printSummary(ImportBench& bench) {
@@ -594,17 +660,19 @@ void printSummary(ImportBench& bench) {
     bench::printRatio("import_bench", bench.name(), bench.stagingSeconds, bench.rawStagingSeconds,
                       kStagingGoal, [&](double ours, double raw) {
                           return fmt::format(
-                              "staging {} orders, {} lines from CSV: {:.3f} s ({:.0f} orders/s), "
-                              "raw INSERTs {:.3f} s ({:.0f} orders/s)",
-                              bench.orders, bench.orders * kLinesPerOrder, ours, perSecond(ours),
+                              "staging {} orders, {} lines from CSV, fastest of {}: {:.3f} s "
+                              "({:.0f} orders/s), raw INSERTs {:.3f} s ({:.0f} orders/s)",
+                              bench.orders, bench.orders * kLinesPerOrder, kStagingRepeats, ours,
+                              perSecond(ours),
                               raw, perSecond(raw));
                       });
     bench::printRatio("import_bench", bench.name(), bench.convertSeconds, bench.rawConvertSeconds,
                       kConvertGoal, [&](double ours, double raw) {
                           return fmt::format(
-                              "converting {} orders, one commit each: engine {:.3f} s ({:.0f} "
-                              "orders/s), raw SQL {:.3f} s ({:.0f} orders/s)",
-                              bench.orders, ours, perSecond(ours), raw, perSecond(raw));
+                              "converting {} orders, one commit each, fastest of {}: engine "
+                              "{:.3f} s ({:.0f} orders/s), raw SQL {:.3f} s ({:.0f} orders/s)",
+                              bench.orders, kConvertRepeats, ours, perSecond(ours), raw,
+                              perSecond(raw));
                       });
     if (!bench.note.empty()) {
         fmt::print("import_bench {}: {}\n", bench.name(), bench.note);

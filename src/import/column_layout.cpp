@@ -118,18 +118,28 @@ std::optional<Date> layoutDate(std::string_view text) {
 
 namespace {
 
-/// The value of a column from its text in the file; nullopt with `what` set when the text
-/// does not make a value of the column.
-std::optional<Value> columnValue(const LayoutColumn& column, std::string_view text,
-                                 std::string& what) {
+/// `text` without its trailing blanks.
+std::string_view trailingBlanksOff(std::string_view text) {
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+/// A numeric column as the field its numbers must fit, made once a read, not once a value.
+platform::FieldDef numberField(const LayoutColumn& column) {
+    return platform::FieldDef{column.name, 'N', column.width, column.decimals};
+}
+
+/// The value of a column from its text in the file (`field`: the column as a numeric
+/// field); nullopt with `what` set when the text does not make a value of the column.
+std::optional<Value> columnValue(const LayoutColumn& column, const platform::FieldDef& field,
+                                 std::string_view text, std::string& what) {
     switch (column.type) {
         case 'C':
-            return Value(
-                platform::cutToWidth(platform::rtrim(text), static_cast<size_t>(column.width)));
+            return Value(platform::cutToWidth(trailingBlanksOff(text),
+                                              static_cast<size_t>(column.width)));
         case 'M':
             return Value(platform::rtrim(text));
         case 'N': {
-            const platform::FieldDef field{column.name, 'N', column.width, column.decimals};
             const std::string t = platform::alltrim(text);
             std::optional<Decimal> number = t.empty() ? Decimal() : Decimal::parse(t);
             if (!number || !platform::numberFitsField(field, *number)) {
@@ -181,18 +191,18 @@ std::optional<Value> columnValue(const LayoutColumn& column, std::string_view te
 
 /// A DBF field's value as a column's: text is read as a file's text is, typed values are
 /// checked against the column.
-std::optional<Value> dbfColumnValue(const LayoutColumn& column, const Value& stored,
-                                    std::string& what) {
+std::optional<Value> dbfColumnValue(const LayoutColumn& column, const platform::FieldDef& field,
+                                    const Value& stored, std::string& what) {
     if (stored.isText()) {
-        return columnValue(column, stored.text(), what);
+        return columnValue(column, field, stored.text(), what);
     }
     switch (column.type) {
         case 'C':
         case 'M':
-            return columnValue(column, stored.display(), what);
+            return columnValue(column, field, stored.display(), what);
         case 'N':
             if (stored.isNumeric()) {
-                return columnValue(column, stored.display(), what);
+                return columnValue(column, field, stored.display(), what);
             }
             break;
         case 'D':
@@ -250,7 +260,21 @@ class Reading {
 public:
     Reading(const ColumnLayout& layout, const std::vector<LayoutColumn>& columns,
             std::filesystem::path file)
-        : m_layout(layout), m_columns(columns), m_file(std::move(file)) {}
+        : m_layout(layout), m_columns(columns), m_file(std::move(file)) {
+        for (const LayoutColumn& column : m_columns) {
+            m_numberFields.push_back(numberField(column));
+        }
+        // A delimited line carries a value for each place up to the last column's; a
+        // fixed-width one a value for each field it reaches.
+        int places = static_cast<int>(m_columns.size());
+        if (m_layout.kind == ColumnLayout::Kind::Delimited) {
+            for (const LayoutColumn& column : m_columns) {
+                places = std::max(places, column.position);
+            }
+        }
+        m_least = m_layout.leastValues > 0 ? m_layout.leastValues : places;
+        m_most = m_layout.mostValues > 0 ? m_layout.mostValues : places;
+    }
 
     /// "Line N of <file>: " or "Record N of <file>: ".
     std::string where(int64_t line) const {
@@ -298,19 +322,11 @@ public:
     /// A line of texts, one a column (empty where the line stops short), that carries
     /// `values` values; false with the fault set.
     bool addTexts(int64_t line, const std::vector<std::string>& texts, int values) {
-        if (filtered(texts)) {
+        if (!m_layout.filters.empty() && filtered(texts)) {
             return true;
         }
-        // A delimited line carries a value for each place up to the last column's; a
-        // fixed-width one a value for each field it reaches.
-        int places = static_cast<int>(m_columns.size());
-        if (m_layout.kind == ColumnLayout::Kind::Delimited) {
-            for (const LayoutColumn& column : m_columns) {
-                places = std::max(places, column.position);
-            }
-        }
-        const int least = m_layout.leastValues > 0 ? m_layout.leastValues : places;
-        const int most = m_layout.mostValues > 0 ? m_layout.mostValues : places;
+        const int least = m_least;
+        const int most = m_most;
         if (values < least) {
             size_t missing = m_columns.size() - 1;
             for (size_t i = 0; i < m_columns.size(); ++i) {
@@ -333,7 +349,8 @@ public:
         platform::Record row(*m_schema);
         for (size_t i = 0; i < m_columns.size(); ++i) {
             std::string what;
-            std::optional<Value> value = columnValue(m_columns[i], texts[i], what);
+            std::optional<Value> value =
+                columnValue(m_columns[i], m_numberFields[i], texts[i], what);
             if (!value) {
                 return failAt(line, m_columns[i].name + ": " + what);
             }
@@ -356,7 +373,8 @@ public:
         platform::Record row(*m_schema);
         for (size_t i = 0; i < m_columns.size(); ++i) {
             std::string what;
-            std::optional<Value> value = dbfColumnValue(m_columns[i], values[i], what);
+            std::optional<Value> value =
+                dbfColumnValue(m_columns[i], m_numberFields[i], values[i], what);
             if (!value) {
                 return failAt(record, m_columns[i].name + ": " + what);
             }
@@ -378,6 +396,9 @@ public:
 private:
     const ColumnLayout& m_layout;
     const std::vector<LayoutColumn>& m_columns;
+    std::vector<platform::FieldDef> m_numberFields;  // each column as a numeric field
+    int m_least = 0;                                 // values a line carries at least
+    int m_most = 0;                                  // and at most
     std::filesystem::path m_file;
     std::shared_ptr<const platform::TableSchema> m_schema;
     std::vector<platform::Record> m_rows;

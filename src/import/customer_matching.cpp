@@ -362,6 +362,17 @@ std::optional<std::string> countryCode(core::Session& session, std::string_view 
     return code;
 }
 
+std::optional<std::string> countryCode(ImportRun& run, std::string_view name) {
+    const std::string wanted = platform::upper(platform::alltrim(name));
+    if (wanted.empty())
+        return std::nullopt;
+    if (const auto kept = run.countryCodes.find(wanted); kept != run.countryCodes.end())
+        return kept->second;
+    std::optional<std::string> code = countryCode(run.session, wanted);
+    run.countryCodes.emplace(wanted, code);
+    return code;
+}
+
 std::string importSalesId(const Record& row, const CustomerSettings& settings) {
     const std::string oper =
         platform::cutToWidth(row.has("oper_id") ? platform::textOf(row.get("oper_id")) : "", 3);
@@ -641,13 +652,13 @@ int addcust(ImportRun& run) {
         }
         fresh.set("state", cased("state", CaseClass::StateOrCountry));
         const std::string stagedCountry = text(row, "country");
-        if (std::optional<std::string> code = countryCode(session, stagedCountry)) {
+        if (std::optional<std::string> code = countryCode(run, stagedCountry)) {
             fresh.set("country", Value(*code));
             row.set("country", Value(*code));
         } else {
             fresh.set("country", Value(stagedCountry));
         }
-        if (std::optional<std::string> code = countryCode(session, text(row, "cntry_alt"))) {
+        if (std::optional<std::string> code = countryCode(run, text(row, "cntry_alt"))) {
             row.set("cntry_alt", Value(*code));
         }
         fresh.set("active", Value(true));
@@ -689,6 +700,9 @@ int addcust(ImportRun& run) {
         (void)cust.append(fresh);
         ++run.counts.newCustomers;
         made = true;
+        // The row this transaction inserted: nobody else can have changed it since.
+        run.madeCustomer = custnum;
+        run.madeCustomerState = platform::alltrim(platform::textOf(cust.get("state")));
     }
     // The row just appended is the table's current row, as written.
     if (!made && !seekCustomer(cust, custnum)) {

@@ -119,6 +119,8 @@ enum class CaseClass {
 /// The code of the `country` row whose `countrynm` is the same as `name`; nullopt when
 /// `name` is empty or no row has it.
 [[nodiscard]] std::optional<std::string> countryCode(core::Session& session, std::string_view name);
+/// The same, each name read once a run (kept in `run.countryCodes`).
+[[nodiscard]] std::optional<std::string> countryCode(ImportRun& run, std::string_view name);
 /// The first three characters of `oper_id`, or the process's sales id when those are blank.
 [[nodiscard]] std::string importSalesId(const platform::Record& row,
                                         const CustomerSettings& settings);

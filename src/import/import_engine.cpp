@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/store/decimal.h"
 #include "platform/store/lock_manager.h"
 #include "platform/store/row_select.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
@@ -187,14 +189,34 @@ bool EngineRun::passes() {
     const inventory::KeptInventoryLogSwitch logSwitch(m_session);
     for (bool second : {false, true}) {
         m_run.firstPass = !second;
-        for (int64_t recno : rowsToDo(second)) {
+        const std::vector<int64_t> rows = rowsToDo(second);
+        // The pass holds its rows' locks, taken in one request and given back in one, so a
+        // row's outcome is written under its lock with no request of its own. When one is
+        // refused, each row's write takes its own lock, as it would alone.
+        std::optional<platform::HeldRecordLocks> held;
+        try {
+            held.emplace(m_orders, rows);
+        } catch (const platform::StoreError& error) {
+            if (error.code() != platform::StoreErrorCode::RecordLocked) {
+                throw;
+            }
+        }
+        // The pass's staged lines in one reading; the rows' steps take theirs from it.
+        m_run.passLines.reset();
+        m_run.lines.reset();
+        if (!rows.empty()) {
+            m_run.passLines = stagedLinesByOrder(m_session);
+        }
+        for (int64_t recno : rows) {
             rowSteps(recno);
             if (m_progress->cancelled()) {
+                m_run.passLines.reset();
                 m_progress.reset();
                 m_session.ui().clearWait();
                 return false;
             }
         }
+        m_run.passLines.reset();
     }
     m_progress.reset();
     return true;
@@ -214,6 +236,8 @@ void EngineRun::rowSteps(int64_t recno) {
     m_run.backOrderFlag = false;
     m_run.inStockFlag = false;
     m_run.customerDecision = {};
+    m_run.madeCustomer = 0;
+    m_run.madeCustomerState.clear();
     m_run.shipToDecision = {};
     m_run.refusal.clear();
     cleanUpStagedRow(*m_run.row);
@@ -435,6 +459,8 @@ void EngineRun::writeRow(bool writeCustomer) {
     // Rolled back whole: the row keeps what it was decided as and is refused with the
     // step's message; what the steps logged goes with the rollback.
     m_run.counts = before;
+    m_run.madeCustomer = 0;
+    m_run.madeCustomerState.clear();
     row = decided;
     m_run.pendingLog.resize(heldLog);
     m_run.pendingAfterCommit.resize(heldWork);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,9 +111,21 @@ struct ImportRun {
     /// the row whose steps read them.
     std::optional<std::vector<platform::Record>> lines;
     int64_t linesOf = 0;
+    /// Set while a pass runs: every staged line, by staged order number, read at the pass's
+    /// start (nothing writes the staged lines during a pass). stagedRowLines() takes a
+    /// row's lines from it.
+    std::optional<std::map<int64_t, std::vector<platform::Record>>> passLines;
     bool inStockFlag = false;             // some line of the row is in stock
     CustomerDecision customerDecision;
     ShipToDecision shipToDecision;
+    /// The customer this row's write inserted, and its `state` as stored; 0 when the row
+    /// made none. Reset for every row.
+    int64_t madeCustomer = 0;
+    std::string madeCustomerState;
+    /// Look-ups the rows repeat, read once a run: the method key (`pmtmthds.methodkey`) of a
+    /// card brand's method name, and the code of a country name (nullopt: no such country).
+    std::map<std::string, std::string, std::less<>> cardTypes;
+    std::map<std::string, std::optional<std::string>, std::less<>> countryCodes;
     /// Set by a step that cannot complete the row's write (a number that cannot be drawn):
     /// the step returns -1, the run rolls the row back and refuses it with this text as its
     /// `holdreason`.

@@ -65,19 +65,19 @@ std::string firstThree(const std::string& s) {
     return s.substr(0, std::min<size_t>(3, s.size()));
 }
 
-/// The staged lines of a staged order number, in the order they were staged.
-std::vector<Record> stagedLines(core::Session& session, int64_t stagedNumber) {
+/// The staged lines that meet `matches`, in the order they were staged: read in one kept
+/// statement, in record order; the table's place is not moved.
+std::vector<Record> stagedLinesWhere(core::Session& session,
+                                     const std::vector<platform::FieldMatch>& matches) {
     Table& items = stepTable(session, "import_items", "ordernum");
-    // Read in one kept statement, in record order; the table's place is not moved.
     const platform::TableSchema& schema = items.schema();
     std::vector<std::string_view> fields;
     for (const platform::FieldDef& field : schema.fields()) {
         fields.push_back(field.name);
     }
     std::vector<Record> lines;
-    for (const std::vector<Value>& row :
-         platform::selectNumberedRows(items.database(), schema, items.physicalName(),
-                                      {{"ordernum", Value(stagedNumber)}}, fields)) {
+    for (const std::vector<Value>& row : platform::selectNumberedRows(
+             items.database(), schema, items.physicalName(), matches, fields)) {
         Record line(schema);
         line.setRecno(platform::integerOf(row[0]));
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -86,6 +86,11 @@ std::vector<Record> stagedLines(core::Session& session, int64_t stagedNumber) {
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+/// The staged lines of a staged order number, in the order they were staged.
+std::vector<Record> stagedLines(core::Session& session, int64_t stagedNumber) {
+    return stagedLinesWhere(session, {{"ordernum", Value(stagedNumber)}});
 }
 
 /// The stored, undeleted lines of an order.
@@ -133,6 +138,14 @@ std::optional<std::string> customerState(core::Session& session, int64_t custnum
         return std::nullopt;
     }
     return platform::alltrim(platform::textOf(rows[0][0]));
+}
+
+/// `state` of a customer on file, taken from the row's own insert when the row made it.
+std::optional<std::string> customerState(ImportRun& run, int64_t custnum) {
+    if (custnum > 0 && custnum == run.madeCustomer) {
+        return run.madeCustomerState;
+    }
+    return customerState(run.session, custnum);
 }
 
 /// The stock record of a SKU; nullopt when the SKU has none.
@@ -941,6 +954,17 @@ void cardFields(ImportRun& run, const Record& staged, Record& order) {
     (void)payments::setCvvColumns(session, order, "cvv2", stagedCvv(session, staged));
 }
 
+/// The method key (`pmtmthds.methodkey`) of a card brand's method name, as the methods
+/// table gave it the first time the run asked.
+std::string cardType(ImportRun& run, const std::string& methodKey) {
+    if (const auto kept = run.cardTypes.find(methodKey); kept != run.cardTypes.end()) {
+        return kept->second;
+    }
+    std::string type = payments::GetMopValue(run.session, "METHODKEY", methodKey, "PMTMETHOD");
+    run.cardTypes.emplace(methodKey, type);
+    return type;
+}
+
 /// The order record of the staged row (the order-field table).
 Record newOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
     core::Session& session = run.session;
@@ -980,8 +1004,7 @@ Record newOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
     cardFields(run, staged, order);
     const std::string card = stagedCardNumber(session, staged);
     if (!card.empty()) {
-        order.set("cardtype", text(payments::GetMopValue(
-                                  session, "METHODKEY", payments::CCTypeByNum(card), "PMTMETHOD")));
+        order.set("cardtype", text(cardType(run, payments::CCTypeByNum(card))));
         order.set("exp", staged.get("exp_date"));
     }
     order.set("mop", staged.get("mop"));
@@ -1112,10 +1135,24 @@ Decimal lineTotal(const Record& line, char orderType) {
 const std::vector<Record>& stagedRowLines(ImportRun& run) {
     const int64_t number = run.row ? fieldWhole(*run.row, "ordernum") : 0;
     if (!run.lines || run.linesOf != number) {
-        run.lines = stagedLines(run.session, number);
+        if (run.passLines) {
+            const auto read = run.passLines->find(number);
+            run.lines = read != run.passLines->end() ? read->second : std::vector<Record>();
+        } else {
+            run.lines = stagedLines(run.session, number);
+        }
         run.linesOf = number;
     }
     return *run.lines;
+}
+
+std::map<int64_t, std::vector<Record>> stagedLinesByOrder(core::Session& session) {
+    std::map<int64_t, std::vector<Record>> byOrder;
+    for (Record& line : stagedLinesWhere(session, {})) {
+        const int64_t number = fieldWhole(line, "ordernum");
+        byOrder[number].push_back(std::move(line));
+    }
+    return byOrder;
 }
 
 int additems(ImportRun& run, int64_t ordernum) {
@@ -1189,9 +1226,9 @@ int addorderanditems(ImportRun& run) {
     // with it, and written again after the lines only if a step among them changed it.
     std::string taxState;
     if (!store) {
-        std::optional<std::string> state = customerState(session, run.shipToCustomer);
+        std::optional<std::string> state = customerState(run, run.shipToCustomer);
         if (!state) {
-            state = customerState(session, run.orderCustomer);
+            state = customerState(run, run.orderCustomer);
         }
         taxState = state.value_or("");
         order.set("taxstate", text(taxState));

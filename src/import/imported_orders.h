@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -61,9 +62,14 @@ struct ImportClientPrograms {
 /// -1 or 0; the caller rolls the row back.
 [[nodiscard]] int addorderanditems(ImportRun& run);
 
-/// The staged lines of the current staged row (`run.row`), in staging order: read when
-/// `run.lines` does not hold them already, and kept there.
+/// The staged lines of the current staged row (`run.row`), in staging order: taken from
+/// `run.passLines` when the pass read them, else read, when `run.lines` does not hold them
+/// already, and kept there.
 [[nodiscard]] const std::vector<platform::Record>& stagedRowLines(ImportRun& run);
+
+/// Every staged line, by its staged order number, each number's lines in staging order.
+[[nodiscard]] std::map<int64_t, std::vector<platform::Record>> stagedLinesByOrder(
+    core::Session& session);
 
 /// The lines of the current staged row for order `ordernum`. 0; -1 with `run.refusal` set when
 /// a line number cannot be drawn.

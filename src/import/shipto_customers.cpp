@@ -202,7 +202,7 @@ int addNewShipTo(ImportRun& run, Table& cust, const CustomerSettings& settings) 
     const bool casedCountry =
         addressCase("x", settings.caddrcase, CaseClass::StateOrCountry) == "X";
     if (casedCountry && !country.empty()) {
-        if (std::optional<std::string> code = countryCode(session, country))
+        if (std::optional<std::string> code = countryCode(run, country))
             country = *code;
     }
     fresh.set("country", Value(country));

@@ -614,6 +614,46 @@ TEST_P(CustomerMatchingTest, NewCustomerFromTheRowWithCardInTheVaultAndNoSecurit
     finish();
 }
 
+// A country name is read once a run, whatever its case and blanks; the session's own
+// look-up reads the table every time. A name no row has is kept as none.
+TEST_P(CustomerMatchingTest, CountryNamesAreReadOnceARun) {
+    appendRow(data(), "country", {{"countrycd", Value("CAN")}, {"countrynm", Value("Canada")}});
+    useProcess({});
+    core::Session& s = start();
+    ImportRun& r = run(s, "STD", {{"lastname", Value("Buyer")}});
+    EXPECT_EQ(countryCode(r, " canada "), std::optional<std::string>("CAN"));
+    EXPECT_EQ(countryCode(r, "Narnia"), std::nullopt);
+    EXPECT_EQ(countryCode(r, "  "), std::nullopt);
+    auto country = data().open(*m_registry.find("country"), "country_edit");
+    country->goTop();
+    ASSERT_FALSE(country->eof());
+    country->replace("countrycd", Value("CDN"));
+    appendRow(data(), "country", {{"countrycd", Value("NAR")}, {"countrynm", Value("Narnia")}});
+    EXPECT_EQ(countryCode(r, "CANADA"), std::optional<std::string>("CAN"));
+    EXPECT_EQ(countryCode(r, "narnia"), std::nullopt);
+    EXPECT_EQ(countryCode(s, "Canada"), std::optional<std::string>("CDN"));
+    EXPECT_EQ(countryCode(s, "Narnia"), std::optional<std::string>("NAR"));
+    finish();
+}
+
+// The customer a row inserts is kept with its state as stored, cased by the process.
+TEST_P(CustomerMatchingTest, ANewCustomerIsKeptWithItsStoredState) {
+    useProcess({{"caddrcase", Value("Upper Case")}});
+    core::Session& s = start();
+    ImportRun& r = run(s, "STD",
+                       {{"lastname", Value("Buyer")},
+                        {"firstname", Value("Pat")},
+                        {"state", Value("on")},
+                        {"total", Value(Decimal(20))}});
+    prepareCustomer(r);
+    ASSERT_EQ(write(r, addcust), 0);
+    ASSERT_GT(r.orderCustomer, 0);
+    EXPECT_EQ(r.madeCustomer, r.orderCustomer);
+    EXPECT_EQ(r.madeCustomerState, "ON");
+    EXPECT_EQ(custField(r.orderCustomer, "state").text(), "ON");
+    finish();
+}
+
 TEST_P(CustomerMatchingTest, NewCustomerIsWrittenWithTheOrdersFiguresAndLeftCurrent) {
     struct Case {
         const char* name;

@@ -486,6 +486,51 @@ TEST_P(ImportEngineRunTest, RowsAreRefusedPendedOrImportedByTheirChecks) {
     finish();
 }
 
+// What the run reads once (the card types, the country codes, the pass's staged lines) and
+// the new customer's state taken from its insert still give every row its own.
+TEST_P(ImportEngineRunTest, EachRowKeepsItsOwnCardTypeCountryStateAndLines) {
+    appendRow(data(), "country", {{"countrycd", Value("US")}, {"countrynm", Value("USA")}});
+    appendRow(data(), "country", {{"countrycd", Value("CA")}, {"countrynm", Value("Canada")}});
+    appendRow(data(), "pmtmthds",
+              {{"methodkey", Value("W")},
+               {"pmtmethod", Value("Visa")},
+               {"creditcard", Value(true)}});
+    appendRow(data(), "pmtmthds",
+              {{"methodkey", Value("K")},
+               {"pmtmethod", Value("MasterCard")},
+               {"creditcard", Value(true)}});
+    order(1, "Adams", {{"card_num", Value("4111111111111111")}});
+    order(2, "Baker",
+          {{"state", Value("ON")},
+           {"country", Value("canada")},
+           {"card_num", Value("5555555555554444")}});
+    order(3, "Cole", {{"state", Value("MA")}, {"card_num", Value("4012888888881881")}});
+    emptyTable("import_items");
+    line(1, "MUG", 1, "8.50");
+    line(2, "MUG", 1, "8.50");
+    line(3, "MUG", 1, "8.50");
+    line(2, "MUG", 2, "4.25");  // staged after the third order's line
+    core::Session& s = begin();
+    ui().expectYesNo(std::string(kPrintExceptionsQuestion), false);
+    EXPECT_EQ(run(s), 0);
+    EXPECT_EQ(rows("cust", {"lastname", "state", "country"}),
+              (std::vector<std::string>{"Adams|NY|US", "Baker|ON|CA", "Cole|MA|US"}));
+    const std::vector<std::string> made = rows("orders", {"ordernum", "cardtype", "taxstate"});
+    ASSERT_EQ(made.size(), 3U);
+    std::vector<std::string> numbers;
+    for (const std::string& row : made) {
+        numbers.push_back(row.substr(0, row.find('|')));
+    }
+    EXPECT_EQ(made, (std::vector<std::string>{numbers[0] + "|W|NY", numbers[1] + "|K|ON",
+                                              numbers[2] + "|W|MA"}));
+    EXPECT_EQ(rows("items", {"ordernum", "quanto", "it_total"}),
+              (std::vector<std::string>{numbers[0] + "|1|8.50", numbers[1] + "|1|8.50",
+                                        numbers[1] + "|2|8.50", numbers[2] + "|1|8.50"}));
+    EXPECT_EQ(rows("import_orders", {"ordernum", "pending", "imp_done"}),
+              (std::vector<std::string>{"1|F|T", "2|T|T", "3|F|T"}));
+    finish();
+}
+
 // No row selected: nothing recorded, no batch row, no summary, nothing kept.
 TEST_P(ImportEngineRunTest, NoSelectedRowLeavesNoTrace) {
     order(1, "Adams", {{"import", Value(false)}});
