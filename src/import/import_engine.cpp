@@ -41,6 +41,8 @@ using platform::Value;
 namespace {
 
 constexpr std::string_view kPrograms = "import_orders_programs";
+/// The most staged rows whose locks a pass holds at once.
+constexpr size_t kHeldStagedRows = 500;
 /// The refusal of a row whose order step failed without saying why.
 constexpr std::string_view kOrderFailedText = "Could not add order record for Order.";
 
@@ -190,24 +192,34 @@ bool EngineRun::passes() {
     for (bool second : {false, true}) {
         m_run.firstPass = !second;
         const std::vector<int64_t> rows = rowsToDo(second);
-        // The pass holds its rows' locks, taken in one request and given back in one, so a
-        // row's outcome is written under its lock with no request of its own. When one is
-        // refused, each row's write takes its own lock, as it would alone.
-        std::optional<platform::HeldRecordLocks> held;
-        try {
-            held.emplace(m_orders, rows);
-        } catch (const platform::StoreError& error) {
-            if (error.code() != platform::StoreErrorCode::RecordLocked) {
-                throw;
-            }
-        }
         // The pass's staged lines in one reading; the rows' steps take theirs from it.
         m_run.passLines.reset();
         m_run.lines.reset();
         if (!rows.empty()) {
             m_run.passLines = stagedLinesByOrder(m_session);
         }
-        for (int64_t recno : rows) {
+        // The pass holds the locks of a run of its rows at a time, taken in one request and
+        // given back in one, so a row's outcome is written under its lock with no request of
+        // its own. A run is bounded: every lock held takes room in the server's lock table,
+        // which the other users' locks share. When one is refused, each row of that run takes
+        // its own lock, as it would alone.
+        std::optional<platform::HeldRecordLocks> held;
+        for (size_t at = 0; at < rows.size(); ++at) {
+            if (at % kHeldStagedRows == 0) {
+                held.reset();
+                const auto first = rows.begin() + static_cast<std::ptrdiff_t>(at);
+                const std::vector<int64_t> run(
+                    first, first + static_cast<std::ptrdiff_t>(
+                                       std::min(kHeldStagedRows, rows.size() - at)));
+                try {
+                    held.emplace(m_orders, run);
+                } catch (const platform::StoreError& error) {
+                    if (error.code() != platform::StoreErrorCode::RecordLocked) {
+                        throw;
+                    }
+                }
+            }
+            const int64_t recno = rows[at];
             rowSteps(recno);
             if (m_progress->cancelled()) {
                 m_run.passLines.reset();

@@ -531,6 +531,32 @@ TEST_P(ImportEngineRunTest, EachRowKeepsItsOwnCardTypeCountryStateAndLines) {
     finish();
 }
 
+// A pass holds its rows' locks a bounded run at a time: the rows on both sides of a run's
+// end are converted like the others, each once.
+TEST_P(ImportEngineRunTest, RowsPastTheFirstRunOfHeldLocksAreConvertedOnce) {
+    constexpr int64_t kOrders = 502;
+    {
+        // Stock for every order, so none is split into a back order.
+        auto stock = data().open(*m_registry.find("skumast"), "skumast_set");
+        stock->goTop();
+        stock->replace("onhand", Value(int64_t{1000}));
+    }
+    for (int64_t n = 1; n <= kOrders; ++n) {
+        order(n, "Last" + std::to_string(n));
+    }
+    core::Session& s = begin();
+    EXPECT_EQ(run(s), 0);
+    const std::vector<std::string> done = rows("import_orders", {"ordernum", "imp_done"});
+    ASSERT_EQ(done.size(), static_cast<size_t>(kOrders));
+    for (int64_t n = 1; n <= kOrders; ++n) {
+        EXPECT_EQ(done[static_cast<size_t>(n - 1)], std::to_string(n) + "|T");
+    }
+    EXPECT_EQ(rows("orders", {"ordernum"}).size(), static_cast<size_t>(kOrders));
+    EXPECT_EQ(rows("items", {"ordernum"}).size(), static_cast<size_t>(kOrders));
+    EXPECT_EQ(rows("cust", {"lastname"}).size(), static_cast<size_t>(kOrders));
+    finish();
+}
+
 // No row selected: nothing recorded, no batch row, no summary, nothing kept.
 TEST_P(ImportEngineRunTest, NoSelectedRowLeavesNoTrace) {
     order(1, "Adams", {{"import", Value(false)}});
