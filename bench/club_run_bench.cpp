@@ -15,6 +15,10 @@
 // is ours alone. The rows the run inserted are taken out again before the raw side runs, and
 // the rows it changed get their values from before the run back.
 //
+// Each side runs three times and keeps its fastest run. Before each run the last one is
+// undone the same way (not timed), so every run starts from the same rows and does the same
+// work: the run's checks of the members selected and the orders made say so.
+//
 // Both sides run at the store's durability. Nothing here asserts a time.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -63,6 +67,7 @@ constexpr int kSkus = 60;
 constexpr int64_t kFirstClub = 1'001;
 constexpr int64_t kPlenty = 1'000'000'000;
 constexpr double kRunGoal = 2.5;
+constexpr int kRepeats = 3;
 constexpr const char* kUser = "BEN";
 /// The tables whose rows the run changes in place; the raw side writes the changed columns.
 const std::vector<const char*> kUpdated = {"cust", "clubs"};
@@ -171,10 +176,7 @@ public:
         platform::Database& db = dataSet();
         const bool pg = engine() == Engine::Postgres;
         std::unique_ptr<bench::RawEngine> raw = this->raw();
-        for (const Inserted& table : m_inserted) {
-            raw->exec("DELETE FROM " + all(table.name.c_str()) + " WHERE _recno > " +
-                      std::to_string(table.after));
-        }
+        undoRun(*raw);
         RawNumbers numbers(*this);
         for (const Draws& d : m_draws) {
             const platform::TableSchema* numbered = registry().find(d.table);
@@ -239,41 +241,12 @@ public:
         }
         // The changed columns of each member's customer and membership rows.
         std::vector<std::vector<std::pair<std::string, std::vector<Param>>>> updates(count);
-        // The rows the run changed go back to their values before it (not timed), so each
-        // update changes what the run's changed, in the same columns.
-        std::vector<std::pair<std::string, std::vector<Param>>> restore;
         for (const Changed& changed : m_changed) {
-            if (changed.columns.empty()) {
-                continue;
-            }
-            std::string set;
-            for (size_t c : changed.columns) {
-                set += (set.empty() ? "" : ", ") + changed.after.columns[c] + " = ?";
-            }
             const std::string name = "update_" + changed.table;
-            raw->prepare(
-                name, "UPDATE " + all(changed.table.c_str()) + " SET " + set + " WHERE _recno = ?",
-                static_cast<int>(changed.columns.size()) + 1);
-            const bool club = changed.table == "clubs";
-            const size_t key = changed.after.at(field(changed.table, club ? "ocnum" : "custnum"));
-            for (size_t r = 0; r < changed.after.rows.size(); ++r) {
-                const int64_t keyValue = std::stoll(changed.after.rows[r][key]);
-                const size_t member =
-                    static_cast<size_t>(club ? keyValue - kFirstClub : keyValue - 1);
-                if (member >= count) {
-                    continue;
-                }
-                std::vector<Param> p;
-                std::vector<Param> was;
-                for (size_t c : changed.columns) {
-                    p.push_back({changed.after.rows[r][c]});
-                    was.push_back({changed.before.rows.at(r)[c]});
-                }
-                p.push_back({std::to_string(changed.after.recnos[r]), true});
-                was.push_back({std::to_string(changed.before.recnos.at(r)), true});
-                updates[member].emplace_back(name, std::move(p));
-                restore.emplace_back(name, std::move(was));
-            }
+            changedRows(*raw, changed, changed.after, name,
+                        [&](size_t member, std::vector<Param> p) {
+                            updates[member].emplace_back(name, std::move(p));
+                        });
         }
         // Each member's share of each numbered field, drawn as the run drew it: a block at a
         // time (the lines' numbers together), one commit per draw.
@@ -321,11 +294,6 @@ public:
             }
         }
         const std::string runNumber = std::to_string(m_runNumber);
-        raw->begin();
-        for (const auto& [statement, p] : restore) {
-            (void)raw->run(statement, p);
-        }
-        raw->commit();
 
         const auto start = Clock::now();
         (void)numbers.draw("clubinfo", "clubatchno", 1, raw.get(), "highest_clubinfo_clubatchno");
@@ -364,7 +332,66 @@ public:
         return secondsSince(start);
     }
 
+    /// Puts the data set back as it stood before the last run (not timed), for another run
+    /// of either side: the rows the run inserted taken out, and the member rows it changed
+    /// given their values from before it. The stock records' reserved counts and the
+    /// counters go on from where they are; every run moves them by the same amounts.
+    void undoLastRun() {
+        if (!m_inserted.empty()) {
+            undoRun(*raw());
+        }
+    }
+
 protected:
+    /// Prepares `name` on `raw`: an UPDATE by record number of the columns the run changed of
+    /// a table. Then for each member's row of `rows` (the table's rows before or after the
+    /// run) calls `each` with the member and the row's values of those columns and its record
+    /// number.
+    struct Changed;
+    template <class Each>
+    void changedRows(bench::RawEngine& raw, const Changed& changed, const StoredRows& rows,
+                     const std::string& name, Each each) {
+        if (changed.columns.empty()) {
+            return;
+        }
+        std::string set;
+        for (size_t c : changed.columns) {
+            set += (set.empty() ? "" : ", ") + rows.columns[c] + " = ?";
+        }
+        raw.prepare(name,
+                    "UPDATE " + all(changed.table.c_str()) + " SET " + set + " WHERE _recno = ?",
+                    static_cast<int>(changed.columns.size()) + 1);
+        const bool club = changed.table == "clubs";
+        const size_t key = rows.at(field(changed.table, club ? "ocnum" : "custnum"));
+        for (size_t r = 0; r < rows.rows.size(); ++r) {
+            const int64_t keyValue = std::stoll(rows.rows[r][key]);
+            const int64_t member = club ? keyValue - kFirstClub : keyValue - 1;
+            if (member < 0 || member >= members) {
+                continue;
+            }
+            std::vector<Param> p;
+            for (size_t c : changed.columns) {
+                p.push_back({rows.rows[r][c]});
+            }
+            p.push_back({std::to_string(rows.recnos[r]), true});
+            each(static_cast<size_t>(member), std::move(p));
+        }
+    }
+
+    void undoRun(bench::RawEngine& raw) {
+        for (const Inserted& table : m_inserted) {
+            raw.exec("DELETE FROM " + all(table.name.c_str()) + " WHERE _recno > " +
+                     std::to_string(table.after));
+        }
+        raw.begin();
+        for (const Changed& changed : m_changed) {
+            const std::string name = "restore_" + changed.table;
+            changedRows(raw, changed, changed.before, name,
+                        [&](size_t, const std::vector<Param>& p) { (void)raw.run(name, p); });
+        }
+        raw.commit();
+    }
+
     void fill(core::Session& s, platform::Database& db) override {
         platform::Store& store = s.store();
         (void)maintenance::createInstallationTables(
@@ -454,20 +481,23 @@ protected:
     std::vector<Changed> m_changed;
 };
 
+// Each side runs kRepeats times from the same data and keeps its fastest run: before each
+// of our runs the last run is undone, and the raw side undoes it itself before it starts.
 void benchRun(benchmark::State& state, ClubRunBench& bench) {
     bench::timedRun(
         state,
         [&] {
             (void)bench.session();
+            bench.undoLastRun();
             bench.select();
         },
-        [&] { return bench.run(); }, bench.runSeconds, bench.members);
+        [&] { return bench.run(); }, bench.runSeconds, bench.members, kRepeats);
 }
 
 void benchRawRun(benchmark::State& state, ClubRunBench& bench) {
     bench::timedRun(
         state, [&] { (void)bench.session(); }, [&] { return bench.rawRun(); }, bench.rawRunSeconds,
-        bench.members);
+        bench.members, kRepeats);
 }
 
 void printSummary(ClubRunBench& bench) {
@@ -479,9 +509,10 @@ void printSummary(ClubRunBench& bench) {
     bench::printRatio("club_run_bench", bench.name(), bench.runSeconds, bench.rawRunSeconds,
                       kRunGoal, [&](double ours, double raw) {
                           return fmt::format(
-                              "a run over {} members of {} lines, one commit each: clubaddo "
-                              "{:.3f} s ({:.0f} members/s), raw SQL {:.3f} s ({:.0f} members/s)",
-                              bench.members, kLinesPerMember, ours, perSecond(ours), raw,
+                              "a run over {} members of {} lines, one commit each, fastest of "
+                              "{}: clubaddo {:.3f} s ({:.0f} members/s), raw SQL {:.3f} s ({:.0f} "
+                              "members/s)",
+                              bench.members, kLinesPerMember, kRepeats, ours, perSecond(ours), raw,
                               perSecond(raw));
                       });
     if (!bench.note.empty()) {

@@ -1,6 +1,7 @@
 #include "clubs/club_dates.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "order_entry/stored_lookups.h"
+#include "platform/store/connection.h"
+#include "platform/store/database.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 
@@ -228,6 +233,100 @@ std::optional<OrderMarks> orderMarks(core::Session& session, int64_t ordernum, b
                    !dateOf(order[0][3]).isEmpty()};
 }
 
+/// Whether the data set stores the table: one this session holds open in a work area over
+/// it is, without asking the server (a club run holds the tables its members read open).
+bool storedTable(core::Session& session, platform::Database& db,
+                 const platform::TableSchema& schema) {
+    const Table* open = session.area(schema.name());
+    if (open != nullptr && &open->database() == &db &&
+        open->physicalName() == db.physicalName(schema)) {
+        return true;
+    }
+    return db.hasTable(schema);
+}
+
+/// The marks of the order `ordernum` and the live orders of the membership `ocnum`, as
+/// orderMarks() and liveOrders() read them, by one statement: the membership's orders and
+/// the order itself, each joined to its shipments (`fdxtknos`, where the data set stores
+/// it). Nothing when the data set lacks the orders.
+std::optional<std::pair<std::optional<OrderMarks>, std::vector<ClubOrder>>> memberOrders(
+    core::Session& session, int64_t ordernum, int64_t ocnum, bool packs) {
+    platform::Database* db = core::folderDatabase(session, session.dataSet.datadir);
+    const platform::SchemaRegistry& registry = session.store().registry();
+    const platform::TableSchema* orders = registry.find("orders");
+    const platform::TableSchema* packages = registry.find("fdxtknos");
+    if (db == nullptr || orders == nullptr || !storedTable(session, *db, *orders)) {
+        return std::nullopt;
+    }
+    const bool shipments = packages != nullptr && storedTable(session, *db, *packages);
+    const std::vector<const char*> fields = {"ordernum",   "odr_status", "odr_date",
+                                             "fxshipdate", "psprtdate",  "packslpdt",
+                                             "shiptrack",  "rpclubnum"};
+    std::string sql = "SELECT o._recno";
+    for (const char* name : fields) {
+        sql += ", o." + orders->field(name)->column();
+    }
+    if (shipments) {
+        sql += ", f." + packages->field("fd_shipdt")->column();
+    }
+    // The tables' views hold their live rows only, as the single look-ups read them.
+    sql += " FROM " + db->qualified(db->physicalName(*orders)) + " o";
+    if (shipments) {
+        sql += " LEFT JOIN " + db->qualified(db->physicalName(*packages)) + " f ON f." +
+               packages->field("fd_orderno")->column() + " = o." +
+               orders->field("ordernum")->column();
+    }
+    sql += " WHERE o." + orders->field("rpclubnum")->column() + " = ? OR o." +
+           orders->field("ordernum")->column() + " = ? ORDER BY o._recno";
+    if (shipments) {
+        sql += ", f._recno";
+    }
+    platform::Statement& st = db->connection().cached(sql);
+    st.reset();
+    st.bind(1, Value(ocnum));
+    st.bind(2, Value(ordernum));
+    const auto cell = [&](int column, const platform::TableSchema& table, const char* name) {
+        const platform::FieldDef& field = *table.field(name);
+        return st.column(column, field.kind(), field.decimals);
+    };
+    std::pair<std::optional<OrderMarks>, std::vector<ClubOrder>> read;
+    int64_t lastRecno = 0;
+    constexpr size_t kNotLive = SIZE_MAX;
+    size_t live = kNotLive;  // the place in read.second of the row's order, when live
+    while (st.step()) {
+        const int64_t recno = st.columnInt(0);
+        if (recno != lastRecno) {
+            lastRecno = recno;
+            const int64_t number = platform::integerOf(cell(1, *orders, "ordernum"));
+            const Date printed =
+                dateOf(cell(packs ? 6 : 5, *orders, packs ? "packslpdt" : "psprtdate"));
+            const Date shipped = dateOf(cell(4, *orders, "fxshipdate"));
+            if (!read.first && number == ordernum) {
+                const std::string track = platform::textOf(cell(7, *orders, "shiptrack"));
+                read.first = OrderMarks{
+                    .printed = !printed.isEmpty(),
+                    .shipped = !platform::alltrim(track).empty() || !shipped.isEmpty()};
+            }
+            live = kNotLive;
+            if (platform::integerOf(cell(8, *orders, "rpclubnum")) == ocnum &&
+                platform::upper(platform::alltrim(
+                    platform::textOf(cell(2, *orders, "odr_status")))) != "D") {
+                live = read.second.size();
+                read.second.push_back({.ordernum = number,
+                                       .orderDate = dateOf(cell(3, *orders, "odr_date")),
+                                       .shipDate = shipped,
+                                       .printDate = printed});
+            }
+        }
+        if (shipments && live != kNotLive) {
+            ClubOrder& order = read.second[live];
+            order.shipDate = std::max(order.shipDate, dateOf(cell(9, *packages, "fd_shipdt")));
+        }
+    }
+    st.reset();
+    return read;
+}
+
 /// The membership's live orders, read once however many steps ask for them.
 class LiveOrders {
 public:
@@ -239,6 +338,8 @@ public:
         }
         return *m_orders;
     }
+    /// The live orders as read elsewhere, not to be read again.
+    void set(std::vector<ClubOrder> orders) { m_orders = std::move(orders); }
 
 private:
     core::Session& m_session;
@@ -462,10 +563,16 @@ Fields runMemberChanges(core::Session& session, const platform::Record& club, in
                         int64_t ocnum, const Fields& also) {
     const bool packs = packingSlips(session);
     // Neither step changes an order: both share its live orders, and the order's own
-    // marks read before the membership moves are those the second step alone reads.
-    const std::optional<OrderMarks> marks =
-        ordernum > 0 ? orderMarks(session, ordernum, packs) : std::nullopt;
+    // marks read before the membership moves are those the second step alone reads. With
+    // an order, both come from one reading.
+    std::optional<OrderMarks> marks;
     LiveOrders live(session, ocnum, packs);
+    if (ordernum > 0) {
+        if (auto read = memberOrders(session, ordernum, ocnum, packs)) {
+            marks = read->first;
+            live.set(std::move(read->second));
+        }
+    }
     Fields changes = nextDueChanges(session, club, live);
     changes.insert(changes.end(), also.begin(), also.end());
     if (!marks) {

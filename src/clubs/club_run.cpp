@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -125,6 +126,13 @@ const std::vector<std::string_view> kMapFields = {"sku", "active"};
 const std::vector<std::string_view> kStockFields = {
     "active", "uncost", "taxable", "nonmerch", "onhand", "reserved", "safetystk", "setsku", "sku"};
 const std::vector<std::string_view> kPartFields = {"compsku", "qty"};
+/// The stock records' fields as the order's lines read them together: the record number
+/// after the look-up fields, so the reservation need not seek the record again.
+const std::vector<std::string_view> kStockReadFields = [] {
+    std::vector<std::string_view> fields = kStockFields;
+    fields.emplace_back("_recno");
+    return fields;
+}();
 
 /// The first `limit` rows of `key` among rows read before for several keys; `read` when
 /// there are none read before or `key` was not among them.
@@ -270,7 +278,8 @@ private:
     bool lockMembership(int64_t ocnum);
     bool lockMember(const Picked& picked);
     void findMemberships(std::vector<Picked>& picked);
-    bool alreadyBilled(int64_t ocnum);
+    void findBilled();
+    bool alreadyBilled(int64_t ocnum) const;
     bool stillDue(const Record& club) const;
     std::optional<int64_t> openOrder(int64_t ocnum);
     void recordOpenOrder(const Record& club, int64_t openOrdernum);
@@ -326,6 +335,9 @@ private:
     std::optional<HeaderCounts> m_headerWritten;
     int64_t m_clubRecno = 0;  // the current member's `clubs` row, locked
     int64_t m_added = 0;
+    // The memberships with an order under the run's number: those found before the members,
+    // then each member the run has committed. No other run bills under that number.
+    std::set<int64_t> m_billed;
     std::vector<std::string> m_notices;  // shown once the member's transaction has ended
 
     Table* m_srch = nullptr;
@@ -349,6 +361,12 @@ private:
     // counts they reserve by SKU.
     std::vector<inventory::ReservedItem> m_pendingReserve;
     std::map<std::string, int64_t> m_pendingBySku;
+    // The order's lines as stored: each one's total and taxable mark.
+    struct StoredLine {
+        Decimal total;
+        bool taxable = false;
+    };
+    std::vector<StoredLine> m_lines;
     std::string m_clearCard;  // the customer's card number, for this member's rows only
     // The look-ups of the order's lines, read for all of them at once: by item code its map
     // rows, by SKU its stock records and its kit's parts, a code asked for standing with no
@@ -554,12 +572,16 @@ void ClubRunner::findMemberships(std::vector<Picked>& picked) {
     }
 }
 
-bool ClubRunner::alreadyBilled(int64_t ocnum) {
-    return !order_entry::storedRows(
-                m_s, "orders",
-                {{"rpclubnum", Value(ocnum)}, {"rpordernum", Value(m_run.currbatchno)}},
-                {"ordernum"}, 1)
-                .empty();
+void ClubRunner::findBilled() {
+    m_billed.clear();
+    for (const auto& row : order_entry::storedRows(
+             m_s, "orders", {{"rpordernum", Value(m_run.currbatchno)}}, {"rpclubnum"})) {
+        m_billed.insert(platform::integerOf(row[0]));
+    }
+}
+
+bool ClubRunner::alreadyBilled(int64_t ocnum) const {
+    return m_billed.count(ocnum) != 0;
 }
 
 bool ClubRunner::stillDue(const Record& club) const {
@@ -748,8 +770,11 @@ LineStock ClubRunner::stockTest(const std::string& item, int64_t quantity, int64
     const bool kit = setsku.isLogical() && setsku.logical();
     if (single) {
         // Written with the order's other lines in one move once every line is in.
+        // The record number, where the lines' look-ups read it with the record.
+        const int64_t recno =
+            own.size() > kStockFields.size() ? platform::integerOf(own[kStockFields.size()]) : 0;
         m_pendingReserve.push_back(
-            {.sku = platform::textOf(own[8]), .kit = kit, .quantity = quantity});
+            {.sku = platform::textOf(own[8]), .kit = kit, .quantity = quantity, .recno = recno});
         if (!kit) {
             m_pendingBySku[trimmed(own[8])] += quantity;
         } else {
@@ -821,7 +846,7 @@ void ClubRunner::readLineLookups(const std::vector<std::string>& items) {
         }
     }
     m_lookups.stock = askedFor(skus);
-    readInto(m_lookups.stock, *stock, "sku", kStockFields);
+    readInto(m_lookups.stock, *stock, "sku", kStockReadFields);
     if (Table* bom = m_s.area("bom"); bom != nullptr && !skus.empty()) {
         std::map<std::string, std::vector<std::vector<Value>>> parts;
         for (const std::string& sku : skus) {
@@ -892,6 +917,8 @@ void ClubRunner::AddItems(const Record& club, int64_t ordernum) {
         }
         line.set("backorderd", Value(stock.backOrdered));
         (void)m_items->append(line);
+        m_lines.push_back({platform::decimalOf(line.get("it_total")),
+                           platform::logicalOf(line.get("taxable"))});
 
         if (platform::logicalOf(clubLine[4])) {
             Table& clubitem = *m_clubitem;
@@ -937,13 +964,12 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
         throw RunStop(std::string(kNoOrderNumberText));
     }
     Record order = o.record();
-    // The order's stored lines, read once: their sum makes the subtotal, and the taxable
-    // ones the tax base.
-    const auto lines = order_entry::storedRows(m_s, "items", {{"ordernum", Value(ordernum)}},
-                                               {"it_total", "taxable"});
+    // The order's lines as AddItems stored them (the order's number is new, so they are all
+    // its lines): their sum makes the subtotal, and the taxable ones the tax base.
+    const std::vector<StoredLine>& lines = m_lines;
     Decimal sum;
-    for (const auto& line : lines) {
-        sum += platform::decimalOf(line[0]);
+    for (const StoredLine& line : lines) {
+        sum += line.total;
     }
     import::setSubtotal(order, sum);
     (void)import::gettaxrate(m_s, order, m_cust->record());
@@ -953,11 +979,11 @@ void ClubRunner::orderTotals(const Record& club, int64_t ordernum) {
         const Decimal subtotal = platform::decimalOf(order.get("subtotal"));
         const Decimal discount = platform::decimalOf(order.get("odr_disc"));
         Decimal base;
-        for (const auto& line : lines) {
-            if (!platform::logicalOf(line[1])) {
+        for (const StoredLine& line : lines) {
+            if (!line.taxable) {
                 continue;
             }
-            const Decimal total = platform::decimalOf(line[0]);
+            const Decimal total = line.total;
             const Decimal share =
                 subtotal.isZero() ? Decimal() : (total / subtotal * discount).round(2);
             base += total - share;
@@ -1143,26 +1169,35 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
     m_headerWritten.reset();
     m_pendingReserve.clear();
     m_pendingBySku.clear();
+    m_lines.clear();
     m_clearCard.clear();
     m_log.hold();
-    // The membership's record lock is held from here until the member's work has committed:
-    // its writes (the first-order mark, the due and last dates) take none of their own.
-    platform::HeldRecordLock clubLock;
-    platform::Transaction tx(m_orders->database().connection());
     // A member's work stands or falls whole: its stock moves take no savepoints of their own.
-    const inventory::MovesInCallersTransaction whole(m_s);
+    // The member's record locks (its customer's, taken before the members, its membership's
+    // and its stock records') are given back together once its transaction has ended,
+    // however it ends.
+    inventory::MovesInCallersTransaction whole(m_s);
+    if (picked.custRecno > 0) {
+        whole.releaseWith(m_cust->lockTable(), picked.custRecno);
+    }
+    platform::Transaction tx(m_orders->database().connection());
     if (!lockMember(picked)) {
         throw RunStop(std::string(kNoClubText) + numbered(picked.ocnum));
     }
     m_clubRecno = m_clubs->recno();
-    if (!clubLock.take(*m_clubs, m_clubRecno, kRowLockRetry)) {
-        throw platform::StoreError(platform::StoreErrorCode::RecordLocked,
-                                   "Record is in use by another.");
+    // The membership's record lock is held from here until the member's work has committed:
+    // its writes (the first-order mark, the due and last dates) take none of their own.
+    if (m_clubs->database().lockBackend() != nullptr) {
+        if (!m_s.locks().lockRecord(m_clubs->lockTable(), m_clubRecno, kRowLockRetry)) {
+            throw platform::StoreError(platform::StoreErrorCode::RecordLocked,
+                                       "Record is in use by another.");
+        }
+        whole.releaseWith(m_clubs->lockTable(), m_clubRecno);
     }
     const Record club = m_clubs->record();
-    // Read again under the lock: a member billed by this run already, or whose due date
-    // has moved on since the selection was made (an earlier run over the same range), is
-    // left alone, so no member is billed twice.
+    // Under the lock: a member billed by this run already (a membership picked twice), or
+    // whose due date, read again, has moved on since the selection was made (an earlier run
+    // over the same range), is left alone, so no member is billed twice.
     if (alreadyBilled(picked.ocnum) || !stillDue(club)) {
         m_log.drop();
         return MemberOutcome::Skipped;
@@ -1200,6 +1235,7 @@ MemberOutcome ClubRunner::member(const Picked& picked) {
         (void)UpdateRunMemberDates(m_s, ordernum, picked.ocnum, first);
     }
     tx.commit();
+    m_billed.insert(picked.ocnum);
     if (m_headerWritten) {
         m_headerCommitted = *m_headerWritten;
     }
@@ -1252,6 +1288,7 @@ int ClubRunner::run() {
         return -1;
     }
     findMemberships(picked);
+    findBilled();
     appendHeader(static_cast<int64_t>(picked.size()));
     // The run's header is its own: locked once for the run, its counts are written member by
     // member without a lock each. Refused, each write locks it as it goes.
@@ -1305,11 +1342,10 @@ int ClubRunner::run() {
                 m_s.ui().message(stop);
                 m_log.line(stop);
             }
-            releaseAll(picked, n);
+            releaseAll(picked, n + 1);  // the member's own went with its work
             return -1;
         }
         showNotices();
-        releaseCustomer(picked[n]);
     }
     if (progress) {
         (void)progress->update(static_cast<long long>(picked.size()));

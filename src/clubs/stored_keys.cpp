@@ -22,6 +22,9 @@ constexpr size_t kKeysPerStatement = 256;
 /// that holds them, the last repeated, so that few forms of it are kept.
 constexpr size_t kCodesPerStatement = 64;
 
+/// The name among storedRowsByCode's fields that reads a row's record number.
+constexpr std::string_view kRecordNumber = "_recno";
+
 const platform::FieldDef& fieldOf(const platform::TableSchema& schema, std::string_view name) {
     const platform::FieldDef* field = schema.field(name);
     if (field == nullptr) {
@@ -84,7 +87,8 @@ std::map<std::string, std::vector<std::vector<platform::Value>>> storedRowsByCod
     const std::string keyColumn = fieldOf(schema, key).column();
     std::string list = keyColumn;
     for (std::string_view name : fields) {
-        list += ", " + fieldOf(schema, name).column();
+        list += ", " + (name == kRecordNumber ? std::string(kRecordNumber)
+                                              : fieldOf(schema, name).column());
     }
     std::vector<std::string> trimmed;
     for (const std::string& code : codes) {
@@ -112,6 +116,10 @@ std::map<std::string, std::vector<std::vector<platform::Value>>> storedRowsByCod
         while (st.step()) {
             std::vector<platform::Value> row;
             for (size_t f = 0; f < fields.size(); ++f) {
+                if (fields[f] == kRecordNumber) {
+                    row.emplace_back(st.columnInt(static_cast<int>(f) + 1));
+                    continue;
+                }
                 const platform::FieldDef& field = fieldOf(schema, fields[f]);
                 row.push_back(st.column(static_cast<int>(f) + 1, field.kind(), field.decimals));
             }

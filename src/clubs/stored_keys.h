@@ -29,7 +29,8 @@ namespace quorvane::clubs {
 /// The `fields` of the live rows of `table` whose text field `key` holds one of `codes`
 /// (trailing blanks aside, as the store keeps them), by code without its trailing blanks,
 /// each code's rows in natural order: the look-ups of an order's few lines in one statement
-/// where a look-up per line would make one each.
+/// where a look-up per line would make one each. The name "_recno" among `fields` reads the
+/// row's record number.
 [[nodiscard]] std::map<std::string, std::vector<std::vector<platform::Value>>> storedRowsByCode(
     platform::Table& table, std::string_view key, const std::vector<std::string>& codes,
     const std::vector<std::string_view>& fields);

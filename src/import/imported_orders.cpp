@@ -349,7 +349,7 @@ std::vector<std::pair<std::string, int64_t>> LineReads::components(const std::st
 /// The catalog demand of an order's lines, raised after the lines: the rows of every line's
 /// key found together in one statement (a key that statement does not find is sought on
 /// its own, as before), their record locks taken in one request and given back in one, and
-/// each row moved in storage (`SET c = c + ?`) by one statement.
+/// each row moved in storage by one statement (Table::addToRow).
 class PendingDemand {
 public:
     explicit PendingDemand(core::Session& session) : m_session(session) {}
@@ -452,53 +452,13 @@ void PendingDemand::flush() {
     if (rows.empty()) {
         return;
     }
-    const platform::TableSchema& schema = table.schema();
-    // A hidden key that reads a moved field is kept by the table's own write.
-    bool keyed = false;
-    for (const platform::CompiledTag& tag : schema.tags()) {
-        for (const Row& row : rows) {
-            for (const auto& [name, delta] : row.deltas) {
-                const std::vector<int>& reads = tag.key->fields();
-                keyed = keyed || (tag.hiddenColumn && std::find(reads.begin(), reads.end(),
-                                                                schema.fieldIndex(name)) !=
-                                                          reads.end());
-            }
-        }
-    }
     std::vector<int64_t> recnos;
     for (const Row& row : rows) {
         recnos.push_back(row.recno);
     }
     const platform::HeldRecordLocks locks(table, recnos);
-    if (keyed) {
-        for (const Row& row : rows) {
-            if (table.go(row.recno)) {
-                table.add(row.deltas);
-            }
-        }
-        return;
-    }
-    platform::Database& db = table.database();
-    const std::string stored = db.qualified(
-        table.hasDeletedMarks() ? table.physicalName() + "__all" : table.physicalName());
     for (const Row& row : rows) {
-        std::string sql = "UPDATE " + stored + " SET ";
-        std::vector<Value> params;
-        for (const auto& [name, delta] : row.deltas) {
-            const platform::FieldDef* field = schema.field(name);
-            if (field == nullptr) {
-                throw std::out_of_range("table " + schema.name() + " has no field " + name);
-            }
-            sql += (params.empty() ? "" : ", ") + field->column() + " = " + field->column() +
-                   " + ?";
-            params.push_back(Record::normalise(*field, delta));
-        }
-        params.emplace_back(row.recno);
-        platform::Statement& st = db.connection().cached(sql + " WHERE _recno = ?");
-        st.reset();
-        st.bindAll(params);
-        (void)st.step();
-        st.reset();
+        (void)table.addToRow(row.recno, row.deltas);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -131,19 +132,19 @@ bool moveInTables(Session& session, const StockMove& move) {
         const StockLeg* leg;
         int64_t recno;
     };
-    // Sought last to first, so the first leg's row is current when the moves begin (an
-    // addition reads it no second time); the missing legs' messages keep the legs' order.
+    // A leg whose record the caller read already is not sought again; the missing legs'
+    // messages keep the legs' order.
     std::vector<Leg> legs;
     std::vector<const std::string*> missing;
-    for (auto leg = move.legs.rbegin(); leg != move.legs.rend(); ++leg) {
-        if (skumast->seek(Value(leg->sku), platform::SeekMode::Exact)) {
-            legs.push_back({&*leg, skumast->recno()});
-        } else if (!leg->missingText.empty()) {
-            missing.push_back(&leg->missingText);
+    for (const StockLeg& leg : move.legs) {
+        if (leg.recno > 0) {
+            legs.push_back({&leg, leg.recno});
+        } else if (skumast->seek(Value(leg.sku), platform::SeekMode::Exact)) {
+            legs.push_back({&leg, skumast->recno()});
+        } else if (!leg.missingText.empty()) {
+            missing.push_back(&leg.missingText);
         }
     }
-    std::reverse(legs.begin(), legs.end());
-    std::reverse(missing.begin(), missing.end());
     for (const std::string* text : missing) {
         session.ui().message(*text);
     }
@@ -161,6 +162,8 @@ bool moveInTables(Session& session, const StockMove& move) {
         recnos.push_back(leg.recno);
     }
     platform::Database& db = skumast->database();
+    StockMoveState& state = session.part<StockMoveState>();
+    const bool inCallers = state.inCallersTransaction > 0 && db.connection().inTransaction();
     std::unique_ptr<platform::RecordGrants> grants;
     if (db.lockBackend() != nullptr) {
         int64_t refused = 0;
@@ -172,12 +175,19 @@ bool moveInTables(Session& session, const StockMove& move) {
             refuseLock(session, move, *(leg != legs.end() ? leg : legs.begin())->leg);
             return false;
         }
-        grants = std::make_unique<platform::RecordGrants>(db.locks(), skumast->lockTable(), recnos);
+        if (inCallers && state.keptLocks != nullptr) {
+            state.keptLocks->emplace_back(skumast->lockTable(), recnos);
+        } else {
+            grants =
+                std::make_unique<platform::RecordGrants>(db.locks(), skumast->lockTable(), recnos);
+        }
     }
 
     Table* log = logged(move.counter) && inventoryLogEnabled(session) ? inventoryLogTable(session)
                                                                       : nullptr;
     const std::string field = counterField(move.counter);
+    // The counts as stored after each leg are read back only for those who read them.
+    const bool readsStored = log != nullptr || move.stored != nullptr;
     bool anyFloored = false;
     {
         // The log keeps its place over the whole move, not row by row.
@@ -185,41 +195,47 @@ bool moveInTables(Session& session, const StockMove& move) {
         if (log != nullptr) {
             logPlace.emplace(*log);
         }
-        StockMoveState& state = session.part<StockMoveState>();
         std::optional<platform::Transaction> transaction;
-        if (state.inCallersTransaction == 0 || !db.connection().inTransaction()) {
+        if (!inCallers) {
             transaction.emplace(db.connection());
         }
+        const auto gone = [](const StockLeg& leg) {
+            return platform::StoreError(platform::StoreErrorCode::Engine,
+                                        "stock record " + leg.sku + " is gone");
+        };
         for (const Leg& leg : legs) {
             if (state.beforeLeg) {
                 state.beforeLeg(leg.leg->sku);
             }
-            // An addition moves by its quantity whatever the count was, and the update brings
-            // the row back as stored: the row it stands on needs no second read.
-            const bool adding = move.mode == "ADD";
-            if ((!adding || skumast->eof() || skumast->recno() != leg.recno) &&
-                !skumast->go(leg.recno)) {
-                throw platform::StoreError(platform::StoreErrorCode::Engine,
-                                           "stock record " + leg.leg->sku + " is gone");
-            }
+            // An addition moves by its quantity whatever the count was: its row is not read
+            // first. The others read the count as it stands under the lock.
             int64_t delta = leg.leg->quantity;
             bool floored = false;
-            if (!adding) {
+            if (move.mode != "ADD") {
+                if (!skumast->go(leg.recno)) {
+                    throw gone(*leg.leg);
+                }
                 const int64_t before = platform::integerOf(skumast->get(field));
                 const auto [after, floor] = moved(move, *leg.leg, before);
                 delta = after - before;
                 floored = floor;
             }
-            skumast->add(field, Value(delta));
-            // The figures logged are those of the row as stored, so after = before + delta
-            // holds in every row even beside a writer that took no lock.
-            const int64_t stored = platform::integerOf(skumast->get(field));
-            if (move.stored != nullptr) {
-                move.stored->emplace_back(leg.leg->sku, stored);
+            std::vector<Value> after;
+            if (!skumast->addToRow(leg.recno, {{field, Value(delta)}},
+                                   readsStored ? &after : nullptr)) {
+                throw gone(*leg.leg);
             }
-            if (log != nullptr) {
-                (void)log->append(inventoryLogRow(
-                    session, *log, logEntry(move, *leg.leg, stored - delta, stored, floored)));
+            if (readsStored) {
+                // The figures logged are those of the row as stored, so after = before +
+                // delta holds in every row even beside a writer that took no lock.
+                const int64_t stored = platform::integerOf(after.at(0));
+                if (move.stored != nullptr) {
+                    move.stored->emplace_back(leg.leg->sku, stored);
+                }
+                if (log != nullptr) {
+                    (void)log->append(inventoryLogRow(
+                        session, *log, logEntry(move, *leg.leg, stored - delta, stored, floored)));
+                }
             }
             anyFloored = anyFloored || floored;
         }
@@ -386,7 +402,7 @@ constexpr const char* kReservedName = "UPDATERESERVEDCOUNTS";
 /// The legs of one item's reserved-count move: its own stock record, or its kit's
 /// components (and for "UPD" the kit's own record first).
 void addReservedLegs(Session& session, const std::string& sku, bool kit, int64_t quantity,
-                     std::string_view mode, std::vector<StockLeg>& legs) {
+                     int64_t recno, std::string_view mode, std::vector<StockLeg>& legs) {
     const std::string failure =
         std::string("Unable to update reserved counts for this SKU record. ") + kReservedName +
         " Line: ";
@@ -397,7 +413,8 @@ void addReservedLegs(Session& session, const std::string& sku, bool kit, int64_t
                         .quantity = quantity,
                         .comment = mode == "UPD" ? "Update Reserve Proc." : "Update Reserve Proc. ",
                         .flooredComment = floored,
-                        .failureText = failure + str10(179)});
+                        .failureText = failure + str10(179),
+                        .recno = recno});
         return;
     }
     if (mode == "UPD") {
@@ -405,7 +422,8 @@ void addReservedLegs(Session& session, const std::string& sku, bool kit, int64_t
                         .quantity = 0,
                         .comment = "Update Reserve proc - Parent set sku set to 0.",
                         .failureText = failure + str10(52),
-                        .failureAsNotice = true});
+                        .failureAsNotice = true,
+                        .recno = recno});
     }
     const std::string comment = mode == "ADD"   ? " Update Reserve proc"
                                 : mode == "SUB" ? " Update Reserve proc "
@@ -431,11 +449,29 @@ bool moveReservedCount(Session& session, const std::string& sku, bool kit, int64
 }
 
 MovesInCallersTransaction::MovesInCallersTransaction(Session& session) : m_session(session) {
-    ++m_session.part<StockMoveState>().inCallersTransaction;
+    StockMoveState& state = m_session.part<StockMoveState>();
+    ++state.inCallersTransaction;
+    m_outer = state.keptLocks;
+    state.keptLocks = &m_kept;
 }
 
 MovesInCallersTransaction::~MovesInCallersTransaction() {
-    --m_session.part<StockMoveState>().inCallersTransaction;
+    StockMoveState& state = m_session.part<StockMoveState>();
+    --state.inCallersTransaction;
+    state.keptLocks = m_outer;
+    // One request for each lock backend among the locks kept.
+    using Sets = std::vector<std::pair<platform::LockTable, std::vector<int64_t>>>;
+    std::map<platform::LockBackend*, Sets> byBackend;
+    for (auto& kept : m_kept) {
+        byBackend[kept.first.backend].push_back(std::move(kept));
+    }
+    for (const auto& [backend, sets] : byBackend) {
+        m_session.locks().unlockRecordSets(sets);
+    }
+}
+
+void MovesInCallersTransaction::releaseWith(const platform::LockTable& table, int64_t recno) {
+    m_kept.push_back({table, {recno}});
 }
 
 void leaveStockRecordsPastEnd(Session& session) {
@@ -463,7 +499,7 @@ bool moveReservedCounts(Session& session, const std::vector<ReservedItem>& items
     move.procedure = kReservedName;
     move.refusedSku = refusedSku;
     for (const ReservedItem& item : items) {
-        addReservedLegs(session, item.sku, item.kit, item.quantity, mode, move.legs);
+        addReservedLegs(session, item.sku, item.kit, item.quantity, item.recno, mode, move.legs);
     }
     return moveStock(session, move);
 }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/lock_manager.h"
+
 namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
@@ -31,6 +33,9 @@ struct StockLeg {
     std::string failureText;     // shown when the leg cannot be written
     bool failureAsNotice = false;  // the failure text as a ten-second notice, not a box
     std::string missingText;       // shown when the SKU has no stock record (then passed over)
+    /// The record number of the SKU's one stock record, where the caller read it already;
+    /// 0: sought by the SKU.
+    int64_t recno = 0;
 };
 
 /// A move of one counter over one or more stock records, all of them or none.
@@ -59,12 +64,17 @@ struct StockMoveState {
     std::function<void(const std::string& sku)> beforeLeg;
     /// How many MovesInCallersTransaction scopes are open.
     int inCallersTransaction = 0;
+    /// The record locks kept by the innermost MovesInCallersTransaction scope; nullptr
+    /// outside every scope.
+    std::vector<std::pair<platform::LockTable, std::vector<int64_t>>>* keptLocks = nullptr;
 };
 
 /// For its scope, the caller's open transaction holds the session's stock moves whole: when
 /// one fails the caller rolls the transaction back (a club run's member), so a move takes
 /// no savepoint of its own inside it. A move made outside a transaction still takes its
-/// own. Scopes nest.
+/// own. The record locks of the moves made inside the caller's transaction are kept, as
+/// the transaction keeps their rows, until the scope ends; they are given back then in one
+/// request, with the locks the caller hands over. Scopes nest.
 class MovesInCallersTransaction {
 public:
     explicit MovesInCallersTransaction(core::Session& session);
@@ -72,14 +82,21 @@ public:
     MovesInCallersTransaction(const MovesInCallersTransaction&) = delete;
     MovesInCallersTransaction& operator=(const MovesInCallersTransaction&) = delete;
 
+    /// A record lock the caller holds (one grant of it), given back with the moves' locks
+    /// when the scope ends.
+    void releaseWith(const platform::LockTable& table, int64_t recno);
+
 private:
     core::Session& m_session;
+    std::vector<std::pair<platform::LockTable, std::vector<int64_t>>> m_kept;
+    std::vector<std::pair<platform::LockTable, std::vector<int64_t>>>* m_outer = nullptr;
 };
 
 /// One move of a counter of a stock record (or of each component of a kit, in SKU order):
 /// locks with bounded retries, then in one transaction (a savepoint inside the caller's,
-/// none inside a MovesInCallersTransaction scope) rereads, applies the floor rules, writes
-/// `c = c + delta` and the log row; releases only its own locks. False (nothing moved, no
+/// none inside a MovesInCallersTransaction scope) rereads (an addition reads nothing),
+/// applies the floor rules, writes `c = c + delta` and the log row; releases only its own
+/// locks (inside the scope, when the scope ends). False (nothing moved, no
 /// log row, the warning shown) when a lock is refused. A leg whose SKU has no stock record is
 /// passed over. In SQL mode each leg goes through the work table `SKU` and its log row is
 /// written once the server took it.
@@ -102,6 +119,7 @@ struct ReservedItem {
     std::string sku;
     bool kit = false;
     int64_t quantity = 0;
+    int64_t recno = 0;  // the stock record's number, where the caller read it; 0: sought
 };
 /// Leaves the session's stock records (`skumast`) past their end, for a run of stock moves
 /// that stands on no stock record: each move gives the table back the place it had, and

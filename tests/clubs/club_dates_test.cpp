@@ -471,6 +471,8 @@ TEST_P(ClubDatesTest, RunMemberDatesWriteWhatBothStepsWrite) {
         Fields club;
         int liveOrders;
         Fields order;  // the run's order beyond its numbers
+        std::vector<Value> packages = {};  // fd_shipdt of each order's fdxtknos rows
+        bool packingSlips = false;         // datacfg's pckslptype "PACK"
     };
     const Fields monthly = {{"freq_unit", Value("M")},
                             {"freq_weeks", Value(int64_t{1})},
@@ -484,6 +486,10 @@ TEST_P(ClubDatesTest, RunMemberDatesWriteWhatBothStepsWrite) {
                               {"freq_weeks", Value(int64_t{4})},
                               {"freq_secnd", Value(int64_t{1})},
                               {"use_sec_fr", Value(true)},
+                              {"nextduedat", day(2024, 3, 1)}};
+    const Fields shipBasis = {{"use_shipdt", Value(true)},
+                              {"freq_unit", Value("W")},
+                              {"freq_weeks", Value(int64_t{2})},
                               {"nextduedat", day(2024, 3, 1)}};
     const Fields pendingShipBasis = {{"pending", Value(true)},
                                      {"use_shipdt", Value(true)},
@@ -499,6 +505,15 @@ TEST_P(ClubDatesTest, RunMemberDatesWriteWhatBothStepsWrite) {
         {"MissingCount", 0, {{"nextduedat", day(2024, 3, 1)}}, 0, {}},
         {"Client64ShippedUnpends", 64, pendingShipBasis, 0,
          {{"odr_date", day(2024, 3, 5)}, {"shiptrack", Value("1Z99")}}},
+        {"ShipBasisPackages", 0, shipBasis, 2,
+         {{"odr_date", day(2024, 3, 5)}, {"fxshipdate", day(2024, 3, 6)}},
+         {day(2024, 3, 9), Value(Date()), day(2024, 3, 7)}},
+        {"PackingSlipsPrinted", 0, printBasis, 1,
+         {{"odr_date", day(2024, 3, 5)},
+          {"psprtdate", day(2024, 3, 4)},
+          {"packslpdt", Value(platform::DateTime(Date(2024, 3, 8), 10, 0, 0))}},
+         {},
+         true},
     };
     const std::vector<const char*> written = {
         "nextduedat", "prevnxtdat", "lastodrdt", "lastshipdt", "lastprtdt",
@@ -508,8 +523,16 @@ TEST_P(ClubDatesTest, RunMemberDatesWriteWhatBothStepsWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s.startup.versioncode = c.client;
+        setRow("datacfg", {{"pckslptype", Value(c.packingSlips ? "PACK" : "")}});
+        const auto packages = [&](int64_t number) {
+            for (const Value& shipped : c.packages) {
+                appendRow(data(), "fdxtknos",
+                          {{"fd_orderno", Value(number)}, {"fd_shipdt", shipped}});
+            }
+        };
         // Three alike memberships: one taken through both steps, one through the run's one,
-        // and one through the run's one on the row its caller holds locked.
+        // and one through the run's one on the row its caller holds locked. Each has a
+        // cancelled order, later than the others and shipped, that no step counts.
         std::vector<std::pair<int64_t, int64_t>> twins;
         for (int twin = 0; twin < 3; ++twin) {
             Fields row = {{"ocnum", Value(++ocnum)}};
@@ -519,11 +542,22 @@ TEST_P(ClubDatesTest, RunMemberDatesWriteWhatBothStepsWrite) {
                 appendRow(data(), "orders",
                           {{"ordernum", Value(++ordernum)},
                            {"rpclubnum", Value(ocnum)},
-                           {"odr_date", day(2024, 2, 1)}});
+                           {"odr_date", day(2024, 2, 1 + k)},
+                           {"fxshipdate", day(2024, 2, 3 + k)}});
+                packages(ordernum);
             }
+            appendRow(data(), "orders",
+                      {{"ordernum", Value(++ordernum)},
+                       {"rpclubnum", Value(ocnum)},
+                       {"odr_status", Value("D")},
+                       {"odr_date", day(2024, 4, 1)},
+                       {"psprtdate", day(2024, 4, 1)}});
+            appendRow(data(), "fdxtknos",
+                      {{"fd_orderno", Value(ordernum)}, {"fd_shipdt", day(2024, 4, 2)}});
             Fields order = {{"ordernum", Value(++ordernum)}, {"rpclubnum", Value(ocnum)}};
             order.insert(order.end(), c.order.begin(), c.order.end());
             appendRow(data(), "orders", order);
+            packages(ordernum);
             twins.emplace_back(ocnum, ordernum);
         }
         EXPECT_TRUE(clubs::UpdateNextDueDate(s, twins[0].first));
@@ -563,6 +597,7 @@ TEST_P(ClubDatesTest, RunMemberDatesWriteWhatBothStepsWrite) {
         }
     }
     s.startup.versioncode = 0;
+    setRow("datacfg", {{"pckslptype", Value("")}});
     EXPECT_FALSE(clubs::UpdateRunMemberDates(s, 1, 9999));
     platform::Table& clubsTable = *core::openedTable(s, "clubs", s.dataSet.datadir);
     clubsTable.goBottom();

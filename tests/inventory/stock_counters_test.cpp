@@ -413,6 +413,54 @@ TEST_P(StockCountersTest, AFaultInsideTheCallersTransactionIsUndoneByTheMoveOrBy
     EXPECT_EQ(counts().at("C"), Counts(5, 6));
 }
 
+// Inside a MovesInCallersTransaction scope the moves' record locks stay held until the
+// scope ends, and go back then with a lock the caller handed over; a leg whose record number
+// the caller read moves that record, logged as a sought one is. Outside a scope a move gives
+// its locks back at once.
+TEST_P(StockCountersTest, MovesInTheCallersTransactionKeepTheirLocksUntilTheScopeEnds) {
+    core::Session& s = openSession();
+    (void)inventory::SetSKUMAST_SKUCursorBySKU(s, {platform::Value(std::string())});
+    platform::Database& own = *s.store().dataSet("maindata");
+    auto skumast = own.open(*m_registry.find("skumast"), "skumast_seen");
+    ASSERT_TRUE(skumast->setOrder("sku"));
+    const auto recnoOf = [&](const char* sku) {
+        EXPECT_TRUE(skumast->seek(platform::Value(sku), platform::SeekMode::Exact)) << sku;
+        return skumast->recno();
+    };
+    const int64_t b = recnoOf("B");
+    const int64_t c = recnoOf("C");
+    platform::LockManager& locks = own.locks();
+    const platform::LockTable table = skumast->lockTable();
+    auto other = std::make_unique<platform::Store>(m_registry, m_config);
+    auto theirs = other->dataSet("maindata")->open(*m_registry.find("skumast"), "skumast");
+    {
+        platform::Transaction caller(own.connection());
+        inventory::MovesInCallersTransaction scope(s);
+        ASSERT_TRUE(locks.lockRecord(table, c, platform::LockRetry{1}));
+        scope.releaseWith(table, c);
+        EXPECT_TRUE(inventory::moveReservedCounts(
+            s, {{.sku = "B", .quantity = 2, .recno = b}}, "ADD", 12));
+        EXPECT_TRUE(locks.holdsRecord(table, b));
+        EXPECT_TRUE(locks.holdsRecord(table, c));
+        ASSERT_TRUE(theirs->go(b));
+        EXPECT_FALSE(theirs->lock(platform::LockRetry{1}));
+        caller.commit();
+    }
+    EXPECT_EQ(locks.recordLockCount(), 0);
+    ASSERT_TRUE(theirs->go(b));
+    EXPECT_TRUE(theirs->lock(platform::LockRetry{1}));
+    theirs->unlock();
+    EXPECT_EQ(counts().at("B"), Counts(10, 2));
+    const std::vector<std::string> logged = logRows();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back().rfind("B|12|", 0), 0U) << logged.back();
+    EXPECT_NE(logged.back().find("|0,2,2|"), std::string::npos) << logged.back();
+
+    EXPECT_TRUE(inventory::moveReservedCounts(s, {{.sku = "A", .quantity = 1}}, "ADD"));
+    EXPECT_EQ(locks.recordLockCount(), 0);
+    EXPECT_EQ(counts().at("A"), Counts(4, 5));
+}
+
 // A fault before the last component undoes the whole move and leaves no lock.
 TEST_P(StockCountersTest, AFaultBeforeTheLastComponentLeavesAllUnchanged) {
     core::Session& s = openSession();

@@ -1323,36 +1323,67 @@ void Table::add(std::string_view field, const Value& delta) {
     add({{std::string(field), delta}});
 }
 
-void Table::add(const std::vector<std::pair<std::string, Value>>& deltas) {
+namespace {
+
+/// The amounts of add() and addToRow() by field index, each normalised to its field. Throws
+/// std::out_of_range for a field the table lacks and std::invalid_argument for one that is
+/// not a number.
+std::vector<std::pair<int, Value>> numericDeltas(
+    const TableSchema& schema, const std::vector<std::pair<std::string, Value>>& deltas) {
     std::vector<std::pair<int, Value>> changes;
     for (const auto& [name, delta] : deltas) {
-        int i = m_schema->fieldIndex(name);
+        int i = schema.fieldIndex(name);
         if (i < 0) {
-            throw std::out_of_range("table " + m_schema->name() + " has no field " + name);
+            throw std::out_of_range("table " + schema.name() + " has no field " + name);
         }
-        const FieldDef& field = m_schema->fields()[static_cast<size_t>(i)];
+        const FieldDef& field = schema.fields()[static_cast<size_t>(i)];
         if (field.type != 'N' && field.type != 'F' && field.type != 'I' && field.type != 'Y' &&
             field.type != 'B') {
-            throw std::invalid_argument("field " + name + " of " + m_schema->name() +
+            throw std::invalid_argument("field " + name + " of " + schema.name() +
                                         " is not a number");
         }
         changes.emplace_back(i, Record::normalise(field, delta));
     }
+    return changes;
+}
+
+/// True when a hidden key reads one of the moved fields.
+bool movesHiddenKey(const TableSchema& schema, const std::vector<std::pair<int, Value>>& changes) {
+    return std::any_of(schema.tags().begin(), schema.tags().end(), [&](const CompiledTag& t) {
+        return t.hiddenColumn && std::any_of(changes.begin(), changes.end(), [&](const auto& c) {
+                   const std::vector<int>& reads = t.key->fields();
+                   return std::find(reads.begin(), reads.end(), c.first) != reads.end();
+               });
+    });
+}
+
+/// `SET c = c + ?, ...` of the moved fields, and the amounts bound to it.
+std::string movedColumns(const TableSchema& schema,
+                         const std::vector<std::pair<int, Value>>& changes,
+                         std::vector<Value>& params) {
+    std::string set;
+    for (const auto& [index, delta] : changes) {
+        const std::string& column = schema.fields()[static_cast<size_t>(index)].column();
+        set += (set.empty() ? "" : ", ") + column + " = " + column + " + ?";
+        params.push_back(delta);
+    }
+    return set;
+}
+
+}  // namespace
+
+void Table::add(const std::vector<std::pair<std::string, Value>>& deltas) {
+    const std::vector<std::pair<int, Value>> changes = numericDeltas(*m_schema, deltas);
     if (changes.empty()) {
         return;
     }
     requireRow("add");
     WriteLock lock(*this, false);
     dropReadAhead();
-    std::string sql = "UPDATE " + stored() + " SET ";
     std::vector<Value> params;
-    for (const auto& [index, delta] : changes) {
-        const std::string& column = m_schema->fields()[static_cast<size_t>(index)].column();
-        sql += (params.empty() ? "" : ", ") + column + " = " + column + " + ?";
-        params.push_back(delta);
-    }
     // The row comes back as it now stands from the update itself: one statement, not two.
-    sql += " WHERE _recno = ? RETURNING " + selectList();
+    std::string sql = "UPDATE " + stored() + " SET " + movedColumns(*m_schema, changes, params) +
+                      " WHERE _recno = ? RETURNING " + selectList();
     const int64_t recno = m_record.recno();
     params.emplace_back(recno);
     Statement& st = m_database.connection().cached(sql);
@@ -1366,21 +1397,92 @@ void Table::add(const std::vector<std::pair<std::string, Value>>& deltas) {
     m_bof = bof;
     m_found = found;
     // A hidden key that reads a moved field is written from the row as it now stands.
-    const bool keyed =
-        std::any_of(m_schema->tags().begin(), m_schema->tags().end(), [&](const CompiledTag& t) {
-            return t.hiddenColumn &&
-                   std::any_of(changes.begin(), changes.end(), [&](const auto& c) {
-                       const std::vector<int>& reads = t.key->fields();
-                       return std::find(reads.begin(), reads.end(), c.first) != reads.end();
-                   });
-        });
-    if (keyed) {
+    if (movesHiddenKey(*m_schema, changes)) {
         std::vector<std::pair<int, Value>> current;
         for (const auto& change : changes) {
             current.emplace_back(change.first, m_record.at(change.first));
         }
         writeFields(current);
     }
+}
+
+bool Table::addToRow(int64_t recno, const std::vector<std::pair<std::string, Value>>& deltas,
+                     std::vector<Value>* stored) {
+    const std::vector<std::pair<int, Value>> changes = numericDeltas(*m_schema, deltas);
+    if (stored != nullptr) {
+        stored->clear();
+    }
+    if (changes.empty()) {
+        return true;
+    }
+    if (movesHiddenKey(*m_schema, changes)) {
+        // The key is worked out from the row as it stands: the row's own write, on it.
+        const Position place = position();
+        if (!go(recno)) {
+            restore(place);
+            return false;
+        }
+        add(deltas);
+        if (stored != nullptr) {
+            for (const auto& change : changes) {
+                stored->push_back(m_record.at(change.first));
+            }
+        }
+        if (place.recno != recno) {
+            restore(place);
+        }
+        return true;
+    }
+    std::optional<HeldRecordLocks> locks;
+    if (m_database.lockBackend() != nullptr &&
+        !m_database.connection().isNewRow(this->stored(), recno)) {
+        locks.emplace(*this, std::vector<int64_t>{recno});
+    }
+    dropReadAhead();
+    const bool current = !m_eof && m_record.recno() == recno;
+    std::vector<Value> params;
+    std::string sql = "UPDATE " + this->stored() + " SET " +
+                      movedColumns(*m_schema, changes, params) + " WHERE _recno = ?";
+    params.emplace_back(recno);
+    if (hasDeletedMarks() && !m_showDeleted) {
+        sql += " AND NOT _deleted";
+    }
+    // The moved fields come back only when someone reads them: the caller, or the current
+    // row, which must not show the counts from before.
+    const bool returning = stored != nullptr || current;
+    if (returning) {
+        std::string columns;
+        for (const auto& change : changes) {
+            columns += (columns.empty() ? "" : ", ") +
+                       m_schema->fields()[static_cast<size_t>(change.first)].column();
+        }
+        sql += " RETURNING " + columns;
+    }
+    Statement& st = m_database.connection().cached(sql);
+    st.reset();
+    st.bindAll(params);
+    bool found = false;
+    if (returning) {
+        found = st.step();
+        for (size_t k = 0; found && k < changes.size(); ++k) {
+            const FieldDef& field = m_schema->fields()[static_cast<size_t>(changes[k].first)];
+            Value value = st.column(static_cast<int>(k), field.kind(), field.decimals);
+            if (current) {
+                m_record.setAt(changes[k].first, value);
+            }
+            if (stored != nullptr) {
+                stored->push_back(std::move(value));
+            }
+        }
+    } else {
+        (void)st.step();
+        found = st.changes() > 0;
+    }
+    st.reset();
+    if (current) {
+        refreshOrderKey();
+    }
+    return found;
 }
 
 void Table::gather(const Record& values) {

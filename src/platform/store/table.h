@@ -155,6 +155,18 @@ public:
     /// a field the table lacks and std::invalid_argument for one that is not a number.
     void add(std::string_view field, const Value& delta);
     void add(const std::vector<std::pair<std::string, Value>>& deltas);
+    /// Moves numeric fields of the row with record number `recno` by an amount each, in
+    /// storage, by one statement (`UPDATE ... SET c = c + ? WHERE _recno = ?`) that reads
+    /// the row back only where asked: `stored`, when given, receives the moved fields as
+    /// stored after the move, in the order of `deltas`. The row need not be current; only
+    /// a row visible under the deleted-mark setting is moved. False (nothing written) when
+    /// there is none. Takes the row's lock when the session does not hold it and the open
+    /// transaction did not insert the row (and releases it again); throws
+    /// StoreError(RecordLocked) when refused. The current row, when it is that row, shows
+    /// the moved fields as stored; rows read ahead are read again. A hidden key that reads
+    /// a moved field is written as add() writes it. Throws as add() for a field.
+    bool addToRow(int64_t recno, const std::vector<std::pair<std::string, Value>>& deltas,
+                  std::vector<Value>* stored = nullptr);
     /// Writes every field of a memory copy into the current row.
     void gather(const Record& values);
     void deleteRecord();
