@@ -15,7 +15,10 @@
 //
 // At full size (QUORVANE_BENCH_SALES_CUSTOMERS=1000000) the data set holds 1,000,000
 // customers with their orders, lines and payments. Nothing here asserts a time; the summary
-// shows both figures and their ratio.
+// shows both figures and their ratio. Each side runs kRepeats times and keeps its fastest
+// run: neither side writes to the data set, the screen makes its work table anew on every
+// run and the raw side drops and makes its own, so every run does the same work (the
+// summary says so when the runs of one side made different rows).
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -55,6 +58,8 @@ namespace {
 
 constexpr int64_t kFullCustomers = 1'000'000;
 constexpr double kGoalRatio = 1.5;
+/// Each side's runs per iteration, the fastest kept: the machine's speed comes and goes.
+constexpr int kRepeats = 3;
 constexpr const char* kDataSet = "salesrep";
 using platform::Engine;
 using platform::Value;
@@ -87,6 +92,8 @@ public:
     int64_t archivedOrders = 0;
     /// Rows made by each side, by measurement.
     std::map<std::string, std::pair<int64_t, int64_t>> rows;
+    /// The measurements whose runs did not all make the same rows on one side.
+    std::map<std::string, bool> uneven;
     std::map<std::string, std::pair<std::optional<double>, std::optional<double>>> seconds;
 
     std::string stored(platform::Database& db, const char* table) {
@@ -342,10 +349,13 @@ void benchOurs(benchmark::State& state, SalesReportBench& bench) {
         state, [&] { bench.session(); },
         [&] {
             const auto start = std::chrono::steady_clock::now();
-            rows = m.ours(bench);
-            return bench::secondsSince(start);
+            const int64_t made = m.ours(bench);
+            const double seconds = bench::secondsSince(start);
+            bench.uneven[m.name] = bench.uneven[m.name] || (rows != 0 && rows != made);
+            rows = made;
+            return seconds;
         },
-        bench.seconds[m.name].first);
+        bench.seconds[m.name].first, std::nullopt, kRepeats);
 }
 
 /// Raw: measurement N's statements through the engine's C API.
@@ -361,10 +371,14 @@ void benchRaw(benchmark::State& state, SalesReportBench& bench) {
         },
         [&] {
             const auto start = std::chrono::steady_clock::now();
-            bench.rows[m.name].second = m.raw(bench, *raw);
-            return bench::secondsSince(start);
+            const int64_t made = m.raw(bench, *raw);
+            const double seconds = bench::secondsSince(start);
+            int64_t& rows = bench.rows[m.name].second;
+            bench.uneven[m.name] = bench.uneven[m.name] || (rows != 0 && rows != made);
+            rows = made;
+            return seconds;
         },
-        bench.seconds[m.name].second);
+        bench.seconds[m.name].second, std::nullopt, kRepeats);
 }
 
 void printSummary(SalesReportBench& bench) {
@@ -380,12 +394,17 @@ void printSummary(SalesReportBench& bench) {
             fmt::print("sales_report_bench {}: {}: the two sides differ: ours {} rows, raw {}\n",
                        bench.name(), m.name, ours, raw);
         }
+        if (bench.uneven[m.name]) {
+            fmt::print("sales_report_bench {}: {}: the runs of one side made different rows\n",
+                       bench.name(), m.name);
+        }
         const auto& [oursSeconds, rawSeconds] = bench.seconds[m.name];
         bench::printRatio("sales_report_bench", bench.name(), oursSeconds, rawSeconds,
                           kGoalRatio, [&](double o, double r) {
                               return fmt::format(
-                                  "{} ({} rows) {:.3f} s, raw SQL of the same work {:.3f} s",
-                                  m.name, ours, o, r);
+                                  "{} ({} rows) {:.3f} s, raw SQL of the same work {:.3f} s "
+                                  "(fastest of {} each)",
+                                  m.name, ours, o, r, kRepeats);
                           });
     }
 }

@@ -37,11 +37,10 @@ int64_t PostStep::exec(const std::string& sql, const std::vector<Value>& params)
 
 std::string PostStep::storedOrdinal(std::string_view alias) const {
     const std::string ordinal = std::string(alias) + "." + std::string(kOrdinalColumn);
-    if (storedOrdinals.empty()) {
+    if (groupSpan == 0) {
         return ordinal;
     }
-    return "(SELECT so.stored_ord FROM " + storedOrdinals + " so WHERE so._recno = " + ordinal +
-           ")";
+    return "(" + ordinal + " % " + std::to_string(groupSpan) + ")";
 }
 
 namespace {
@@ -120,22 +119,17 @@ std::vector<OrderTerm> orderTerms(const platform::TableSchema& layout, const std
     return terms;
 }
 
-/// The narrow tables of a run numbered on insert: the rows' stored ordinals with their
-/// final-order columns as the passes read them (`terms`), and the stored ordinals in final
-/// order, each under its final ordinal as record number, so both ways are a look-up on one
-/// index.
+/// The narrow tables of a run numbered on insert: the rows' final-order columns as the passes
+/// read them, each under its stored ordinal as record number (`keys`), and each distinct set
+/// of those columns once under its place in the final order as record number (the groups).
 std::shared_ptr<const platform::TableSchema> ordinalsLayout(const std::string& workTable,
-                                                            const std::vector<OrderTerm>* terms) {
+                                                            const std::vector<OrderTerm>& terms,
+                                                            bool keys) {
     platform::TableDef def;
-    def.name = workTable + (terms != nullptr ? "_keys" : "_ordinals");
+    def.name = workTable + (keys ? "_keys" : "_groups");
     def.database = platform::DatabaseKind::Work;
-    def.fields.push_back(platform::FieldDef{"stored_ord", 'N', 12, 0});
-    if (terms != nullptr) {
-        for (const OrderTerm& term : *terms) {
-            def.fields.push_back(*term.field);
-        }
-    } else {
-        def.tags = {platform::TagDef{.name = "stored_ord", .expression = "stored_ord"}};
+    for (const OrderTerm& term : terms) {
+        def.fields.push_back(*term.field);
     }
     return std::make_shared<const platform::TableSchema>(std::move(def));
 }
@@ -168,19 +162,34 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
     }
     std::vector<OrderTerm> terms;
     std::unique_ptr<platform::WorkTable> keys;
-    std::unique_ptr<platform::WorkTable> ordinals;
+    std::unique_ptr<platform::WorkTable> groups;
     std::string keysTable;
-    std::string ordinalsTable;
+    std::string groupsTable;
+    // Numbered on insert, a row's final ordinal is its group's place times the span plus its
+    // stored ordinal: the final order with ties in stored order, and the stored ordinal is
+    // the final one modulo the span (more than the highest stored ordinal).
+    int64_t groupSpan = 0;
+    // Numbered on insert, the rows are read in their final order by an index made after the
+    // run (a table kept from an earlier run may still have it: the inserts keep none up).
+    const std::string finalIndex = rows.physicalName() + "__final";
     if (onInsert) {
+        connection.exec(dialect.dropIndexSql(dialect.workSchema(), finalIndex));
         terms = orderTerms(*layout, declaration.finalOrder);
-        keys = platform::WorkTable::create(work, ordinalsLayout(declaration.workTable, &terms));
-        ordinals =
-            platform::WorkTable::create(work, ordinalsLayout(declaration.workTable, nullptr));
+        keys = platform::WorkTable::create(work, ordinalsLayout(declaration.workTable, terms, true));
+        groups =
+            platform::WorkTable::create(work, ordinalsLayout(declaration.workTable, terms, false));
         keysTable = work.qualified(keys->physicalName());
-        ordinalsTable = work.qualified(ordinals->physicalName());
+        groupsTable = work.qualified(groups->physicalName());
     }
-    // A pass's insert held until the numbers are made, with its values.
-    std::vector<std::pair<std::string, std::vector<Value>>> held;
+    // A pass's insert held until the numbers can be made: its selection, columns and first
+    // stored ordinal; whether one of them inserts the rows without a number too.
+    struct HeldPass {
+        Selection selection;
+        std::string into;
+        int64_t base = 0;
+    };
+    std::vector<HeldPass> held;
+    bool unnumbered = false;
 
     std::vector<std::string> statements;
     std::vector<std::vector<Value>> statementParams;
@@ -205,7 +214,7 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
         const int64_t base =
             firstPass ? 0
             : onInsert
-                ? connection.queryInt("SELECT COALESCE(MAX(stored_ord), 0) FROM " + keysTable)
+                ? connection.queryInt("SELECT COALESCE(MAX(_recno), 0) FROM " + keysTable)
                       .value_or(0)
                 : connection
                       .queryInt("SELECT COALESCE(MAX(" + std::string(kOrdinalColumn) +
@@ -230,20 +239,13 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
             for (const OrderTerm& term : terms) {
                 keyColumns += ", " + term.field->column();
             }
-            auto st = connection.prepare(named + "INSERT INTO " + keysTable + " (stored_ord" +
+            auto st = connection.prepare(named + "INSERT INTO " + keysTable + " (_recno" +
                                          keyColumns + ") SELECT " + std::string(kOrdinalColumn) +
                                          keyColumns + " FROM w");
             st->bindAll(selection.params);
             st->step();
-            // The bound values stay in the insert's own select list, where PostgreSQL types
-            // them by the work table's columns. A row the keys did not see (written by
-            // another user in between) gets 0.
-            held.emplace_back("INSERT INTO " + target + " (" + into + ") SELECT " +
-                                  selection.select + ", COALESCE((SELECT k._recno FROM " +
-                                  ordinalsTable + " k WHERE k.stored_ord = " +
-                                  std::to_string(base) + " + " + selection.ordinal + "), 0) " +
-                                  selection.from,
-                              selection.params);
+            unnumbered = unnumbered || selection.joinsEnd > selection.from.size();
+            held.push_back(HeldPass{selection, into, base});
         } else if (declaration.readApart) {
             (void)platform::appendSelected(connection, target, into, select, selection.params);
         } else {
@@ -257,31 +259,64 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
     const auto post = [&](const std::function<void(const PostStep&)>& step,
                           const SelectionSource& source) {
         if (step) {
-            step(PostStep{session, dialect, target, source, ordinalsTable});
+            step(PostStep{session, dialect, target, source, groupSpan});
         }
     };
-    // The held passes' rows with their final ordinals: the keys numbered in the final order
-    // (ties in stored order), then each pass's rows inserted with their numbers.
+    // The held passes' rows with their final ordinals: the distinct keys numbered in the final
+    // order as groups, then each pass's rows inserted with their group's number times the
+    // span plus their stored ordinal.
     const auto insertNumbered = [&] {
         if (!onInsert) {
             return;
         }
         std::string order;
+        std::string columns;
+        std::string same;
         for (const OrderTerm& term : terms) {
-            order += term.field->column() + term.direction + ", ";
+            const std::string column = term.field->column();
+            order += (order.empty() ? "" : ", ") + column + term.direction;
+            columns += ", " + column;
+            same += " AND rg." + column + " = rk." + column;
         }
-        connection.exec("INSERT INTO " + ordinalsTable + " (_recno, stored_ord) SELECT " +
-                        "ROW_NUMBER() OVER (ORDER BY " + order + "stored_ord), stored_ord FROM " +
-                        keysTable);
-        for (const auto& [sql, params] : held) {
-            auto st = connection.prepare(sql);
-            st->bindAll(params);
+        connection.exec("INSERT INTO " + groupsTable + " (_recno" + columns +
+                        ") SELECT ROW_NUMBER() OVER (ORDER BY " + order + ")" + columns +
+                        " FROM (SELECT DISTINCT " + columns.substr(2) + " FROM " + keysTable +
+                        ") d");
+        groupSpan =
+            connection.queryInt("SELECT COALESCE(MAX(_recno), 0) + 1 FROM " + keysTable)
+                .value_or(1);
+        // The bound values stay in the insert's own select list, where PostgreSQL types them
+        // by the work table's columns. A row the keys did not see (written by another user in
+        // between) has no number: the join leaves it out, the look-up gives it 0 for the
+        // delete after the inserts.
+        // The keys and groups go by names no selection takes for its own tables.
+        const std::string groupOf = " JOIN " + groupsTable + " rg ON" + same.substr(4);
+        const std::string number = "rg._recno * " + std::to_string(groupSpan) + " + rk._recno";
+        for (const HeldPass& pass : held) {
+            const Selection& selection = pass.selection;
+            const std::string stored = std::to_string(pass.base) + " + " + selection.ordinal;
+            const std::string keyOf =
+                " JOIN " + keysTable + " rk ON rk._recno = " + stored + groupOf;
+            std::string from = selection.from;
+            std::string numbered = number;
+            if (selection.joinsEnd <= from.size()) {
+                from.insert(selection.joinsEnd, keyOf);
+            } else {
+                numbered = "COALESCE((SELECT " + number + " FROM " + keysTable + " rk" + groupOf +
+                           " WHERE rk._recno = " + stored + "), 0)";
+            }
+            auto st = connection.prepare("INSERT INTO " + target + " (" + pass.into +
+                                         ") SELECT " + selection.select + ", " + numbered + " " +
+                                         from);
+            st->bindAll(selection.params);
             st->step();
         }
         // Rows that came in after the keys were read are left out, as the keys left them. The
         // counts alone cannot tell: a row that went away in between hides one that came.
-        connection.exec("DELETE FROM " + target + " WHERE " + std::string(kOrdinalColumn) +
-                        " = 0");
+        if (unnumbered) {
+            connection.exec("DELETE FROM " + target + " WHERE " + std::string(kOrdinalColumn) +
+                            " = 0");
+        }
     };
 
     SelectionSource live;
@@ -327,6 +362,11 @@ Table& runDeclaration(core::Session& session, const ReportDeclaration& declarati
         insertNumbered();
     }
     post(declaration.afterAll, last);
+    if (onInsert) {
+        connection.exec(dialect.createIndexSql(dialect.workSchema(), finalIndex,
+                                               rows.physicalName(),
+                                               std::string(kOrdinalColumn) + ", _recno", false));
+    }
     if (!declaration.finalOrder.empty() && !onInsert) {
         const std::string ordinal(kOrdinalColumn);
         connection.exec("UPDATE " + target + " AS w SET " + ordinal + " = r.n FROM (SELECT " +

@@ -69,6 +69,10 @@ struct Selection {
     /// of counting them in `order`: the ordinals keep the order without a numbering step,
     /// which holds the rows apart from the rest of the statement. "" counts them.
     std::string ordinal;
+    /// Where a run numbered on insert may join a table on `ordinal`: the place in `from`
+    /// just after its joins (before WHERE, GROUP BY ...). There the rows take their numbers
+    /// by the join, which leaves out a row without one; npos looks each number up instead.
+    size_t joinsEnd = std::string::npos;
 };
 
 /// What a post-processing step works with.
@@ -84,9 +88,10 @@ struct PostStep {
     /// session's connection); returns the rows it changed.
     int64_t exec(const std::string& sql, const std::vector<platform::Value>& params = {}) const;
 
-    /// The SQL name of the table of the rows' stored ordinals where the run numbered its rows
-    /// in the final order as it inserted them (ReportDeclaration::numberOnInsert); "" else.
-    std::string storedOrdinals;
+    /// Where the run numbered its rows in the final order as it inserted them
+    /// (ReportDeclaration::numberOnInsert), the span of each group of rows with the same
+    /// final-order columns: a row's stored ordinal is its ordinal modulo the span; 0 else.
+    int64_t groupSpan = 0;
 
     /// A row's place in stored order as SQL over the work table under `alias`: its ordinal,
     /// or where the rows carry their final ordinals, the stored ordinal kept for it.
@@ -123,11 +128,13 @@ struct ReportDeclaration {
     std::string finalOrder;
     /// The rows get their final ordinals as they are inserted instead of being renumbered
     /// after the run, so each wide row is written once: each pass first reads its rows'
-    /// stored ordinals and final-order columns into a narrow table, those are numbered in the
-    /// final order, and the passes then insert their rows with the numbers. For a final order
-    /// of work-table fields (each with an optional ASC or DESC), selections that give their
-    /// `ordinal`, and no afterLive, afterYear or readApart; the afterAll steps see the final
-    /// ordinals and read the stored order by PostStep::storedOrdinal().
+    /// stored ordinals and final-order columns into a narrow table, the distinct sets of
+    /// those columns are numbered in the final order, and the passes then insert their rows
+    /// with the numbers: ascending in the final order, ties in stored order, though not
+    /// consecutive (PostStep::groupSpan). For a final order of work-table fields (each with
+    /// an optional ASC or DESC), selections that give their `ordinal`, and no afterLive,
+    /// afterYear or readApart; the afterAll steps see the final ordinals and read the stored
+    /// order by PostStep::storedOrdinal().
     bool numberOnInsert = false;
     /// The tag the work table stands on after the run; "" for kOrdinalTag.
     std::string order;

@@ -187,6 +187,7 @@ frame::Selection mopSelection(const platform::TableSchema& work,
         from += " JOIN " + source.items + " i ON i.ordernum = o.ordernum JOIN " + criteria.skus +
                 " k ON k.item = i.item";
     }
+    selection.joinsEnd = from.size();
     frame::SqlConditions where;
     if (paymentForm && !payments) {
         where.add("1 = 0");

@@ -55,6 +55,9 @@ public:
     std::string ordinal;
     bool readApart = false;
     bool numberOnInsert = false;
+    /// The selection gives the place after its joins, so a run numbered on insert joins the
+    /// numbers instead of looking each one up.
+    bool joinsNumbers = false;
     std::function<void(const reports::frame::PostStep&)> afterAll;
     /// Called as each pass's selection is made, before it runs.
     std::function<void(const reports::frame::SelectionSource&)> selecting;
@@ -91,7 +94,11 @@ protected:
                                  "advert",   "mop",      "cardnum"};
             selection.select =
                 "o.ordernum, o.odr_date, o.odr_total, o.sales_id, o.advert, o.mop, o.cardnum";
-            selection.from = "FROM " + source.orders + " o" + where.where();
+            selection.from = "FROM " + source.orders + " o";
+            if (joinsNumbers) {
+                selection.joinsEnd = selection.from.size();
+            }
+            selection.from += where.where();
             selection.params = where.params();
             selection.order = "o.ordernum";
             selection.ordinal = ordinal;
@@ -300,13 +307,15 @@ TEST_P(ReportDeclarationTest, AFinalOrderRenumbersTheOrdinalWithTiesInStoredOrde
         const char* ordinal;
         bool readApart;
         bool onInsert = false;
+        bool joined = false;
     };
     open();
     size_t run = 0;
     for (const Numbering& numbering :
          {Numbering{"counted", "", false}, Numbering{"by the order number", "o.ordernum", false},
           Numbering{"read apart", "", true},
-          Numbering{"numbered on insert", "o.ordernum", false, true}}) {
+          Numbering{"numbered on insert", "o.ordernum", false, true},
+          Numbering{"numbered on insert by a join", "o.ordernum", false, true, true}}) {
         SCOPED_TRACE(numbering.name);
         for (const char* finalOrder : {"mop", ""}) {
             DeclaredOrders report = screen();
@@ -316,6 +325,7 @@ TEST_P(ReportDeclarationTest, AFinalOrderRenumbersTheOrdinalWithTiesInStoredOrde
             report.ordinal = numbering.ordinal;
             report.readApart = numbering.readApart;
             report.numberOnInsert = numbering.onInsert;
+            report.joinsNumbers = numbering.joined;
             report.preview();
             // C, M, R, X; within a key the live rows by number, then the archived.
             EXPECT_EQ(printed(run++),
@@ -339,8 +349,11 @@ TEST_P(ReportDeclarationTest, NumberedOnInsertTheStepAfterTheRunStillReadsTheSto
     for (const char* finalOrder : {"mop", "mop DESC, odr_total", "mop asc, odr_total DESC"}) {
         SCOPED_TRACE(finalOrder);
         Numbers renumbered;
-        for (const bool onInsert : {false, true}) {
-            SCOPED_TRACE(onInsert ? "numbered on insert" : "renumbered");
+        for (const int numbering : {0, 1, 2}) {
+            const bool onInsert = numbering != 0;
+            SCOPED_TRACE(numbering == 0   ? "renumbered"
+                         : numbering == 1 ? "numbered on insert"
+                                          : "numbered on insert by a join");
             Numbers inStoredOrder;
             Numbers inFinalOrder;
             DeclaredOrders report = screen();
@@ -349,6 +362,7 @@ TEST_P(ReportDeclarationTest, NumberedOnInsertTheStepAfterTheRunStillReadsTheSto
             report.finalOrder = finalOrder;
             report.ordinal = "o.ordernum";
             report.numberOnInsert = onInsert;
+            report.joinsNumbers = numbering == 2;
             report.afterAll = [&](const reports::frame::PostStep& step) {
                 platform::Connection& c = step.session.store().work().connection();
                 for (auto [order, out] : {std::pair{step.storedOrdinal("w"), &inStoredOrder},
@@ -380,47 +394,66 @@ TEST_P(ReportDeclarationTest, NumberedOnInsertTheStepAfterTheRunStillReadsTheSto
 // A live order written after the live keys were read (here while the archived year's pass
 // is made) has no final ordinal: the run leaves it out instead of inserting it unnumbered.
 // Another user adds one order and takes one away between the keys and the rows: the counts
-// still match, and the new row is left out all the same.
+// still match, and the new row is left out all the same, whether the numbers are looked up
+// or joined.
 TEST_P(ReportDeclarationTest, NumberedOnInsertARowWrittenAfterItsKeysWereReadIsLeftOut) {
-    open();
-    DeclaredOrders report = screen();
-    report.setBegdate(Date(2023, 12, 1));
-    report.setEnddate(Date(2024, 3, 5));
-    report.finalOrder = "mop";
-    report.ordinal = "o.ordernum";
-    report.numberOnInsert = true;
-    report.selecting = [&](const reports::frame::SelectionSource& source) {
-        if (!source.live()) {
-            appendRow(data(), "orders",
-                      {{"ordernum", Value(int64_t{1020})},
-                       {"odr_date", Value(Date(2024, 3, 4))},
-                       {"odr_type", Value("S")},
-                       {"odr_status", Value("A")},
-                       {"mop", Value("C")},
-                       {"odr_total", salesMoney("1.00")}});
-            auto orders = data().open(*m_registry.find("orders"), "orders");
-            orders->goTop();
-            while (!orders->eof() && orders->record().get("ordernum").integer() != 1008) {
-                orders->skip();
-            }
-            ASSERT_FALSE(orders->eof());
-            orders->deleteRecord();
-        }
+    struct Case {
+        const char* name;
+        bool joined;
+        int64_t added;
+        int64_t removed;
+        Numbers first;
+        Numbers again;
     };
-    report.preview();
-    EXPECT_EQ(messages(), std::vector<std::string>{});
-    EXPECT_EQ(printed(0), (Numbers{1004, 1013, kBackOrderOf1004, 903, 1007, 1011, 1001, 1002,
-                                   1003, 1005, 1012}));
-    // The next run finds it in its place.
-    DeclaredOrders again = screen();
-    again.setBegdate(Date(2023, 12, 1));
-    again.setEnddate(Date(2024, 3, 5));
-    again.finalOrder = "mop";
-    again.ordinal = "o.ordernum";
-    again.numberOnInsert = true;
-    again.preview();
-    EXPECT_EQ(printed(1), (Numbers{1004, 1013, 1020, kBackOrderOf1004, 903, 1007, 1011, 1001,
-                                   1002, 1003, 1005, 1012}));
+    open();
+    size_t run = 0;
+    for (const Case& c :
+         {Case{"numbers looked up", false, 1020, 1008,
+               {1004, 1013, kBackOrderOf1004, 903, 1007, 1011, 1001, 1002, 1003, 1005, 1012},
+               {1004, 1013, 1020, kBackOrderOf1004, 903, 1007, 1011, 1001, 1002, 1003, 1005,
+                1012}},
+          Case{"numbers joined", true, 1021, 1011,
+               {1004, 1013, 1020, kBackOrderOf1004, 903, 1007, 1001, 1002, 1003, 1005, 1012},
+               {1004, 1013, 1020, 1021, kBackOrderOf1004, 903, 1007, 1001, 1002, 1003, 1005,
+                1012}}}) {
+        SCOPED_TRACE(c.name);
+        const auto declare = [&](DeclaredOrders& report) {
+            report.setBegdate(Date(2023, 12, 1));
+            report.setEnddate(Date(2024, 3, 5));
+            report.finalOrder = "mop";
+            report.ordinal = "o.ordernum";
+            report.numberOnInsert = true;
+            report.joinsNumbers = c.joined;
+        };
+        DeclaredOrders report = screen();
+        declare(report);
+        report.selecting = [&](const reports::frame::SelectionSource& source) {
+            if (!source.live()) {
+                appendRow(data(), "orders",
+                          {{"ordernum", Value(c.added)},
+                           {"odr_date", Value(Date(2024, 3, 4))},
+                           {"odr_type", Value("S")},
+                           {"odr_status", Value("A")},
+                           {"mop", Value("C")},
+                           {"odr_total", salesMoney("1.00")}});
+                auto orders = data().open(*m_registry.find("orders"), "orders");
+                orders->goTop();
+                while (!orders->eof() && orders->record().get("ordernum").integer() != c.removed) {
+                    orders->skip();
+                }
+                ASSERT_FALSE(orders->eof());
+                orders->deleteRecord();
+            }
+        };
+        report.preview();
+        EXPECT_EQ(messages(), std::vector<std::string>{});
+        EXPECT_EQ(printed(run++), c.first);
+        // The next run finds it in its place.
+        DeclaredOrders again = screen();
+        declare(again);
+        again.preview();
+        EXPECT_EQ(printed(run++), c.again);
+    }
     finish();
 }
 
