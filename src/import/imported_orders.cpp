@@ -416,7 +416,10 @@ void PendingDemand::findTogether(Table& table, std::vector<Row>& rows) {
     std::map<std::string, int64_t> found;
     while (st.step()) {
         const int64_t recno = st.columnInt(0);
-        const std::string key = platform::textOf(st.column(1, platform::ValueKind::Text));
+        // A text column reads back without its trailing blanks, so both sides are compared
+        // without them.
+        const std::string key =
+            platform::rtrim(platform::textOf(st.column(1, platform::ValueKind::Text)));
         auto [at, first] = found.emplace(key, recno);
         if (!first && descending) {
             at->second = recno;
@@ -424,7 +427,7 @@ void PendingDemand::findTogether(Table& table, std::vector<Row>& rows) {
     }
     st.reset();
     for (Row& row : rows) {
-        if (const auto at = found.find(bound(row.key)); at != found.end()) {
+        if (const auto at = found.find(platform::rtrim(bound(row.key))); at != found.end()) {
             row.recno = at->second;
         }
     }
