@@ -3,8 +3,9 @@
 set(QUORVANE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
 # Test programs spend their time in the libraries and the databases, not in their own code:
-# in a Release build they are optimised less, which saves a sixth of their compile time.
-set(QUORVANE_TEST_OPTIMISATION $<$<CONFIG:Release>:-O1>)
+# in a Release build they are not optimised, which with the precompiled header takes their
+# compile time to about half.
+set(QUORVANE_TEST_OPTIMISATION $<$<CONFIG:Release>:-O0>)
 
 # The standard library and fmt headers nearly every file includes, and GoogleTest's for the
 # tests, parsed once into a precompiled header: about a third of a file's compile time is
