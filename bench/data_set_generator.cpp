@@ -3,13 +3,17 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "data_set_plan.h"
 #include "maintenance/new_data_set.h"
+#include "platform/store/pg_connection.h"
 #include "platform/store/record.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
@@ -107,19 +111,100 @@ private:
     std::vector<std::pair<std::string, int64_t>> m_tables;
 };
 
+/// On PostgreSQL, the statements that build the generated tables' indexes and statistics,
+/// run at the end over several connections at once: the server builds each index and reads
+/// each table's sample on its own, and one after another they take longer than the load.
+class ServerBuild {
+public:
+    explicit ServerBuild(platform::Database& db) : m_db(db) {}
+
+    bool active() const { return m_db.connection().engine() == platform::Engine::Postgres; }
+    /// The definitions of the table's indexes, as the server holds them.
+    std::vector<std::string> indexDefinitions(const platform::Table& table) const {
+        std::vector<std::string> definitions;
+        auto rows = m_db.connection().prepare(
+            "SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = ? AND tablename = ?");
+        rows->bind(1, Value(m_db.schemaName()));
+        rows->bind(2, Value(m_db.physicalName(table.schema()) + "__all"));
+        while (rows->step()) {
+            definitions.push_back(rows->columnText(0) + "\t" + rows->columnText(1));
+        }
+        std::sort(definitions.begin(), definitions.end());
+        return definitions;
+    }
+    /// Drops the table's indexes (as Database::dropIndexes does) and keeps what rebuilds them.
+    void dropIndexes(platform::Table& table) {
+        const std::vector<std::string> before = indexDefinitions(table);
+        m_db.dropIndexes(table.schema());
+        const std::vector<std::string> after = indexDefinitions(table);
+        for (const std::string& definition : before) {
+            if (!std::binary_search(after.begin(), after.end(), definition)) {
+                m_statements.push_back(definition.substr(definition.find('\t') + 1));
+            }
+        }
+    }
+    /// Builds the indexes dropped and then gathers every generated table's statistics; a
+    /// statement refused is thrown once all have stopped.
+    void run(const std::vector<std::string>& tables) {
+        constexpr size_t kConnections = 4;
+        for (const std::string& table : tables) {
+            m_statements.push_back(
+                "ANALYZE " +
+                m_db.qualified(m_db.physicalName(m_db.registry().get(table)) + "__all"));
+        }
+        const std::string uri = m_db.store().config().postgresUri;
+        std::atomic<size_t> next{0};
+        std::mutex failed;
+        std::string failure;
+        std::vector<std::thread> workers;
+        for (size_t w = 0; w < std::min(kConnections, m_statements.size()); ++w) {
+            workers.emplace_back([&] {
+                try {
+                    platform::PgConnection connection(uri);
+                    for (size_t i = next++; i < m_statements.size(); i = next++) {
+                        connection.exec(m_statements[i]);
+                    }
+                } catch (const std::exception& error) {
+                    const std::lock_guard<std::mutex> lock(failed);
+                    if (failure.empty()) {
+                        failure = error.what();
+                    }
+                    next = m_statements.size();
+                }
+            });
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+        m_statements.clear();
+        if (!failure.empty()) {
+            throw std::runtime_error(failure);
+        }
+    }
+
+private:
+    platform::Database& m_db;
+    std::vector<std::string> m_statements;
+};
+
 /// Rows of one table gathered into batches, each written by one appendAll in a
 /// transaction of its own. An empty table is filled without its indexes, which finish()
-/// builds once over all its rows.
+/// builds once over all its rows (on PostgreSQL, `server` builds them with the others'
+/// after the last table is written).
 class BatchWriter {
 public:
-    BatchWriter(platform::Database& db, const std::string& table, int batchRows, Progress& progress)
+    BatchWriter(platform::Database& db, const std::string& table, int batchRows,
+                Progress& progress, ServerBuild& server)
         : m_table(db.open(db.registry().get(table), table)),
           m_blank(m_table->schema()),
           m_batchRows(static_cast<size_t>(batchRows)),
           m_progress(progress),
           m_withoutIndexes(m_table->recordCount() == 0) {
         m_rows.reserve(m_batchRows);
-        if (m_withoutIndexes) {
+        if (m_withoutIndexes && server.active()) {
+            server.dropIndexes(*m_table);
+            m_withoutIndexes = false;
+        } else if (m_withoutIndexes) {
             db.dropIndexes(m_table->schema());
         }
     }
@@ -634,11 +719,12 @@ DataSetResult generateDataSet(platform::Database& dataSet, const DataSetOptions&
     n.firstItemnum = highest(dataSet, "items", "itemnum") + 1;
     n.firstPaynum = highest(dataSet, "payments", "paynum") + 1;
 
+    ServerBuild server(dataSet);
     Catalogue catalogue = readCatalogue(dataSet);
     if (catalogue.skus.empty()) {
         catalogue = makeCatalogue(options.seed, options.skus);
-        BatchWriter skumast(dataSet, "skumast", options.batchRows, progress);
-        BatchWriter skus(dataSet, "skus", options.batchRows, progress);
+        BatchWriter skumast(dataSet, "skumast", options.batchRows, progress, server);
+        BatchWriter skus(dataSet, "skus", options.batchRows, progress, server);
         const SkuColumns s(skumast);
         const ItemMapColumns m(skus);
         for (const Sku& sku : catalogue.skus) {
@@ -654,7 +740,7 @@ DataSetResult generateDataSet(platform::Database& dataSet, const DataSetOptions&
     std::vector<OrderKey> keys;
     keys.reserve(static_cast<size_t>(options.customers * 16 / 10));
     {
-        BatchWriter cust(dataSet, "cust", options.batchRows, progress);
+        BatchWriter cust(dataSet, "cust", options.batchRows, progress, server);
         const CustColumns f(cust);
         std::vector<Order> orders;
         for (int64_t i = 0; i < options.customers; ++i) {
@@ -673,9 +759,9 @@ DataSetResult generateDataSet(platform::Database& dataSet, const DataSetOptions&
 
     std::sort(keys.begin(), keys.end());
     {
-        BatchWriter orders(dataSet, "orders", options.batchRows, progress);
-        BatchWriter lines(dataSet, "items", options.batchRows, progress);
-        BatchWriter payments(dataSet, "payments", options.batchRows, progress);
+        BatchWriter orders(dataSet, "orders", options.batchRows, progress, server);
+        BatchWriter lines(dataSet, "items", options.batchRows, progress, server);
+        BatchWriter payments(dataSet, "payments", options.batchRows, progress, server);
         const OrderColumns o(orders);
         const LineColumns l(lines);
         const PaymentColumns p(payments);
@@ -697,14 +783,10 @@ DataSetResult generateDataSet(platform::Database& dataSet, const DataSetOptions&
         result.written.payments = payments.written();
     }
 
-    // The statistics the server's autovacuum gathers a while after a load, so the first
+    // With the statistics the server's autovacuum gathers a while after a load, so the first
     // plans over the new rows are those of a data set in use, not of empty tables.
-    if (dataSet.connection().engine() == platform::Engine::Postgres) {
-        for (const std::string& table : generatedTables()) {
-            dataSet.connection().exec(
-                "ANALYZE " +
-                dataSet.qualified(dataSet.physicalName(dataSet.registry().get(table)) + "__all"));
-        }
+    if (server.active()) {
+        server.run(generatedTables());
     }
 
     platform::Database& recnos = dataSet.store().recnos(dataSetCode(dataSet));

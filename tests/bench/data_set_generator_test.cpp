@@ -198,6 +198,11 @@ TEST_P(DataSetGeneratorTest, FillsTheDeclaredTablesWithConsistentRows) {
             EXPECT_EQ(second.written.skus, 0) << "the catalogue there is used";
         }
         expectConsistent(db, c.first + c.added, c.added == 0);
+        // The tables are filled without their indexes, which are all built again after.
+        for (const std::string& table : bench::generatedTables()) {
+            const platform::TableSchema& schema = db.registry().get(table);
+            EXPECT_EQ(db.liveIndexes(schema).size(), schema.tags().size()) << table;
+        }
     }
 }
 
