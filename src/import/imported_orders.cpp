@@ -196,6 +196,7 @@ std::vector<std::pair<std::string, int64_t>> components(core::Session& session,
 struct KeyedRow {
     std::optional<Record> row;
     bool only = false;
+    int64_t recno = 0;  // the row's record number, where the reading gave it; 0: not read
 };
 
 /// The first live row of `table` whose `keyField` holds `key`, with the given fields read
@@ -223,6 +224,13 @@ const std::vector<std::string_view> kLineMapFields = {"active", "sku"};
 const std::vector<std::string_view> kLineStockFields = {
     "active",   "uncost",    "surcharge", "nonmerch", "taxable",   "onhand",
     "reserved", "safetystk", "setsku",    "sku",      "sc_rootsku"};
+/// What an order's lines read of their stock records together: the line's fields and the
+/// record number, so a move of the record need not seek it again.
+const std::vector<std::string_view> kLineStockReadFields = [] {
+    std::vector<std::string_view> fields = kLineStockFields;
+    fields.emplace_back("_recno");
+    return fields;
+}();
 
 /// What a line reads of its item's map row.
 KeyedRow lineItemRow(core::Session& session, const std::string& item) {
@@ -254,7 +262,7 @@ public:
             skus.push_back(platform::alltrim(platform::textOf(rows.front()[1])));
         }
         const std::vector<std::string> skuCodes = keyCodes(skus, m_stocksRead);
-        m_stocks = clubs::storedRowsByCode(*stock, "sku", skuCodes, kLineStockFields);
+        m_stocks = clubs::storedRowsByCode(*stock, "sku", skuCodes, kLineStockReadFields);
         m_kits = clubs::storedRowsByCode(stepTable(session, "bom", "parentsku"), "parentsku",
                                          skuCodes, {"compsku", "qty"});
     }
@@ -311,12 +319,17 @@ private:
         if (code.empty() || it == rows.end() || it->second.empty()) {
             return found;
         }
+        const std::vector<Value>& first = it->second.front();
         Record row(table.schema());
         for (size_t i = 0; i < fields.size(); ++i) {
-            row.set(fields[i], it->second.front()[i]);
+            row.set(fields[i], first[i]);
         }
         found.row = std::move(row);
         found.only = it->second.size() == 1;
+        // A reading that named one more, the record number, gives it last.
+        if (first.size() > fields.size()) {
+            found.recno = platform::integerOf(first[fields.size()]);
+        }
         return found;
     }
 
@@ -511,8 +524,8 @@ public:
     [[nodiscard]] bool holds(const std::string& sku) const {
         return m_skus.count(platform::alltrim(sku)) != 0;
     }
-    void add(const std::string& sku, int64_t quantity) {
-        m_items.push_back({sku, false, quantity});
+    void add(const std::string& sku, int64_t quantity, int64_t recno) {
+        m_items.push_back({sku, false, quantity, recno});
         m_skus.insert(platform::alltrim(sku));
     }
     /// Moves what waits. A refused lock moves none of them; then each but the refused one
@@ -761,7 +774,8 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
                         available(*stock) - Decimal(quantity) < Decimal() && !noBackOrders;
                     if (!session.sql.glsql && mapRead.only && stockRead.only &&
                         !fieldFlag(*stock, "setsku")) {
-                        pending.add(platform::textOf(stock->get("sku")), quantity);
+                        pending.add(platform::textOf(stock->get("sku")), quantity,
+                                    stockRead.recno);
                         reads.moved(sku);
                     } else {
                         pending.flush();

@@ -86,26 +86,44 @@ bool isUtf8(std::string_view s) {
     return true;
 }
 
-/// Why a value cannot be stored in `field`; empty when it can. Numbers are held to the column
+/// What a field's values are held to, worked out once a batch: numbers to the column
 /// PostgreSQL makes for the field on either engine, so a batch one engine takes the other
-/// takes too.
-std::string unstorable(const FieldDef& field, const Value& value, bool utf8Only) {
+/// takes too; texts to UTF-8 where the engine asks for it.
+struct FieldCheck {
+    bool numeric = false;
+    int scale = 0;
+    int64_t limit = 0;  // the least magnitude too wide; 0 when every one fits
+    bool utf8 = false;
+};
+
+FieldCheck fieldCheck(const FieldDef& field, bool utf8Only) {
+    FieldCheck check;
     if (std::optional<PgDialect::Numeric> numeric = PgDialect::numericColumn(field)) {
         const int whole = numeric->precision - numeric->scale;
         // A Decimal has at most 13 whole digits: wider columns take every one.
         if (whole < 13) {
-            int64_t limit = 1;
+            check.numeric = true;
+            check.scale = std::min(numeric->scale, Decimal::kPlaces);
+            check.limit = 1;
             for (int i = 0; i < whole; ++i) {
-                limit *= 10;
-            }
-            const Decimal d = value.decimal().round(std::min(numeric->scale, Decimal::kPlaces));
-            if (d.abs() >= Decimal(limit)) {
-                return value.display() + " is too wide for " + std::string(1, field.type) + "(" +
-                       std::to_string(field.width) + "," + std::to_string(field.decimals) + ")";
+                check.limit *= 10;
             }
         }
     }
-    if (utf8Only && field.kind() == ValueKind::Text && !isUtf8(value.text())) {
+    check.utf8 = utf8Only && field.kind() == ValueKind::Text;
+    return check;
+}
+
+/// Why a value cannot be stored in `field`; empty when it can.
+std::string unstorable(const FieldDef& field, const FieldCheck& check, const Value& value) {
+    if (check.numeric) {
+        const Decimal d = value.decimal().round(check.scale);
+        if (d.abs() >= Decimal(check.limit)) {
+            return value.display() + " is too wide for " + std::string(1, field.type) + "(" +
+                   std::to_string(field.width) + "," + std::to_string(field.decimals) + ")";
+        }
+    }
+    if (check.utf8 && !isUtf8(value.text())) {
         return "the text is not UTF-8 or holds a NUL character";
     }
     return {};
@@ -125,6 +143,11 @@ Batch prepare(const TableSchema& schema, const std::string& alias, const std::ve
     batch.rows.reserve(rows.size());
     batch.keys.reserve(rows.size() * hidden.size());
     const auto& fields = schema.fields();
+    std::vector<FieldCheck> checks;
+    checks.reserve(fields.size());
+    for (const FieldDef& field : fields) {
+        checks.push_back(fieldCheck(field, utf8Only));
+    }
     for (size_t i = 0; i < rows.size(); ++i) {
         const Record* row = &rows[i];
         if (&row->schema() != &schema) {
@@ -145,7 +168,11 @@ Batch prepare(const TableSchema& schema, const std::string& alias, const std::ve
             row = &r;
         }
         for (size_t f = 0; f < fields.size(); ++f) {
-            std::string why = unstorable(fields[f], row->at(static_cast<int>(f)), utf8Only);
+            const FieldCheck& check = checks[f];
+            if (!check.numeric && !check.utf8) {
+                continue;
+            }
+            std::string why = unstorable(fields[f], check, row->at(static_cast<int>(f)));
             if (!why.empty()) {
                 refuse(i, alias, "field " + fields[f].name + ": " + why);
             }

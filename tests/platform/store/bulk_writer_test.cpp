@@ -310,6 +310,29 @@ TEST_P(BulkAppend, BadRowLeavesTheTableAsItWas) {
     EXPECT_EQ(cust->recordCount(), 2 + 8 + 4 + 1);
 }
 
+// PostgreSQL takes no text that is not UTF-8: the batch is refused by its row, before any
+// row is written. SQLite stores the bytes as given.
+TEST_P(BulkAppend, TextThatIsNotUtf8IsRefusedByItsRowWhereTheServerTakesNone) {
+    auto cust = stored("cust");
+    Record bad = customer(cust->schema(), 2, "Second");
+    bad.set("notes", Value(std::string("caf\xe9")));
+    std::string message;
+    try {
+        cust->appendAll({customer(cust->schema(), 1, "First"), bad});
+    } catch (const StoreError& e) {
+        message = e.what();
+    }
+    if (engine() == Engine::Postgres) {
+        EXPECT_NE(message.find("row 2 of the batch"), std::string::npos) << message;
+        EXPECT_NE(message.find("field notes: the text is not UTF-8"), std::string::npos)
+            << message;
+        EXPECT_EQ(cust->recordCount(), 0);
+    } else {
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(cust->recordCount(), 2);
+    }
+}
+
 class AppendSelected : public BulkWriterTest {};
 
 // The rows of a SELECT with bound values copied in: what an INSERT ... SELECT stores, on
