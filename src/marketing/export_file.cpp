@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <unordered_map>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -54,11 +59,17 @@ constexpr std::string_view kClient61Fields[] = {"import_dt", "ordernum", "odr_to
 constexpr int kClientImportDates = 61;
 
 /// One line of an order as the export writes it: its text up to the due date, made once
-/// however many rows show it.
+/// however many rows show it, from what was read of the line and its item.
 struct ExportLine {
     std::string text;
     bool backorderd = false;
     Date due;
+    std::string item;
+    /// The item's description, held by the items read.
+    const std::string* desc = nullptr;
+    int64_t quanto = 0;
+    Decimal price;
+    Decimal total;
 };
 
 /// The lines of the orders read, each order's together in their natural order.
@@ -66,6 +77,14 @@ struct ExportLines {
     std::vector<ExportLine> lines;
     /// Each order number and its first line in `lines`, in ascending order number.
     std::vector<std::pair<int64_t, size_t>> starts;
+
+    /// Makes the text of every line.
+    void makeTexts() {
+        for (ExportLine& line : lines) {
+            line.text = exportItemLine(line.item, *line.desc, line.quanto, line.price, line.total,
+                                       Date(), false);
+        }
+    }
 
     std::span<const ExportLine> of(int64_t ordernum) const {
         const auto it = std::lower_bound(
@@ -205,10 +224,13 @@ struct ItemShown {
     Date due;
 };
 
-/// The items named, each by its first `skus` row (in record order, the one a seek by the tag
-/// finds) and that row's unit's first `skumast` row; an item without a row is left out.
-std::unordered_map<std::string, ItemShown> itemsShown(core::Session& session,
-                                                      const std::vector<Value>& names) {
+/// Items already shown, by name.
+using ItemsShown = std::unordered_map<std::string, ItemShown>;
+
+/// Adds to `shown` the items named, each by its first `skus` row (in record order, the one a
+/// seek by the tag finds) and that row's unit's first `skumast` row; an item without a row is
+/// left out.
+void itemsShown(core::Session& session, const std::vector<Value>& names, ItemsShown& shown) {
     Table& skus = core::storedTable(session, "skus");
     Table& skumast = core::storedTable(session, "skumast");
     const FieldDef& expectdate = core::fieldOf(skumast, "expectdate");
@@ -217,11 +239,10 @@ std::unordered_map<std::string, ItemShown> itemsShown(core::Session& session,
         ", CASE WHEN m._recno IS NULL THEN 0 ELSE 1 END, " +
         core::columnOf(skumast, "m", "expectdate") + " FROM " + core::sqlSource(skus) +
         " k LEFT JOIN " + core::sqlSource(skumast) + " m ON " +
-        core::columnOf(skumast, "m", "sku") + " = " + core::columnOf(skus, "k", "sku") +
-        " WHERE " + core::columnOf(skus, "k", "item") + " IN (";
-    const std::string tail = ") ORDER BY " + core::columnOf(skus, "k", "item") +
-                             ", k._recno, m._recno";
-    std::unordered_map<std::string, ItemShown> shown;
+        core::columnOf(skumast, "m", "sku") + " = " + core::columnOf(skus, "k", "sku") + " WHERE " +
+        core::columnOf(skus, "k", "item") + " IN (";
+    const std::string tail =
+        ") ORDER BY " + core::columnOf(skus, "k", "item") + ", k._recno, m._recno";
     forEachKeyRun(skus.database().connection(), head, tail, names,
                   [&](const platform::Statement& query) {
                       const auto [it, added] = shown.try_emplace(query.columnText(0));
@@ -234,13 +255,13 @@ std::unordered_map<std::string, ItemShown> itemsShown(core::Session& session,
                           it->second.due = due.isDate() ? due.date() : Date();
                       }
                   });
-    return shown;
 }
 
 /// The lines of the orders `numbers` (sorted, each once), each order's in its natural order,
-/// with the item's description and its stock record's expected date.
+/// with the item's description and its stock record's expected date, their texts not yet
+/// made; the items not yet in `shown` are read into it, where the lines' descriptions stay.
 ExportLines orderLines(core::Session& session, platform::Connection& connection,
-                       const std::vector<int64_t>& numbers) {
+                       const std::vector<int64_t>& numbers, ItemsShown& shown) {
     Table& items = core::storedTable(session, "items");
     const std::string iOrdernum = core::columnOf(items, "i", "ordernum");
     const std::string select =
@@ -276,13 +297,17 @@ ExportLines orderLines(core::Session& session, platform::Connection& connection,
 
     std::unordered_map<std::string, size_t> itemNames;
     for (const ReadLine& line : read) {
-        (void)itemNames.try_emplace(line.item, itemNames.size());
+        if (!shown.contains(line.item)) {
+            (void)itemNames.try_emplace(line.item, itemNames.size());
+        }
     }
-    std::vector<Value> names(itemNames.size());
-    for (const auto& [name, n] : itemNames) {
-        names[n] = Value(name);
+    if (!itemNames.empty()) {
+        std::vector<Value> names(itemNames.size());
+        for (const auto& [name, n] : itemNames) {
+            names[n] = Value(name);
+        }
+        itemsShown(session, names, shown);
     }
-    const std::unordered_map<std::string, ItemShown> shown = itemsShown(session, names);
     static const ItemShown kNotFound;
     ExportLines lines;
     lines.lines.reserve(read.size());
@@ -293,8 +318,11 @@ ExportLines orderLines(core::Session& session, platform::Connection& connection,
         const auto it = shown.find(line.item);
         const ItemShown& item = it == shown.end() ? kNotFound : it->second;
         ExportLine& shownLine = lines.lines.emplace_back();
-        shownLine.text = exportItemLine(platform::rtrim(line.item), item.desc, line.quanto,
-                                        line.price, line.total, Date(), false);
+        shownLine.item = platform::rtrim(line.item);
+        shownLine.desc = &item.desc;
+        shownLine.quanto = line.quanto;
+        shownLine.price = line.price;
+        shownLine.total = line.total;
         shownLine.backorderd = line.backorderd;
         shownLine.due = item.due;
     }
@@ -340,14 +368,16 @@ private:
     std::unordered_map<int64_t, std::pair<int64_t, std::vector<Value>>> m_rows;
 };
 
-/// The rows of `table` (as "t") by their field `key`, with `fields`: those of the numbers
-/// `numbers` (sorted, each once), or every row when `numbers` is null. Each row holds its
+/// Adds to `rows` the rows of `table` (as "t") by their field `key`, with `fields`: those of
+/// the numbers `numbers` (sorted, each once, none of them in `rows`), or every row when
+/// `numbers` is null. Each row holds its
 /// values once for each block of `shownAs`, every value as a write to that block's field in
 /// turn stores it, so a row shown many times is made ready once.
 template <size_t N>
-NumberedRows numberedRows(platform::Connection& connection, Table& table, std::string_view key,
-                          const std::string_view (&fields)[N], const std::vector<int64_t>* numbers,
-                          std::initializer_list<const std::vector<const FieldDef*>*> shownAs) {
+void addNumberedRows(platform::Connection& connection, Table& table, std::string_view key,
+                     const std::string_view (&fields)[N], const std::vector<int64_t>* numbers,
+                     std::initializer_list<const std::vector<const FieldDef*>*> shownAs,
+                     NumberedRows& rows) {
     const std::string keyColumn = core::columnOf(table, "t", key);
     std::string select = "SELECT " + keyColumn + ", t._recno";
     std::vector<const FieldDef*> defs;
@@ -356,7 +386,6 @@ NumberedRows numberedRows(platform::Connection& connection, Table& table, std::s
         defs.push_back(&core::fieldOf(table, name));
     }
     select += " FROM " + core::sqlSource(table) + " t";
-    NumberedRows rows;
     std::vector<Value> read(N);
     const auto take = [&](const platform::Statement& query) {
         const int64_t number = query.columnInt(0);
@@ -378,13 +407,12 @@ NumberedRows numberedRows(platform::Connection& connection, Table& table, std::s
     };
     if (numbers != nullptr) {
         forEachNumbered(connection, select, keyColumn, *numbers, take);
-        return rows;
+        return;
     }
     std::unique_ptr<platform::Statement> query = connection.prepare(select);
     while (query->step()) {
         take(*query);
     }
-    return rows;
 }
 
 /// The fields the file carries under the session's client code, as `ExpTemp` declares them.
@@ -444,8 +472,43 @@ std::filesystem::path emailExportPath(std::string_view folder, std::string_view 
     return file;
 }
 
+namespace {
+
+/// Where the export runs the making and handing over of a pass's rows: in turn, in the
+/// order given. wait() returns when every job given has run, and throws what one threw.
+class PassRunner {
+public:
+    virtual ~PassRunner() = default;
+    virtual void run(std::function<void()> job) = 0;
+    virtual void wait() = 0;
+};
+
+/// Runs each job at once, on the caller's thread.
+class InlineRunner : public PassRunner {
+public:
+    void run(std::function<void()> job) override { job(); }
+    void wait() override {}
+};
+
+/// As forEachExportRow, each pass's rows made and handed to `take` by a job of `runner`.
 int64_t forEachExportRow(core::Session& session,
-                         const std::function<void(std::span<const Value>)>& take) {
+                         const std::function<void(std::span<const Value>)>& take,
+                         size_t rowsPerPass, PassRunner& runner);
+
+}  // namespace
+
+int64_t forEachExportRow(core::Session& session,
+                         const std::function<void(std::span<const Value>)>& take,
+                         size_t rowsPerPass) {
+    InlineRunner runner;
+    return forEachExportRow(session, take, rowsPerPass, runner);
+}
+
+namespace {
+
+int64_t forEachExportRow(core::Session& session,
+                         const std::function<void(std::span<const Value>)>& take,
+                         size_t rowsPerPass, PassRunner& runner) {
     platform::Ui& ui = session.ui();
     Table* srchtemp = session.area(kSrchtemp);
     if (srchtemp == nullptr) {
@@ -483,15 +546,22 @@ int64_t forEachExportRow(core::Session& session,
     constexpr size_t kShipviaAt = 4;
     constexpr size_t kShipToAt = 7;
     constexpr size_t kParentAt = 8;
+    // Only the fields shown or used are read (the column of each, -1 for one not read): a
+    // wide order row is taken apart only as far as its last column read.
     std::string select = "SELECT " + oCol("ordernum") + ", o._recno";
     std::vector<const FieldDef*> orderDefs;
     std::vector<int> orderTargets;
+    std::vector<int> orderColumns;
+    int nextColumn = 2;
     for (std::string_view name : kOrderFields) {
-        select += ", " + oCol(name);
         orderDefs.push_back(&core::fieldOf(orders, name));
-        const bool shown =
-            name != "shiptocust" && name != "backodrnum" && (name != "import_dt" || importDates);
+        const bool used = name == "shiptocust" || name == "backodrnum";
+        const bool shown = !used && (name != "import_dt" || importDates);
         orderTargets.push_back(shown ? target(name) : -1);
+        orderColumns.push_back(shown || used ? nextColumn++ : -1);
+        if (orderColumns.back() >= 0) {
+            select += ", " + oCol(name);
+        }
     }
     const auto fieldAt = [&](int index) { return &layout.fields()[static_cast<size_t>(index)]; };
     std::vector<int> methodTargets;
@@ -512,7 +582,6 @@ int64_t forEachExportRow(core::Session& session,
     }
     const int iteminfo = target("iteminfo");
     const int bkodrinfo = target("bkodrinfo");
-    constexpr int kFirstOrderColumn = 2;
 
     // The selected rows, put in `srchtemp` order (order number, then customer number) here;
     // the repeats of a row are passed over below.
@@ -539,90 +608,34 @@ int64_t forEachExportRow(core::Session& session,
         return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : a.custnum < b.custnum;
     });
 
-    // Their orders, read by number. An order number held by several orders gives the first
-    // (in record order), the one a seek by the tag finds.
-    std::vector<int64_t> selectedOrders;
-    for (const SelectedRow& row : selected) {
-        if (row.ordernum > 0 && (selectedOrders.empty() || selectedOrders.back() != row.ordernum)) {
-            selectedOrders.push_back(row.ordernum);
-        }
-    }
+    constexpr std::string_view kMethodFields[] = {"smname", "smphone", "smwebpage"};
+    NumberedRows methods;
+    addNumberedRows(connection, shipmeth, "smnum", kMethodFields, nullptr, {&methodShown}, methods);
+
+    // The selection goes by passes of about `rowsPerPass` rows, each pass reading its
+    // orders, the customers not read by an earlier pass and the lines of its orders and of
+    // their parents, then giving the runner the job of making and handing over its rows; so
+    // the rows of one pass may be made and written while the next pass is read. A row and
+    // its repeats fall in one pass. The customers read stay where they are while later
+    // passes add theirs, so a job may hold them.
+    const std::string ordersSelect = select + " FROM " + core::sqlSource(orders) + " o";
+    const std::string ordersColumn = oCol("ordernum");
     struct OrderRead {
         int64_t ordernum = 0;
         int64_t recno = 0;
         size_t values = 0;
     };
     std::vector<OrderRead> ordersRead;
-    std::vector<Value> orderValues;
-    ordersRead.reserve(selectedOrders.size());
-    orderValues.reserve(selectedOrders.size() * kOrderFieldCount);
-    forEachNumbered(
-        connection, select + " FROM " + core::sqlSource(orders) + " o", oCol("ordernum"),
-        selectedOrders, [&](const platform::Statement& query) {
-            OrderRead& order = ordersRead.emplace_back();
-            order.ordernum = query.columnInt(0);
-            order.recno = query.columnInt(1);
-            order.values = orderValues.size();
-            for (size_t n = 0; n < kOrderFieldCount; ++n) {
-                // A field the row neither shows nor uses keeps a blank; one it only shows is
-                // kept as the row's field stores it.
-                const int index = orderTargets[n];
-                if (index < 0 && n != kShipToAt && n != kParentAt) {
-                    orderValues.emplace_back();
-                    continue;
-                }
-                Value value =
-                    columnAs(query, kFirstOrderColumn + static_cast<int>(n), *orderDefs[n]);
-                orderValues.push_back(index >= 0 && n != kTypeAt && n != kShipviaAt
-                                          ? platform::Record::normalise(*fieldAt(index), value)
-                                          : std::move(value));
-            }
-        });
-    sortUnlessSorted(ordersRead, [](const OrderRead& a, const OrderRead& b) {
-        return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : a.recno < b.recno;
-    });
-    {
-        auto order = ordersRead.begin();
-        for (SelectedRow& row : selected) {
-            while (order != ordersRead.end() && order->ordernum < row.ordernum) {
-                ++order;
-            }
-            if (row.ordernum > 0 && order != ordersRead.end() && order->ordernum == row.ordernum) {
-                row.found = true;
-                row.values = order->values;
-            }
-        }
-    }
-    const auto orderNumber = [&](const SelectedRow& row, size_t n) {
-        return platform::integerOf(orderValues[row.values + n]);
-    };
-
-    // The customers (bill-to and ship-to) of the rows and the lines of their orders and of
-    // their parents, each read once.
+    std::vector<int64_t> selectedOrders;
     std::vector<int64_t> customerNumbers;
-    std::vector<int64_t> lineOrders = selectedOrders;
-    for (const SelectedRow& row : selected) {
-        customerNumbers.push_back(row.custnum);
-        if (row.found && orderNumber(row, kShipToAt) != 0) {
-            customerNumbers.push_back(orderNumber(row, kShipToAt));
-        }
-        if (row.found && orderNumber(row, kParentAt) > 0) {
-            lineOrders.push_back(orderNumber(row, kParentAt));
-        }
-    }
+    std::vector<int64_t> lineOrders;
+    // A customer's values as the bill-to block shows them, then as the ship-to block does.
+    NumberedRows customers;
+    ItemsShown items;
     const auto sortOnce = [](std::vector<int64_t>& numbers) {
         std::sort(numbers.begin(), numbers.end());
         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     };
-    sortOnce(customerNumbers);
-    sortOnce(lineOrders);
-    // A customer's values as the bill-to block shows them, then as the ship-to block does.
-    const NumberedRows customers = numberedRows(connection, cust, "custnum", kCustomerFields,
-                                                &customerNumbers, {&billShown, &shipShown});
-    constexpr std::string_view kMethodFields[] = {"smname", "smphone", "smwebpage"};
-    const NumberedRows methods =
-        numberedRows(connection, shipmeth, "smnum", kMethodFields, nullptr, {&methodShown});
-    const ExportLines lines = orderLines(session, connection, lineOrders);
 
     // Each row's values, every one as a write to `ExpTemp` stores it. The row's buffer is
     // kept from row to row: each row writes every field a row may fill, its blank where the
@@ -635,86 +648,214 @@ int64_t forEachExportRow(core::Session& session,
     const auto blankAt = [&](int index) {
         values[static_cast<size_t>(index)] = blanks[static_cast<size_t>(index)];
     };
+    // A row of a pass that is exported, with its customers.
+    struct PassRow {
+        int64_t ordernum = 0;
+        bool found = false;
+        size_t values = 0;
+        const std::vector<Value>* bill = nullptr;
+        const std::vector<Value>* ship = nullptr;
+    };
+    struct Pass {
+        std::vector<Value> orderValues;
+        ExportLines lines;
+        std::vector<PassRow> rows;
+    };
+    // The jobs given to the runner hold this function's state: they must have run before
+    // it returns, however it returns.
+    struct WaitForJobs {
+        PassRunner& runner;
+        ~WaitForJobs() {
+            try {
+                runner.wait();
+            } catch (...) {  // NOLINT(bugprone-empty-catch): a fault already on its way wins
+            }
+        }
+    } waitForJobs{runner};
     int64_t count = 0;
     const SelectedRow* last = nullptr;
-    for (const SelectedRow& read : selected) {
-        if (last != nullptr && read.ordernum == last->ordernum && read.custnum == last->custnum) {
-            continue;
+    for (size_t passBegin = 0; passBegin < selected.size();) {
+        // The pass ends after its `rowsPerPass`-th row, not counting repeats.
+        size_t passEnd = passBegin + 1;
+        for (size_t rowCount = 1; passEnd < selected.size(); ++passEnd) {
+            const SelectedRow& row = selected[passEnd];
+            const SelectedRow& before = selected[passEnd - 1];
+            if ((row.ordernum != before.ordernum || row.custnum != before.custnum) &&
+                ++rowCount > rowsPerPass) {
+                break;
+            }
         }
-        last = &read;
-        const int64_t ordernum = read.ordernum;
-        if (ordernum > 0 && !read.found) {
-            ui.message(std::string(kMissingOrder) + std::to_string(ordernum));
-            continue;
+        const std::span<SelectedRow> pass(selected.data() + passBegin, passEnd - passBegin);
+        passBegin = passEnd;
+
+        // The pass's orders, read by number. An order number held by several orders gives
+        // the first (in record order), the one a seek by the tag finds.
+        selectedOrders.clear();
+        for (const SelectedRow& row : pass) {
+            if (row.ordernum > 0 &&
+                (selectedOrders.empty() || selectedOrders.back() != row.ordernum)) {
+                selectedOrders.push_back(row.ordernum);
+            }
         }
-        const std::vector<Value>* bill = customers.find(read.custnum);
-        if (bill == nullptr) {
-            ui.message(std::string(kMissingBillTo) + std::to_string(read.custnum));
-            continue;
-        }
-        const int64_t shiptocust = read.found ? orderNumber(read, kShipToAt) : int64_t{0};
-        const std::vector<Value>* ship = shiptocust != 0 ? customers.find(shiptocust) : bill;
-        if (ship == nullptr) {
-            ui.message(std::string(kMissingShipTo) + std::to_string(shiptocust));
-            continue;
-        }
-        const size_t shipAt = billTargets.size();
-        for (size_t i = 0; i < billTargets.size(); ++i) {
-            values[static_cast<size_t>(billTargets[i])] = (*bill)[i];
-            values[static_cast<size_t>(shipTargets[i])] = (*ship)[shipAt + i];
-        }
-        const std::vector<Value>* method = nullptr;
-        bool withParent = false;
-        if (read.found) {
-            const int64_t parent = orderNumber(read, kParentAt);
-            const Value* order = &orderValues[read.values];
-            const bool backOrder = platform::rtrim(platform::textOf(order[kTypeAt])) == "B";
-            method = methods.find(platform::integerOf(order[kShipviaAt]));
-            for (size_t n = 0; n < kOrderFieldCount; ++n) {
-                const int index = orderTargets[n];
-                if (index < 0) {
-                    continue;
+        auto passData = std::make_shared<Pass>();
+        std::vector<Value>& orderValues = passData->orderValues;
+        ordersRead.clear();
+        forEachNumbered(
+            connection, ordersSelect, ordersColumn, selectedOrders,
+            [&](const platform::Statement& query) {
+                OrderRead& order = ordersRead.emplace_back();
+                order.ordernum = query.columnInt(0);
+                order.recno = query.columnInt(1);
+                order.values = orderValues.size();
+                for (size_t n = 0; n < kOrderFieldCount; ++n) {
+                    // A field the row neither shows nor uses keeps a blank; one it only shows
+                    // is kept as the row's field stores it.
+                    const int index = orderTargets[n];
+                    if (orderColumns[n] < 0) {
+                        orderValues.emplace_back();
+                        continue;
+                    }
+                    Value value = columnAs(query, orderColumns[n], *orderDefs[n]);
+                    orderValues.push_back(index >= 0 && n != kTypeAt && n != kShipviaAt
+                                              ? platform::Record::normalise(*fieldAt(index), value)
+                                              : std::move(value));
                 }
-                // The type and the method are kept as read for the tests above; the other
-                // fields were made ready for the row when read.
-                if (n == kTypeAt || n == kShipviaAt) {
-                    values[static_cast<size_t>(index)] =
-                        platform::Record::normalise(*fieldAt(index), order[n]);
+            });
+        sortUnlessSorted(ordersRead, [](const OrderRead& a, const OrderRead& b) {
+            return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : a.recno < b.recno;
+        });
+        {
+            auto order = ordersRead.begin();
+            for (SelectedRow& row : pass) {
+                while (order != ordersRead.end() && order->ordernum < row.ordernum) {
+                    ++order;
+                }
+                if (row.ordernum > 0 && order != ordersRead.end() &&
+                    order->ordernum == row.ordernum) {
+                    row.found = true;
+                    row.values = order->values;
+                }
+            }
+        }
+        const auto orderNumber = [&](const SelectedRow& row, size_t n) {
+            return platform::integerOf(orderValues[row.values + n]);
+        };
+
+        // The customers (bill-to and ship-to) of the pass's rows not read before, and the
+        // lines of its orders and of their parents.
+        customerNumbers.clear();
+        lineOrders = selectedOrders;
+        for (const SelectedRow& row : pass) {
+            customerNumbers.push_back(row.custnum);
+            if (row.found && orderNumber(row, kShipToAt) != 0) {
+                customerNumbers.push_back(orderNumber(row, kShipToAt));
+            }
+            if (row.found && orderNumber(row, kParentAt) > 0) {
+                lineOrders.push_back(orderNumber(row, kParentAt));
+            }
+        }
+        sortOnce(customerNumbers);
+        std::erase_if(customerNumbers,
+                      [&](int64_t number) { return customers.find(number) != nullptr; });
+        sortOnce(lineOrders);
+        addNumberedRows(connection, cust, "custnum", kCustomerFields, &customerNumbers,
+                        {&billShown, &shipShown}, customers);
+        passData->lines = orderLines(session, connection, lineOrders, items);
+
+        // The rows left out are told here, in order, as the pass is read.
+        for (const SelectedRow& read : pass) {
+            if (last != nullptr && read.ordernum == last->ordernum &&
+                read.custnum == last->custnum) {
+                continue;
+            }
+            last = &read;
+            const int64_t ordernum = read.ordernum;
+            if (ordernum > 0 && !read.found) {
+                ui.message(std::string(kMissingOrder) + std::to_string(ordernum));
+                continue;
+            }
+            const std::vector<Value>* bill = customers.find(read.custnum);
+            if (bill == nullptr) {
+                ui.message(std::string(kMissingBillTo) + std::to_string(read.custnum));
+                continue;
+            }
+            const int64_t shiptocust = read.found ? orderNumber(read, kShipToAt) : int64_t{0};
+            const std::vector<Value>* ship = shiptocust != 0 ? customers.find(shiptocust) : bill;
+            if (ship == nullptr) {
+                ui.message(std::string(kMissingShipTo) + std::to_string(shiptocust));
+                continue;
+            }
+            passData->rows.push_back({ordernum, read.found, read.values, bill, ship});
+        }
+        count += static_cast<int64_t>(passData->rows.size());
+        runner.run([&, passData] {
+            Pass& done = *passData;
+            done.lines.makeTexts();
+            for (const PassRow& read : done.rows) {
+                const int64_t ordernum = read.ordernum;
+                const std::vector<Value>* bill = read.bill;
+                const std::vector<Value>* ship = read.ship;
+                const size_t shipAt = billTargets.size();
+                for (size_t i = 0; i < billTargets.size(); ++i) {
+                    values[static_cast<size_t>(billTargets[i])] = (*bill)[i];
+                    values[static_cast<size_t>(shipTargets[i])] = (*ship)[shipAt + i];
+                }
+                const std::vector<Value>* method = nullptr;
+                bool withParent = false;
+                if (read.found) {
+                    const Value* order = &done.orderValues[read.values];
+                    const int64_t parent = platform::integerOf(order[kParentAt]);
+                    const bool backOrder = platform::rtrim(platform::textOf(order[kTypeAt])) == "B";
+                    method = methods.find(platform::integerOf(order[kShipviaAt]));
+                    for (size_t n = 0; n < kOrderFieldCount; ++n) {
+                        const int index = orderTargets[n];
+                        if (index < 0) {
+                            continue;
+                        }
+                        // The type and the method are kept as read for the tests above; the other
+                        // fields were made ready for the row when read.
+                        if (n == kTypeAt || n == kShipviaAt) {
+                            values[static_cast<size_t>(index)] =
+                                platform::Record::normalise(*fieldAt(index), order[n]);
+                        } else {
+                            values[static_cast<size_t>(index)] = order[n];
+                        }
+                    }
+                    // A memo field keeps its text as it is.
+                    values[static_cast<size_t>(iteminfo)] =
+                        Value(linesText(done.lines.of(ordernum), backOrder, false));
+                    withParent = !backOrder && parent > 0;
+                    if (withParent) {
+                        values[static_cast<size_t>(bkodrinfo)] =
+                            Value(linesText(done.lines.of(parent), true, true));
+                    }
                 } else {
-                    values[static_cast<size_t>(index)] = order[n];
+                    for (int index : orderTargets) {
+                        if (index >= 0) {
+                            blankAt(index);
+                        }
+                    }
+                    blankAt(iteminfo);
                 }
-            }
-            // A memo field keeps its text as it is.
-            values[static_cast<size_t>(iteminfo)] =
-                Value(linesText(lines.of(ordernum), backOrder, false));
-            withParent = !backOrder && parent > 0;
-            if (withParent) {
-                values[static_cast<size_t>(bkodrinfo)] =
-                    Value(linesText(lines.of(parent), true, true));
-            }
-        } else {
-            for (int index : orderTargets) {
-                if (index >= 0) {
-                    blankAt(index);
+                if (!withParent) {
+                    blankAt(bkodrinfo);
                 }
+                for (size_t i = 0; i < methodTargets.size(); ++i) {
+                    if (method != nullptr) {
+                        values[static_cast<size_t>(methodTargets[i])] = (*method)[i];
+                    } else {
+                        blankAt(methodTargets[i]);
+                    }
+                }
+                take(values);
             }
-            blankAt(iteminfo);
-        }
-        if (!withParent) {
-            blankAt(bkodrinfo);
-        }
-        for (size_t i = 0; i < methodTargets.size(); ++i) {
-            if (method != nullptr) {
-                values[static_cast<size_t>(methodTargets[i])] = (*method)[i];
-            } else {
-                blankAt(methodTargets[i]);
-            }
-        }
-        take(values);
-        ++count;
+        });
     }
+    runner.wait();
     return count;
 }
+
+}  // namespace
 
 int64_t buildExpTemp(core::Session& session) {
     session.closeArea(kExpTemp);
@@ -849,8 +990,91 @@ int64_t writeEmailExportFile(core::Session& session, Table& expTemp,
     return writer.commit(error) ? writer.rows() : -1;
 }
 
+namespace {
+
+/// Runs the jobs on a thread of its own, in the order given, while the caller goes on; at
+/// most kJobsWaiting wait at a time. After a job throws, the jobs left are dropped and
+/// wait() throws what it threw.
+class ThreadRunner : public PassRunner {
+public:
+    ThreadRunner() : m_thread([this] { work(); }) {}
+    ~ThreadRunner() override {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closing = true;
+            m_jobs.clear();
+        }
+        m_toWorker.notify_one();
+        m_thread.join();
+    }
+    ThreadRunner(const ThreadRunner&) = delete;
+    ThreadRunner& operator=(const ThreadRunner&) = delete;
+
+    void run(std::function<void()> job) override {
+        std::unique_lock lock(m_mutex);
+        m_toCaller.wait(lock, [&] { return m_fault || m_jobs.size() < kJobsWaiting; });
+        if (m_fault) {
+            return;
+        }
+        m_jobs.push_back(std::move(job));
+        lock.unlock();
+        m_toWorker.notify_one();
+    }
+
+    void wait() override {
+        std::unique_lock lock(m_mutex);
+        m_toCaller.wait(lock, [&] { return m_jobs.empty() && !m_busy; });
+        if (m_fault) {
+            std::rethrow_exception(std::exchange(m_fault, nullptr));
+        }
+    }
+
+private:
+    static constexpr size_t kJobsWaiting = 2;
+
+    void work() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_toWorker.wait(lock, [&] { return m_closing || !m_jobs.empty(); });
+            if (m_jobs.empty()) {
+                return;
+            }
+            std::function<void()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_busy = true;
+            lock.unlock();
+            std::exception_ptr fault;
+            try {
+                job();
+            } catch (...) {
+                fault = std::current_exception();
+            }
+            job = nullptr;
+            lock.lock();
+            m_busy = false;
+            if (fault) {
+                m_fault = fault;
+                m_jobs.clear();
+            }
+            m_toCaller.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_toWorker;
+    std::condition_variable m_toCaller;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_busy = false;
+    bool m_closing = false;
+    std::exception_ptr m_fault;
+    std::thread m_thread;
+};
+
+}  // namespace
+
 int64_t writeEmailExport(core::Session& session, const std::filesystem::path& file,
-                         EmailExportFormat format, EmailExportTotals& totals, std::string& error) {
+                         EmailExportFormat format, EmailExportTotals& totals, std::string& error,
+                         size_t rowsPerPass) {
     EmailExportWriter writer(session, file, format);
     if (!writer.open(error)) {
         return -1;
@@ -859,19 +1083,25 @@ int64_t writeEmailExport(core::Session& session, const std::filesystem::path& fi
     bool failed = false;
     bool any = false;
     const int ordernumAt = session.store().registry().layout(kExpTemp)->fieldIndex("ordernum");
-    (void)forEachExportRow(session, [&](std::span<const Value> row) {
-        if (failed) {
-            return;
-        }
-        if (!writer.append(row, error)) {
-            failed = true;
-            return;
-        }
-        const int64_t ordernum = platform::integerOf(row[static_cast<size_t>(ordernumAt)]);
-        totals.firstonum = any ? std::min(totals.firstonum, ordernum) : ordernum;
-        totals.lastonum = any ? std::max(totals.lastonum, ordernum) : ordernum;
-        any = true;
-    });
+    // The rows are made and written on a thread of their own while the next ones are read;
+    // only that thread uses the writer until the last row is written.
+    ThreadRunner runner;
+    (void)forEachExportRow(
+        session,
+        [&](std::span<const Value> row) {
+            if (failed) {
+                return;
+            }
+            if (!writer.append(row, error)) {
+                failed = true;
+                return;
+            }
+            const int64_t ordernum = platform::integerOf(row[static_cast<size_t>(ordernumAt)]);
+            totals.firstonum = any ? std::min(totals.firstonum, ordernum) : ordernum;
+            totals.lastonum = any ? std::max(totals.lastonum, ordernum) : ordernum;
+            any = true;
+        },
+        rowsPerPass, runner);
     if (failed || !writer.commit(error)) {
         return -1;
     }

@@ -4,6 +4,7 @@
 // table file (with its memo file) or comma-delimited text, and the batch recorded in
 // `embhinfo`.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -83,13 +84,17 @@ inline constexpr std::string_view kBeforeRenameCrashPoint = "email_export_before
 [[nodiscard]] std::filesystem::path emailExportPath(std::string_view folder, std::string_view name,
                                                     EmailExportFormat format);
 
+/// The rows of the selection an export reads in one pass before it hands them over.
+inline constexpr size_t kExportRowsPerPass = 4096;
+
 /// Hands each row of the export to `take` as its values in the `ExpTemp` layout (each as a
 /// write to `ExpTemp` stores it), from the rows of `srchtemp` set "Yes" in `srchtemp` order
 /// (order number, then customer number): ERROR 811, 812 and 813 are shown for a missing
-/// order, bill-to or ship-to customer, and that row is left out. Returns the number of rows
-/// handed over.
+/// order, bill-to or ship-to customer, and that row is left out. The selection is read by
+/// passes of about `rowsPerPass` rows. Returns the number of rows handed over.
 int64_t forEachExportRow(core::Session& session,
-                         const std::function<void(std::span<const platform::Value>)>& take);
+                         const std::function<void(std::span<const platform::Value>)>& take,
+                         size_t rowsPerPass = kExportRowsPerPass);
 
 /// Builds `ExpTemp` (work area "ExpTemp", emptied first) from the rows of `srchtemp` set
 /// "Yes", in `srchtemp` order (order number, then customer number): ERROR 811, 812 and 813
@@ -151,11 +156,13 @@ struct EmailExportTotals {
 };
 
 /// The rows of the batch (as forEachExportRow gives them) written straight to `file`, with
-/// the file's rules of writeEmailExportFile. Returns the rows written, or -1 with `error`
-/// set, the old file left and no temporary file behind.
+/// the file's rules of writeEmailExportFile; the rows of a pass are made and written on a
+/// thread of their own while the next pass is read. Returns the rows written, or -1 with
+/// `error` set, the old file left and no temporary file behind.
 [[nodiscard]] int64_t writeEmailExport(core::Session& session, const std::filesystem::path& file,
                                        EmailExportFormat format, EmailExportTotals& totals,
-                                       std::string& error);
+                                       std::string& error,
+                                       size_t rowsPerPass = kExportRowsPerPass);
 
 /// Adds or updates the `embhinfo` row of the batch in one transaction: a new row takes the
 /// batch's event and dates; every export sets the date and time now, `exported`, the count

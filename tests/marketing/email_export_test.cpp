@@ -394,10 +394,10 @@ TEST_P(EmailExportFileTest, AFailureBeforeTheRenameLeavesTheOldFile) {
 
 /// The rows forEachExportRow hands over, as "ordernum|custnum|shcustnum|odr_total|email|
 /// iteminfo|bkodrinfo".
-Texts exportRows(core::Session& s) {
+Texts exportRows(core::Session& s, size_t rowsPerPass = marketing::kExportRowsPerPass) {
     Texts rows;
     const auto layout = s.store().registry().layout("ExpTemp");
-    (void)marketing::forEachExportRow(s, [&](std::span<const platform::Value> row) {
+    const auto take = [&](std::span<const platform::Value> row) {
         std::string text;
         for (const char* field : {"ordernum", "custnum", "shcustnum", "odr_total", "email",
                                   "iteminfo", "bkodrinfo"}) {
@@ -408,7 +408,8 @@ Texts exportRows(core::Session& s) {
                                                      : platform::textOf(value));
         }
         rows.push_back(text);
-    });
+    };
+    (void)marketing::forEachExportRow(s, take, rowsPerPass);
     return rows;
 }
 
@@ -540,6 +541,58 @@ TEST_P(EmailExportFileTest, ASelectionLongerThanABoundListFindsEveryCustomerAndL
         }
         fillSelection(s, selection);
         EXPECT_EQ(exportRows(s), expected) << "from order " << c.orders.front();
+    }
+    finish();
+}
+
+TEST_P(EmailExportFileTest, PassesOfAnyLengthGiveTheSameRowsMessagesAndFiles) {
+    TempDir dir;
+    core::Session& s = open();
+    // With short passes, customer 3 is read by a pass before 501 ships to it, 503's parent
+    // 501 falls in an earlier pass than 503 (whose repeat is written once), and 504, 505 and
+    // 506 are told in order; 507 is not chosen.
+    std::vector<SelectedRow> selection = {{0, 3, true}, {0, 2, true}, {503, 1, true}};
+    selection.insert(selection.end(), kOrderSelection.begin(), kOrderSelection.end());
+    fillSelection(s, selection);
+    const Texts whole = exportRows(s);
+    const Texts wholeMessages = messages();
+    ASSERT_EQ(whole.size(), 5U);
+    ASSERT_EQ(wholeMessages.size(), 3U);
+    const auto written = [&](size_t rowsPerPass, EmailExportFormat format) {
+        const std::filesystem::path file =
+            dir.path() / ("p" + std::to_string(rowsPerPass) +
+                          (format == EmailExportFormat::Dbf ? ".dbf" : ".txt"));
+        std::string error;
+        marketing::EmailExportTotals totals;
+        EXPECT_EQ(marketing::writeEmailExport(s, file, format, totals, error, rowsPerPass), 5)
+            << error;
+        EXPECT_EQ(totals.firstonum, 0);
+        EXPECT_EQ(totals.lastonum, 503);
+        std::string bytes = fileBytes(file);
+        if (format == EmailExportFormat::Dbf) {
+            bytes += fileBytes(std::filesystem::path(file).replace_extension(".fpt"));
+        }
+        return bytes;
+    };
+    // The messages told since the first `from`.
+    const auto since = [&](size_t from) {
+        const Texts all = messages();
+        return Texts(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())),
+                     all.end());
+    };
+    size_t told = messages().size();
+    const std::string wholeTable = written(marketing::kExportRowsPerPass, EmailExportFormat::Dbf);
+    EXPECT_EQ(since(told), wholeMessages);
+    const std::string wholeText = written(marketing::kExportRowsPerPass, EmailExportFormat::Txt);
+    for (size_t rowsPerPass : {size_t{1}, size_t{2}, size_t{3}}) {
+        SCOPED_TRACE(rowsPerPass);
+        told = messages().size();
+        EXPECT_EQ(exportRows(s, rowsPerPass), whole);
+        EXPECT_EQ(since(told), wholeMessages);
+        told = messages().size();
+        EXPECT_EQ(written(rowsPerPass, EmailExportFormat::Dbf), wholeTable);
+        EXPECT_EQ(since(told), wholeMessages);
+        EXPECT_EQ(written(rowsPerPass, EmailExportFormat::Txt), wholeText);
     }
     finish();
 }
