@@ -1,6 +1,8 @@
-// The order import on each engine, over QUORVANE_BENCH_IMPORT_ORDERS standard-format orders
-// (default 1,000; the full size is 10,000) of three lines each, every order a new customer's,
-// paid by a card of its own, its lines in stock and in the catalog.
+// The order import on each engine, over standard-format orders of three lines each, every order
+// a new customer's, paid by a card of its own, its lines in stock and in the catalog: staging
+// QUORVANE_BENCH_IMPORT_STAGED_ORDERS of them (default and full size 10,000) and converting
+// the first QUORVANE_BENCH_IMPORT_ORDERS (default 1,000; the full size is 10,000), staged
+// again for it untimed.
 //
 // Staging: the two CSV files (orders with the 59 columns of the standard format, items) read
 // through the column layouts and staged into `import_orders` and `import_items`, against the
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -93,6 +96,14 @@ using platform::Value;
 int64_t orderCount() {
     static const int64_t orders =
         bench::countFromEnvironment("import_bench", "QUORVANE_BENCH_IMPORT_ORDERS", kDefaultOrders);
+    return orders;
+}
+
+/// The orders staged: at least as many as are converted.
+int64_t stagedOrderCount() {
+    static const int64_t orders = std::max(
+        orderCount(), bench::countFromEnvironment("import_bench",
+                                                  "QUORVANE_BENCH_IMPORT_STAGED_ORDERS", kFullOrders));
     return orders;
 }
 
@@ -177,6 +188,7 @@ public:
     ~ImportBench() override { closeSession(); }
 
     int64_t orders = orderCount();
+    int64_t stagedOrders = stagedOrderCount();
     std::optional<double> stagingSeconds;
     std::optional<double> rawStagingSeconds;
     std::optional<double> convertSeconds;
@@ -200,9 +212,24 @@ public:
         import::CloseImportTables(s);
     }
 
-    /// Our side: both files read through their column layouts, then staged by field name in
-    /// one transaction with the staging tables held.
-    double stage() {
+    /// Our side: both files of the orders staged read through their column layouts, then
+    /// staged by field name in one transaction with the staging tables held.
+    double stage() { return stage(m_stagingOrdersFile, m_stagingItemsFile, stagedOrders); }
+
+    /// Before the first converting run (not timed): the orders converted staged in place of
+    /// those of the staging runs.
+    void stageToConvert() {
+        if (m_stagedToConvert) {
+            return;
+        }
+        unstage();
+        (void)stage(m_ordersFile, m_itemsFile, orders);
+        m_stagedToConvert = true;
+    }
+
+    /// Stages the files `ordersFile` and `itemsFile`, which hold `count` orders.
+    double stage(const std::filesystem::path& ordersFile, const std::filesystem::path& itemsFile,
+                 int64_t count) {
         core::Session& s = session();
         const auto start = Clock::now();
         if (!import::openStagingTables(s)) {
@@ -219,8 +246,8 @@ public:
         import::ColumnLayout ordersLayout = import::ColumnLayout::delimited(orderColumns, ',', 1);
         import::ColumnLayout itemsLayout = import::ColumnLayout::delimited(itemColumns, ',', 1);
         itemsLayout.leastValues = 7;
-        platform::Table* ordersRead = ordersLayout.readInto(s, m_ordersFile, "bench_orders_in");
-        platform::Table* itemsRead = itemsLayout.readInto(s, m_itemsFile, "bench_items_in");
+        platform::Table* ordersRead = ordersLayout.readInto(s, ordersFile, "bench_orders_in");
+        platform::Table* itemsRead = itemsLayout.readInto(s, itemsFile, "bench_items_in");
         if (ordersRead == nullptr || itemsRead == nullptr) {
             throw std::runtime_error("the files did not read: " + uiOutput());
         }
@@ -240,8 +267,8 @@ public:
         (void)s.closeArea("bench_items_in");
         m_staged = stored("import_orders");
         m_stagedLines = stored("import_items");
-        if (static_cast<int64_t>(m_staged.rows.size()) != orders ||
-            static_cast<int64_t>(m_stagedLines.rows.size()) != orders * kLinesPerOrder) {
+        if (static_cast<int64_t>(m_staged.rows.size()) != count ||
+            static_cast<int64_t>(m_stagedLines.rows.size()) != count * kLinesPerOrder) {
             throw std::runtime_error(fmt::format("{} orders and {} lines staged",
                                                  m_staged.rows.size(), m_stagedLines.rows.size()));
         }
@@ -545,6 +572,9 @@ protected:
         setFirstRow(db, "datacfg", {});
         setFirstRow(db, "settings_import_orders", {});
 
+        m_stagingOrdersFile = place().folder / "staged_orders.csv";
+        m_stagingItemsFile = place().folder / "staged_items.csv";
+        writeFiles(m_stagingOrdersFile, m_stagingItemsFile, stagedOrders);
         m_ordersFile = place().folder / "orders.csv";
         m_itemsFile = place().folder / "items.csv";
         writeFiles(m_ordersFile, m_itemsFile, orders);
@@ -616,8 +646,12 @@ protected:
         return rows;
     }
 
+    std::filesystem::path m_stagingOrdersFile;
+    std::filesystem::path m_stagingItemsFile;
+    // The orders converted, the first of those staged.
     std::filesystem::path m_ordersFile;
     std::filesystem::path m_itemsFile;
+    bool m_stagedToConvert = false;
     StoredRows m_staged;
     StoredRows m_stagedLines;
     StoredRows m_stagedBefore;  // the staged rows before the first converting run
@@ -630,18 +664,23 @@ protected:
 void benchStage(benchmark::State& state, ImportBench& bench) {
     bench::timedRun(
         state, [&] { bench.unstage(); }, [&] { return bench.stage(); }, bench.stagingSeconds,
-        bench.orders, kStagingRepeats);
+        bench.stagedOrders, kStagingRepeats);
 }
 
 void benchRawStage(benchmark::State& state, ImportBench& bench) {
     bench::timedRun(
         state, [&] { (void)bench.session(); }, [&] { return bench.rawStage(); },
-        bench.rawStagingSeconds, bench.orders, kStagingRepeats);
+        bench.rawStagingSeconds, bench.stagedOrders, kStagingRepeats);
 }
 
 void benchConvert(benchmark::State& state, ImportBench& bench) {
     bench::timedRun(
-        state, [&] { bench.unconvert(); }, [&] { return bench.convert(); }, bench.convertSeconds,
+        state,
+        [&] {
+            bench.stageToConvert();
+            bench.unconvert();
+        },
+        [&] { return bench.convert(); }, bench.convertSeconds,
         bench.orders, kConvertRepeats);
 }
 
@@ -652,27 +691,29 @@ void benchRawConvert(benchmark::State& state, ImportBench& bench) {
 }
 
 void printSummary(ImportBench& bench) {
+    bench::printScaledSize("import_bench", bench.name(), bench.stagedOrders, kFullOrders,
+                           "orders staged", "QUORVANE_BENCH_IMPORT_STAGED_ORDERS");
     bench::printScaledSize("import_bench", bench.name(), bench.orders, kFullOrders,
-                           "orders", "QUORVANE_BENCH_IMPORT_ORDERS");
-    const auto perSecond = [&](double seconds) {
-        return static_cast<double>(bench.orders) / seconds;
+                           "orders converted", "QUORVANE_BENCH_IMPORT_ORDERS");
+    const auto perSecond = [](int64_t orders, double seconds) {
+        return static_cast<double>(orders) / seconds;
     };
     bench::printRatio("import_bench", bench.name(), bench.stagingSeconds, bench.rawStagingSeconds,
                       kStagingGoal, [&](double ours, double raw) {
                           return fmt::format(
                               "staging {} orders, {} lines from CSV, fastest of {}: {:.3f} s "
                               "({:.0f} orders/s), raw INSERTs {:.3f} s ({:.0f} orders/s)",
-                              bench.orders, bench.orders * kLinesPerOrder, kStagingRepeats, ours,
-                              perSecond(ours),
-                              raw, perSecond(raw));
+                              bench.stagedOrders, bench.stagedOrders * kLinesPerOrder,
+                              kStagingRepeats, ours, perSecond(bench.stagedOrders, ours), raw,
+                              perSecond(bench.stagedOrders, raw));
                       });
     bench::printRatio("import_bench", bench.name(), bench.convertSeconds, bench.rawConvertSeconds,
                       kConvertGoal, [&](double ours, double raw) {
                           return fmt::format(
                               "converting {} orders, one commit each, fastest of {}: engine "
                               "{:.3f} s ({:.0f} orders/s), raw SQL {:.3f} s ({:.0f} orders/s)",
-                              bench.orders, kConvertRepeats, ours, perSecond(ours), raw,
-                              perSecond(raw));
+                              bench.orders, kConvertRepeats, ours, perSecond(bench.orders, ours),
+                              raw, perSecond(bench.orders, raw));
                       });
     if (!bench.note.empty()) {
         fmt::print("import_bench {}: {}\n", bench.name(), bench.note);
