@@ -16,18 +16,38 @@ set(QUORVANE_PRECOMPILED_HEADERS
     <variant> <vector> <fmt/format.h>)
 set(QUORVANE_TEST_PRECOMPILED_HEADERS ${QUORVANE_PRECOMPILED_HEADERS}
     <gtest/gtest.h> <gmock/gmock.h>)
+# The Qt Widgets headers the screens include, which take longer to read than the rest of a
+# screen's file: in the screens' library's header, and in that of the test programs that
+# drive screens.
+set(QUORVANE_WIDGETS_HEADERS
+    <QApplication> <QButtonGroup> <QCheckBox> <QComboBox> <QEvent> <QFormLayout>
+    <QGridLayout> <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit>
+    <QListWidget> <QMenuBar> <QPlainTextEdit> <QPushButton> <QRadioButton> <QSignalBlocker>
+    <QString> <QStyle> <QTableWidget> <QTimer> <QVBoxLayout>)
 
-# quorvane_library(NAME SOURCES ... LINKS ...)
+# quorvane_library(NAME SOURCES ... LINKS ... [HEADERS ...])
 # The layers are shared libraries: the several hundred test programs each link them, and
 # static copies of the whole application in every one of them would fill tens of
-# gigabytes of disk with the same code and debug information.
+# gigabytes of disk with the same code and debug information. HEADERS are added to the
+# library's precompiled header.
 function(quorvane_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;HEADERS" ${ARGN})
     add_library(${name} SHARED ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-    target_precompile_headers(${name} PRIVATE ${QUORVANE_PRECOMPILED_HEADERS})
+    target_precompile_headers(${name} PRIVATE ${QUORVANE_PRECOMPILED_HEADERS} ${ARG_HEADERS})
+endfunction()
+
+# The precompiled header a test program takes: the screens' tests (linking quorvane_ui) have
+# one with the Qt Widgets headers. <QTest> stays out: Qt Test defines the folders of the
+# program that includes it, which differ between the tests' folders.
+function(quorvane_test_headers_of links out)
+    if("quorvane_ui" IN_LIST links)
+        set(${out} quorvane_view_test_headers PARENT_SCOPE)
+    else()
+        set(${out} quorvane_test_headers PARENT_SCOPE)
+    endif()
 endfunction()
 
 # quorvane_test(NAME SOURCES ... [LINKS ...] [LABELS ...])
@@ -38,7 +58,8 @@ function(quorvane_test name)
     target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS} ${QUORVANE_TEST_OPTIMISATION})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE quorvane_test_support ${ARG_LINKS} GTest::gtest_main GTest::gmock)
-    target_precompile_headers(${name} REUSE_FROM quorvane_test_headers)
+    quorvane_test_headers_of("${ARG_LINKS}" headers)
+    target_precompile_headers(${name} REUSE_FROM ${headers})
     quorvane_test_cost(${name} cost)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" COST ${cost}
@@ -95,7 +116,8 @@ function(quorvane_store_test name)
     target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS} ${QUORVANE_TEST_OPTIMISATION})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE quorvane_test_support ${ARG_LINKS} GTest::gtest_main GTest::gmock)
-    target_precompile_headers(${name} REUSE_FROM quorvane_test_headers)
+    quorvane_test_headers_of("${ARG_LINKS}" headers)
+    target_precompile_headers(${name} REUSE_FROM ${headers})
     quorvane_test_cost(${name} cost)
     add_test(NAME ${name}_sqlite COMMAND ${name})
     set_tests_properties(${name}_sqlite PROPERTIES COST ${cost} ENVIRONMENT "QUORVANE_TEST_ENGINES=sqlite;QT_QPA_PLATFORM=offscreen")
