@@ -4,10 +4,11 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace quorvane::testing {
 
-TempDir::TempDir() {
+TempDir::TempDir() : m_owner(getpid()) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "quorvane-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -17,6 +18,9 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    if (getpid() != m_owner) {
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
 }
