@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "maintenance/maintenance_fixture.h"
 #include "platform/store/store.h"
 #include "support/file_support.h"
 #include "support/installation_fixture.h"
@@ -33,38 +34,45 @@ std::vector<std::string> namesOf(const std::map<std::string, std::string>& files
     return names;
 }
 
-/// An installation copied from the program's template against the same one made in place
-/// in another folder: the files of both, their stores closed, are the same bytes. Were a
-/// folder written into a row, the copy would hold the template's and differ.
+/// The files under `copied`, a case's folder whose tables were copied from the program's
+/// template, against those under `inPlace`, where the same tables were made in place: the
+/// same files of the same bytes, `dataSet`'s among them, none holding its own folder. Were
+/// a folder written into a row, the copy would hold the template's and differ.
+void expectSameFiles(const fs::path& copied, const fs::path& inPlace, const std::string& dataSet) {
+    const auto copiedFiles = filesUnder(copied);
+    const auto inPlaceFiles = filesUnder(inPlace);
+    ASSERT_EQ(namesOf(copiedFiles), namesOf(inPlaceFiles));
+    EXPECT_TRUE(copiedFiles.contains("home/install.db"));
+    EXPECT_TRUE(copiedFiles.contains("home/data/" + dataSet + "/data.db"));
+    EXPECT_TRUE(copiedFiles.contains("home/data/" + dataSet + "/recnos.db"));
+    EXPECT_TRUE(copiedFiles.contains("ws/local.db"));
+    for (const auto& [name, bytes] : copiedFiles) {
+        EXPECT_TRUE(bytes == inPlaceFiles.at(name)) << name << " differs";
+        EXPECT_EQ(bytes.find(copied.string()), std::string::npos) << name;
+    }
+    for (const auto& [name, bytes] : inPlaceFiles) {
+        EXPECT_EQ(bytes.find(inPlace.string()), std::string::npos) << name;
+    }
+}
+
 class InstallationTemplateTest : public InstallationTest {
 protected:
+    /// The installation made before the store (a copy) and after it (in place), each store
+    /// closed before the files are read.
     void expectCopyIsMadeInPlace(const std::vector<std::string>& dataSets, int clientCode) {
         if (engine() != Engine::Sqlite) {
-            GTEST_SKIP() << "PostgreSQL installations are copied by the server";
+            GTEST_SKIP() << "a PostgreSQL installation is copied by the server";
         }
-        createInstallation(dataSets, clientCode);  // no store yet: a copy of the template
+        createInstallation(dataSets, clientCode);
         ASSERT_NE(m_store->dataSet(dataSets.back()), nullptr);
         m_store.reset();
 
         TempDir other;
         m_config = testStoreConfig(Engine::Sqlite, other.path());
         m_store = std::make_unique<platform::Store>(m_registry, m_config);
-        createInstallation(dataSets, clientCode);  // the store made: in place
+        createInstallation(dataSets, clientCode);
         m_store.reset();
-
-        const auto copied = filesUnder(m_dir.path());
-        const auto inPlace = filesUnder(other.path());
-        ASSERT_EQ(namesOf(copied), namesOf(inPlace));
-        EXPECT_TRUE(copied.contains("home/install.db"));
-        EXPECT_TRUE(copied.contains("home/data/" + dataSets.back() + "/data.db"));
-        EXPECT_TRUE(copied.contains("ws/local.db"));
-        for (const auto& [name, bytes] : copied) {
-            EXPECT_TRUE(bytes == inPlace.at(name)) << name << " differs";
-        }
-        // Nothing of the case's store holds where it stands.
-        for (const auto& [name, bytes] : inPlace) {
-            EXPECT_EQ(bytes.find(other.path().string()), std::string::npos) << name;
-        }
+        expectSameFiles(m_dir.path(), other.path(), dataSets.back());
     }
 };
 
@@ -77,6 +85,26 @@ TEST_P(InstallationTemplateTest, TwoDataSetsOfAClientOfItsOwn) {
 }
 
 QUORVANE_INSTANTIATE_ENGINES(InstallationTemplateTest);
+
+class MaintenanceTemplateTest : public MaintenanceTest {};
+
+TEST_P(MaintenanceTemplateTest, TheMaintenanceTablesCopiedAreTheTablesMadeInPlace) {
+    if (engine() != Engine::Sqlite) {
+        GTEST_SKIP() << "the maintenance tables are copied on SQLite only";
+    }
+    createAllTables(68);
+    ASSERT_NE(m_store->dataSet("testdata"), nullptr);
+    m_store.reset();
+
+    TempDir other;
+    m_config = testStoreConfig(Engine::Sqlite, other.path());
+    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+    createAllTables(68);
+    m_store.reset();
+    expectSameFiles(m_dir.path(), other.path(), "testdata");
+}
+
+QUORVANE_INSTANTIATE_ENGINES(MaintenanceTemplateTest);
 
 }  // namespace
 }  // namespace quorvane::testing

@@ -57,9 +57,8 @@ struct ChildWorkstation {
 /// A whole installation of the program's own tables in a temporary program folder and
 /// workstation folder, on the engine of the test. Sessions are made with newSession(); the
 /// fixture's store (StoreTest::store()) writes and reads the tables as an outside party.
-/// When createInstallation comes before the store is made, the installation is a copy of a
-/// template: on PostgreSQL a database of the case's own copied from a template made once for
-/// every program of the build, on SQLite the files of a template made once per program.
+/// An installation made before the store is a copy of a template: on PostgreSQL a database
+/// made once for every program of the build, on SQLite files made once per test program.
 class InstallationTest : public StoreTest {
 protected:
     void TearDown() override;
@@ -67,7 +66,7 @@ protected:
 
     /// The installation tables (with `cfg` and the `switches` row of `clientCode`), the
     /// workstation tables, and the data sets named, each with every data-set table. When it
-    /// comes before the store is made, all but the workstation's tables is a copy of a
+    /// comes before the store is made, all but the workstation's tables are a copy of a
     /// template; once the store is made, it is created in place.
     void createInstallation(const std::vector<std::string>& dataSets = {"maindata"},
                             int clientCode = 0);
@@ -120,7 +119,8 @@ protected:
     int m_spareDataSets = 0;
 
 private:
-    /// The store on a copy of the template of this installation (StoreTest::storeOnCopy).
+    /// The store on a copy of the template of this installation: a PostgreSQL database of
+    /// the case's own, or the SQLite files of the program's template in the case's home.
     void copyInstallation(const std::vector<std::string>& dataSets, int clientCode);
 
     int m_sparesLeft = 0;

@@ -2,74 +2,13 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <map>
 #include <sstream>
-#include <system_error>
 #include <unistd.h>
 
 #include "platform/store/connection.h"
 #include "platform/store/pg_connection.h"
 
 namespace quorvane::testing {
-
-namespace {
-
-namespace fs = std::filesystem;
-
-/// Every file and folder under `from`, copied to the same place under `to`.
-void copyTree(const fs::path& from, const fs::path& to) {
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
-        const fs::path target = to / entry.path().lexically_relative(from);
-        if (entry.is_directory()) {
-            fs::create_directories(target);
-        } else {
-            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
-        }
-    }
-}
-
-/// The SQLite templates this test program has made, each a home folder under one temporary
-/// folder of the program's own, removed as the program ends (by it, not by a forked child).
-class SqliteTemplates {
-public:
-    /// The home folder of the template `name`: made, when this program has not made it yet,
-    /// by `build` through a store on `like` moved to the template's folders. The template's
-    /// store is closed before it is used, so its files are whole without their journals.
-    const fs::path& home(const std::string& name, const platform::SchemaRegistry& registry,
-                         const platform::StoreConfig& like,
-                         const std::function<void(platform::Store&)>& build) {
-        if (auto it = m_homes.find(name); it != m_homes.end()) {
-            return it->second;
-        }
-        if (!m_root) {
-            m_root = std::make_unique<TempDir>();
-        }
-        const fs::path folder = m_root->path() / name;
-        platform::StoreConfig config = like;
-        config.home = folder / "home";
-        config.workstation = folder / "ws";
-        try {
-            platform::Store s(registry, config);
-            build(s);
-        } catch (...) {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-            throw;
-        }
-        return m_homes.emplace(name, config.home).first->second;
-    }
-
-private:
-    std::unique_ptr<TempDir> m_root;
-    std::map<std::string, fs::path> m_homes;
-};
-
-SqliteTemplates& sqliteTemplates() {
-    static SqliteTemplates templates;
-    return templates;
-}
-
-}  // namespace
 
 std::vector<Engine> testEngines() {
     const char* env = std::getenv("QUORVANE_TEST_ENGINES");
@@ -149,13 +88,6 @@ void StoreTest::storeOnCopy(const std::string& contents,
                             const std::function<void(platform::Store&)>& build) {
     declare(m_registry);
     const platform::SchemaRegistry& registry = m_registry;
-    if (engine() == Engine::Sqlite) {
-        copyTree(sqliteTemplates().home(templateName(registry, contents), registry, m_config,
-                                        build),
-                 m_config.home);
-        m_store = std::make_unique<platform::Store>(m_registry, m_config);
-        return;
-    }
     m_caseDatabase = std::make_unique<CaseDatabase>(
         m_config.postgresUri, templateName(m_registry, contents),
         [&](const platform::StoreConfig& config) {

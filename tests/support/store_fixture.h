@@ -38,12 +38,9 @@ protected:
     virtual void declare(platform::SchemaRegistry& registry) { (void)registry; }
 
     platform::Store& store();
-    /// Makes the store on a copy of the template that `contents` names, filled by `build`
-    /// through a store of its own on the template. On PostgreSQL the copy is a database of
-    /// the case's own, the template made once per server and build and the copy dropped in
-    /// TearDown; on SQLite the copy is the template's files under the case's home, the
-    /// template made once per test program in a temporary folder of the program's own. Only
-    /// before the store is made.
+    /// Makes the store on a PostgreSQL database of the case's own, a copy of the template
+    /// that `contents` names: made once per server and build, filled by `build` through a
+    /// store of its own on the template. Only before the store is made; dropped in TearDown.
     void storeOnCopy(const std::string& contents,
                      const std::function<void(platform::Store&)>& build);
     /// A second store on the same data, as another session would have.

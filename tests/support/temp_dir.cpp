@@ -4,11 +4,10 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace quorvane::testing {
 
-TempDir::TempDir() : m_owner(getpid()) {
+TempDir::TempDir() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "quorvane-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -18,9 +17,6 @@ TempDir::TempDir() : m_owner(getpid()) {
 }
 
 TempDir::~TempDir() {
-    if (getpid() != m_owner) {
-        return;
-    }
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
 }

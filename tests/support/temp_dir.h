@@ -2,12 +2,9 @@
 
 #include <filesystem>
 
-#include <sys/types.h>
-
 namespace quorvane::testing {
 
-/// A fresh folder under the system's temporary folder, removed with everything in it by the
-/// process that made it: a forked child that runs its destructor leaves it to the parent.
+/// A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
 public:
     TempDir();
@@ -18,7 +15,6 @@ public:
 
 private:
     std::filesystem::path m_path;
-    pid_t m_owner;  // the process that made it
 };
 
 }  // namespace quorvane::testing
