@@ -1,9 +1,13 @@
 #include "maintenance/maintenance_fixture.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "core/tables.h"
 #include "maintenance/new_data_set.h"
 #include "maintenance/tables.h"
 #include "platform/store/store.h"
+#include "support/sqlite_templates.h"
 
 namespace quorvane::testing {
 
@@ -129,6 +133,20 @@ const platform::TableSchema& MaintenanceTest::schema(const std::string& name) {
 }
 
 void MaintenanceTest::createAllTables(int clientCode) {
+    if (engine() == Engine::Sqlite && !m_store) {
+        // Before the store is made the tables are a copy of a template made once per program.
+        declare(m_registry);
+        m_store = storeOnSqliteCopy(
+            m_registry, m_config, "maintenance tables client " + std::to_string(clientCode),
+            [&](platform::Store& s) {
+                if (maintenance::createDataSetTables(s.createDataSet("testdata"), clientCode) < 0 ||
+                    maintenance::createInstallationTables(s.installation(), clientCode, kNow) < 0) {
+                    throw std::runtime_error("the maintenance tables could not be made");
+                }
+            });
+        ASSERT_GE(maintenance::createWorkstationTables(store().workstation(), clientCode), 0);
+        return;
+    }
     ASSERT_GE(maintenance::createDataSetTables(dataSet(), clientCode), 0);
     ASSERT_GE(maintenance::createInstallationTables(store().installation(), clientCode, kNow), 0);
     ASSERT_GE(maintenance::createWorkstationTables(store().workstation(), clientCode), 0);

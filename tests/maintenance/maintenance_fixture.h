@@ -36,7 +36,7 @@ protected:
     /// A table of the registry (declared on first use); throws for an undeclared name.
     const platform::TableSchema& schema(const std::string& name);
     /// Every table of the data set, its next numbers and the installation, created empty
-    /// through the fixture's store.
+    /// through the fixture's store (on SQLite before it is made, copied from a template).
     void createAllTables(int clientCode = 0);
     /// Runs SQL on the data set through the fixture's store (structure changes by hand).
     void execOnDataSet(const std::string& sql);

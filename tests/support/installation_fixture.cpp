@@ -14,6 +14,7 @@
 #include "platform/store/transaction.h"
 #include "support/child_processes.h"
 #include "support/session_start.h"
+#include "support/sqlite_templates.h"
 
 namespace quorvane::testing {
 
@@ -75,7 +76,7 @@ void InstallationTest::declare(platform::SchemaRegistry& registry) {
 
 void InstallationTest::createInstallation(const std::vector<std::string>& dataSets,
                                           int clientCode) {
-    if (engine() == Engine::Postgres && !m_store) {
+    if (!m_store) {
         copyInstallation(dataSets, clientCode);
         return;
     }
@@ -86,18 +87,28 @@ void InstallationTest::createInstallation(const std::vector<std::string>& dataSe
 
 void InstallationTest::copyInstallation(const std::vector<std::string>& dataSets,
                                         int clientCode) {
-    std::string contents = fmt::format("installation client {} spares {} data sets", clientCode,
-                                       m_spareDataSets);
+    // Spares are PostgreSQL schemas taken by a rename; on SQLite fullDataSet makes its data
+    // sets in place.
+    const int spares = engine() == Engine::Postgres ? m_spareDataSets : 0;
+    std::string contents =
+        fmt::format("installation client {} spares {} data sets", clientCode, spares);
     for (const std::string& code : dataSets) {
         contents += " " + code;
     }
-    storeOnCopy(contents, [&](platform::Store& s) {
+    const auto build = [&](platform::Store& s) {
         fillInstallation(s, m_registry, dataSets, clientCode);
-        for (int n = 1; n <= m_spareDataSets; ++n) {
+        for (int n = 1; n <= spares; ++n) {
             (void)maintenance::createDataSetTables(s.createDataSet(spareCode(n)), 0);
         }
-    });
-    m_sparesLeft = m_spareDataSets;
+    };
+    if (engine() == Engine::Sqlite) {
+        // The template's files copied to the case's home, the template made once per program.
+        declare(m_registry);
+        m_store = storeOnSqliteCopy(m_registry, m_config, contents, build);
+    } else {
+        storeOnCopy(contents, build);
+    }
+    m_sparesLeft = spares;
     // What the databases cannot hold is made for each case: the workstation's tables and the
     // data sets' folders.
     (void)maintenance::createWorkstationTables(m_store->workstation(), clientCode);

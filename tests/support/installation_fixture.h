@@ -57,17 +57,17 @@ struct ChildWorkstation {
 /// A whole installation of the program's own tables in a temporary program folder and
 /// workstation folder, on the engine of the test. Sessions are made with newSession(); the
 /// fixture's store (StoreTest::store()) writes and reads the tables as an outside party.
-/// On PostgreSQL each case has a database of its own, copied from a template that holds the
-/// installation made once for every program of the build.
+/// An installation made before the store is a copy of a template: on PostgreSQL a database
+/// made once for every program of the build, on SQLite files made once per test program.
 class InstallationTest : public StoreTest {
 protected:
     void TearDown() override;
     void declare(platform::SchemaRegistry& registry) override;
 
     /// The installation tables (with `cfg` and the `switches` row of `clientCode`), the
-    /// workstation tables, and the data sets named, each with every data-set table. On
-    /// PostgreSQL, when it comes before the store is made, the databases' part is a copy of
-    /// a template; once the store is made, it is created in place.
+    /// workstation tables, and the data sets named, each with every data-set table. When it
+    /// comes before the store is made, all but the workstation's tables are a copy of a
+    /// template; once the store is made, it is created in place.
     void createInstallation(const std::vector<std::string>& dataSets = {"maindata"},
                             int clientCode = 0);
     /// A new data set `code` holding every data-set and next-number table of client 0 but
@@ -119,8 +119,8 @@ protected:
     int m_spareDataSets = 0;
 
 private:
-    /// The store on a PostgreSQL database of the case's own, copied from the template of
-    /// this installation.
+    /// The store on a copy of the template of this installation: a PostgreSQL database of
+    /// the case's own, or the SQLite files of the program's template in the case's home.
     void copyInstallation(const std::vector<std::string>& dataSets, int clientCode);
 
     int m_sparesLeft = 0;
