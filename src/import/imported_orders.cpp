@@ -361,8 +361,9 @@ std::vector<std::pair<std::string, int64_t>> LineReads::components(const std::st
 
 /// The catalog demand of an order's lines, raised after the lines: the rows of every line's
 /// key found together in one statement (a key that statement does not find is sought on
-/// its own, as before), their record locks taken in one request and given back in one, and
-/// each row moved in storage by one statement (Table::addToRow).
+/// its own, as before), their record locks taken in one request and given back in one (with
+/// the moves' locks of `whole`, when one is given), and each row moved in storage by one
+/// statement (Table::addToRow).
 class PendingDemand {
 public:
     explicit PendingDemand(core::Session& session) : m_session(session) {}
@@ -372,7 +373,7 @@ public:
         m_rows.push_back({std::move(key), 0, std::move(deltas)});
     }
 
-    void flush();
+    void flush(inventory::MovesInCallersTransaction* whole = nullptr);
 
 private:
     struct Row {
@@ -446,7 +447,7 @@ void PendingDemand::findTogether(Table& table, std::vector<Row>& rows) {
     }
 }
 
-void PendingDemand::flush() {
+void PendingDemand::flush(inventory::MovesInCallersTransaction* whole) {
     if (m_rows.empty()) {
         return;
     }
@@ -472,9 +473,14 @@ void PendingDemand::flush() {
     for (const Row& row : rows) {
         recnos.push_back(row.recno);
     }
-    const platform::HeldRecordLocks locks(table, recnos);
+    platform::HeldRecordLocks locks(table, recnos);
     for (const Row& row : rows) {
         (void)table.addToRow(row.recno, row.deltas);
+    }
+    if (whole != nullptr) {
+        for (auto& [lockTable, held] : locks.handOver()) {
+            whole->releaseWith(lockTable, std::move(held));
+        }
     }
 }
 
@@ -661,10 +667,13 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome,
                                  : platform::upper(fieldText(stagedLine, "sku")));
     }
     LineReads reads(session, lineItems);
-    // What waits is written before a refusal, as each line's moves were before.
+    // What waits is written before a refusal, as each line's moves were before. The order's
+    // transaction holds both moves whole (a failure rolls it back), so they take no
+    // savepoint, and their record locks are given back together in one request.
     const auto flush = [&] {
+        inventory::MovesInCallersTransaction whole(session);
         pending.flush();
-        demand.flush();
+        demand.flush(&whole);
     };
 
     for (const Record& stagedLine : lines) {

@@ -474,6 +474,13 @@ void MovesInCallersTransaction::releaseWith(const platform::LockTable& table, in
     m_kept.push_back({table, {recno}});
 }
 
+void MovesInCallersTransaction::releaseWith(const platform::LockTable& table,
+                                            std::vector<int64_t> recnos) {
+    if (!recnos.empty()) {
+        m_kept.emplace_back(table, std::move(recnos));
+    }
+}
+
 void leaveStockRecordsPastEnd(Session& session) {
     if (session.sql.glsql) {
         return;

@@ -85,6 +85,8 @@ public:
     /// A record lock the caller holds (one grant of it), given back with the moves' locks
     /// when the scope ends.
     void releaseWith(const platform::LockTable& table, int64_t recno);
+    /// The same for records of one table the caller holds.
+    void releaseWith(const platform::LockTable& table, std::vector<int64_t> recnos);
 
 private:
     core::Session& m_session;

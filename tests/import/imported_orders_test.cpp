@@ -9,7 +9,10 @@
 #include "import/import_steps_support.h"
 #include "imported_steps_fixture.h"
 #include "app/schema_catalog.h"
+#include "core/table_open.h"
 #include "payments/payment_values.h"
+#include "platform/store/database.h"
+#include "platform/store/lock_manager.h"
 
 namespace quorvane::import::testing {
 namespace {
@@ -62,6 +65,35 @@ TEST_P(ImportedOrdersTest, DiscountedOrderKeepsTheStagedTotalsAndCountsItsLine) 
     EXPECT_EQ(run().counts.newOrders, 1);
     EXPECT_EQ(run().counts.newItems, 1);
     EXPECT_EQ(run().counts.firstNumber, run().savedOrder);
+}
+
+// The lines' reservations and catalog demand are written in the order's transaction, and
+// the record locks they took (stock records and catalog rows) are all given back before it
+// ends; a rollback takes their counts back with the order.
+TEST_P(ImportedOrdersTest, TheLinesMovesGiveTheirLocksBackInTheOrdersTransaction) {
+    stage(1, {{"MUG", 2, "5.00"}, {"CAP", 1, "5.00"}},
+          {{"subtotal", Value(money("15.00"))}, {"total", Value(money("15.00"))}});
+    start();
+    core::Session& s = run().session;
+    platform::LockManager& locks = core::folderDatabase(s, s.dataSet.datadir)->locks();
+    int64_t heldAfter = -1;
+    ASSERT_EQ(inTransaction(1,
+                            [&](ImportRun& r) {
+                                const int rc = addorderanditems(r);
+                                heldAfter = locks.recordLockCount();
+                                return rc == 0 ? -1 : rc;  // rolled back
+                            }),
+              -1);
+    EXPECT_EQ(heldAfter, 0);
+    EXPECT_EQ(reserved("MUG"), 0);
+    EXPECT_EQ(wholeAt(counters("MUG"), "q_demand"), 0);
+
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    EXPECT_EQ(locks.recordLockCount(), 0);
+    EXPECT_EQ(reserved("MUG"), 2);
+    EXPECT_EQ(reserved("CAP"), 1);
+    EXPECT_EQ(wholeAt(counters("MUG"), "q_demand"), 2);
+    EXPECT_EQ(wholeAt(counters("CAP"), "q_demand"), 1);
 }
 
 TEST_P(ImportedOrdersTest, SetWithAShortComponentIsBackOrderedWholeAndReservesEveryComponent) {

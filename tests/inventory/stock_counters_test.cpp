@@ -21,6 +21,7 @@
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
+#include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "support/child_processes.h"
 #include "support/installation_fixture.h"
@@ -414,7 +415,8 @@ TEST_P(StockCountersTest, AFaultInsideTheCallersTransactionIsUndoneByTheMoveOrBy
 }
 
 // Inside a MovesInCallersTransaction scope the moves' record locks stay held until the
-// scope ends, and go back then with a lock the caller handed over; a leg whose record number
+// scope ends, and go back then with the locks the caller handed over (one grant, and those
+// a HeldRecordLocks gave up); a leg whose record number
 // the caller read moves that record, logged as a sought one is. Outside a scope a move gives
 // its locks back at once.
 TEST_P(StockCountersTest, MovesInTheCallersTransactionKeepTheirLocksUntilTheScopeEnds) {
@@ -427,6 +429,7 @@ TEST_P(StockCountersTest, MovesInTheCallersTransactionKeepTheirLocksUntilTheScop
         EXPECT_TRUE(skumast->seek(platform::Value(sku), platform::SeekMode::Exact)) << sku;
         return skumast->recno();
     };
+    const int64_t a = recnoOf("A");
     const int64_t b = recnoOf("B");
     const int64_t c = recnoOf("C");
     platform::LockManager& locks = own.locks();
@@ -438,6 +441,15 @@ TEST_P(StockCountersTest, MovesInTheCallersTransactionKeepTheirLocksUntilTheScop
         inventory::MovesInCallersTransaction scope(s);
         ASSERT_TRUE(locks.lockRecord(table, c, platform::LockRetry{1}));
         scope.releaseWith(table, c);
+        {
+            platform::HeldRecordLocks held(*skumast, {a});
+            for (auto& [lockTable, recnos] : held.handOver()) {
+                scope.releaseWith(lockTable, std::move(recnos));
+            }
+        }
+        EXPECT_TRUE(locks.holdsRecord(table, a));
+        ASSERT_TRUE(theirs->go(a));
+        EXPECT_FALSE(theirs->lock(platform::LockRetry{1}));
         EXPECT_TRUE(inventory::moveReservedCounts(
             s, {{.sku = "B", .quantity = 2, .recno = b}}, "ADD", 12));
         EXPECT_TRUE(locks.holdsRecord(table, b));
@@ -447,9 +459,11 @@ TEST_P(StockCountersTest, MovesInTheCallersTransactionKeepTheirLocksUntilTheScop
         caller.commit();
     }
     EXPECT_EQ(locks.recordLockCount(), 0);
-    ASSERT_TRUE(theirs->go(b));
-    EXPECT_TRUE(theirs->lock(platform::LockRetry{1}));
-    theirs->unlock();
+    for (const int64_t recno : {a, b}) {
+        ASSERT_TRUE(theirs->go(recno));
+        EXPECT_TRUE(theirs->lock(platform::LockRetry{1}));
+        theirs->unlock();
+    }
     EXPECT_EQ(counts().at("B"), Counts(10, 2));
     const std::vector<std::string> logged = logRows();
     ASSERT_FALSE(logged.empty());

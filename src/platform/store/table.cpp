@@ -1628,6 +1628,13 @@ HeldRecordLocks::HeldRecordLocks(const std::vector<std::pair<Table*, std::vector
     m_database = &db;
 }
 
+std::vector<std::pair<LockTable, std::vector<int64_t>>> HeldRecordLocks::handOver() {
+    std::vector<std::pair<LockTable, std::vector<int64_t>>> taken;
+    taken.swap(m_taken);
+    m_database = nullptr;
+    return taken;
+}
+
 HeldRecordLocks::~HeldRecordLocks() {
     if (m_database != nullptr && !m_taken.empty()) {
         m_database->locks().unlockRecordSets(m_taken);

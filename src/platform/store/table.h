@@ -428,6 +428,10 @@ public:
     HeldRecordLocks(const HeldRecordLocks&) = delete;
     HeldRecordLocks& operator=(const HeldRecordLocks&) = delete;
 
+    /// The locks taken here, by table, for the caller to give back: none is given back here
+    /// any more.
+    std::vector<std::pair<LockTable, std::vector<int64_t>>> handOver();
+
 private:
     Database* m_database = nullptr;
     // The rows locked here, by table.
