@@ -7,7 +7,6 @@
 #include "maintenance/new_data_set.h"
 #include "maintenance/tables.h"
 #include "platform/store/store.h"
-#include "support/sqlite_templates.h"
 
 namespace quorvane::testing {
 
@@ -135,10 +134,8 @@ const platform::TableSchema& MaintenanceTest::schema(const std::string& name) {
 void MaintenanceTest::createAllTables(int clientCode) {
     if (engine() == Engine::Sqlite && !m_store) {
         // Before the store is made the tables are a copy of a template made once per program.
-        declare(m_registry);
-        m_store = storeOnSqliteCopy(
-            m_registry, m_config, "maintenance tables client " + std::to_string(clientCode),
-            [&](platform::Store& s) {
+        storeOnCopy(
+            "maintenance tables client " + std::to_string(clientCode), [&](platform::Store& s) {
                 if (maintenance::createDataSetTables(s.createDataSet("testdata"), clientCode) < 0 ||
                     maintenance::createInstallationTables(s.installation(), clientCode, kNow) < 0) {
                     throw std::runtime_error("the maintenance tables could not be made");

@@ -14,7 +14,6 @@
 #include "platform/store/transaction.h"
 #include "support/child_processes.h"
 #include "support/session_start.h"
-#include "support/sqlite_templates.h"
 
 namespace quorvane::testing {
 
@@ -101,13 +100,7 @@ void InstallationTest::copyInstallation(const std::vector<std::string>& dataSets
             (void)maintenance::createDataSetTables(s.createDataSet(spareCode(n)), 0);
         }
     };
-    if (engine() == Engine::Sqlite) {
-        // The template's files copied to the case's home, the template made once per program.
-        declare(m_registry);
-        m_store = storeOnSqliteCopy(m_registry, m_config, contents, build);
-    } else {
-        storeOnCopy(contents, build);
-    }
+    storeOnCopy(contents, build);
     m_sparesLeft = spares;
     // What the databases cannot hold is made for each case: the workstation's tables and the
     // data sets' folders.

@@ -7,6 +7,7 @@
 
 #include "platform/store/connection.h"
 #include "platform/store/pg_connection.h"
+#include "support/sqlite_templates.h"
 
 namespace quorvane::testing {
 
@@ -87,6 +88,10 @@ platform::Store& StoreTest::store() {
 void StoreTest::storeOnCopy(const std::string& contents,
                             const std::function<void(platform::Store&)>& build) {
     declare(m_registry);
+    if (engine() == Engine::Sqlite) {
+        m_store = storeOnSqliteCopy(m_registry, m_config, contents, build);
+        return;
+    }
     const platform::SchemaRegistry& registry = m_registry;
     m_caseDatabase = std::make_unique<CaseDatabase>(
         m_config.postgresUri, templateName(m_registry, contents),

@@ -38,9 +38,11 @@ protected:
     virtual void declare(platform::SchemaRegistry& registry) { (void)registry; }
 
     platform::Store& store();
-    /// Makes the store on a PostgreSQL database of the case's own, a copy of the template
-    /// that `contents` names: made once per server and build, filled by `build` through a
-    /// store of its own on the template. Only before the store is made; dropped in TearDown.
+    /// Makes the store on a copy of the template that `contents` names, filled by `build`
+    /// through a store of its own on the template: on PostgreSQL a database of the case's
+    /// own, the template made once per server and build (dropped in TearDown); on SQLite the
+    /// template's files copied into the case's home, the template made once per test
+    /// program. Only before the store is made.
     void storeOnCopy(const std::string& contents,
                      const std::function<void(platform::Store&)>& build);
     /// A second store on the same data, as another session would have.
